@@ -1,0 +1,17 @@
+# Writes a C++ source that embeds each compiled .res file with .incbin and lists them
+# for platform/resource.cpp.
+set(body "// Generated at build time: the program's compiled resource files.\n#include <cstddef>\n#include <cstdint>\n\n")
+set(table "")
+set(i 0)
+foreach(f ${FILES})
+  string(APPEND body "asm(\".section .rodata\\n.balign 16\\n.global kwResData${i}\\nkwResData${i}:\\n.incbin \\\"${f}\\\"\\n.global kwResEnd${i}\\nkwResEnd${i}:\\n.previous\\n\");\n")
+  string(APPEND body "extern \"C\" const unsigned char kwResData${i}[];\nextern \"C\" const unsigned char kwResEnd${i}[];\n")
+  string(APPEND table "    {kwResData${i}, kwResEnd${i}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "\nstruct KwEmbeddedRes {\n  const unsigned char *begin;\n  const unsigned char *end;\n};\n")
+string(APPEND body "extern const KwEmbeddedRes gKwEmbeddedRes[];\nextern const std::size_t gKwEmbeddedResCount;\n")
+string(APPEND body "const KwEmbeddedRes gKwEmbeddedRes[] = {\n${table}    {nullptr, nullptr}};\n")
+string(APPEND body "const std::size_t gKwEmbeddedResCount = ${i};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

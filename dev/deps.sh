@@ -1,0 +1,27 @@
+# Sourced by dev/run and dev/test: installs the Debian packages the build needs.
+KW_PACKAGES=(build-essential cmake pkg-config llvm clang libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libfontconfig1-dev libfreetype-dev libx11-dev libjpeg-dev libpng-dev
+  fonts-liberation xvfb xauth x11-apps)
+
+kw_missing_packages() {
+  local missing=()
+  for p in "${KW_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]}"
+}
+
+kw_install_deps() {
+  local missing
+  missing=$(kw_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  else
+    echo "Kinweave needs these Debian packages: $missing"
+    echo "Install them with: sudo apt-get install $missing"
+    return 1
+  fi
+}

@@ -1,0 +1,76 @@
+// Kernel file services: open with share modes, read, write, seek, folders, searches, times,
+// free space. Paths are the program's single-byte (Windows-1252) texts; this layer turns them
+// into UTF-8 file names at the edge. Share modes hold across processes and across two opens
+// in one process, through open-file-description locks on bytes far past any real data.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+using OsFile = int32_t; // a file descriptor; OS_FILE_INVALID means failure
+constexpr OsFile OS_FILE_INVALID = -1;
+
+enum OsAccess : uint8_t { OS_ACCESS_READ = 1, OS_ACCESS_WRITE = 2, OS_ACCESS_RW = 3 };
+// What the opener allows others to do meanwhile.
+enum OsShare : uint8_t { OS_SHARE_NONE = 0, OS_SHARE_READ = 1, OS_SHARE_WRITE = 2, OS_SHARE_ALL = 3 };
+enum OsDisposition : uint8_t {
+  OS_OPEN_EXISTING,  // fails when the file is absent
+  OS_CREATE_ALWAYS,  // creates or truncates
+  OS_CREATE_NEW,     // fails when the file exists
+};
+
+enum OsError : uint8_t {
+  OS_ERR_NONE,
+  OS_ERR_NOT_FOUND,
+  OS_ERR_PATH_NOT_FOUND, // a folder on the way is missing
+  OS_ERR_SHARING,        // another open holds the file in a way this one may not share
+  OS_ERR_ACCESS,
+  OS_ERR_EXISTS,
+  OS_ERR_DISK_FULL,
+  OS_ERR_OTHER,
+};
+
+OsFile OsFileOpen(std::string_view path, OsAccess access, OsShare share, OsDisposition disp);
+OsError OsLastError(); // of the last call of this layer that failed
+void OsFileClose(OsFile f);
+int32_t OsFileRead(OsFile f, void* buf, int32_t n);        // bytes read, -1 on error
+int32_t OsFileWrite(OsFile f, const void* buf, int32_t n); // bytes written, -1 on error
+bool OsFileSeek(OsFile f, int64_t offset);                 // from the start
+int64_t OsFileTell(OsFile f);
+int64_t OsFileSize(OsFile f); // -1 on error
+bool OsFileFlush(OsFile f);
+bool OsFileTruncate(OsFile f, int64_t size);
+int64_t OsFileLastWriteTime(OsFile f); // seconds since 1970 (UTC), -1 on error
+
+bool OsPathExists(std::string_view path); // attributes can be read
+bool OsIsFolder(std::string_view path);
+int64_t OsPathSize(std::string_view path);          // -1 when it cannot be read
+int64_t OsPathLastWriteTime(std::string_view path); // -1 when it cannot be read
+bool OsFileDelete(std::string_view path);
+bool OsFileCopy(std::string_view dest, std::string_view src); // overwrites dest
+bool OsFileRename(std::string_view from, std::string_view to);
+bool OsMakeFolder(std::string_view path); // one level: the parent must exist
+bool OsRemoveFolder(std::string_view path);
+// Free bytes of the file system holding path; 0 when it cannot be told.
+uint64_t OsDiskFree(std::string_view path);
+
+// Tests: make writes fail as on a full disk after `bytes` more bytes (-1 switches it off).
+void OsSimulateDiskFull(int64_t bytes);
+
+// Searching a folder with a pattern of '*' and '?' (case-insensitive, as users expect).
+struct OsFindEntry {
+  std::string name; // Windows-1252
+  bool isFolder = false;
+  int64_t size = 0;
+  int64_t lastWrite = 0;
+};
+using OsFind = int32_t; // search handle; 0 means none found or failure
+OsFind OsFindFirst(std::string_view folder, std::string_view pattern, OsFindEntry& out);
+bool OsFindNext(OsFind h, OsFindEntry& out);
+void OsFindClose(OsFind h);
+
+// Texts at the edge: Windows-1252 inside the program, UTF-8 outside.
+std::string OsToUtf8(std::string_view cp1252);
+std::string OsFromUtf8(std::string_view utf8); // unmappable characters become '?'

@@ -1,0 +1,52 @@
+#include "platform/os_system.h"
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+std::array<bool, 256> gOsKeys{};
+uint32_t gOsBeeps = 0;
+
+std::string OsHomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/tmp";
+}
+} // namespace
+
+int64_t OsUtcSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+uint32_t OsTickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(ts.tv_sec * 1000u + ts.tv_nsec / 1000000);
+}
+
+OsLocalTime OsToLocalTime(int64_t utcSeconds) {
+  time_t t = static_cast<time_t>(utcSeconds);
+  tm lt{};
+  localtime_r(&t, &lt);
+  return OsLocalTime{static_cast<int16_t>(lt.tm_year + 1900), static_cast<int16_t>(lt.tm_mon + 1),
+                     static_cast<int16_t>(lt.tm_mday),        static_cast<int16_t>(lt.tm_hour),
+                     static_cast<int16_t>(lt.tm_min),         static_cast<int16_t>(lt.tm_sec),
+                     static_cast<int16_t>(lt.tm_wday)};
+}
+
+std::string OsWindowsFolder() {
+  const char* dir = std::getenv("KW_WINDIR");
+  if (dir && *dir) return dir;
+  return OsHomeFolder() + "/.config/kinweave";
+}
+
+std::string OsDefaultProgramFolder() { return OsHomeFolder() + "/.local/share/kinweave"; }
+
+bool OsKeyIsDown(int vk) { return vk >= 0 && vk < 256 && gOsKeys[vk]; }
+
+void OsSetKeyDown(int vk, bool down) {
+  if (vk >= 0 && vk < 256) gOsKeys[vk] = down;
+}
+
+// The desktop back end rings the display's bell itself; here the beep is only counted.
+void OsBeep() { ++gOsBeeps; }
+
+uint32_t OsBeepCount() { return gOsBeeps; }

@@ -1,0 +1,96 @@
+// Windows-1252 <-> UTF-8 at the layer's edges (file names, drawing, clipboard).
+#include "platform/os_file.h"
+
+namespace {
+
+// 0x80..0x9F of Windows-1252; 0 where the code page leaves the code undefined.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t Cp1252ToUnicode(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) {
+    char16_t u = kCp1252High[c - 0x80];
+    return u ? u : c; // undefined codes keep their C1 value so they round-trip
+  }
+  return c;
+}
+
+int UnicodeToCp1252(char32_t u) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252High[i] == u) return 0x80 + i;
+  if (u >= 0x80 && u < 0xA0) return static_cast<int>(u);
+  return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+} // namespace
+
+std::string OsToUtf8(std::string_view cp1252) {
+  std::string out;
+  out.reserve(cp1252.size());
+  for (unsigned char c : cp1252) AppendUtf8(out, Cp1252ToUnicode(c));
+  return out;
+}
+
+std::string OsFromUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    char32_t u;
+    size_t len;
+    if (c < 0x80) {
+      u = c, len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      u = c & 0x1F, len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      u = c & 0x0F, len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      u = c & 0x07, len = 4;
+    } else {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (i + len > s.size()) {
+      out += '?';
+      break;
+    }
+    bool ok = true;
+    for (size_t k = 1; k < len; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      u = (u << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    int b = UnicodeToCp1252(u);
+    out += b < 0 ? '?' : static_cast<char>(b);
+    i += len;
+  }
+  return out;
+}

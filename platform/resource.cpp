@@ -1,0 +1,118 @@
+// Reads the embedded .res files: a run of entries {data size, header size, type, name,
+// versions and flags, data}, each header and data padded to four bytes. Types and names are
+// numeric (0xFFFF then the id) or UTF-16 texts; only numeric ones are looked up. The first
+// lookup indexes every entry once.
+#include "platform/resource.h"
+
+#include "platform/os_file.h"
+
+#include <cstring>
+#include <map>
+
+struct KwEmbeddedRes {
+  const unsigned char* begin;
+  const unsigned char* end;
+};
+extern const KwEmbeddedRes gKwEmbeddedRes[];
+extern const std::size_t gKwEmbeddedResCount;
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// Reads a type or name field; answers the numeric id or -1 for a text, and advances p.
+int32_t ReadNameOrId(const uint8_t*& p, const uint8_t* end) {
+  if (end - p >= 4 && ReadU16(p) == 0xFFFF) {
+    int32_t id = ReadU16(p + 2);
+    p += 4;
+    return id;
+  }
+  while (end - p >= 2 && ReadU16(p) != 0) p += 2;
+  p += 2;
+  return -1;
+}
+
+using ResKey = uint32_t; // type << 16 | id
+std::map<ResKey, std::span<const uint8_t>>* gResIndex = nullptr;
+
+void ResIndexFile(const uint8_t* p, const uint8_t* end) {
+  while (end - p >= 32) {
+    uint32_t dataSize = ReadU32(p), headerSize = ReadU32(p + 4);
+    if (headerSize < 32 || headerSize > static_cast<uint32_t>(end - p) ||
+        dataSize > static_cast<uint32_t>(end - p) - headerSize)
+      return;
+    const uint8_t* q = p + 8;
+    const uint8_t* headerEnd = p + headerSize;
+    int32_t type = ReadNameOrId(q, headerEnd);
+    int32_t id = ReadNameOrId(q, headerEnd);
+    if (type > 0 && id >= 0)
+      (*gResIndex)[(static_cast<uint32_t>(type) << 16) | static_cast<uint32_t>(id)] =
+          std::span<const uint8_t>(headerEnd, dataSize);
+    p = headerEnd + ((dataSize + 3) & ~3u);
+  }
+}
+
+void ResBuildIndex() {
+  static std::map<ResKey, std::span<const uint8_t>> index;
+  gResIndex = &index;
+  for (std::size_t i = 0; i < gKwEmbeddedResCount; ++i)
+    ResIndexFile(gKwEmbeddedRes[i].begin, gKwEmbeddedRes[i].end);
+}
+
+} // namespace
+
+std::span<const uint8_t> ResFindRaw(uint16_t type, uint16_t id) {
+  if (!gResIndex) ResBuildIndex();
+  auto it = gResIndex->find((static_cast<uint32_t>(type) << 16) | id);
+  return it == gResIndex->end() ? std::span<const uint8_t>() : it->second;
+}
+
+bool ResGetString(uint16_t id, std::string& out) {
+  out.clear();
+  // Strings live in blocks of 16; block b holds ids (b - 1) * 16 to (b - 1) * 16 + 15, each
+  // as a 16-bit count of UTF-16 units and the units.
+  auto block = ResFindRaw(RT_STRING, static_cast<uint16_t>((id >> 4) + 1));
+  if (block.empty()) return false;
+  const uint8_t* p = block.data();
+  const uint8_t* end = p + block.size();
+  for (int k = 0; k < 16; ++k) {
+    if (end - p < 2) return false;
+    uint16_t len = ReadU16(p);
+    p += 2;
+    if (static_cast<size_t>(end - p) < len * 2u) return false;
+    if (k == (id & 15)) {
+      if (len == 0) return false;
+      std::string utf8;
+      for (uint16_t i = 0; i < len; ++i) {
+        char32_t u = ReadU16(p + 2 * i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < len) {
+          char32_t lo = ReadU16(p + 2 * (i + 1));
+          u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+          ++i;
+        }
+        if (u < 0x80) {
+          utf8 += static_cast<char>(u);
+        } else if (u < 0x800) {
+          utf8 += static_cast<char>(0xC0 | (u >> 6));
+          utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+          utf8 += static_cast<char>(0xE0 | (u >> 12));
+          utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+          utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+          utf8 += static_cast<char>(0xF0 | (u >> 18));
+          utf8 += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+          utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+          utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+      }
+      out = OsFromUtf8(utf8);
+      return true;
+    }
+    p += len * 2;
+  }
+  return false;
+}

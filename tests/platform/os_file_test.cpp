@@ -1,0 +1,108 @@
+#include "platform/os_file.h"
+#include "tests/test_util.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+std::string MakeFile(const std::string& dir, const char* name, const char* text) {
+  std::string p = dir + "/" + name;
+  OsFile f = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_NONE, OS_CREATE_ALWAYS);
+  EXPECT_GE(f, 0);
+  OsFileWrite(f, text, static_cast<int32_t>(strlen(text)));
+  OsFileClose(f);
+  return p;
+}
+} // namespace
+
+TEST(OsFile, AWriterWhoSharesReadingRefusesASecondWriterWithASharingViolation) {
+  std::string p = MakeFile(TestFolder(), "a.kfw", "hello");
+  OsFile w = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING);
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING), OS_FILE_INVALID);
+  EXPECT_EQ(OsLastError(), OS_ERR_SHARING);
+  // A reader that lets others write may come in; one that refuses writers may not.
+  OsFile r = OsFileOpen(p, OS_ACCESS_READ, OS_SHARE_ALL, OS_OPEN_EXISTING);
+  EXPECT_GE(r, 0);
+  OsFileClose(r);
+  EXPECT_EQ(OsFileOpen(p, OS_ACCESS_READ, OS_SHARE_READ, OS_OPEN_EXISTING), OS_FILE_INVALID);
+  // An exclusive test-open sees the file is in use.
+  EXPECT_EQ(OsFileOpen(p, OS_ACCESS_READ, OS_SHARE_NONE, OS_OPEN_EXISTING), OS_FILE_INVALID);
+  OsFileClose(w);
+  OsFile again = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING);
+  EXPECT_GE(again, 0);
+  OsFileClose(again);
+}
+
+TEST(OsFile, SharingHoldsAcrossProcesses) {
+  std::string p = MakeFile(TestFolder(), "b.kfw", "x");
+  OsFile w = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING);
+  ASSERT_GE(w, 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    OsFile f = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING);
+    _exit(f == OS_FILE_INVALID && OsLastError() == OS_ERR_SHARING ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  OsFileClose(w);
+}
+
+TEST(OsFile, CreateAlwaysNeverTruncatesAFileHeldByAnother) {
+  std::string p = MakeFile(TestFolder(), "c.txt", "keep me");
+  OsFile w = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING);
+  EXPECT_EQ(OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_NONE, OS_CREATE_ALWAYS), OS_FILE_INVALID);
+  EXPECT_EQ(OsPathSize(p), 7);
+  OsFileClose(w);
+}
+
+TEST(OsFile, MissingFilesAndFoldersAreToldApart) {
+  std::string dir = TestFolder();
+  EXPECT_EQ(OsFileOpen(dir + "/none.kfw", OS_ACCESS_READ, OS_SHARE_READ, OS_OPEN_EXISTING),
+            OS_FILE_INVALID);
+  EXPECT_EQ(OsLastError(), OS_ERR_NOT_FOUND);
+  EXPECT_EQ(OsFileOpen(dir + "/nofolder/x.kfw", OS_ACCESS_RW, OS_SHARE_NONE, OS_CREATE_ALWAYS),
+            OS_FILE_INVALID);
+  EXPECT_EQ(OsLastError(), OS_ERR_PATH_NOT_FOUND);
+  EXPECT_TRUE(OsMakeFolder(dir + "/nofolder"));
+  EXPECT_FALSE(OsMakeFolder(dir + "/a/b")); // one level only
+}
+
+TEST(OsFile, SimulatedFullDiskWritesShortAndSaysSo) {
+  std::string p = TestFolder() + "/full.bin";
+  OsFile f = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_NONE, OS_CREATE_ALWAYS);
+  OsSimulateDiskFull(3);
+  EXPECT_EQ(OsFileWrite(f, "abcdef", 6), 3);
+  EXPECT_EQ(OsLastError(), OS_ERR_DISK_FULL);
+  EXPECT_EQ(OsFileWrite(f, "g", 1), -1);
+  OsSimulateDiskFull(-1);
+  EXPECT_EQ(OsFileWrite(f, "g", 1), 1);
+  OsFileClose(f);
+}
+
+TEST(OsFile, FindWalksAPatternIgnoringCaseAndCopyOverwrites) {
+  std::string dir = TestFolder();
+  MakeFile(dir, "One.KFW", "1");
+  MakeFile(dir, "two.kfw", "22");
+  MakeFile(dir, "note.txt", "3");
+  OsFindEntry e;
+  int found = 0;
+  OsFind h = OsFindFirst(dir, "*.kfw", e);
+  ASSERT_NE(h, 0);
+  do ++found;
+  while (OsFindNext(h, e));
+  OsFindClose(h);
+  EXPECT_EQ(found, 2);
+  EXPECT_TRUE(OsFileCopy(dir + "/note.txt", dir + "/two.kfw"));
+  EXPECT_EQ(OsPathSize(dir + "/note.txt"), 2);
+}
+
+TEST(OsText, Windows1252RoundTripsThroughUtf8) {
+  std::string s = "Bj\xF6rk \x80 \x93q\x94 \xDE";
+  EXPECT_EQ(OsToUtf8(s), "Bj\xC3\xB6rk \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC3\x9E");
+  EXPECT_EQ(OsFromUtf8(OsToUtf8(s)), s);
+  EXPECT_EQ(OsFromUtf8("\xE4\xB8\xAD"), "?"); // no place in the code page
+}
