@@ -120,13 +120,19 @@ void MemFree(MemHandle h) {
   --gMemLive;
 }
 
-bool MemIsValid(MemHandle h) { return MemFind(h) != nullptr; }
+bool MemIsValid(MemHandle h) {
+  return MemFind(h) != nullptr;
+}
 
 uint32_t MemLockCount(MemHandle h) {
   MemBlock* b = MemFind(h);
   return b ? b->locks : 0;
 }
 
-uint32_t MemLiveBlocks() { return gMemLive; }
+uint32_t MemLiveBlocks() {
+  return gMemLive;
+}
 
-void MemFailAfter(uint32_t n) { gMemFailCountdown = n; }
+void MemFailAfter(uint32_t n) {
+  gMemFailCountdown = n;
+}

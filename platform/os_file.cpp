@@ -46,7 +46,7 @@ void SetOpenError(const std::string& path, int e) {
   if (e == ENOENT) {
     auto slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-    struct stat st{};
+    struct stat st {};
     gOsError = stat(folder.c_str(), &st) == 0 ? OS_ERR_NOT_FOUND : OS_ERR_PATH_NOT_FOUND;
     return;
   }
@@ -54,7 +54,7 @@ void SetOpenError(const std::string& path, int e) {
 }
 
 bool ShareByteHeldByOthers(int fd, ShareByte b) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = kShareLockBase + b;
@@ -64,7 +64,7 @@ bool ShareByteHeldByOthers(int fd, ShareByte b) {
 }
 
 bool TakeShareByte(int fd, ShareByte b) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = F_RDLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = kShareLockBase + b;
@@ -101,7 +101,7 @@ bool OsFillFindEntry(OsSearch& s, OsFindEntry& out) {
     if (fnmatch(s.pattern.c_str(), d->d_name, FNM_CASEFOLD) != 0) continue;
     out.name = OsFromUtf8(d->d_name);
     std::string full = s.folder + "/" + d->d_name;
-    struct stat st{};
+    struct stat st {};
     if (stat(full.c_str(), &st) == 0) {
       out.isFolder = S_ISDIR(st.st_mode);
       out.size = st.st_size;
@@ -116,9 +116,13 @@ bool OsFillFindEntry(OsSearch& s, OsFindEntry& out) {
 
 } // namespace
 
-OsError OsLastError() { return gOsError; }
+OsError OsLastError() {
+  return gOsError;
+}
 
-void OsSimulateDiskFull(int64_t bytes) { gOsDiskFullAfter = bytes; }
+void OsSimulateDiskFull(int64_t bytes) {
+  gOsDiskFullAfter = bytes;
+}
 
 OsFile OsFileOpen(std::string_view path, OsAccess access, OsShare share, OsDisposition disp) {
   std::string p = OsToUtf8(path);
@@ -130,7 +134,7 @@ OsFile OsFileOpen(std::string_view path, OsAccess access, OsShare share, OsDispo
     SetOpenError(p, errno);
     return OS_FILE_INVALID;
   }
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
     gOsError = OS_ERR_ACCESS;
@@ -175,7 +179,8 @@ int32_t OsFileRead(OsFile f, void* buf, int32_t n) {
 int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
   if (f < 0 || n < 0) return -1;
   int32_t allowed = n;
-  if (gOsDiskFullAfter >= 0 && gOsDiskFullAfter < n) allowed = static_cast<int32_t>(gOsDiskFullAfter);
+  if (gOsDiskFullAfter >= 0 && gOsDiskFullAfter < n)
+    allowed = static_cast<int32_t>(gOsDiskFullAfter);
   int32_t done = 0;
   while (done < allowed) {
     ssize_t r = write(f, static_cast<const char*>(buf) + done, allowed - done);
@@ -198,44 +203,48 @@ bool OsFileSeek(OsFile f, int64_t offset) {
   return lseek(f, offset, SEEK_SET) == offset || Fail(errno);
 }
 
-int64_t OsFileTell(OsFile f) { return f < 0 ? -1 : lseek(f, 0, SEEK_CUR); }
+int64_t OsFileTell(OsFile f) {
+  return f < 0 ? -1 : lseek(f, 0, SEEK_CUR);
+}
 
 int64_t OsFileSize(OsFile f) {
-  struct stat st{};
+  struct stat st {};
   if (f < 0 || fstat(f, &st) != 0) return -1;
   return st.st_size;
 }
 
-bool OsFileFlush(OsFile f) { return f >= 0 && (fdatasync(f) == 0 || Fail(errno)); }
+bool OsFileFlush(OsFile f) {
+  return f >= 0 && (fdatasync(f) == 0 || Fail(errno));
+}
 
 bool OsFileTruncate(OsFile f, int64_t size) {
   return f >= 0 && (ftruncate(f, size) == 0 || Fail(errno));
 }
 
 int64_t OsFileLastWriteTime(OsFile f) {
-  struct stat st{};
+  struct stat st {};
   if (f < 0 || fstat(f, &st) != 0) return -1;
   return st.st_mtime;
 }
 
 bool OsPathExists(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   return stat(OsToUtf8(path).c_str(), &st) == 0 || Fail(errno);
 }
 
 bool OsIsFolder(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   return stat(OsToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int64_t OsPathSize(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   if (stat(OsToUtf8(path).c_str(), &st) != 0) return Fail(errno), -1;
   return st.st_size;
 }
 
 int64_t OsPathLastWriteTime(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   if (stat(OsToUtf8(path).c_str(), &st) != 0) return Fail(errno), -1;
   return st.st_mtime;
 }
@@ -281,7 +290,7 @@ bool OsRemoveFolder(std::string_view path) {
 }
 
 uint64_t OsDiskFree(std::string_view path) {
-  struct statvfs vs{};
+  struct statvfs vs {};
   if (statvfs(OsToUtf8(path).c_str(), &vs) != 0) return 0;
   return static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize;
 }

@@ -14,11 +14,16 @@ constexpr OsFile OS_FILE_INVALID = -1;
 
 enum OsAccess : uint8_t { OS_ACCESS_READ = 1, OS_ACCESS_WRITE = 2, OS_ACCESS_RW = 3 };
 // What the opener allows others to do meanwhile.
-enum OsShare : uint8_t { OS_SHARE_NONE = 0, OS_SHARE_READ = 1, OS_SHARE_WRITE = 2, OS_SHARE_ALL = 3 };
+enum OsShare : uint8_t {
+  OS_SHARE_NONE = 0,
+  OS_SHARE_READ = 1,
+  OS_SHARE_WRITE = 2,
+  OS_SHARE_ALL = 3
+};
 enum OsDisposition : uint8_t {
-  OS_OPEN_EXISTING,  // fails when the file is absent
-  OS_CREATE_ALWAYS,  // creates or truncates
-  OS_CREATE_NEW,     // fails when the file exists
+  OS_OPEN_EXISTING, // fails when the file is absent
+  OS_CREATE_ALWAYS, // creates or truncates
+  OS_CREATE_NEW,    // fails when the file exists
 };
 
 enum OsError : uint8_t {

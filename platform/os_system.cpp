@@ -14,7 +14,9 @@ std::string OsHomeFolder() {
 }
 } // namespace
 
-int64_t OsUtcSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t OsUtcSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 uint32_t OsTickCount() {
   timespec ts{};
@@ -38,15 +40,23 @@ std::string OsWindowsFolder() {
   return OsHomeFolder() + "/.config/kinweave";
 }
 
-std::string OsDefaultProgramFolder() { return OsHomeFolder() + "/.local/share/kinweave"; }
+std::string OsDefaultProgramFolder() {
+  return OsHomeFolder() + "/.local/share/kinweave";
+}
 
-bool OsKeyIsDown(int vk) { return vk >= 0 && vk < 256 && gOsKeys[vk]; }
+bool OsKeyIsDown(int vk) {
+  return vk >= 0 && vk < 256 && gOsKeys[vk];
+}
 
 void OsSetKeyDown(int vk, bool down) {
   if (vk >= 0 && vk < 256) gOsKeys[vk] = down;
 }
 
 // The desktop back end rings the display's bell itself; here the beep is only counted.
-void OsBeep() { ++gOsBeeps; }
+void OsBeep() {
+  ++gOsBeeps;
+}
 
-uint32_t OsBeepCount() { return gOsBeeps; }
+uint32_t OsBeepCount() {
+  return gOsBeeps;
+}

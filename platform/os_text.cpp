@@ -48,7 +48,8 @@ void AppendUtf8(std::string& out, char32_t u) {
 std::string OsToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (unsigned char c : cp1252) AppendUtf8(out, Cp1252ToUnicode(c));
+  for (unsigned char c : cp1252)
+    AppendUtf8(out, Cp1252ToUnicode(c));
   return out;
 }
 

@@ -21,7 +21,9 @@ namespace {
 uint32_t ReadU32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Reads a type or name field; answers the numeric id or -1 for a text, and advances p.
 int32_t ReadNameOrId(const uint8_t*& p, const uint8_t* end) {
@@ -30,7 +32,8 @@ int32_t ReadNameOrId(const uint8_t*& p, const uint8_t* end) {
     p += 4;
     return id;
   }
-  while (end - p >= 2 && ReadU16(p) != 0) p += 2;
+  while (end - p >= 2 && ReadU16(p) != 0)
+    p += 2;
   p += 2;
   return -1;
 }

@@ -7,7 +7,8 @@ TEST(Memory, BlocksStartZeroAndGrowZeroFilledKeepingTheHandle) {
   ASSERT_NE(h, 0u);
   {
     MemLocked<uint8_t> p(h);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], 0);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(p[i], 0);
     p[15] = 7;
   }
   ASSERT_TRUE(MemRealloc(h, 4096));
@@ -15,7 +16,8 @@ TEST(Memory, BlocksStartZeroAndGrowZeroFilledKeepingTheHandle) {
   {
     MemLocked<uint8_t> p(h);
     EXPECT_EQ(p[15], 7);
-    for (int i = 16; i < 4096; ++i) ASSERT_EQ(p[i], 0);
+    for (int i = 16; i < 4096; ++i)
+      ASSERT_EQ(p[i], 0);
   }
   ASSERT_TRUE(MemRealloc(h, 8));
   EXPECT_EQ(MemSize(h), 8u);

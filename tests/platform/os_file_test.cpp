@@ -92,7 +92,8 @@ TEST(OsFile, FindWalksAPatternIgnoringCaseAndCopyOverwrites) {
   int found = 0;
   OsFind h = OsFindFirst(dir, "*.kfw", e);
   ASSERT_NE(h, 0);
-  do ++found;
+  do
+    ++found;
   while (OsFindNext(h, e));
   OsFindClose(h);
   EXPECT_EQ(found, 2);
