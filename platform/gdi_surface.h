@@ -1,0 +1,20 @@
+// The seam between the window system and drawing: a device context draws on a cairo image
+// surface (a top-level window's backing store, or a bitmap), offset to the window's client
+// origin and clipped to the window's visible part and, while painting, to its update region.
+#pragma once
+
+#include <cairo.h>
+#include <cstdint>
+#include <span>
+
+using GdiDC = uint32_t; // 0 is never a valid DC
+
+struct GdiRect {
+  int32_t left, top, right, bottom;
+};
+
+// originX/originY: where the DC's (0,0) lies on the surface. clip: rectangles in surface
+// coordinates the drawing may touch (empty span: the whole surface).
+GdiDC GdiCreateDCForSurface(cairo_surface_t* surface, int32_t originX, int32_t originY,
+                            std::span<const GdiRect> clip);
+void GdiDeleteDC(GdiDC dc);
