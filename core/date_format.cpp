@@ -88,12 +88,12 @@ void AppendReadableLayout(std::string& s, const DateParts& p, int layout, int16_
   if (style & DATE_STYLE_SHORT && month.size() > 3) month.resize(3);
   bool fixed = style & DATE_STYLE_FIXED;
   if (layout == 0) {
-    if (!month.empty()) s += month + " ";
+    if (!month.empty()) s.append(month).append(" ");
     if (p.day) AppendNumber(s, p.year ? "%d, " : "%d", p.day);
     if (p.year) AppendNumber(s, "%04d", p.year);
   } else {
     if (p.day) AppendNumber(s, fixed ? "%2d " : "%d ", p.day);
-    if (!month.empty()) s += month + " ";
+    if (!month.empty()) s.append(month).append(" ");
     if (p.year) AppendNumber(s, "%04d", p.year);
   }
 }
@@ -215,7 +215,7 @@ int16_t DateFormat(char* out, const DateEntry* entry, int16_t style, int16_t raw
   const DateParts gregorian = p;
 
   std::string s;
-  if (p.qualifier && !sortLayout) s = QualifierWord(p.qualifier, form) + " ";
+  if (p.qualifier && !sortLayout) s.append(QualifierWord(p.qualifier, form)).append(" ");
   bool hebrew = p.kind == DATE_KIND_HEBREW && layout <= 1 && ToHebrewParts(p);
   switch (layout) {
   case 0:
@@ -226,7 +226,7 @@ int16_t DateFormat(char* out, const DateEntry* entry, int16_t style, int16_t raw
     if (p.year) AppendNumber(s, "%04d", p.year);
     std::string month = MonthName(p.month, false);
     if (style & DATE_STYLE_SHORT && month.size() > 3) month.resize(3);
-    s += month + " ";
+    s.append(month).append(" ");
     DateAppendSeparator(s, static_cast<int16_t>((style & DATE_STYLE_SEPARATOR) >> 5));
     if (p.day) AppendNumber(s, "%d", p.day);
     break;
@@ -234,7 +234,7 @@ int16_t DateFormat(char* out, const DateEntry* entry, int16_t style, int16_t raw
   default: AppendSortLayout(s, p, layout); break;
   }
   if (!sortLayout) TrimTrailingBlanks(s);
-  if (p.bc && p.year) s += " " + QualifierWord(QUALIFIER_BC, form);
+  if (p.bc && p.year) s.append(" ").append(QualifierWord(QUALIFIER_BC, form));
   if (style & DATE_STYLE_FIXED) {
     DateAppendSeparator(s, -1);
   } else if (style & DATE_STYLE_WEEKDAY && gregorian.day && gregorian.month && gregorian.year &&

@@ -117,17 +117,18 @@ int16_t DateNextToken(int16_t* value, std::string& text) {
   size_t end = start;
   while (end < limit && !IsSeparator(text[end]))
     ++end;
-  std::string word = text.substr(start, end - start);
-  text.erase(0, end);
-  if (word.empty()) {
+  if (start == end) {
     text.clear();
     return DATE_TOK_END;
   }
-
-  if (word[0] == '?') {
+  if (text[start] == '?') {
+    // Only the mark is taken, so "?1850" keeps its year.
+    text.erase(0, start + 1);
     *value = 1;
     return DATE_TOK_QUALIFIER;
   }
+  std::string word = text.substr(start, end - start);
+  text.erase(0, end);
   if (word[0] == '*') {
     char mark = word.size() > 1 ? AsciiUpper(word[1]) : 0;
     *value = mark == 'H' ? 1 : (mark == 'S' ? 2 : 0);
