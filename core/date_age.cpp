@@ -29,7 +29,7 @@ SplitDate Split(DateValue value) {
 
 // Writes the one "%ld" number, or two, of a string-table format.
 void FormatAge(char* out, uint16_t id, long years, long days) {
-  std::string format = DateStringPiece(id, 0);
+  const std::string& format = DateStringPiece(static_cast<int16_t>(id), 0);
   // Only "%ld" may stand in the format; anything else is written as it is.
   std::string text;
   long values[2] = {years, days};

@@ -4,6 +4,7 @@
 
 #include "core/date_calendar.h"
 #include "core/date_hebrew.h"
+#include "core/date_names.h"
 #include "core/date_text.h"
 #include "core/date_today.h"
 
@@ -20,16 +21,26 @@ constexpr uint16_t STR_QUALIFIER_WORDS = 1707;
 constexpr uint16_t STR_WEEKDAYS = 1709;
 constexpr int16_t QUALIFIER_BC = -2;
 
-// Stand-in for the shared month names until they are available.
-std::string MonthName(int16_t month, bool hebrew) {
-  static const char* const gregorian[12] = {"January",   "February", "March",    "April",
-                                            "May",       "June",     "July",     "August",
-                                            "September", "October",  "November", "December"};
-  static const char* const jewish[13] = {"Tishri", "Cheshvan", "Kislev", "Tevet", "Shvat",
-                                         "Adar",   "VeAdar",   "Nisan",  "Iyar",  "Sivan",
-                                         "Tammuz", "Ab",       "Elul"};
-  if (hebrew) return month >= 1 && month <= 13 ? jewish[month - 1] : "";
-  return month >= 1 && month <= 12 ? gregorian[month - 1] : "";
+// Month names are read once: the formatter runs for every date of every list and report.
+const std::string& MonthName(int16_t month, bool hebrew) {
+  struct Names {
+    std::string gregorian[13], jewish[14]; // index 0: no month
+  };
+  static const Names names = [] {
+    Names n;
+    char name[DATE_MONTH_NAME_MAX + 1];
+    for (int16_t m = 1; m <= 12; ++m) {
+      DateMonthName(name, m, 0);
+      n.gregorian[m] = name;
+    }
+    for (int16_t m = 1; m <= 13; ++m) {
+      DateMonthName(name, m, 1);
+      n.jewish[m] = name;
+    }
+    return n;
+  }();
+  if (month < 0 || month > (hebrew ? 13 : 12)) month = 0;
+  return hebrew ? names.jewish[month] : names.gregorian[month];
 }
 
 std::string QualifierWord(int16_t qualifier, int16_t form) {
@@ -183,7 +194,7 @@ int16_t DateQualifierWord(char* out, int16_t qualifier, int16_t form) {
     piece = qualifier;
   else
     return 1;
-  std::string entry = DateStringPiece(STR_QUALIFIER_WORDS, piece);
+  const std::string& entry = DateStringPiece(STR_QUALIFIER_WORDS, piece);
   std::string_view word = DateTextField(entry, ',', form);
   size_t n = word.size() < 31 ? word.size() : 31;
   std::memcpy(out, word.data(), n);
@@ -285,7 +296,7 @@ int16_t DateExpandYear(int16_t twoDigits) {
 
 void DateLoadWeekdays() {
   for (int i = 0; i < 7; ++i) {
-    std::string name = DateStringPiece(STR_WEEKDAYS, i);
+    const std::string& name = DateStringPiece(STR_WEEKDAYS, static_cast<int16_t>(i));
     size_t n = name.size() < 19 ? name.size() : 19;
     std::memcpy(gWeekdayNames[i], name.data(), n);
     gWeekdayNames[i][n] = 0;

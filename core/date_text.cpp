@@ -1,36 +1,25 @@
-// Date strings are small and read often (every parse and every format), so each string is
-// loaded from the resources once and kept.
+// Date strings are small and read on every parse and format, so each piece is loaded from
+// the string table once and kept for the life of the program.
 #include "core/date_text.h"
 
-#include "platform/resource.h"
+#include "core/chars.h"
+#include "core/res_strings.h"
+#include "core/str_fields.h"
 
 #include <map>
+#include <utility>
 
-namespace {
-const std::string& CachedString(uint16_t id) {
-  static std::map<uint16_t, std::string> cache;
-  auto it = cache.find(id);
+const std::string& DateStringPiece(int16_t id, int16_t index) {
+  static std::map<std::pair<int16_t, int16_t>, std::string> cache;
+  auto key = std::make_pair(id, index);
+  auto it = cache.find(key);
   if (it == cache.end()) {
-    std::string text;
-    if (!ResGetString(id, text)) text.clear();
-    it = cache.emplace(id, std::move(text)).first;
+    char piece[STR_FIELD_MAX + 1];
+    ResLoadField(piece, id, 0, index);
+    it = cache.emplace(key, piece).first;
   }
   return it->second;
 }
-
-char Upper1252(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-  switch (u) {
-  case 0x9A: return static_cast<char>(0x8A);
-  case 0x9C: return static_cast<char>(0x8C);
-  case 0x9E: return static_cast<char>(0x8E);
-  case 0xFF: return static_cast<char>(0x9F);
-  default: return c;
-  }
-}
-} // namespace
 
 std::string_view DateTextField(std::string_view text, char sep, int index) {
   if (index < 0) return {};
@@ -44,11 +33,7 @@ std::string_view DateTextField(std::string_view text, char sep, int index) {
   return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-std::string DateStringPiece(uint16_t id, int index) {
-  return std::string(DateTextField(CachedString(id), '|', index));
-}
-
 void DateUpperCase(std::string& text) {
   for (char& c : text)
-    c = Upper1252(c);
+    c = static_cast<char>(CharsToUpper(static_cast<unsigned char>(c)));
 }

@@ -2,7 +2,7 @@
 #include "core/date_today.h"
 
 #include "core/date_format.h"
-#include "platform/os_system.h"
+#include "core/date_now.h"
 
 DateEntry gScratchDate{};
 
@@ -17,7 +17,8 @@ void DateTodayParts(int16_t* day, int16_t* month, int16_t* year) {
     *year = gFixedYear;
     return;
   }
-  OsLocalTime now = OsToLocalTime(OsUtcSeconds());
+  DateDmy now{};
+  DateGetNow(&now);
   *day = now.day;
   *month = now.month;
   *year = now.year;

@@ -55,7 +55,8 @@ const std::array<std::vector<Keyword>, 6>& Keywords() {
     std::array<std::vector<Keyword>, 6> t;
     for (size_t i = 0; i < TABLES.size(); ++i) {
       for (int n = 0; n < MAX_KEYWORDS; ++n) {
-        std::string entry = DateStringPiece(TABLES[i].stringId, n);
+        const std::string& entry =
+            DateStringPiece(static_cast<int16_t>(TABLES[i].stringId), static_cast<int16_t>(n));
         if (entry.empty()) break;
         size_t blank = entry.find(' ');
         if (blank == 0 || blank == std::string::npos) continue;
