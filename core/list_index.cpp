@@ -14,7 +14,8 @@ constexpr int32_t kMaxSlots = (STORE_OFFSET_LIMIT - sizeof(ListIndex)) / 4;
 
 void SwapSlots(ListIndex* index, int32_t count) {
   uint32_t* slots = ListSlots(index);
-  for (int32_t i = 0; i < count; ++i) slots[i] = StoreSwap32(slots[i]);
+  for (int32_t i = 0; i < count; ++i)
+    slots[i] = StoreSwap32(slots[i]);
 }
 
 // Converts a loaded index to the file's order (toFile) or back.
@@ -49,7 +50,7 @@ int16_t LoadOne(DirEntry& entry) {
   {
     MemLocked<ListIndex> index(block.get());
     if (StoreGetRecord(offset, entry.type, index.get(), capacity, -1) != 0) return 45;
-    if (gFileCtx->swapped) StoreSwapListIndex(*index);
+    if (gFileCtx->swapped) StoreSwapListIndex(*index.get());
     int32_t count = index->slotCount;
     if (count < 0 || count > (length - 20) / 4 || index->totalBytes != 20 + 4 * count ||
         index->type != entry.type)

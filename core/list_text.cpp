@@ -80,8 +80,8 @@ int32_t ListWriteText(int16_t type, int32_t number, const char* data, int32_t le
     if (StoreIsSwapped()) word = StoreSwap32(word);
     std::memcpy(p.get(), &word, 4);
     std::memcpy(p.get() + 4, data, static_cast<size_t>(bytes));
-    place = StorePutRecord(oldOffset, ItemType(type), p.get(), static_cast<int32_t>(bytes + 4),
-                           number);
+    place =
+        StorePutRecord(oldOffset, ItemType(type), p.get(), static_cast<int32_t>(bytes + 4), number);
   }
   if (place == 0) return -1;
   {

@@ -78,11 +78,14 @@ bool StoreWriteTables() {
   std::memcpy(header, gStoreHeader, STORE_HEADER_BYTES);
   std::memcpy(free, gStoreFree, STORE_FREE_TABLE_BYTES);
   std::memcpy(dir, gStoreDir, STORE_DIR_BYTES);
-  for (int i = 0; i < STORE_DIR_ENTRIES; ++i) dir[i].handle = 0;
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+    dir[i].handle = 0;
   if (gFileCtx->swapped) {
     StoreSwapHeader(*header);
-    for (int i = 0; i < STORE_FREE_ENTRIES; ++i) StoreSwapFreeEntry(free[i]);
-    for (int i = 0; i < STORE_DIR_ENTRIES; ++i) StoreSwapDirEntry(dir[i]);
+    for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
+      StoreSwapFreeEntry(free[i]);
+    for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+      StoreSwapDirEntry(dir[i]);
   }
   FileHandle f = gFileCtx->file;
   bool ok = FileSeek(f, 0) && FileWrite(f, bytes.get(), STORE_DATA_START) == STORE_DATA_START;

@@ -52,7 +52,8 @@ FreeEntry& EntryForNewHole() {
 } // namespace
 
 void StoreClearFreeTable(FreeEntry* table) {
-  for (int i = 0; i < STORE_FREE_ENTRIES; ++i) Empty(table[i]);
+  for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
+    Empty(table[i]);
 }
 
 int32_t StoreAllocBlocks(int32_t length) {
@@ -121,9 +122,8 @@ void StoreSortHolesInMemory() {
   if (!gStoreFree) return;
   std::array<FreeEntry, STORE_FREE_ENTRIES> in;
   std::copy(gStoreFree, gStoreFree + STORE_FREE_ENTRIES, in.begin());
-  std::stable_sort(in.begin(), in.end(), [](const FreeEntry& a, const FreeEntry& b) {
-    return SortKey(a) < SortKey(b);
-  });
+  std::stable_sort(in.begin(), in.end(),
+                   [](const FreeEntry& a, const FreeEntry& b) { return SortKey(a) < SortKey(b); });
   int kept = 0;
   for (const FreeEntry& e : in) {
     if (!Used(e)) break;
@@ -143,7 +143,8 @@ void StoreSortHolesInMemory() {
     }
     Set(gStoreFree[kept++], start, BlocksBetween(start, end));
   }
-  for (int i = kept; i < STORE_FREE_ENTRIES; ++i) Empty(gStoreFree[i]);
+  for (int i = kept; i < STORE_FREE_ENTRIES; ++i)
+    Empty(gStoreFree[i]);
 }
 
 void StoreSortHoles() {

@@ -58,7 +58,8 @@ int16_t ReadTables(FileHandle f) {
       FileRead(f, gStoreDir, STORE_DIR_BYTES) != STORE_DIR_BYTES)
     return 64; // cut short: not a whole family file
   if (gFileCtx->swapped)
-    for (int i = 0; i < STORE_FREE_ENTRIES; ++i) StoreSwapFreeEntry(gStoreFree[i]);
+    for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
+      StoreSwapFreeEntry(gStoreFree[i]);
   for (int i = 0; i < STORE_DIR_ENTRIES; ++i) {
     if (gFileCtx->swapped) StoreSwapDirEntry(gStoreDir[i]);
     gStoreDir[i].handle = 0;

@@ -11,8 +11,8 @@ extern FamilyFileHeader* gStoreHeader;
 extern FreeEntry* gStoreFree;
 extern DirEntry* gStoreDir;
 
-constexpr uint32_t STORE_NO_OFFSET = 0xFFFFFFFF;      // the offset of an empty free entry
-constexpr uint32_t STORE_OFFSET_LIMIT = 0x40000000;   // records end below 1 GiB (30-bit slots)
+constexpr uint32_t STORE_NO_OFFSET = 0xFFFFFFFF;    // the offset of an empty free entry
+constexpr uint32_t STORE_OFFSET_LIMIT = 0x40000000; // records end below 1 GiB (30-bit slots)
 
 uint16_t StoreSwap16(uint16_t v);
 uint32_t StoreSwap32(uint32_t v);

@@ -65,8 +65,8 @@ public:
   LiveRecord& operator[](uint32_t i) { return p_[i]; }
   LiveRecord* Find(uint32_t pos) {
     LiveRecord* end = p_ + count_;
-    LiveRecord* r = std::lower_bound(
-        p_, end, pos, [](const LiveRecord& a, uint32_t b) { return a.pos < b; });
+    LiveRecord* r =
+        std::lower_bound(p_, end, pos, [](const LiveRecord& a, uint32_t b) { return a.pos < b; });
     return r != end && r->pos == pos ? r : nullptr;
   }
 
@@ -207,8 +207,7 @@ struct Rebuild {
     }
     // An index saved before its list grew: grown to the number, within what a file of this
     // size could index.
-    if (n > count && (n > std::max(count, StoreGetFileSize() / 4) || !ListGrowIndex(h, n)))
-      return;
+    if (n > count && (n > std::max(count, StoreGetFileSize() / 4) || !ListGrowIndex(h, n))) return;
     uint32_t slot;
     {
       MemLocked<ListIndex> index(h);
@@ -278,9 +277,9 @@ struct ListShape {
   int32_t reserved; // numbers 1 to reserved are the program's fixed records
 };
 constexpr ListShape kListShapes[] = {
-    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},     {REC_DEFINITION, 200, 10, 30},
-    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},       {REC_INDEX_SORT, 10, 1, 0},
-    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52},    {REC_PREV_LIST, 6, 5, 0},
+    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},   {REC_DEFINITION, 200, 10, 30},
+    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},    {REC_INDEX_SORT, 10, 1, 0},
+    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52}, {REC_PREV_LIST, 6, 5, 0},
 };
 
 } // namespace
@@ -290,7 +289,8 @@ int16_t StoreRebuild() {
   ProgressOpen(kProgressText, 0, 0);
   ListFreeIndexes(0, 0);
   StoreClearFreeTable(gStoreFree);
-  for (int i = 0; i < STORE_DIR_ENTRIES; ++i) gStoreDir[i] = DirEntry{};
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+    gStoreDir[i] = DirEntry{};
 
   Rebuild rb;
   rb.Pass1();
@@ -310,7 +310,8 @@ int16_t StoreRebuild() {
       found = rb.live[i].type == shape.type + REC_ITEM_FLAG;
     if (!found || ListCreate(shape.type, shape.slots, shape.step) != 0) continue;
     rb.Pass3Items(shape.type);
-    for (int32_t n = 1; n <= shape.reserved; ++n) ListReserveSlot(shape.type, n);
+    for (int32_t n = 1; n <= shape.reserved; ++n)
+      ListReserveSlot(shape.type, n);
   }
 
   ListFreeIndexes(0, 1);

@@ -3,11 +3,11 @@
 // number, block count against length, place on a block boundary inside the file).
 //
 // A record that changes size is written to its new place before the old one is freed, so a
-// failed write (a full disk) leaves the old record intact. The new copy's data goes out
-// before its header, so a write cut short never leaves a live header over partial data.
+// failed write (a full disk) leaves the old record intact. The new copy's magic is written
+// last, so a write cut short never leaves a live header over partial data.
+#include "core/date_now.h"
 #include "core/store.h"
 #include "core/store_internal.h"
-#include "platform/os_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +15,9 @@
 namespace {
 
 MemHandle gScratch = 0; // the image of one record while it is written
+// The block count, type and magic go out last, so a live magic is only ever found on a
+// record whose every other byte was written.
+constexpr int32_t kMagicEnd = 8;
 
 uint8_t* Scratch(uint32_t bytes) {
   if (gScratch && MemSize(gScratch) < bytes && !MemRealloc(gScratch, bytes)) return nullptr;
@@ -48,8 +51,7 @@ bool WriteMagic(uint32_t offset, uint32_t magic) {
 void GiveBack(uint32_t place, int64_t blocks, uint32_t endBefore) {
   uint64_t end = std::min<uint64_t>(place + uint64_t(blocks) * STORE_BLOCK_SIZE, endBefore);
   if (end <= place) return;
-  StoreAddHole(static_cast<int32_t>(place),
-               static_cast<int16_t>((end - place) / STORE_BLOCK_SIZE));
+  StoreAddHole(static_cast<int32_t>(place), static_cast<int16_t>((end - place) / STORE_BLOCK_SIZE));
   StoreSortHoles();
 }
 
@@ -77,8 +79,7 @@ bool StoreReadHeader(uint32_t offset, RecordHeader& h) {
   if (!gFileCtx || gFileCtx->file == FILE_INVALID || !StoreIsBlockOffset(offset)) return false;
   h = RecordHeader{};
   int32_t size = HeaderSize();
-  if (!FileSeek(gFileCtx->file, offset) || FileRead(gFileCtx->file, &h, size) != size)
-    return false;
+  if (!FileSeek(gFileCtx->file, offset) || FileRead(gFileCtx->file, &h, size) != size) return false;
   if (gFileCtx->swapped) StoreSwapRecordHeader(h);
   return true;
 }
@@ -92,16 +93,15 @@ bool StoreHeaderValid(const RecordHeader& h, int16_t type, int32_t number) {
 
 int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_t length,
                        int32_t number) {
-  if (!gFileCtx || gFileCtx->file == FILE_INVALID || length < 0 || (length > 0 && !data))
-    return 0;
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID || length < 0 || (length > 0 && !data)) return 0;
   int64_t n = StoreBlocksFor(length);
   if (n < 1) return 0;
   RecordHeader old{};
   bool oldValid = oldOffset != 0 && ValidAt(static_cast<uint32_t>(oldOffset), type, number, old);
   bool inPlace = oldValid && old.blocks == n;
   uint32_t endBefore = StoreBlockAreaEnd();
-  uint32_t place = inPlace ? static_cast<uint32_t>(oldOffset)
-                           : static_cast<uint32_t>(StoreAllocBlocks(length));
+  uint32_t place =
+      inPlace ? static_cast<uint32_t>(oldOffset) : static_cast<uint32_t>(StoreAllocBlocks(length));
   int32_t headerSize = HeaderSize();
   int32_t span = static_cast<int32_t>(n * STORE_BLOCK_SIZE);
   if (!inPlace && (place == 0 || uint64_t(place) + span > STORE_OFFSET_LIMIT)) {
@@ -109,8 +109,8 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
     return 0;
   }
 
-  RecordHeader h{static_cast<int16_t>(n), type,   REC_MAGIC_LIVE, length,
-                 number,                  static_cast<uint32_t>(OsUtcSeconds())};
+  RecordHeader h{static_cast<int16_t>(n), type, REC_MAGIC_LIVE, length, number,
+                 DateGetNow(nullptr)};
   if (gFileCtx->swapped) StoreSwapRecordHeader(h);
   uint8_t* image = Scratch(span);
   bool ok = image != nullptr;
@@ -118,8 +118,8 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
     std::memcpy(image, &h, headerSize);
     if (length) std::memcpy(image + headerSize, data, length);
     std::memset(image + headerSize + length, 0, span - headerSize - length);
-    ok = WriteAt(place + headerSize, image + headerSize, span - headerSize) &&
-         WriteAt(place, image, headerSize);
+    ok = WriteAt(place + kMagicEnd, image + kMagicEnd, span - kMagicEnd) &&
+         WriteAt(place, image, kMagicEnd);
     MemUnlock(gScratch);
   }
   if (!ok) {
