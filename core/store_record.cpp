@@ -14,18 +14,9 @@
 
 namespace {
 
-MemHandle gScratch = 0; // the image of one record while it is written
 // The block count, type and magic go out last, so a live magic is only ever found on a
 // record whose every other byte was written.
 constexpr int32_t kMagicEnd = 8;
-
-uint8_t* Scratch(uint32_t bytes) {
-  if (gScratch && MemSize(gScratch) < bytes && !MemRealloc(gScratch, bytes)) return nullptr;
-  if (!gScratch) gScratch = MemAlloc(std::max<uint32_t>(bytes, 4096));
-  if (!gScratch) return nullptr;
-  // The block is locked only while one record is written.
-  return static_cast<uint8_t*>(MemLock(gScratch));
-}
 
 int32_t HeaderSize() {
   return gFileCtx ? gFileCtx->headerSize : 20;
@@ -112,15 +103,15 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
   RecordHeader h{static_cast<int16_t>(n), type, REC_MAGIC_LIVE, length, number,
                  DateGetNow(nullptr)};
   if (gFileCtx->swapped) StoreSwapRecordHeader(h);
-  uint8_t* image = Scratch(span);
-  bool ok = image != nullptr;
+  // The record's whole image, so its blocks go out in one write.
+  MemOwned block(MemAlloc(static_cast<uint32_t>(span)));
+  bool ok = static_cast<bool>(block);
   if (ok) {
-    std::memcpy(image, &h, headerSize);
-    if (length) std::memcpy(image + headerSize, data, length);
-    std::memset(image + headerSize + length, 0, span - headerSize - length);
-    ok = WriteAt(place + kMagicEnd, image + kMagicEnd, span - kMagicEnd) &&
-         WriteAt(place, image, kMagicEnd);
-    MemUnlock(gScratch);
+    MemLocked<uint8_t> image(block.get());
+    std::memcpy(image.get(), &h, headerSize);
+    if (length) std::memcpy(image.get() + headerSize, data, length);
+    ok = WriteAt(place + kMagicEnd, image.get() + kMagicEnd, span - kMagicEnd) &&
+         WriteAt(place, image.get(), kMagicEnd);
   }
   if (!ok) {
     if (!inPlace) GiveBack(place, n, endBefore);
