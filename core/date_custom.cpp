@@ -22,7 +22,7 @@ std::string PlainForMarkedText(const char* text) {
   return s;
 }
 
-void FillMessage(CustomDateDlgHandle dialog, const DateEntry* entry) {
+void FillMessage(WinHandle dialog, const DateEntry* entry) {
   char format[256];
   CustomDateDlgGetText(dialog, CTL_MESSAGE, format, sizeof format);
   std::string message = format;
@@ -34,7 +34,7 @@ void FillMessage(CustomDateDlgHandle dialog, const DateEntry* entry) {
 
 } // namespace
 
-int16_t CustomDateDlgLogic(CustomDateDlgHandle dialog, int16_t code, DateEntry* entry) {
+int16_t CustomDateDlgLogic(WinHandle dialog, int16_t code, DateEntry* entry) {
   switch (code) {
   case 5001: {
     FillMessage(dialog, entry);

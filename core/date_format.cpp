@@ -250,6 +250,7 @@ int16_t DateFormat(char* out, const DateEntry* entry, int16_t style, int16_t raw
     DateAppendSeparator(s, -1);
   } else if (style & DATE_STYLE_WEEKDAY && gregorian.day && gregorian.month && gregorian.year &&
              !gregorian.bc) {
+    if (!gWeekdayNames[0][0]) DateLoadWeekdays();
     int32_t jd = DateJulianDay(gregorian.day + 2, gregorian.month, gregorian.year);
     s += " ";
     s += gWeekdayNames[((jd % 7) + 7) % 7];

@@ -49,7 +49,8 @@ struct DateParts {
 
 // Packs month, day and year (0 = no year) with no qualifier and kind 0; also stores the
 // result in *value when given.
-DateValue DateMake(int16_t month, int16_t day, int16_t year, int16_t bc, DateValue* value);
+DateValue DateMake(int16_t month, int16_t day, int16_t year, int16_t bc,
+                   DateValue* value = nullptr);
 // The calendar parts of a value; a month of 13-15 or a day with bit 5 set reads as none.
 void DateSplit(DateValue value, int16_t* month, int16_t* day, int16_t* year, int16_t* bc);
 

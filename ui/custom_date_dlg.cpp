@@ -20,8 +20,13 @@ bool gHasSortDate = false;
 int32_t gShown = 0;
 FakeDialog gLast;
 
-FakeDialog* FromHandle(CustomDateDlgHandle dialog) {
-  return reinterpret_cast<FakeDialog*>(dialog);
+// Open stand-in dialogs by handle; the numbers stay clear of real windows'.
+std::map<WinHandle, FakeDialog*> gOpen;
+WinHandle gNextHandle = 0x7F000000;
+
+FakeDialog* FromHandle(WinHandle dialog) {
+  auto it = gOpen.find(dialog);
+  return it == gOpen.end() ? nullptr : it->second;
 }
 
 } // namespace
@@ -33,24 +38,25 @@ int16_t ShowCustomDateDlg(DateEntry* entry) {
   dialog.texts[101] = "Kinweave can't understand the date entry: \xAB"
                       "b\xBB%s\xAB"
                       "b0\xBB.";
-  auto handle = reinterpret_cast<CustomDateDlgHandle>(&dialog);
+  WinHandle handle = ++gNextHandle;
+  gOpen[handle] = &dialog;
   int16_t result = CustomDateDlgLogic(handle, 5001, entry);
   if (result == 0 || result == 5002) CustomDateDlgLogic(handle, 5002, entry);
   if (gHasSortDate) dialog.texts[102] = gSortDate;
   result = CustomDateDlgLogic(handle, gButton, entry);
   if (result == 0 || result == 5002) result = CustomDateDlgLogic(handle, 2, entry);
   CustomDateDlgLogic(handle, 5011, entry);
+  gOpen.erase(handle);
   gLast = dialog;
   CustomDateDlgLogic(0, 5013, entry);
   return result;
 }
 
-void CustomDateDlgSetText(CustomDateDlgHandle dialog, int16_t controlId, const char* text) {
+void CustomDateDlgSetText(WinHandle dialog, int16_t controlId, const char* text) {
   if (FakeDialog* d = FromHandle(dialog)) d->texts[controlId] = text ? text : "";
 }
 
-int16_t CustomDateDlgGetText(CustomDateDlgHandle dialog, int16_t controlId, char* out,
-                             int16_t size) {
+int16_t CustomDateDlgGetText(WinHandle dialog, int16_t controlId, char* out, int16_t size) {
   if (size <= 0) return 0;
   out[0] = 0;
   FakeDialog* d = FromHandle(dialog);
