@@ -3,6 +3,7 @@
 #include "platform/gdi_internal.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace gdi {
 
@@ -22,6 +23,12 @@ bool HatchCell(int hatch, int x, int y) {
   case HS_DIAGCROSS: return x == y || x + y == 7;
   default: return false;
   }
+}
+
+// A run of equal pixels; the C library's wide-character fill is the vectorised one.
+void Fill(uint32_t* p, size_t n, uint32_t v) {
+  static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+  std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v), n);
 }
 
 } // namespace
@@ -115,7 +122,7 @@ void PaintRegion(DC& dc, const Region& rgn, const Paint& paint, int rop2) {
         if (!paint.pattern) {
           uint32_t c = paint.color;
           if (rop2 == R2_COPYPEN) {
-            std::fill(row + s.x0, row + s.x1, kAlpha | c);
+            Fill(row + s.x0, static_cast<size_t>(s.x1 - s.x0), kAlpha | c);
           } else if (rop2 == R2_XORPEN) {
             for (int32_t x = s.x0; x < s.x1; ++x)
               row[x] ^= c;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace gdi;
 
@@ -64,7 +65,8 @@ void DrawRun(DC& dc, const SizedFont& f, const Run& run, int32_t baseline, const
     Region area = cell.Intersect(clip);
     PaintRegion(dc, area, bk, R2_COPYPEN);
   }
-  int32_t pad = f.height / 2 + 2;
+  // Room for glyphs that reach past their advance (italics, negative bearings).
+  int32_t pad = 2 + (LogFontOf(dc.s.font).italic ? f.height / 2 : f.height / 8);
   WinRect box{x0 - pad, baseline - f.ascent - 2, x0 + run.width + pad, baseline + f.descent + 2};
   GdiRect cb = clip.Bounds();
   box = {std::max(box.left, cb.left), std::max(box.top, cb.top), std::min(box.right, cb.right),
@@ -114,7 +116,14 @@ void DrawRun(DC& dc, const SizedFont& f, const Run& run, int32_t baseline, const
           for (const Span& s : band.spans)
             for (int32_t x = s.x0; x < s.x1; ++x) {
               uint32_t a = mrow[x - box.left];
-              if (!a) continue;
+              if (!a) {
+                // Skip empty stretches of the mask eight at a time.
+                uint64_t eight;
+                while (x + 8 < s.x1 &&
+                       (std::memcpy(&eight, mrow + (x + 1 - box.left), 8), eight == 0))
+                  x += 8;
+                continue;
+              }
               if (a == 255 || dc.mono) {
                 if (a >= 128) row[x] = 0xFF000000u | color;
                 continue;
