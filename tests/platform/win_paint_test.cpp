@@ -1,6 +1,6 @@
 // Drawing reaches only what of a window shows: children and siblings clip where their styles
 // say, the screen DC lands on the active window at its screen position, and a window's own
-// scroll bar turns presses into scroll requests.
+// scroll bar turns presses and thumb drags into scroll requests.
 #include "platform/gdi.h"
 #include "tests/platform/win_test_util.h"
 
@@ -68,6 +68,18 @@ TEST_F(WinPaint, PressesOnAWindowsScrollBarBecomeScrollRequests) {
       if (r.hwnd == list && r.msg == WM_VSCROLL) codes.push_back(r.wParam);
     EXPECT_EQ(codes, (std::vector<WParam>{c.code, SB_ENDSCROLL})) << "at " << c.y;
   }
+  // Dragging the thumb (16 pixels at 16..32 of the bar) tracks, then sets the position.
+  Recorded().clear();
+  WinTestDrag(top, WinPoint{10 + 92, 10 + 20}, WinPoint{10 + 92, 10 + 96}, 4);
+  Drain();
+  std::vector<std::pair<uint16_t, uint16_t>> drag;
+  for (const RecordedMsg& r : Recorded())
+    if (r.hwnd == list && r.msg == WM_VSCROLL)
+      drag.push_back({WinLoWord(r.wParam), WinHiWord(r.wParam)});
+  ASSERT_GE(drag.size(), 3u);
+  EXPECT_EQ(drag[drag.size() - 3], (std::pair<uint16_t, uint16_t>{SB_THUMBTRACK, 45}));
+  EXPECT_EQ(drag[drag.size() - 2], (std::pair<uint16_t, uint16_t>{SB_THUMBPOSITION, 45}));
+  EXPECT_EQ(drag.back().first, SB_ENDSCROLL);
   // Positions are kept within the range less the page.
   si.mask = SIF_POS;
   si.pos = 500;
