@@ -109,6 +109,10 @@ bool WinClockIsManual();
 void WinClockAdvanceTo(uint32_t t);
 void WinHookReset();
 
+// Another program took the desktop's clipboard: what the program put there is dropped
+// (clipboard.cpp).
+void ClipDesktopTookOver();
+
 // Back end (backend_*.cpp): the desktop beneath the top-level windows.
 class WinBackend {
 public:

@@ -480,6 +480,8 @@ bool WinShow(WinHandle hwnd, int32_t cmd) {
       if (top) WinGetBackend().TopShown(w, false);
       WinHandle f = WinGetFocus();
       if (f && (f == hwnd || WinIsChild(hwnd, f))) WinSetFocus(top ? 0 : w->parent);
+      w = WinFind(hwnd);
+      if (!w) return was;
       if (top && WinGetActive() == hwnd) {
         WinData* o = WinFind(w->owner);
         WinSetActive(o && WinReallyVisible(o) ? o->handle : 0);
