@@ -168,28 +168,26 @@ int16_t ItemGetPart(MemHandle item, int16_t n, int16_t maxLength, void* out) {
 }
 
 int16_t ItemSetDate(MemHandle item, int16_t n, const DateEntry* date) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(date);
-  uint32_t value = date ? static_cast<uint32_t>(RecRead32(bytes)) : 0;
-  if (value == 0) return ItemSetPart(item, n, 0, nullptr);
-  if ((value & 3) != 2) return ItemSetPart(item, n, 4, bytes);
-  // A text date keeps its text; the entry holds at most 51 characters and the NUL.
-  const char* text = reinterpret_cast<const char*>(bytes + 4);
-  size_t length = strnlen(text, ITEM_DATE_MAX - 5);
-  uint8_t stored[ITEM_DATE_MAX] = {};
-  std::memcpy(stored, bytes, 4 + length);
-  return ItemSetPart(item, n, static_cast<int16_t>(4 + length + 1), stored);
+  if (!date || date->value == 0) return ItemSetPart(item, n, 0, nullptr);
+  if (DateKindOf(date->value) != DATE_KIND_TEXT) return ItemSetPart(item, n, 4, &date->value);
+  // A text date keeps its text, which the entry may hold without its NUL when full.
+  DateEntry stored = {};
+  stored.value = date->value;
+  size_t length = strnlen(date->text, DATE_ENTRY_TEXT - 1);
+  std::memcpy(stored.text, date->text, length);
+  return ItemSetPart(item, n, static_cast<int16_t>(4 + length + 1), &stored);
 }
 
 int16_t ItemGetDate(MemHandle item, int16_t n, DateEntry* date) {
-  auto* bytes = reinterpret_cast<uint8_t*>(date);
-  std::memset(bytes, 0, 5);
-  uint8_t stored[ITEM_DATE_MAX] = {};
-  int16_t got = ItemGetPart(item, n, ITEM_DATE_MAX, stored);
+  date->value = 0;
+  date->text[0] = '\0';
+  DateEntry stored = {};
+  int16_t got = ItemGetPart(item, n, ITEM_DATE_MAX, &stored);
   if (got < 4) return 0; // too short to hold a value: read as no date
-  stored[ITEM_DATE_MAX - 1] = 0;
-  std::memcpy(bytes, stored, got);
-  if (got < ITEM_DATE_MAX) bytes[got] = 0;
-  bytes[ITEM_DATE_MAX - 1] = 0;
+  stored.text[DATE_ENTRY_TEXT - 1] = '\0';
+  std::memcpy(date, &stored, got);
+  if (got < ITEM_DATE_MAX) reinterpret_cast<char*>(date)[got] = '\0';
+  date->text[DATE_ENTRY_TEXT - 1] = '\0';
   return got;
 }
 

@@ -8,11 +8,10 @@
 // item would pass 32,767 bytes.
 #pragma once
 
+#include "core/date_value.h"
 #include "platform/memory.h"
 
 #include <cstdint>
-
-struct DateEntry; // a date value and the text of a text date, 56 bytes
 
 constexpr int16_t ITEM_TAG = 117;
 constexpr int32_t ITEM_HEADER_SIZE = 12;

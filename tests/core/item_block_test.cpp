@@ -22,16 +22,6 @@ Bytes ItemOf(std::initializer_list<Bytes> parts, int16_t kind = 1, int32_t id = 
   return Cat({Header(static_cast<int32_t>(body.size() + 12), kind, id), body});
 }
 
-// A 56-byte date entry.
-struct TestDate {
-  uint32_t value = 0;
-  char text[52] = {};
-};
-static_assert(sizeof(TestDate) == 56);
-DateEntry* AsDate(TestDate& d) {
-  return reinterpret_cast<DateEntry*>(&d);
-}
-
 } // namespace
 
 TEST(ItemBlock, NewItemHasItsHeaderAndNoParts) {
@@ -120,27 +110,27 @@ TEST(ItemBlock, MissingPartsClearTheCallersValueByItsWidth) {
 
 TEST(ItemBlock, DatesAreStoredAtTheirOwnSize) {
   TestBlock item(ItemNew(1, 0));
-  TestDate none;
-  TestDate calendar;
+  DateEntry none = {};
+  DateEntry calendar = {};
   calendar.value = 0x1F4A0A00; // kind 0
-  TestDate textDate;
+  DateEntry textDate = {};
   textDate.value = 0x1F400002; // kind 2
   std::strcpy(textDate.text, "in the spring");
-  ItemSetDate(item, 0, AsDate(none));
-  ItemSetDate(item, 1, AsDate(calendar));
-  ItemSetDate(item, 2, AsDate(textDate));
+  ItemSetDate(item, 0, &none);
+  ItemSetDate(item, 1, &calendar);
+  ItemSetDate(item, 2, &textDate);
   EXPECT_EQ(ItemBytes(item), ItemOf({Part({}), Part(W32(0x1F4A0A00)),
                                      Part(Cat({W32(0x1F400002), Text("in the spring", true)}))}));
-  TestDate back;
+  DateEntry back = {};
   std::strcpy(back.text, "stale");
   back.value = 9;
-  ItemGetDate(item, 0, AsDate(back));
+  ItemGetDate(item, 0, &back);
   EXPECT_EQ(back.value, 0u);
   EXPECT_STREQ(back.text, "");
-  ItemGetDate(item, 1, AsDate(back));
+  ItemGetDate(item, 1, &back);
   EXPECT_EQ(back.value, 0x1F4A0A00u);
   EXPECT_STREQ(back.text, "");
-  ItemGetDate(item, 2, AsDate(back));
+  ItemGetDate(item, 2, &back);
   EXPECT_EQ(back.value, 0x1F400002u);
   EXPECT_STREQ(back.text, "in the spring");
 }

@@ -1,7 +1,11 @@
 #include "core/rec_swap.h"
 
+#include "core/record_items.h"
+#include "core/short_set.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "tests/core/store_fixture.h"
 #include "tests/core/tagged_record_fixture.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +207,47 @@ TEST(RecSwap, DamagedCountsAndLengthsStayInsideTheirField) {
     RecGetShort(rec, 27, &sex);
     EXPECT_EQ(sex, 1);
   }
+}
+
+class RecSwapFile : public StoreTest {};
+
+TEST_F(RecSwapFile, PersonReadFromAFileOfTheOtherOrderReadsAsInItsOwn) {
+  FileImage f;
+  f.swapped = true;
+  uint32_t person = STORE_DATA_START + 128;
+  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person}));
+  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 1, PersonIn(OTHER));
+  f.Dir(REC_PERSON, index);
+  SetBytes(f.Finish());
+  ASSERT_EQ(Open(0), 0);
+  ASSERT_EQ(StoreIsSwapped(), 1);
+  TestBlock rec(MemAlloc(64));
+  ASSERT_EQ(ListReadRecord(REC_PERSON, rec, 1), 0);
+  RecSwapBytes(rec, REC_PERSON);
+  EXPECT_EQ(RecordBytes(rec), PersonIn(NATIVE));
+
+  DateEntry date = {};
+  char place[ITEM_TEXT_MAX];
+  MemHandle cites = 0;
+  EXPECT_EQ(RecGetEvent(rec, 10, &date, place, nullptr, &cites), 0);
+  EXPECT_EQ(date.value, 0x1F4A0A00u);
+  EXPECT_STREQ(place, "Bergen");
+  EXPECT_EQ(ValueListFind(cites, 5), 0);
+  MemFree(cites);
+  EXPECT_EQ(RecGetEvent(rec, 11, &date, nullptr, nullptr, nullptr), 1);
+  EXPECT_STREQ(date.text, "spring");
+  char text[ITEM_TEXT_MAX];
+  EXPECT_EQ(RecGetFact(rec, 3, text, &cites), 6);
+  EXPECT_STREQ(text, "Farmer");
+  EXPECT_EQ(ValueListFind(cites, 7), 0);
+  MemFree(cites);
+  TestBlock flags(ShortSetLoad(rec, 28));
+  EXPECT_EQ(ShortSetGet(flags, 0), 3);
+  EXPECT_EQ(ShortSetGet(flags, 2), 9);
+  TestBlock list(ValueListLoad(rec, 32, VALUE_LIST_IN_FIELD));
+  int32_t source = 0;
+  char detail[16];
+  EXPECT_EQ(ValueListGet(list, 0, &source, detail, sizeof detail), 1);
+  EXPECT_EQ(source, 12);
+  EXPECT_STREQ(detail, "p. 4");
 }
