@@ -103,9 +103,9 @@ int Region::Kind() const {
   return bands_.size() == 1 && bands_[0].spans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-GdiRect Region::Bounds() const {
+WinRect Region::Bounds() const {
   if (bands_.empty()) return {0, 0, 0, 0};
-  GdiRect r{INT32_MAX, bands_.front().top, INT32_MIN, bands_.back().bottom};
+  WinRect r{INT32_MAX, bands_.front().top, INT32_MIN, bands_.back().bottom};
   for (const Band& b : bands_) {
     r.left = std::min(r.left, b.spans.front().x0);
     r.right = std::max(r.right, b.spans.back().x1);
@@ -133,8 +133,8 @@ void Region::Offset(int32_t dx, int32_t dy) {
   }
 }
 
-std::vector<GdiRect> Region::Rects() const {
-  std::vector<GdiRect> out;
+std::vector<WinRect> Region::Rects() const {
+  std::vector<WinRect> out;
   for (const Band& b : bands_)
     for (const Span& s : b.spans)
       out.push_back({s.x0, b.top, s.x1, b.bottom});
@@ -218,11 +218,11 @@ Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, do
   return out;
 }
 
-Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
+Region PolygonRegion(std::span<const WinPoint> pts, int fillMode) {
   Region out;
   if (pts.size() < 3) return out;
   int32_t top = INT32_MAX, bottom = INT32_MIN;
-  for (const GdiPoint& p : pts) {
+  for (const WinPoint& p : pts) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
@@ -235,7 +235,7 @@ Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
     double yc = y + 0.5;
     xs.clear();
     for (size_t i = 0; i < pts.size(); ++i) {
-      GdiPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      WinPoint a = pts[i], b = pts[(i + 1) % pts.size()];
       if (a.y == b.y) continue;
       int dir = a.y < b.y ? 1 : -1;
       if (dir < 0) std::swap(a, b);
@@ -262,7 +262,7 @@ Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
   return out;
 }
 
-void LinePixels(GdiPoint a, GdiPoint b, std::vector<GdiPoint>& out) {
+void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out) {
   int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x);
   int64_t dy = std::llabs(static_cast<int64_t>(b.y) - a.y);
   int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
@@ -271,7 +271,7 @@ void LinePixels(GdiPoint a, GdiPoint b, std::vector<GdiPoint>& out) {
     int64_t err = 2 * dy - dx;
     for (int64_t i = 0; i < dx; ++i) {
       out.push_back({x, y});
-      if (err > 0 || (err == 0 && sy > 0)) {
+      if (err > 0) {
         y += sy;
         err -= 2 * dx;
       }
@@ -282,7 +282,7 @@ void LinePixels(GdiPoint a, GdiPoint b, std::vector<GdiPoint>& out) {
     int64_t err = 2 * dx - dy;
     for (int64_t i = 0; i < dy; ++i) {
       out.push_back({x, y});
-      if (err > 0 || (err == 0 && sx > 0)) {
+      if (err > 0) {
         x += sx;
         err -= 2 * dy;
       }
@@ -318,7 +318,7 @@ GdiRgn GdiCreateRectRgn(int32_t l, int32_t t, int32_t r, int32_t b) {
   return NewRegion(Region::FromRect(l, t, r, b));
 }
 
-GdiRgn GdiCreateRectRgnIndirect(const GdiRect& rc) {
+GdiRgn GdiCreateRectRgnIndirect(const WinRect& rc) {
   return GdiCreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
 }
 
@@ -332,7 +332,7 @@ GdiRgn GdiCreateEllipticRgn(int32_t l, int32_t t, int32_t r, int32_t b) {
   return NewRegion(gdi::RoundRectRegion(l, t, r, b, std::abs(r - l) / 2.0, std::abs(b - t) / 2.0));
 }
 
-GdiRgn GdiCreatePolygonRgn(std::span<const GdiPoint> pts, int fillMode) {
+GdiRgn GdiCreatePolygonRgn(std::span<const WinPoint> pts, int fillMode) {
   return NewRegion(gdi::PolygonRegion(pts, fillMode));
 }
 
@@ -361,7 +361,7 @@ int GdiOffsetRgn(GdiRgn rgn, int32_t dx, int32_t dy) {
   return d->Kind();
 }
 
-int GdiGetRgnBox(GdiRgn rgn, GdiRect& out) {
+int GdiGetRgnBox(GdiRgn rgn, WinRect& out) {
   Region* d = RgnOf(rgn);
   if (!d) return GDI_RGN_ERROR;
   out = d->Bounds();
@@ -373,10 +373,10 @@ bool GdiPtInRegion(GdiRgn rgn, int32_t x, int32_t y) {
   return d && d->Contains(x, y);
 }
 
-bool GdiRectInRegion(GdiRgn rgn, const GdiRect& rc) {
+bool GdiRectInRegion(GdiRgn rgn, const WinRect& rc) {
   Region* d = RgnOf(rgn);
   if (!d) return false;
-  GdiRect n{std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
+  WinRect n{std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
             std::max(rc.top, rc.bottom)};
   return !d->Intersect(Region::FromRect(n.left, n.top, n.right, n.bottom)).Empty();
 }
@@ -387,7 +387,7 @@ bool GdiEqualRgn(GdiRgn a, GdiRgn b) {
   return ra && rb && *ra == *rb;
 }
 
-std::vector<GdiRect> GdiGetRegionRects(GdiRgn rgn) {
+std::vector<WinRect> GdiGetRegionRects(GdiRgn rgn) {
   Region* d = RgnOf(rgn);
-  return d ? d->Rects() : std::vector<GdiRect>{};
+  return d ? d->Rects() : std::vector<WinRect>{};
 }
