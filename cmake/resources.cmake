@@ -27,3 +27,6 @@ add_custom_command(
   COMMENT "Embedding compiled resources"
   VERBATIM)
 add_custom_target(kw_resources DEPENDS ${KW_RES_SOURCE})
+# The embedding source names the .res files only by path, so its object must be rebuilt
+# whenever a compiled resource changes.
+set_source_files_properties(${KW_RES_SOURCE} PROPERTIES OBJECT_DEPENDS "${KW_RES_FILES}")

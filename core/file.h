@@ -29,4 +29,25 @@ int16_t FileCanOpen(PathSpec& spec);
 int16_t FileDeleteIfExists(PathSpec& spec);
 int16_t FileCopy(PathSpec& dest, PathSpec& src); // 0 copied, 1 failed
 int32_t FileGetSizeByPath(PathSpec& spec);
+// Entries a search for every name finds, "." and ".." included; 0 when it cannot search.
 int32_t FileCountEntries(const char* folder);
+
+// out = "Last update: January 5, 2024 12:30 AM" from the file's last-write time in local time;
+// an empty text when the file cannot be opened. out holds FILE_UPDATE_TEXT_MAX + 1.
+constexpr int FILE_UPDATE_TEXT_MAX = 127;
+void FileLastUpdateText(PathSpec& spec, char* out);
+// The display name of a program file: the known word processor (string 1114) or web browser
+// (string 1115) whose program file is the path's file name, ignoring case; else the path's name
+// with initial capitals. 0 when the path has no name or names no executable program (on Linux
+// a program carries no "exe" extension: the path must name an executable file, and a bare
+// name is looked for in the folders of PATH). out holds PATH_PART_MAX + 1.
+int16_t FileGetAppName(char* out, const char* programPath);
+// 0 with the display name of a known program (browsers first, then word processors), or 1
+// with "Undefined" for an empty path, a path without a name, a file that is not an executable
+// program, or a program in neither list. The caller's path is left as it is. out holds
+// PATH_PART_MAX + 1.
+int16_t FileGetAppNameOrUndefined(const char* programPath, char* out);
+// Free bytes on the file system that holds folder (null or empty: the program folder); a full
+// disk answers 0. On Linux a folder names the file system, as there are no drive letters.
+// 99,999,000 when the folder cannot be found.
+int64_t FileGetDiskFree(const char* folder);

@@ -1,31 +1,213 @@
-// Path specs. (Minimal: the full module comes with the helpers' work.)
+// Path specs: splitting, building and the program's folders. A stored Windows path (one with
+// a drive prefix, or with backslashes and no '/') is read with '\' as its separator; every
+// other path is a Linux path, in which a backslash is an ordinary character.
 #include "core/path.h"
 
+#include "core/chars.h"
 #include "platform/os_file.h"
+#include "platform/os_system.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
-char gPathBuf[1024];
+char gPathBuf[PATH_FULL_MAX + 1];
 char gProgramFolder[PATH_PART_MAX + 1];
+
+namespace {
+
+constexpr int16_t PATH_BITMAP_VIDEO = 1240;
+constexpr int16_t PATH_BITMAP_PICTURE = 1238;
+constexpr int16_t PATH_BITMAP_SOUND = 1239;
+constexpr int16_t PATH_BITMAP_OTHER = 404;
+
+bool PathHasDrivePrefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
+
+bool PathIsWindowsForm(std::string_view path) {
+  return PathHasDrivePrefix(path) ||
+         (path.find('\\') != std::string_view::npos && path.find('/') == std::string_view::npos);
+}
+
+// Copies at most room - 1 characters and ends the copy; true when all of text fitted.
+bool PathCopyPart(char* out, size_t room, std::string_view text) {
+  size_t n = text.size() < room ? text.size() : room - 1;
+  if (n) std::memcpy(out, text.data(), n);
+  out[n] = 0;
+  return n == text.size();
+}
+
+// A folder as this module keeps it: '/' separators, no trailing separator (the root stays
+// "/"), and for a Windows folder no drive prefix and no leading backslash.
+bool PathStoreFolder(char* out, std::string_view folder) {
+  std::string buf(folder);
+  if (PathIsWindowsForm(folder)) {
+    if (PathHasDrivePrefix(buf)) buf.erase(0, 2);
+    if (!buf.empty() && buf[0] == '\\') buf.erase(0, 1);
+    for (char& c : buf)
+      if (c == '\\') c = '/';
+  }
+  while (buf.size() > 1 && buf.back() == '/')
+    buf.pop_back();
+  return PathCopyPart(out, PATH_PART_MAX + 1, buf);
+}
+
+void PathAppend(char* out, size_t room, std::string_view text) {
+  size_t len = std::strlen(out);
+  PathCopyPart(out + len, room - len, text);
+}
+
+} // namespace
+
+int16_t PathSplit(PathSpec& out, const char* path) {
+  std::string_view p(path);
+  if (p.empty()) return 0;
+  bool windows = PathIsWindowsForm(p);
+  if (windows) {
+    if (PathHasDrivePrefix(p)) p.remove_prefix(2);
+    if (!p.empty() && p[0] == '\\') p.remove_prefix(1);
+  }
+  size_t sep = windows ? p.find_last_of("\\/") : p.rfind('/');
+  std::string_view folder = sep == std::string_view::npos ? std::string_view() : p.substr(0, sep);
+  std::string_view file = sep == std::string_view::npos ? p : p.substr(sep + 1);
+  if (!windows && folder.empty() && sep == 0) folder = "/";
+  std::string_view name = file, ext;
+  size_t dot = file.rfind('.');
+  if (dot != std::string_view::npos) {
+    name = file.substr(0, dot);
+    ext = file.substr(dot + 1);
+    if (ext.size() > PATH_EXT_MAX) name = file, ext = {}; // kept whole rather than cut
+  }
+  out.drive = 0;
+  bool fits = PathStoreFolder(out.folder, folder);
+  fits &= PathCopyPart(out.name, sizeof out.name, name);
+  fits &= PathCopyPart(out.ext, sizeof out.ext, ext);
+  return fits ? 0 : 1;
+}
+
+int16_t PathFromParts(char drive, const char* folder, const char* nameWithExt, const char* ext,
+                      PathSpec& out) {
+  (void)drive; // no drive letters on Linux
+  out.drive = 0;
+  bool fits = PathStoreFolder(out.folder, folder ? folder : "");
+  fits &= PathCopyPart(out.ext, sizeof out.ext, ext ? ext : "");
+  std::string_view name = nameWithExt ? nameWithExt : "";
+  size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && name.size() - dot <= 4) {
+    fits &= PathCopyPart(out.ext, sizeof out.ext, name.substr(dot + 1));
+    name = name.substr(0, dot);
+  }
+  fits &= PathCopyPart(out.name, sizeof out.name, name);
+  return fits ? 0 : 1;
+}
 
 char* PathJoin(char* out, const char* folder, const char* name) {
   size_t n = std::strlen(folder);
   if (out != folder) std::memmove(out, folder, n + 1);
-  if (n == 0 || out[n - 1] != '/') out[n++] = '/', out[n] = 0;
+  if (n > 0 && out[n - 1] != '/') out[n++] = '/', out[n] = 0;
   std::strcpy(out + n, name);
   return out;
 }
 
 const char* PathGetFullName(PathSpec& spec) {
-  PathJoin(gPathBuf, spec.folder, spec.name);
-  if (spec.folder[0] == 0) std::memmove(gPathBuf, gPathBuf + 1, std::strlen(gPathBuf));
+  spec.drive = static_cast<char>(CharsToLower(static_cast<unsigned char>(spec.drive)));
+  gPathBuf[0] = 0;
+  PathAppend(gPathBuf, sizeof gPathBuf, spec.folder);
+  if (spec.folder[0] && gPathBuf[std::strlen(gPathBuf) - 1] != '/')
+    PathAppend(gPathBuf, sizeof gPathBuf, "/");
+  PathAppend(gPathBuf, sizeof gPathBuf, spec.name);
   if (spec.ext[0]) {
-    std::strcat(gPathBuf, ".");
-    std::strcat(gPathBuf, spec.ext);
+    PathAppend(gPathBuf, sizeof gPathBuf, ".");
+    PathAppend(gPathBuf, sizeof gPathBuf, spec.ext);
   }
   return gPathBuf;
 }
 
+const char* PathGetFileName(const PathSpec& spec) {
+  gPathBuf[0] = 0;
+  PathAppend(gPathBuf, sizeof gPathBuf, spec.name);
+  if (spec.ext[0]) {
+    PathAppend(gPathBuf, sizeof gPathBuf, ".");
+    PathAppend(gPathBuf, sizeof gPathBuf, spec.ext);
+  }
+  return gPathBuf;
+}
+
+void PathGetFolder(char* out, const PathSpec& spec, int16_t withName) {
+  constexpr size_t room = PATH_FULL_MAX + 1;
+  out[0] = 0;
+  PathAppend(out, room, spec.folder);
+  if (spec.folder[0] && out[std::strlen(out) - 1] != '/') PathAppend(out, room, "/");
+  if (withName) {
+    PathAppend(out, room, spec.name);
+    PathAppend(out, room, ".");
+    PathAppend(out, room, spec.ext);
+  }
+}
+
+int16_t PathGetExtLower(const PathSpec& spec, char* out) {
+  std::strcpy(out, spec.ext);
+  CharsStrToLower(out);
+  return 1;
+}
+
+void PathSetExt(PathSpec& spec, const char* ext) {
+  PathCopyPart(spec.ext, sizeof spec.ext, ext);
+}
+
 int16_t PathCreateFolder(const PathSpec& spec) {
+  if (!spec.folder[0]) return 0;
   return OsMakeFolder(spec.folder) ? 1 : 0;
+}
+
+int16_t PathCreateSubfolder(const PathSpec& spec) {
+  char folder[PATH_FULL_MAX + 1];
+  folder[0] = 0;
+  PathAppend(folder, sizeof folder, spec.folder);
+  if (spec.folder[0] && folder[std::strlen(folder) - 1] != '/')
+    PathAppend(folder, sizeof folder, "/");
+  PathAppend(folder, sizeof folder, spec.name);
+  OsMakeFolder(folder);
+  return 0;
+}
+
+int16_t PathGetProgramSubfolder(char* out, int16_t kind) {
+  constexpr size_t room = PATH_FULL_MAX + 1;
+  out[0] = 0;
+  if (gProgramFolder[0])
+    PathAppend(out, room, gProgramFolder);
+  else
+    PathAppend(out, room, OsDefaultProgramFolder());
+  switch (kind) {
+  case 2: PathAppend(out, room, "/MMedia"); break;
+  case 3: PathAppend(out, room, "/Reports"); break;
+  case 4: PathAppend(out, room, "/Graphics"); break;
+  case 5: PathAppend(out, room, "/Graphics/Backg"); break;
+  case 6: PathAppend(out, room, "/Graphics/Icons"); break;
+  case 7: PathAppend(out, room, "/Graphics/Lines"); break;
+  case 9: PathAppend(out, room, "/"); break;
+  default: break;
+  }
+  return 0;
+}
+
+int16_t FileGetMediaBitmap(const PathSpec& spec) {
+  char ext[PATH_EXT_MAX + 1];
+  PathGetExtLower(spec, ext);
+  if (!ext[0]) return PATH_BITMAP_OTHER;
+  // Whole entries only: a short extension such as "av" is no video.
+  auto listed = [&](std::string_view list) {
+    for (size_t start = 0; start <= list.size();) {
+      size_t comma = list.find(',', start);
+      if (comma == std::string_view::npos) comma = list.size();
+      if (list.substr(start, comma - start) == ext) return true;
+      start = comma + 1;
+    }
+    return false;
+  };
+  if (listed("avi,mov")) return PATH_BITMAP_VIDEO;
+  if (listed("jpg,gif,bmp,pcd,fpx,psd,wmf,pcx,png,tga,cmp,wpg,pct,ras")) return PATH_BITMAP_PICTURE;
+  if (listed("wav")) return PATH_BITMAP_SOUND;
+  return PATH_BITMAP_OTHER;
 }

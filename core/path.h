@@ -1,17 +1,20 @@
 // File names in parts (drive, folder, name, extension): every file the program touches is
 // named by a PathSpec, changed part by part and turned back into a full name here.
 //
-// On Linux '/' is the separator and there are no drive letters (drive stays 0). Names keep
-// their case, since Linux names are case-sensitive and lower-casing would lose the user's
-// file; extensions keep their full length ("x.jpeg" cut to "jpe" would name another file)
-// and are compared ignoring case. A stored Windows path ("C:\A\b.kfw") still splits, so
-// files written elsewhere can be found.
+// On Linux '/' is the separator and there are no drive letters (drive stays 0). The folder keeps
+// its leading '/' for an absolute path ("/home/a/b.kfw" has the folder "/home/a"); a file in the
+// root has the folder "/"; an empty folder means a bare name. Names keep their case, since Linux
+// names are case-sensitive and lower-casing would lose the user's file; extensions keep their
+// full length ("x.jpeg" cut to "jpe" would name another file) and are compared ignoring case.
+// A stored Windows path ("C:\A\b.kfw") still splits (drive 0, folder "A"), so files written
+// elsewhere can be found.
 #pragma once
 
 #include <cstdint>
 
 constexpr int PATH_PART_MAX = 255;
 constexpr int PATH_EXT_MAX = 15; // room for the longer extensions Linux files carry
+constexpr int PATH_FULL_MAX = 1023;
 
 struct PathSpec {
   char drive = 0;
@@ -20,19 +23,33 @@ struct PathSpec {
   char ext[PATH_EXT_MAX + 1] = {};
 };
 
-extern char gPathBuf[1024];                    // full names and file names answered by this module
-extern char gProgramFolder[PATH_PART_MAX + 1]; // without a trailing separator
+extern char gPathBuf[PATH_FULL_MAX + 1]; // full names and file names answered by this module
+// The program folder, without a trailing separator; set at start-up, and taken as
+// OsDefaultProgramFolder() while it is empty.
+extern char gProgramFolder[PATH_PART_MAX + 1];
 
+// Fills all four parts from a full or relative path; an empty path changes nothing. Answers 0,
+// or 1 when a part was longer than its room and had to be cut.
 int16_t PathSplit(PathSpec& out, const char* path);
+// Builds a spec from a folder, a name (with an extension of up to 3 characters split off; a
+// longer one stays in the name, which still names the same file) and an extension (null: none).
 int16_t PathFromParts(char drive, const char* folder, const char* nameWithExt, const char* ext,
                       PathSpec& out);
-const char* PathGetFullName(PathSpec& spec);
-const char* PathGetFileName(const PathSpec& spec);
+const char* PathGetFullName(PathSpec& spec);       // in gPathBuf
+const char* PathGetFileName(const PathSpec& spec); // name and extension, in gPathBuf
+// out = the folder and a separator; with withName also the name, a dot and the extension (the
+// dot even when the extension is empty). An empty folder gives no separator. out holds
+// PATH_FULL_MAX + 1.
 void PathGetFolder(char* out, const PathSpec& spec, int16_t withName);
-int16_t PathGetExtLower(const PathSpec& spec, char* out);
-void PathSetExt(PathSpec& spec, const char* ext);
+int16_t PathGetExtLower(const PathSpec& spec, char* out); // out holds PATH_EXT_MAX + 1; 1
+void PathSetExt(PathSpec& spec, const char* ext);         // at most PATH_EXT_MAX characters
+// out = folder, a separator unless folder is empty or ends with one, then name.
 char* PathJoin(char* out, const char* folder, const char* name);
-int16_t PathCreateFolder(const PathSpec& spec);
-int16_t PathCreateSubfolder(const PathSpec& spec);
+int16_t PathCreateFolder(const PathSpec& spec);    // one level; non-zero when created
+int16_t PathCreateSubfolder(const PathSpec& spec); // the folder named by name inside folder
+// The folder of a kind: 2 MMedia, 3 Reports, 4 Graphics, 5 Graphics/Backg, 6 Graphics/Icons,
+// 7 Graphics/Lines, 9 the program folder with a trailing separator, else the program folder.
+// out holds PATH_FULL_MAX + 1.
 int16_t PathGetProgramSubfolder(char* out, int16_t kind);
+// The bitmap lists show beside a media file: 1240 video, 1238 picture, 1239 sound, 404 other.
 int16_t FileGetMediaBitmap(const PathSpec& spec);

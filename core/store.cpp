@@ -1,10 +1,43 @@
-// The store's shared state and the queries on the current family file.
+// The store's shared state: which family file is current, its locked header tables, and
+// writing those tables back (at once while write-through is on, later during batch work).
 #include "core/store.h"
+#include "core/list.h"
+#include "core/store_internal.h"
+
+#include <cstring>
 
 MemHandle gFamilyFile = 0;
 FamilyFileCtx* gFileCtx = nullptr;
 int16_t gWriteThrough = 1;
 int16_t gFileGrew = 0;
+
+FamilyFileHeader* gStoreHeader = nullptr;
+FreeEntry* gStoreFree = nullptr;
+DirEntry* gStoreDir = nullptr;
+
+MemHandle StoreSwitchFile(MemHandle ctx) {
+  MemHandle previous = gFamilyFile;
+  if (previous == ctx) return previous;
+  if (gFileCtx) {
+    MemUnlock(gFileCtx->header);
+    MemUnlock(gFileCtx->freeTable);
+    MemUnlock(gFileCtx->directory);
+    MemUnlock(previous);
+  }
+  gFamilyFile = 0;
+  gFileCtx = nullptr;
+  gStoreHeader = nullptr;
+  gStoreFree = nullptr;
+  gStoreDir = nullptr;
+  if (ctx && MemIsValid(ctx)) {
+    gFamilyFile = ctx;
+    gFileCtx = static_cast<FamilyFileCtx*>(MemLock(ctx));
+    gStoreHeader = static_cast<FamilyFileHeader*>(MemLock(gFileCtx->header));
+    gStoreFree = static_cast<FreeEntry*>(MemLock(gFileCtx->freeTable));
+    gStoreDir = static_cast<DirEntry*>(MemLock(gFileCtx->directory));
+  }
+  return previous;
+}
 
 int16_t StoreIsOpen() {
   return gFamilyFile != 0 && gFileCtx ? 1 : 0;
@@ -12,4 +45,76 @@ int16_t StoreIsOpen() {
 
 int16_t StoreIsSwapped() {
   return gFileCtx && gFileCtx->swapped ? 1 : 0;
+}
+
+int16_t StoreWasUnclean() {
+  return gFileCtx && gFileCtx->unclean ? 1 : 0;
+}
+
+int32_t StoreGetFileSize() {
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID) return 0;
+  return FileGetSize(gFileCtx->file);
+}
+
+bool StoreIsListType(int16_t type) {
+  return type >= 0x2000 && type <= 0x3FFF;
+}
+
+void StoreSetWriteThrough(int16_t on) {
+  gWriteThrough = on;
+  StoreSaveTables();
+}
+
+// One write of all 7688 bytes, converted on a copy so memory stays in this machine's order.
+bool StoreWriteTables() {
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID) return false;
+  MemOwned image(MemAlloc(STORE_DATA_START));
+  if (!image) return false;
+  MemLocked<uint8_t> bytes(image.get());
+  auto* header = reinterpret_cast<FamilyFileHeader*>(bytes.get());
+  auto* free = reinterpret_cast<FreeEntry*>(bytes.get() + STORE_HEADER_BYTES);
+  auto* dir =
+      reinterpret_cast<DirEntry*>(bytes.get() + STORE_HEADER_BYTES + STORE_FREE_TABLE_BYTES);
+  std::memcpy(header, gStoreHeader, STORE_HEADER_BYTES);
+  std::memcpy(free, gStoreFree, STORE_FREE_TABLE_BYTES);
+  std::memcpy(dir, gStoreDir, STORE_DIR_BYTES);
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+    dir[i].handle = 0;
+  if (gFileCtx->swapped) {
+    StoreSwapHeader(*header);
+    for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
+      StoreSwapFreeEntry(free[i]);
+    for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+      StoreSwapDirEntry(dir[i]);
+  }
+  FileHandle f = gFileCtx->file;
+  bool ok = FileSeek(f, 0) && FileWrite(f, bytes.get(), STORE_DATA_START) == STORE_DATA_START;
+  if (gFileGrew) {
+    // Closing and reopening commits the file's new length.
+    FileFlush(f);
+    FileClose(f);
+    gFileCtx->file = FileOpen(gFileCtx->path, 0);
+    gFileGrew = 0;
+    if (gFileCtx->file == FILE_INVALID) ok = false;
+  }
+  return ok;
+}
+
+void StoreSaveTables() {
+  if (gWriteThrough) StoreWriteTables();
+}
+
+int16_t StoreSaveAll() {
+  if (!gFileCtx) return 1;
+  int16_t types[STORE_DIR_ENTRIES];
+  int n = 0;
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+    if (StoreIsListType(gStoreDir[i].type) && gStoreDir[i].handle) types[n++] = gStoreDir[i].type;
+  bool ok = true;
+  for (int i = 0; i < n; ++i)
+    if (ListSaveIndex(types[i], 0) != 0) ok = false;
+  gFileGrew = 1;
+  gWriteThrough = 1;
+  if (!StoreWriteTables()) ok = false;
+  return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "core/tagged_record.h"
 
 #include "core/store.h"
+#include "core/str_edit.h"
 #include "core/tagged_record_walk.h"
 
 #include <cstring>
@@ -91,14 +92,6 @@ int16_t RecPutValue(MemHandle h, int16_t tag, const void* value, int32_t width) 
   return RecPutField(h, tag, value, width);
 }
 
-size_t RecTrimmedLength(const char* text) {
-  size_t n = std::strlen(text);
-  while (n > 0 &&
-         (text[n - 1] == ' ' || text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '\t'))
-    --n;
-  return n;
-}
-
 } // namespace
 
 int16_t RecGetLength(MemHandle rec) {
@@ -162,8 +155,8 @@ int16_t RecGetString(MemHandle rec, int16_t tag, char* out, int16_t maxLength) {
 
 int16_t RecSetString(MemHandle rec, int16_t tag, char* text) {
   if (!text) return RecRemoveField(rec, tag);
-  size_t n = RecTrimmedLength(text);
-  text[n] = '\0';
+  StrTrimRight(text);
+  size_t n = std::strlen(text); // the trim's own answer is 16-bit
   if (n == 0) return RecRemoveField(rec, tag);
   if (n > static_cast<size_t>(REC_MAX_LENGTH)) return 1;
   return RecPutField(rec, tag, text, static_cast<int32_t>(n));

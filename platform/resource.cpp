@@ -40,6 +40,9 @@ int32_t ReadNameOrId(const uint8_t*& p, const uint8_t* end) {
 
 using ResKey = uint32_t; // type << 16 | id
 std::map<ResKey, std::span<const uint8_t>>* gResIndex = nullptr;
+// String tables come in blocks of 16 ids, and each script writes its own block for the ids it
+// holds; two scripts with ids in the same block give two blocks of one number, all kept here.
+std::multimap<uint16_t, std::span<const uint8_t>>* gResStringBlocks = nullptr;
 
 void ResIndexFile(const uint8_t* p, const uint8_t* end) {
   while (end - p >= 32) {
@@ -51,6 +54,9 @@ void ResIndexFile(const uint8_t* p, const uint8_t* end) {
     const uint8_t* headerEnd = p + headerSize;
     int32_t type = ReadNameOrId(q, headerEnd);
     int32_t id = ReadNameOrId(q, headerEnd);
+    if (type == RT_STRING && id >= 0)
+      gResStringBlocks->emplace(static_cast<uint16_t>(id),
+                                std::span<const uint8_t>(headerEnd, dataSize));
     if (type > 0 && id >= 0)
       (*gResIndex)[(static_cast<uint32_t>(type) << 16) | static_cast<uint32_t>(id)] =
           std::span<const uint8_t>(headerEnd, dataSize);
@@ -60,7 +66,9 @@ void ResIndexFile(const uint8_t* p, const uint8_t* end) {
 
 void ResBuildIndex() {
   static std::map<ResKey, std::span<const uint8_t>> index;
+  static std::multimap<uint16_t, std::span<const uint8_t>> stringBlocks;
   gResIndex = &index;
+  gResStringBlocks = &stringBlocks;
   for (std::size_t i = 0; i < gKwEmbeddedResCount; ++i)
     ResIndexFile(gKwEmbeddedRes[i].begin, gKwEmbeddedRes[i].end);
 }
@@ -73,12 +81,10 @@ std::span<const uint8_t> ResFindRaw(uint16_t type, uint16_t id) {
   return it == gResIndex->end() ? std::span<const uint8_t>() : it->second;
 }
 
-bool ResGetString(uint16_t id, std::string& out) {
-  out.clear();
-  // Strings live in blocks of 16; block b holds ids (b - 1) * 16 to (b - 1) * 16 + 15, each
-  // as a 16-bit count of UTF-16 units and the units.
-  auto block = ResFindRaw(RT_STRING, static_cast<uint16_t>((id >> 4) + 1));
-  if (block.empty()) return false;
+namespace {
+
+// Entry k of one string block, converted to Windows-1252; false when it is empty.
+bool ResStringFromBlock(std::span<const uint8_t> block, int entry, std::string& out) {
   const uint8_t* p = block.data();
   const uint8_t* end = p + block.size();
   for (int k = 0; k < 16; ++k) {
@@ -86,7 +92,7 @@ bool ResGetString(uint16_t id, std::string& out) {
     uint16_t len = ReadU16(p);
     p += 2;
     if (static_cast<size_t>(end - p) < len * 2u) return false;
-    if (k == (id & 15)) {
+    if (k == entry) {
       if (len == 0) return false;
       std::string utf8;
       for (uint16_t i = 0; i < len; ++i) {
@@ -117,5 +123,18 @@ bool ResGetString(uint16_t id, std::string& out) {
     }
     p += len * 2;
   }
+  return false;
+}
+
+} // namespace
+
+bool ResGetString(uint16_t id, std::string& out) {
+  out.clear();
+  if (!gResIndex) ResBuildIndex();
+  // Strings live in blocks of 16; block b holds ids (b - 1) * 16 to (b - 1) * 16 + 15, each
+  // as a 16-bit count of UTF-16 units and the units. Any script's block may hold the id.
+  auto blocks = gResStringBlocks->equal_range(static_cast<uint16_t>((id >> 4) + 1));
+  for (auto it = blocks.first; it != blocks.second; ++it)
+    if (ResStringFromBlock(it->second, id & 15, out)) return true;
   return false;
 }

@@ -318,10 +318,14 @@ constexpr int32_t GCL_CBWNDEXTRA = -18;
 constexpr int32_t GCL_CBCLSEXTRA = -20;
 constexpr int32_t GCL_WNDPROC = -24;
 constexpr int32_t GCL_STYLE = -26;
-// A dialog's slots
+// A dialog's slots in its window extra bytes, each wide enough for a pointer
+// (WinGetLongPtr / WinSetLongPtr).
 constexpr int32_t DWL_MSGRESULT = 0;
-constexpr int32_t DWL_DLGPROC = 4;
-constexpr int32_t DWL_USER = 8;
+constexpr int32_t DWL_DLGPROC = 8;
+constexpr int32_t DWL_USER = 16;
+
+// Position or size left to the window system (WinCreate)
+constexpr int32_t CW_USEDEFAULT = INT32_MIN;
 
 // ---- Window relations (WinGetWindow)
 constexpr uint32_t GW_HWNDFIRST = 0;

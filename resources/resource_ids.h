@@ -10,7 +10,7 @@
 #define PROGRESS_TEXT_BASE 1300
 
 /*
- * Conventions of the scripts (resources/*.rc, UTF-8, compiled with llvm-rc -c 65001):
+ * Conventions of the scripts (the .rc files in resources/, UTF-8, compiled with llvm-rc -c 65001):
  * one script per area of the program; dialog templates, menus, accelerator tables,
  * bitmaps and strings are known by their numbers; texts are written as the program shows
  * them, option suffixes after a degree sign included. The window and control styles below

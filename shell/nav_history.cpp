@@ -1,5 +1,6 @@
-// Stand-in until navigation is built: the three lists exist for the file's lifetime. The
-// Recalls are neither read nor written here, so the stored ones are kept as they are.
+// Stand-in until navigation is built: the three lists exist for the file's lifetime but
+// record nothing. The Recalls are neither read nor written here, so the stored ones are
+// kept as they are.
 #include "shell/nav_history.h"
 
 #include "core/call_trace.h"
@@ -41,3 +42,8 @@ int16_t NavLoadRecalls() {
 }
 
 void NavSaveRecalls() { TraceCall("NavSaveRecalls"); }
+
+void NavPushRecall(int32_t) {}
+void NavForgetRecall(int32_t) {}
+void NavForgetFamily(int32_t) {}
+int32_t NavFamilyBack() { return 0; }

@@ -64,3 +64,8 @@ struct TestBlock {
   TestBlock& operator=(const TestBlock&) = delete;
   operator MemHandle() const { return h; }
 };
+
+// A record from fields already joined.
+inline Bytes RecordOf(const Bytes& fields) {
+  return Cat({W16(static_cast<int32_t>(fields.size() + 2)), fields});
+}

@@ -1,5 +1,6 @@
 #include "core/tagged_record.h"
 
+#include "tests/core/store_fixture.h"
 #include "tests/core/tagged_record_fixture.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,33 @@ TEST(TaggedRecord, DamagedRecordsStopEveryWalkAtTheDamage) {
       RecSwapTagged(fromFile, 0); // read as if from the other order: must stay in bounds
     }
   }
+}
+
+class TaggedRecordSwappedFile : public StoreTest {};
+
+TEST_F(TaggedRecordSwappedFile, LongValuesAreConvertedForAFileOfTheOtherOrder) {
+  FileImage f;
+  f.swapped = true;
+  uint32_t person = STORE_DATA_START + 128;
+  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person}));
+  // Total 16; a long field 00 00 01 2C at tag 80 and a short at tag 27, heads in file order.
+  std::vector<uint8_t> stored = {0x00, 0x10, 0x00, 0x08, 0x00, 0x50, 0x00, 0x00,
+                                 0x01, 0x2C, 0x00, 0x06, 0x00, 0x1B, 0x00, 0x02};
+  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 1, stored);
+  f.Dir(REC_PERSON, index);
+  SetBytes(f.Finish());
+  ASSERT_EQ(Open(0), 0);
+  ASSERT_EQ(StoreIsSwapped(), 1);
+  TestBlock rec(MemAlloc(64));
+  ASSERT_EQ(ListReadRecord(REC_PERSON, rec, 1), 0);
+  int32_t value = 0;
+  RecGetLong(rec, 80, &value);
+  EXPECT_EQ(value, 300);
+  int16_t sex = 0;
+  RecGetShort(rec, 27, &sex);
+  EXPECT_EQ(sex, 0x0200); // shorts are never converted
+  ASSERT_EQ(RecSetLong(rec, 81, 300), 0);
+  uint8_t data[4];
+  EXPECT_EQ(RecGetBytes(rec, 81, 4, data), 4);
+  EXPECT_EQ(std::vector<uint8_t>(data, data + 4), (std::vector<uint8_t>{0x00, 0x00, 0x01, 0x2C}));
 }

@@ -1,0 +1,28 @@
+// Shared by the record list files only: reaching a list's loaded index and its slots.
+#pragma once
+
+#include "core/store.h"
+
+#include <cstdint>
+
+// The loaded index of a list; 0 when the list is missing.
+MemHandle ListIndexHandle(int16_t type);
+
+inline uint32_t* ListSlots(ListIndex* index) {
+  return reinterpret_cast<uint32_t*>(index + 1);
+}
+// Slot of number (1-based; the caller checks the range).
+inline uint32_t& ListSlot(ListIndex* index, int32_t number) {
+  return ListSlots(index)[number - 1];
+}
+inline bool ListSlotUsed(uint32_t slot) {
+  return (slot & SLOT_OFFSET_MASK) != 0;
+}
+// The flag bits a rewrite keeps: a reservation ends with the first write.
+inline uint32_t ListSlotKeptFlags(uint32_t slot) {
+  return slot == SLOT_RESERVED ? 0 : slot & ~SLOT_OFFSET_MASK;
+}
+
+// Grows an unlocked index to at least number slots, rounded up to its growth step; new
+// slots are free. false when memory runs out or the count cannot be stored.
+bool ListGrowIndex(MemHandle index, int32_t number);

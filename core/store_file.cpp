@@ -1,0 +1,187 @@
+// Creating, opening and closing family files. An open that fails leaves nothing in memory,
+// leaves the file as it was (unless a rebuild ran) and leaves the previously current file
+// current.
+#include "core/list.h"
+#include "core/store.h"
+#include "core/store_internal.h"
+#include "platform/os_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int VK_CONTROL = 0x11;
+
+// The context and its three tables, zero-filled; 0 when memory runs out.
+MemHandle NewContext(const PathSpec& spec) {
+  MemHandle ctx = MemAlloc(sizeof(FamilyFileCtx));
+  if (!ctx) return 0;
+  MemHandle header = MemAlloc(STORE_HEADER_BYTES);
+  MemHandle free = MemAlloc(STORE_FREE_TABLE_BYTES);
+  MemHandle dir = MemAlloc(STORE_DIR_BYTES);
+  if (!header || !free || !dir) {
+    for (MemHandle h : {header, free, dir})
+      if (h) MemFree(h);
+    MemFree(ctx);
+    return 0;
+  }
+  MemLocked<FamilyFileCtx> c(ctx);
+  c->file = FILE_INVALID;
+  c->header = header;
+  c->freeTable = free;
+  c->directory = dir;
+  c->path = spec;
+  return ctx;
+}
+
+void FreeContext(MemHandle ctx) {
+  if (!ctx) return;
+  {
+    MemLocked<FamilyFileCtx> c(ctx);
+    if (c->file != FILE_INVALID) FileClose(c->file);
+    MemFree(c->header);
+    MemFree(c->freeTable);
+    MemFree(c->directory);
+  }
+  MemFree(ctx);
+}
+
+// Discards the current context (made current for the attempt) and restores the one before.
+void DropCurrent(MemHandle previous) {
+  MemHandle ctx = StoreSwitchFile(previous);
+  FreeContext(ctx);
+}
+
+int16_t ReadTables(FileHandle f) {
+  if (FileRead(f, gStoreFree, STORE_FREE_TABLE_BYTES) != STORE_FREE_TABLE_BYTES ||
+      FileRead(f, gStoreDir, STORE_DIR_BYTES) != STORE_DIR_BYTES)
+    return 64; // cut short: not a whole family file
+  if (gFileCtx->swapped)
+    for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
+      StoreSwapFreeEntry(gStoreFree[i]);
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i) {
+    if (gFileCtx->swapped) StoreSwapDirEntry(gStoreDir[i]);
+    gStoreDir[i].handle = 0;
+  }
+  StoreSanitizeFreeTable();
+  return 0;
+}
+
+// The header checks, in order; 0 when the file can be used as a family file.
+int16_t CheckHeader(int16_t forUse) {
+  FamilyFileHeader& h = *gStoreHeader;
+  if (std::memcmp(h.magic, "KFW2", 4) != 0 && std::memcmp(h.magic, "KWFD", 4) != 0)
+    return 64; // whatever the rest says, this is not a family file
+  int16_t rc = 0;
+  if (gFileCtx->swapped && forUse) rc = 81;
+  if (h.format == STORE_FORMAT) {
+    gFileCtx->headerSize = 20;
+  } else if (h.format == STORE_FORMAT_OLD) {
+    gFileCtx->headerSize = 12;
+  } else {
+    rc = h.format > STORE_FORMAT ? 82 : 64;
+  }
+  gFileCtx->format = h.format;
+  return rc;
+}
+
+} // namespace
+
+int16_t StoreCreateFile(PathSpec& spec, int16_t dataVersion, const char* title) {
+  MemHandle ctx = NewContext(spec);
+  if (!ctx) return 1;
+  MemHandle previous = StoreSwitchFile(ctx);
+  gFileCtx->file = FileCreate(gFileCtx->path);
+  if (gFileCtx->file == FILE_INVALID) {
+    DropCurrent(previous);
+    return 1;
+  }
+  FamilyFileHeader& h = *gStoreHeader;
+  std::memcpy(h.magic, "KFW2", 4);
+  h.format = STORE_FORMAT;
+  h.byteOrder = STORE_BYTE_ORDER_MARK;
+  h.dataVersion = dataVersion;
+  h.openFlag = 1;
+  if (title) std::strncpy(h.title, title, sizeof h.title - 1);
+  gFileCtx->format = STORE_FORMAT;
+  gFileCtx->headerSize = 20;
+  gFileCtx->freeTableInUse = 1;
+  gFileCtx->byteOrderMark = STORE_BYTE_ORDER_MARK;
+  StoreClearFreeTable(gStoreFree);
+  if (!StoreWriteTables()) {
+    DropCurrent(previous);
+    return 1;
+  }
+  return 0;
+}
+
+int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
+  MemHandle ctx = NewContext(spec);
+  if (!ctx) return 26;
+  MemHandle previous = StoreSwitchFile(ctx);
+  FileHandle f = FileOpen(gFileCtx->path, 0);
+  if (f == FILE_INVALID) {
+    int16_t rc = OsLastError() == OS_ERR_SHARING ? 35 : 45;
+    DropCurrent(previous);
+    return rc;
+  }
+  gFileCtx->file = f;
+  gFileCtx->freeTableInUse = 1;
+
+  int16_t rc = 0;
+  if (FileRead(f, gStoreHeader, STORE_HEADER_BYTES) != STORE_HEADER_BYTES) {
+    rc = 64;
+  } else {
+    gFileCtx->byteOrderMark = gStoreHeader->byteOrder;
+    gFileCtx->swapped = gStoreHeader->byteOrder != STORE_BYTE_ORDER_MARK;
+    if (gFileCtx->swapped) StoreSwapHeader(*gStoreHeader);
+    rc = CheckHeader(forUse);
+  }
+  if (rc == 0) {
+    gFileCtx->unclean = gStoreHeader->openFlag != 0;
+    gStoreHeader->openFlag = 1;
+    rc = ReadTables(f);
+  }
+  if (rc == 0) {
+    int16_t load = gFileCtx->unclean ? 0 : ListLoadIndexes(0);
+    bool rebuild = load == -100 || gFileCtx->unclean ||
+                   (gFileCtx->format == STORE_FORMAT_OLD && forUse) || OsKeyIsDown(VK_CONTROL);
+    rc = load;
+    if (rebuild) {
+      if (gFileCtx->swapped) {
+        rc = 45; // files in the other byte order are never rebuilt
+      } else {
+        ListFreeIndexes(0, 0);
+        if (gFileCtx->format == STORE_FORMAT_OLD) {
+          rc = 82;
+        } else {
+          StoreRebuild();
+          rc = ListLoadIndexes(0);
+        }
+      }
+    }
+  }
+  if (rc != 0) {
+    ListFreeIndexes(0, 0);
+    DropCurrent(previous);
+    return rc;
+  }
+  gWriteThrough = 1;
+  gFileGrew = 0;
+  return 0;
+}
+
+int16_t StoreCloseFile() {
+  if (!gFileCtx) return 0;
+  int16_t rc = 0;
+  if (gFileCtx->file != FILE_INVALID) {
+    gStoreHeader->openFlag = 0;
+    rc = StoreSaveAll();
+    ListFreeIndexes(0, 0);
+  } else {
+    ListFreeIndexes(0, 0);
+  }
+  DropCurrent(0);
+  return rc;
+}

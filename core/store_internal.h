@@ -1,0 +1,39 @@
+// Shared by the block store's own files only: the current file's locked header tables and
+// the checks every record access goes through.
+#pragma once
+
+#include "core/store.h"
+
+#include <cstdint>
+
+// The current file's header tables, locked while it is current (null when none is).
+extern FamilyFileHeader* gStoreHeader;
+extern FreeEntry* gStoreFree;
+extern DirEntry* gStoreDir;
+
+constexpr uint32_t STORE_NO_OFFSET = 0xFFFFFFFF;    // the offset of an empty free entry
+constexpr uint32_t STORE_OFFSET_LIMIT = 0x40000000; // records end below 1 GiB (30-bit slots)
+
+uint16_t StoreSwap16(uint16_t v);
+uint32_t StoreSwap32(uint32_t v);
+
+// Blocks for a record of length data bytes in the current format; above 32,767 (or for a
+// negative length) the record cannot be stored.
+int64_t StoreBlocksFor(int64_t length);
+// The end of the block area: the file's size rounded up to a whole block.
+uint32_t StoreBlockAreaEnd();
+bool StoreIsBlockOffset(uint32_t offset); // in the block area and on a block boundary
+
+// Reads the record header at offset (converted, number and time 0 for format 256).
+bool StoreReadHeader(uint32_t offset, RecordHeader& h);
+// A live record of the type (0: any) and number (0 on either side: any) whose block count
+// matches its length.
+bool StoreHeaderValid(const RecordHeader& h, int16_t type, int32_t number);
+
+// Header tables: written from memory (false on a failed write); sorted without saving;
+// cleaned of entries a damaged file may carry.
+bool StoreWriteTables();
+void StoreSortHolesInMemory();
+void StoreSanitizeFreeTable();
+
+bool StoreIsListType(int16_t type); // 0x2000 to 0x3FFF

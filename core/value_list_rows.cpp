@@ -1,0 +1,42 @@
+// Value lists to and from the rows of a grid list: one item per entry, part 0 the text with
+// its NUL and part 1 the value.
+#include "core/item_block.h"
+#include "core/record_item_services.h"
+#include "core/value_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+int16_t ValueListToRows(MemHandle list, MemHandle grid) {
+  int16_t count = ValueListCount(list);
+  int16_t appended = 0;
+  for (int16_t i = 0; i < count; ++i) {
+    int32_t value = 0;
+    char text[ITEM_DLG_TEXT_MAX];
+    if (!ValueListGet(list, i, &value, text, sizeof text)) break;
+    MemHandle row = ItemNew(1, 0);
+    if (!row) break;
+    ItemSetPart(row, 0, static_cast<int16_t>(std::strlen(text) + 1), text);
+    ItemSetPart(row, 1, 4, &value);
+    DynaListInsertRow(grid, row, -1);
+    ++appended;
+  }
+  return appended;
+}
+
+MemHandle ValueListFromRows(MemHandle grid) {
+  MemHandle list = ValueListNew();
+  if (!list) return 0;
+  int16_t rows = DynaListGetCount(grid);
+  for (int16_t i = 0; i < rows; ++i) {
+    MemHandle row = DynaListGetRow(grid, i);
+    if (!row) continue;
+    char text[ITEM_TEXT_MAX];
+    int16_t got = ItemGetPart(row, 0, ITEM_TEXT_MAX, text);
+    text[std::min<int16_t>(got, ITEM_TEXT_MAX - 1)] = '\0';
+    int32_t value = 0;
+    ItemGetPart(row, 1, 4, &value);
+    ValueListInsert(list, -1, value, text);
+  }
+  return list;
+}

@@ -1,0 +1,4 @@
+#include "platform/win_internal.h"
+std::unique_ptr<WinBackend> WinMakeX11Backend() {
+  return nullptr;
+}

@@ -1,0 +1,506 @@
+// Keyboard and mouse: key state, the cursor, focus, capture and activation, routing of input
+// to windows (with double clicks), the characters keys type, and the test input queue.
+#include <array>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/os_system.h"
+#include "platform/win_internal.h"
+
+namespace {
+
+WinHandle gFocus = 0;
+WinHandle gCapture = 0;
+WinHandle gActive = 0;
+WinPoint gCursor{0, 0};
+std::array<bool, 256> gToggled{};
+std::array<bool, 256> gPressedSince{};
+
+struct LastDown {
+  WinHandle hwnd = 0;
+  uint32_t message = 0;
+  uint32_t time = 0;
+  WinPoint pt{0, 0};
+} gLastDown;
+
+bool gManualClock = false;
+uint32_t gManualNow = 0;
+
+struct TestEvent {
+  enum Kind { Key, Mouse, Call };
+  explicit TestEvent(Kind k) : kind(k) {}
+  Kind kind;
+  WinInputKind input = WinInputKind::MouseMove;
+  int32_t vk = 0;
+  uint8_t ch = 0;
+  WinHandle hwnd = 0;
+  WinPoint pt{0, 0};
+  std::function<void()> fn;
+};
+std::deque<TestEvent> gTestInput;
+
+void SetKey(int32_t vk, bool down) {
+  if (vk <= 0 || vk > 255) return;
+  if (down && !OsKeyIsDown(vk)) {
+    gToggled[vk] = !gToggled[vk];
+    gPressedSince[vk] = true;
+  }
+  OsSetKeyDown(vk, down);
+  int32_t generic = 0;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) generic = VK_SHIFT;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) generic = VK_CONTROL;
+  if (vk == VK_LMENU || vk == VK_RMENU) generic = VK_MENU;
+  if (generic) SetKey(generic, down);
+}
+
+uint32_t MouseKeys() {
+  uint32_t mk = 0;
+  if (OsKeyIsDown(VK_LBUTTON)) mk |= MK_LBUTTON;
+  if (OsKeyIsDown(VK_RBUTTON)) mk |= MK_RBUTTON;
+  if (OsKeyIsDown(VK_MBUTTON)) mk |= MK_MBUTTON;
+  if (OsKeyIsDown(VK_SHIFT)) mk |= MK_SHIFT;
+  if (OsKeyIsDown(VK_CONTROL)) mk |= MK_CONTROL;
+  return mk;
+}
+
+uint32_t ButtonMessage(WinInputKind kind, int32_t vk) {
+  int32_t base = vk == VK_RBUTTON   ? WM_RBUTTONDOWN
+                 : vk == VK_MBUTTON ? WM_MBUTTONDOWN
+                                    : WM_LBUTTONDOWN;
+  return static_cast<uint32_t>(kind == WinInputKind::ButtonDown ? base : base + 1);
+}
+
+bool Contains(const WinRect& r, WinPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// A press on a child's own scroll bar scrolls by a line or a page, as the bar's arrows and
+// track do.
+bool ScrollBarPress(WinHandle target, WinPoint pt) {
+  WinData* w = WinFind(target);
+  if (!w || !(w->style & (WS_VSCROLL | WS_HSCROLL)) || !(w->style & WS_CHILD)) return false;
+  WinRect wr;
+  WinGetWindowRect(target, &wr);
+  WinPoint co = WinClientOrigin(w);
+  WinRect client = WinClientRectIn(w);
+  WinRect cs = WinRectOffset(client, co.x, co.y);
+  if (Contains(cs, pt) || !Contains(wr, pt)) return false;
+  int32_t arrow = WinGetSystemMetrics(SM_CYVTHUMB);
+  auto scroll = [&](uint32_t msg, int32_t bar, int32_t at, int32_t from, int32_t to) {
+    const WinScrollInfo& si = w->scroll[bar];
+    int32_t len = to - from;
+    uint32_t code;
+    if (at < from + arrow)
+      code = SB_LINEUP;
+    else if (at >= to - arrow)
+      code = SB_LINEDOWN;
+    else {
+      int32_t span = std::max(1, si.max - si.min + 1);
+      int32_t thumbAt = from + static_cast<int32_t>(int64_t(len) * (si.pos - si.min) / span);
+      code = at < thumbAt ? SB_PAGEUP : SB_PAGEDOWN;
+    }
+    WinSendMessage(target, msg, code, 0);
+    WinSendMessage(target, msg, SB_ENDSCROLL, 0);
+  };
+  if ((w->style & WS_VSCROLL) && pt.x >= cs.right && pt.y < cs.bottom)
+    scroll(WM_VSCROLL, SB_VERT, pt.y, cs.top, cs.bottom);
+  else if ((w->style & WS_HSCROLL) && pt.y >= cs.bottom && pt.x < cs.right)
+    scroll(WM_HSCROLL, SB_HORZ, pt.x, cs.left, cs.right);
+  return true;
+}
+
+void NotifyParents(WinHandle target, uint32_t message, WinPoint pt) {
+  WinData* w = WinFind(target);
+  while (w && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {
+    WinHandle parent = w->parent;
+    WinPoint p = pt;
+    WinScreenToClient(parent, &p);
+    WinSendMessage(parent, WM_PARENTNOTIFY, message, WinMakeLParam(p.x, p.y));
+    w = WinFind(parent);
+  }
+}
+
+} // namespace
+
+// ---- Clock
+
+uint32_t WinClockNow() {
+  return gManualClock ? gManualNow : OsTickCount();
+}
+
+bool WinClockIsManual() {
+  return gManualClock;
+}
+
+void WinClockAdvanceTo(uint32_t t) {
+  if (gManualClock) gManualNow = t;
+}
+
+uint32_t WinGetTickCount() {
+  return WinClockNow();
+}
+
+void WinTestUseManualClock(bool manual) {
+  if (manual && !gManualClock) gManualNow = OsTickCount();
+  gManualClock = manual;
+}
+
+void WinTestAdvanceClock(uint32_t ms) {
+  gManualNow += ms;
+}
+
+// ---- Key state and cursor
+
+int16_t WinGetKeyState(int32_t vk) {
+  if (vk <= 0 || vk > 255) return 0;
+  uint16_t v = (OsKeyIsDown(vk) ? 0x8000 : 0) | (gToggled[vk] ? 1 : 0);
+  return static_cast<int16_t>(v);
+}
+
+int16_t WinGetAsyncKeyState(int32_t vk) {
+  WinTestDeliverNext();
+  WinGetBackend().Poll();
+  if (vk <= 0 || vk > 255) return 0;
+  uint16_t v = (OsKeyIsDown(vk) ? 0x8000 : 0) | (gPressedSince[vk] ? 1 : 0);
+  gPressedSince[vk] = false;
+  return static_cast<int16_t>(v);
+}
+
+void WinGetCursorPosQuiet(WinPoint* pt) {
+  *pt = gCursor;
+}
+
+bool WinGetCursorPos(WinPoint* pt) {
+  if (!pt) return false;
+  WinTestDeliverNext();
+  WinGetBackend().Poll();
+  *pt = gCursor;
+  return true;
+}
+
+bool WinSetCursorPos(int32_t x, int32_t y) {
+  gCursor = WinPoint{x, y};
+  WinGetBackend().WarpPointer(gCursor);
+  return true;
+}
+
+uint8_t WinKeyToChar(int32_t vk) {
+  bool shift = OsKeyIsDown(VK_SHIFT), ctrl = OsKeyIsDown(VK_CONTROL), alt = OsKeyIsDown(VK_MENU);
+  if (ctrl && !alt) {
+    if (vk >= 'A' && vk <= 'Z') return static_cast<uint8_t>(vk - 'A' + 1);
+    if (vk == VK_RETURN) return 0x0A;
+    if (vk == VK_BACK) return 0x7F;
+    return 0;
+  }
+  if (vk >= 'A' && vk <= 'Z') {
+    bool upper = shift != gToggled[VK_CAPITAL];
+    return static_cast<uint8_t>(upper ? vk : vk - 'A' + 'a');
+  }
+  if (vk >= '0' && vk <= '9') return static_cast<uint8_t>(shift ? ")!@#$%^&*("[vk - '0'] : vk);
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return static_cast<uint8_t>('0' + vk - VK_NUMPAD0);
+  switch (vk) {
+  case VK_SPACE: return ' ';
+  case VK_RETURN: return '\r';
+  case VK_BACK: return 0x08;
+  case VK_TAB: return '\t';
+  case VK_ESCAPE: return 0x1B;
+  case VK_MULTIPLY: return '*';
+  case VK_ADD: return '+';
+  case VK_SUBTRACT: return '-';
+  case VK_DECIMAL: return '.';
+  case VK_DIVIDE: return '/';
+  case VK_OEM_1: return shift ? ':' : ';';
+  case VK_OEM_PLUS: return shift ? '+' : '=';
+  case VK_OEM_COMMA: return shift ? '<' : ',';
+  case VK_OEM_MINUS: return shift ? '_' : '-';
+  case VK_OEM_PERIOD: return shift ? '>' : '.';
+  case VK_OEM_2: return shift ? '?' : '/';
+  case VK_OEM_3: return shift ? '~' : '`';
+  case VK_OEM_4: return shift ? '{' : '[';
+  case VK_OEM_5: return shift ? '|' : '\\';
+  case VK_OEM_6: return shift ? '}' : ']';
+  case VK_OEM_7: return shift ? '"' : '\'';
+  default: return 0;
+  }
+}
+
+// ---- Focus, capture, activation
+
+WinHandle WinGetFocus() {
+  return gFocus;
+}
+
+WinHandle WinSetFocus(WinHandle hwnd) {
+  if (hwnd && !WinFind(hwnd)) return 0;
+  WinHandle old = gFocus;
+  if (hwnd == old) return old;
+  if (hwnd) {
+    WinHandle top = WinGetAncestorTop(hwnd);
+    if (top != gActive) {
+      WinSetActive(top);
+      if (!WinFind(hwnd)) return 0;
+      old = gFocus;
+      if (old == hwnd) return old;
+    }
+  }
+  if (old && WinFind(old)) {
+    WinSendMessage(old, WM_KILLFOCUS, hwnd, 0);
+    if (gFocus != old) return old; // the window moved the focus itself
+  }
+  gFocus = hwnd && WinFind(hwnd) ? hwnd : 0;
+  if (gFocus) WinSendMessage(gFocus, WM_SETFOCUS, WinFind(old) ? old : 0, 0);
+  return old;
+}
+
+WinHandle WinGetCapture() {
+  return gCapture;
+}
+
+WinHandle WinSetCapture(WinHandle hwnd) {
+  WinHandle old = gCapture;
+  gCapture = WinFind(hwnd) ? hwnd : 0;
+  if (old && old != gCapture) WinSendMessage(old, WM_CAPTURECHANGED, 0, gCapture);
+  return old;
+}
+
+bool WinReleaseCapture() {
+  WinHandle old = gCapture;
+  gCapture = 0;
+  if (old) WinSendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  return true;
+}
+
+WinHandle WinGetActive() {
+  return gActive;
+}
+
+WinHandle WinSetActive(WinHandle hwnd) {
+  WinHandle top = hwnd ? WinGetAncestorTop(hwnd) : 0;
+  WinHandle old = gActive;
+  if (top == old) return old;
+  if (old && WinFind(old)) WinSendMessage(old, WM_ACTIVATE, WA_INACTIVE, top);
+  gActive = WinFind(top) ? top : 0;
+  if (!gActive) {
+    if (gFocus) WinSetFocus(0);
+    return old;
+  }
+  auto& tops = WinTopLevels();
+  std::erase(tops, gActive);
+  tops.insert(tops.begin(), gActive);
+  WinData* w = WinFind(gActive);
+  WinGetBackend().TopActivate(w);
+  WinSendMessage(gActive, WM_ACTIVATE, WA_ACTIVE, WinFind(old) ? old : 0);
+  return old;
+}
+
+bool WinSetForeground(WinHandle hwnd) {
+  WinSetActive(hwnd);
+  return gActive != 0;
+}
+
+WinHandle WinGetForeground() {
+  return gActive;
+}
+
+void WinInputWindowGone(WinHandle hwnd, WinHandle owner) {
+  if (gCapture == hwnd) gCapture = 0;
+  if (gFocus == hwnd) gFocus = 0;
+  if (gLastDown.hwnd == hwnd) gLastDown.hwnd = 0;
+  if (gActive != hwnd) return;
+  gActive = 0;
+  WinData* o = WinFind(owner);
+  if (o && WinReallyVisible(o) && !(o->style & WS_DISABLED)) {
+    WinSetActive(owner);
+    return;
+  }
+  for (WinHandle t : WinTopLevels()) {
+    WinData* w = WinFind(t);
+    if (w && WinReallyVisible(w) && !(w->style & WS_DISABLED) && !(w->style & WS_CHILD)) {
+      WinSetActive(t);
+      return;
+    }
+  }
+}
+
+// ---- Routing
+
+void WinInputMouse(WinInputKind kind, int32_t vkButton, WinPoint pt, int32_t wheel) {
+  gCursor = pt;
+  if (kind == WinInputKind::ButtonDown) SetKey(vkButton, true);
+  if (kind == WinInputKind::ButtonUp) SetKey(vkButton, false);
+  uint32_t now = WinClockNow();
+  if (kind == WinInputKind::Wheel) {
+    WinHandle target = gFocus ? gFocus : gActive;
+    if (target)
+      WinQueuePostInput(WinMsg{target, WM_MOUSEWHEEL,
+                               WinMakeWParam(MouseKeys(), static_cast<uint32_t>(wheel)),
+                               WinMakeLParam(pt.x, pt.y), now, pt});
+    return;
+  }
+  WinHandle target = gCapture ? gCapture : WinFromPoint(pt);
+  if (!target) return;
+  WinHandle top = WinGetAncestorTop(target);
+  if (!gCapture && !WinIsEnabled(top)) {
+    if (kind == WinInputKind::ButtonDown) WinMessageBeep(0);
+    return;
+  }
+  uint32_t message = kind == WinInputKind::MouseMove ? WM_MOUSEMOVE : ButtonMessage(kind, vkButton);
+  if (!gCapture) {
+    WinSendMessage(target, WM_SETCURSOR, target, WinMakeLParam(HTCLIENT, message));
+    if (!WinFind(target)) return;
+  }
+  if (kind == WinInputKind::ButtonDown) {
+    if (!gCapture && top != gActive) {
+      WinSetActive(top);
+      if (!WinFind(target)) return;
+    }
+    if (!gCapture && ScrollBarPress(target, pt)) return;
+    WinData* w = WinFind(target);
+    uint32_t dblTime = WinGetDoubleClickTime();
+    int32_t cx = WinGetSystemMetrics(SM_CXDOUBLECLK) / 2,
+            cy = WinGetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (w && (w->cls->cls.style & CS_DBLCLKS) && gLastDown.hwnd == target &&
+        gLastDown.message == message && now - gLastDown.time <= dblTime &&
+        std::abs(pt.x - gLastDown.pt.x) <= cx && std::abs(pt.y - gLastDown.pt.y) <= cy) {
+      message += 2; // the DBLCLK of the same button
+      gLastDown.hwnd = 0;
+    } else {
+      gLastDown = LastDown{target, message, now, pt};
+    }
+    NotifyParents(target, message, pt);
+    if (!WinFind(target)) return;
+  }
+  WinPoint local = pt;
+  WinScreenToClient(target, &local);
+  WinQueuePostInput(WinMsg{target, message, MouseKeys(), WinMakeLParam(local.x, local.y), now, pt});
+}
+
+void WinInputKey(WinInputKind kind, int32_t vk, uint8_t ch) {
+  bool down = kind == WinInputKind::KeyDown;
+  bool wasDown = vk > 0 && vk < 256 && OsKeyIsDown(vk);
+  SetKey(vk, down);
+  WinHandle target = gFocus ? gFocus : gActive;
+  if (!target) return;
+  bool sys = OsKeyIsDown(VK_MENU) || vk == VK_F10 || (vk == VK_MENU && !down);
+  uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  uint32_t lp =
+      1u | (static_cast<uint32_t>(ch) << 16) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
+  WinQueuePostInput(WinMsg{target, message, static_cast<WParam>(vk),
+                           static_cast<LParam>(static_cast<int32_t>(lp)), WinClockNow(), gCursor});
+}
+
+void WinInputReset() {
+  gFocus = gCapture = gActive = 0;
+  gCursor = WinPoint{0, 0};
+  gToggled.fill(false);
+  gPressedSince.fill(false);
+  for (int vk = 1; vk < 256; ++vk)
+    OsSetKeyDown(vk, false);
+  gLastDown = LastDown{};
+  gTestInput.clear();
+  gManualClock = false;
+}
+
+// ---- Test input
+
+bool WinTestDeliverNext() {
+  if (gTestInput.empty()) return false;
+  TestEvent e = std::move(gTestInput.front());
+  gTestInput.pop_front();
+  switch (e.kind) {
+  case TestEvent::Key: WinInputKey(e.input, e.vk, e.ch); break;
+  case TestEvent::Mouse: {
+    WinPoint pt = e.pt;
+    if (e.hwnd && !WinClientToScreen(e.hwnd, &pt)) break; // the window is gone
+    WinInputMouse(e.input, e.vk, pt, 0);
+    break;
+  }
+  case TestEvent::Call:
+    if (e.fn) e.fn();
+    break;
+  }
+  return true;
+}
+
+void WinTestKey(int32_t vk, bool down) {
+  TestEvent e(TestEvent::Key);
+  e.input = down ? WinInputKind::KeyDown : WinInputKind::KeyUp;
+  e.vk = vk;
+  gTestInput.push_back(std::move(e));
+}
+
+void WinTestKeyPress(int32_t vk) {
+  WinTestKey(vk, true);
+  WinTestKey(vk, false);
+}
+
+void WinTestText(std::string_view text) {
+  for (char c : text) {
+    uint8_t u = static_cast<uint8_t>(c);
+    int32_t vk = 0xE7; // a key that stands for the character it carries
+    if (u >= 'a' && u <= 'z')
+      vk = u - 'a' + 'A';
+    else if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+      vk = u;
+    else if (u == ' ')
+      vk = VK_SPACE;
+    else if (u == '\r' || u == '\n')
+      vk = VK_RETURN, u = '\r';
+    else if (u == '\t')
+      vk = VK_TAB;
+    for (bool down : {true, false}) {
+      TestEvent e(TestEvent::Key);
+      e.input = down ? WinInputKind::KeyDown : WinInputKind::KeyUp;
+      e.vk = vk;
+      e.ch = u;
+      gTestInput.push_back(std::move(e));
+    }
+  }
+}
+
+void WinTestMouseButton(int32_t vkButton, bool down, WinHandle hwnd, int32_t x, int32_t y) {
+  TestEvent e(TestEvent::Mouse);
+  e.input = down ? WinInputKind::ButtonDown : WinInputKind::ButtonUp;
+  e.vk = vkButton;
+  e.hwnd = hwnd;
+  e.pt = WinPoint{x, y};
+  gTestInput.push_back(std::move(e));
+}
+
+void WinTestMouseMove(WinHandle hwnd, int32_t x, int32_t y) {
+  TestEvent e(TestEvent::Mouse);
+  e.input = WinInputKind::MouseMove;
+  e.hwnd = hwnd;
+  e.pt = WinPoint{x, y};
+  gTestInput.push_back(std::move(e));
+}
+
+void WinTestClick(WinHandle hwnd, int32_t x, int32_t y) {
+  WinTestMouseMove(hwnd, x, y);
+  WinTestMouseButton(VK_LBUTTON, true, hwnd, x, y);
+  WinTestMouseButton(VK_LBUTTON, false, hwnd, x, y);
+}
+
+void WinTestDrag(WinHandle hwnd, WinPoint from, WinPoint to, int32_t steps) {
+  WinTestMouseMove(hwnd, from.x, from.y);
+  WinTestMouseButton(VK_LBUTTON, true, hwnd, from.x, from.y);
+  steps = std::max(steps, 1);
+  for (int32_t i = 1; i <= steps; ++i)
+    WinTestMouseMove(hwnd, from.x + (to.x - from.x) * i / steps,
+                     from.y + (to.y - from.y) * i / steps);
+  WinTestMouseButton(VK_LBUTTON, false, hwnd, to.x, to.y);
+}
+
+void WinTestCall(std::function<void()> fn) {
+  TestEvent e(TestEvent::Call);
+  e.fn = std::move(fn);
+  gTestInput.push_back(std::move(e));
+}
+
+size_t WinTestPending() {
+  return gTestInput.size();
+}
+
+void WinTestClearInput() {
+  gTestInput.clear();
+}

@@ -1,0 +1,167 @@
+// The one message queue: posted and input messages in order, then WM_PAINT for invalid
+// windows, then WM_TIMER; sending, peeking by window and range, translating and dispatching.
+#include <cstdio>
+#include <deque>
+#include <thread>
+
+#include "platform/win_internal.h"
+
+namespace {
+
+std::deque<WinMsg> gQueue;
+bool gQuit = false;
+int32_t gQuitCode = 0;
+int32_t gDepth = 0;
+uint32_t gLastTime = 0;
+WinPoint gLastPos{0, 0};
+
+bool InRange(uint32_t message, uint32_t min, uint32_t max) {
+  if (min == 0 && max == 0) return true;
+  return message >= min && message <= max;
+}
+
+bool ForWindow(WinHandle msgHwnd, WinHandle filter) {
+  if (filter == 0) return true;
+  if (filter == static_cast<WinHandle>(-1)) return msgHwnd == 0;
+  return msgHwnd == filter;
+}
+
+bool PeekOnce(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uint32_t flags) {
+  bool remove = (flags & PM_REMOVE) != 0;
+  for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
+    if (!ForWindow(it->hwnd, hwnd) || !InRange(it->message, min, max)) continue;
+    *msg = *it;
+    if (remove) gQueue.erase(it);
+    return true;
+  }
+  uint32_t now = WinClockNow();
+  WinPoint pos{0, 0};
+  if (gQuit && (hwnd == 0 || hwnd == static_cast<WinHandle>(-1)) && InRange(WM_QUIT, min, max)) {
+    *msg = WinMsg{0, WM_QUIT, static_cast<WParam>(gQuitCode), 0, now, pos};
+    if (remove) gQuit = false;
+    return true;
+  }
+  WinHandle paint = 0;
+  if (hwnd != static_cast<WinHandle>(-1) && InRange(WM_PAINT, min, max) &&
+      WinFindPaintWindow(hwnd, &paint)) {
+    *msg = WinMsg{paint, WM_PAINT, 0, 0, now, pos};
+    return true;
+  }
+  if (InRange(WM_TIMER, min, max) && WinTimerDue(hwnd, now, msg, remove)) return true;
+  return false;
+}
+
+} // namespace
+
+int32_t WinSendDepth() {
+  return gDepth;
+}
+
+LResult WinSendMessage(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
+  WinData* w = WinFind(hwnd);
+  if (!w || !w->proc) return 0;
+  WinProc proc = w->proc;
+  ++gDepth;
+  LResult r = proc(hwnd, msg, wParam, lParam);
+  --gDepth;
+  WinPurgeDead();
+  return r;
+}
+
+bool WinInSendMessage() {
+  return false; // one thread: nothing is ever sent from another
+}
+
+bool WinPostMessage(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
+  if (hwnd && !WinFind(hwnd)) return false;
+  gQueue.push_back(WinMsg{hwnd, msg, wParam, lParam, WinClockNow(), WinPoint{0, 0}});
+  WinGetCursorPosQuiet(&gQueue.back().pt);
+  return true;
+}
+
+void WinQueuePostInput(const WinMsg& msg) {
+  gQueue.push_back(msg);
+}
+
+void WinPostQuit(int32_t exitCode) {
+  gQuit = true;
+  gQuitCode = exitCode;
+}
+
+void WinQueueRemoveWindow(WinHandle hwnd) {
+  std::erase_if(gQueue, [hwnd](const WinMsg& m) { return m.hwnd == hwnd; });
+}
+
+void WinQueueReset() {
+  gQueue.clear();
+  gQuit = false;
+  gQuitCode = 0;
+}
+
+bool WinPeekMessage(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uint32_t flags) {
+  if (!msg) return false;
+  WinGetBackend().Poll();
+  bool found = PeekOnce(msg, hwnd, min, max, flags);
+  // Idle: one queued test input event is delivered per look, so a loop sees them in turn.
+  if (!found && WinTestDeliverNext()) found = PeekOnce(msg, hwnd, min, max, flags);
+  if (found) {
+    gLastTime = msg->time;
+    gLastPos = msg->pt;
+  } else {
+    WinPresentDirty();
+  }
+  return found;
+}
+
+bool WinGetMessage(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max) {
+  if (!msg) return false;
+  for (;;) {
+    if (WinPeekMessage(msg, hwnd, min, max, PM_REMOVE)) return msg->message != WM_QUIT;
+    if (WinTestPending()) continue;
+    uint32_t wait = 0;
+    bool timer = WinTimerNext(WinClockNow(), &wait);
+    if (timer && WinClockIsManual()) {
+      WinClockAdvanceTo(WinClockNow() + wait);
+      continue;
+    }
+    if (WinGetBackend().Wait(timer ? static_cast<int32_t>(wait) : -1)) continue;
+    if (timer) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+      continue;
+    }
+    std::fprintf(stderr, "kinweave: message loop waits with nothing that could arrive\n");
+    *msg = WinMsg{0, WM_QUIT, 0, 0, WinClockNow(), WinPoint{0, 0}};
+    return false;
+  }
+}
+
+bool WinTranslateMessage(const WinMsg* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return false;
+  uint8_t ch = static_cast<uint8_t>((msg->lParam >> 16) & 0xFF);
+  if (!ch) ch = WinKeyToChar(static_cast<int32_t>(msg->wParam));
+  if (!ch) return false;
+  uint32_t m = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  gQueue.push_front(WinMsg{msg->hwnd, m, ch, msg->lParam, msg->time, msg->pt});
+  return true;
+}
+
+LResult WinDispatchMessage(const WinMsg* msg) {
+  if (!msg || !msg->hwnd) {
+    if (msg && msg->message == WM_TIMER && msg->lParam)
+      reinterpret_cast<WinProc>(msg->lParam)(0, WM_TIMER, msg->wParam, msg->time);
+    return 0;
+  }
+  if (msg->message == WM_TIMER && msg->lParam) {
+    if (!WinFind(msg->hwnd)) return 0;
+    return reinterpret_cast<WinProc>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+  }
+  return WinSendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+uint32_t WinGetMessageTime() {
+  return gLastTime;
+}
+
+WinPoint WinGetMessagePos() {
+  return gLastPos;
+}

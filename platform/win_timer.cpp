@@ -1,0 +1,78 @@
+// Timers: each fires as one WM_TIMER when due and the queue has nothing else; the next period
+// counts from the moment the message was taken.
+#include <algorithm>
+#include <vector>
+
+#include "platform/win_internal.h"
+
+namespace {
+
+struct Timer {
+  WinHandle hwnd;
+  uint32_t id;
+  uint32_t elapse;
+  uint32_t due;
+  WinProc callback;
+};
+std::vector<Timer> gTimers;
+uint32_t gNextThreadTimer = 0x7F00;
+
+bool Due(const Timer& t, uint32_t now) {
+  return static_cast<int32_t>(now - t.due) >= 0;
+}
+
+} // namespace
+
+uint32_t WinSetTimer(WinHandle hwnd, uint32_t id, uint32_t elapseMs, WinProc callback) {
+  if (hwnd && !WinFind(hwnd)) return 0;
+  if (!hwnd) id = ++gNextThreadTimer;
+  uint32_t elapse = std::clamp<uint32_t>(elapseMs, 10, 0x7FFFFFFF);
+  uint32_t due = WinClockNow() + elapse;
+  for (Timer& t : gTimers)
+    if (t.hwnd == hwnd && t.id == id) {
+      t = Timer{hwnd, id, elapse, due, callback};
+      return id ? id : 1;
+    }
+  gTimers.push_back(Timer{hwnd, id, elapse, due, callback});
+  return id ? id : 1;
+}
+
+bool WinKillTimer(WinHandle hwnd, uint32_t id) {
+  auto n = std::erase_if(gTimers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  return n > 0;
+}
+
+bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove) {
+  Timer* best = nullptr;
+  for (Timer& t : gTimers) {
+    if (filter && filter != t.hwnd) continue;
+    if (!Due(t, now)) continue;
+    if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
+  }
+  if (!best) return false;
+  *out = WinMsg{best->hwnd, WM_TIMER,      best->id, reinterpret_cast<LParam>(best->callback),
+                now,        WinPoint{0, 0}};
+  WinGetCursorPosQuiet(&out->pt);
+  if (remove) best->due = now + best->elapse;
+  return true;
+}
+
+bool WinTimerNext(uint32_t now, uint32_t* waitMs) {
+  bool any = false;
+  uint32_t best = 0;
+  for (const Timer& t : gTimers) {
+    uint32_t wait = Due(t, now) ? 0 : t.due - now;
+    if (!any || wait < best) best = wait;
+    any = true;
+  }
+  if (any) *waitMs = best;
+  return any;
+}
+
+void WinTimerRemoveWindow(WinHandle hwnd) {
+  std::erase_if(gTimers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void WinTimerReset() {
+  gTimers.clear();
+}

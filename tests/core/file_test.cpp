@@ -1,0 +1,171 @@
+#include "core/file.h"
+
+#include "platform/os_file.h"
+#include "tests/test_util.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+PathSpec SpecOf(const std::string& path) {
+  PathSpec spec;
+  PathSplit(spec, path.c_str());
+  return spec;
+}
+
+void WriteFile(const std::string& path, const std::string& text, bool executable = false) {
+  std::ofstream(path, std::ios::binary) << text;
+  if (executable) chmod(path.c_str(), 0755);
+}
+
+} // namespace
+
+TEST(File, CreateMakesAMissingFolderOneLevel) {
+  std::string base = TestFolder();
+  PathSpec spec = SpecOf(base + "/Reports/out.rtf");
+  FileHandle f = FileCreate(spec);
+  ASSERT_NE(f, FILE_INVALID);
+  EXPECT_EQ(FileWriteText(f, "abc"), 3);
+  FileClose(f);
+  EXPECT_EQ(FileGetSizeByPath(spec), 3);
+  PathSpec deep = SpecOf(base + "/x/y/out.rtf");
+  EXPECT_EQ(FileCreate(deep), FILE_INVALID);
+}
+
+TEST(File, WriteTextCrlfCompletesLoneCarriageReturns) {
+  std::string base = TestFolder();
+  PathSpec spec = SpecOf(base + "/t.txt");
+  FileHandle f = FileCreate(spec);
+  ASSERT_NE(f, FILE_INVALID);
+  EXPECT_EQ(FileWriteTextCrlf(f, "a\rb\r\nc\r"), 9);
+  EXPECT_EQ(FileWriteText(FILE_INVALID, "x"), 0);
+  FileClose(f);
+  f = FileOpen(spec, 1);
+  char buf[16] = {};
+  EXPECT_EQ(FileRead(f, buf, sizeof buf), 9);
+  EXPECT_EQ(std::string(buf), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(FileGetSize(f), 9);
+  FileClose(f);
+}
+
+TEST(File, ExistsCopyDeleteAndCount) {
+  std::string base = TestFolder();
+  PathSpec a = SpecOf(base + "/a.txt"), b = SpecOf(base + "/b.txt");
+  EXPECT_EQ(FileExists(a), 0);
+  EXPECT_EQ(FileCanOpen(a), 0);
+  WriteFile(base + "/a.txt", "hello");
+  EXPECT_EQ(FileExists(a), 1);
+  EXPECT_EQ(FileCanOpen(a), 1);
+  FileHandle held = FileOpen(a, 1);
+  EXPECT_EQ(FileCanOpen(a), 0); // someone has it open
+  FileClose(held);
+  EXPECT_EQ(FileCopy(b, a), 0);
+  EXPECT_EQ(FileGetSizeByPath(b), 5);
+  PathSpec missing = SpecOf(base + "/none.txt");
+  EXPECT_EQ(FileCopy(b, missing), 1);
+  EXPECT_EQ(FileCountEntries(base.c_str()), 4); // ".", "..", a.txt, b.txt
+  EXPECT_NE(FileDeleteIfExists(b), 0);
+  EXPECT_EQ(FileDeleteIfExists(b), 0);
+  EXPECT_EQ(FileGetSizeByPath(b), 0);
+  EXPECT_EQ(FileCountEntries((base + "/nowhere").c_str()), 0);
+}
+
+TEST(File, LastUpdateTextUsesATwelveHourClock) {
+  std::string base = TestFolder();
+  std::string path = base + "/dated.kfw";
+  WriteFile(path, "x");
+  struct Case {
+    int hour, minute;
+    const char* text;
+  } cases[] = {
+      {0, 30, "Last update: March 7, 2021 12:30 AM"},
+      {11, 5, "Last update: March 7, 2021 11:05 AM"},
+      {12, 0, "Last update: March 7, 2021 12:00 PM"},
+      {23, 59, "Last update: March 7, 2021 11:59 PM"},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = 2021 - 1900, local.tm_mon = 2, local.tm_mday = 7;
+    local.tm_hour = c.hour, local.tm_min = c.minute, local.tm_isdst = -1;
+    utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+    PathSpec spec = SpecOf(path);
+    char out[FILE_UPDATE_TEXT_MAX + 1];
+    FileLastUpdateText(spec, out);
+    EXPECT_STREQ(out, c.text);
+  }
+  PathSpec missing = SpecOf(base + "/none.kfw");
+  char out[FILE_UPDATE_TEXT_MAX + 1] = "junk";
+  FileLastUpdateText(missing, out);
+  EXPECT_STREQ(out, "");
+}
+
+TEST(File, AppNameOfKnownAndOtherPrograms) {
+  std::string base = TestFolder();
+  WriteFile(base + "/abiword", "#!/bin/sh\n", true);
+  WriteFile(base + "/FIREFOX", "#!/bin/sh\n", true);
+  WriteFile(base + "/gedit", "#!/bin/sh\n", true);
+  WriteFile(base + "/notes.txt", "plain");
+  std::filesystem::create_directory(base + "/folder");
+  char out[PATH_PART_MAX + 1];
+  EXPECT_EQ(FileGetAppName(out, (base + "/abiword").c_str()), 1);
+  EXPECT_STREQ(out, "AbiWord");
+  EXPECT_EQ(FileGetAppName(out, (base + "/FIREFOX").c_str()), 1); // ignoring case
+  EXPECT_STREQ(out, "Firefox");
+  EXPECT_EQ(FileGetAppName(out, (base + "/gedit").c_str()), 1);
+  EXPECT_STREQ(out, "Gedit");
+  EXPECT_EQ(FileGetAppName(out, (base + "/notes.txt").c_str()), 0); // not executable
+  EXPECT_EQ(FileGetAppName(out, (base + "/folder").c_str()), 0);
+  EXPECT_EQ(FileGetAppName(out, (base + "/").c_str()), 0); // no name
+  EXPECT_EQ(FileGetAppName(out, (base + "/missing").c_str()), 0);
+}
+
+TEST(File, AppNameOrUndefinedKnowsOnlyListedPrograms) {
+  std::string base = TestFolder();
+  WriteFile(base + "/firefox", "#!/bin/sh\n", true);
+  WriteFile(base + "/SOFFICE", "#!/bin/sh\n", true);
+  WriteFile(base + "/gedit", "#!/bin/sh\n", true);
+  WriteFile(base + "/xxxx", "#!/bin/sh\n", true);
+  char out[PATH_PART_MAX + 1];
+  std::string path = base + "/SOFFICE";
+  EXPECT_EQ(FileGetAppNameOrUndefined(path.c_str(), out), 0);
+  EXPECT_STREQ(out, "LibreOffice Writer");
+  EXPECT_EQ(path, base + "/SOFFICE"); // the caller's path keeps its case
+  EXPECT_EQ(FileGetAppNameOrUndefined((base + "/firefox").c_str(), out), 0);
+  EXPECT_STREQ(out, "Firefox");
+  for (std::string other : {base + "/gedit", base + "/xxxx", base + "/none", std::string()}) {
+    EXPECT_EQ(FileGetAppNameOrUndefined(other.c_str(), out), 1) << other;
+    EXPECT_STREQ(out, "Undefined");
+  }
+}
+
+TEST(File, AppNameOfABareNameLooksInThePath) {
+  std::string base = TestFolder();
+  WriteFile(base + "/chromium", "#!/bin/sh\n", true);
+  std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", ("/nonexistent:" + base).c_str(), 1);
+  char out[PATH_PART_MAX + 1];
+  EXPECT_EQ(FileGetAppNameOrUndefined("chromium", out), 0);
+  EXPECT_STREQ(out, "Chromium");
+  EXPECT_EQ(FileGetAppName(out, "no-such-program"), 0);
+  setenv("PATH", saved.c_str(), 1);
+}
+
+TEST(File, DiskFreeAnswersZeroForAFullFileSystem) {
+  std::string base = TestFolder();
+  EXPECT_EQ(FileGetDiskFree(base.c_str()), static_cast<int64_t>(OsDiskFree(base)));
+  EXPECT_GT(FileGetDiskFree(base.c_str()), 0);
+  // /proc has no room at all, as a full disk.
+  if (OsIsFolder("/proc") && OsDiskFree("/proc") == 0) {
+    EXPECT_EQ(FileGetDiskFree("/proc"), 0);
+  }
+  EXPECT_EQ(FileGetDiskFree((base + "/missing").c_str()), 99999000);
+}

@@ -1,0 +1,223 @@
+// Creating, opening and closing family files: the stored header, the open codes for files
+// that are damaged, foreign or held, the other byte order and the older format, and keeping
+// two files open by switching.
+#include "tests/core/store_fixture.h"
+
+namespace {
+
+using StoreFileTest = StoreTest;
+
+TEST_F(StoreFileTest, CreateWritesTheHeaderTablesAndOpenFlag) {
+  const char* longTitle = "A title that is much longer than thirty-four letters";
+  ASSERT_EQ(StoreCreateFile(spec_, 1280, longTitle), 0);
+  EXPECT_EQ(StoreIsOpen(), 1);
+  std::vector<uint8_t> b = Bytes();
+  ASSERT_EQ(b.size(), static_cast<size_t>(STORE_DATA_START));
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "KFW2");
+  EXPECT_EQ(Get<uint32_t>(b, 4), 0u);
+  EXPECT_EQ(Get<int16_t>(b, 8), 512);
+  EXPECT_EQ(Get<int16_t>(b, 10), 0x5749);
+  EXPECT_EQ(Get<int16_t>(b, 12), 1280);
+  EXPECT_EQ(Get<int16_t>(b, 18), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[20])), std::string(longTitle, 34));
+  for (int i = 0; i < STORE_FREE_ENTRIES; ++i) {
+    ASSERT_EQ(Get<int16_t>(b, 88 + 8 * i), 0);
+    ASSERT_EQ(Get<uint32_t>(b, 88 + 8 * i + 4), 0xFFFFFFFFu);
+  }
+  for (size_t i = 4088; i < b.size(); ++i)
+    ASSERT_EQ(b[i], 0);
+  Close();
+  EXPECT_EQ(StoreIsOpen(), 0);
+  EXPECT_EQ(Get<int16_t>(Bytes(), 18), 0);
+}
+
+TEST_F(StoreFileTest, ReopenedFileKeepsListsBlobsAndMarks) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 7, "Ada");
+  ListSetFlag(REC_PERSON, 7, 1, 1);
+  ASSERT_EQ(StorePutBlob(0x1001, "settings", 9), 0);
+  Reopen();
+  EXPECT_EQ(gWriteThrough, 1);
+  EXPECT_EQ(gFileGrew, 0);
+  EXPECT_EQ(StoreWasUnclean(), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 7), "Ada");
+  EXPECT_EQ(ListTestFlag(REC_PERSON, 7, 1), 1);
+  char blob[16] = {};
+  EXPECT_EQ(StoreGetBlob(0x1001, blob, sizeof blob), 0);
+  EXPECT_STREQ(blob, "settings");
+  int32_t size = 0;
+  EXPECT_EQ(StoreGetBlobSize(0x1001, size), 0);
+  EXPECT_EQ(size, 9);
+  ASSERT_EQ(StorePutBlob(0x1001, nullptr, 0), 0);
+  EXPECT_EQ(StoreGetBlobSize(0x1001, size), 1);
+}
+
+// Each case is a file the test writes itself; none of them may be written by the attempt.
+TEST_F(StoreFileTest, BadFilesGetTheirOpenCodeAndStayUnwritten) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int16_t forUse;
+    int16_t code;
+  };
+  auto image = [](auto change) {
+    FileImage f;
+    change(f);
+    return f.Finish();
+  };
+  std::string text = "This is a letter to the family, not a family file at all.\n";
+  std::vector<uint8_t> letter;
+  while (letter.size() < 9000)
+    letter.insert(letter.end(), text.begin(), text.end());
+  std::vector<uint8_t> whole = image([](FileImage&) {});
+  std::vector<Case> cases = {
+      {"not a family file", letter, 1, 64},
+      {"empty", {}, 1, 64},
+      {"cut in the header", std::vector<uint8_t>(whole.begin(), whole.begin() + 50), 1, 64},
+      {"cut in the tables", std::vector<uint8_t>(whole.begin(), whole.begin() + 5000), 1, 64},
+      {"wrong magic, open flag set", image([](FileImage& f) {
+         f.magic = "KFWX";
+         f.openFlag = 1;
+       }),
+       1, 64},
+      {"newer format", image([](FileImage& f) { f.format = 768; }), 1, 82},
+      {"unknown older format", image([](FileImage& f) { f.format = 300; }), 1, 64},
+      {"other byte order, for use", image([](FileImage& f) { f.swapped = true; }), 1, 81},
+      {"other byte order, unclean", image([](FileImage& f) {
+         f.swapped = true;
+         f.openFlag = 1;
+       }),
+       0, 45},
+      {"older format, for use", image([](FileImage& f) { f.format = 256; }), 1, 82},
+  };
+  for (const Case& c : cases) {
+    SetBytes(c.bytes);
+    OsSetKeyDown(0x11, true); // would force a rebuild of a good file
+    EXPECT_EQ(Open(c.forUse), c.code) << c.what;
+    OsSetKeyDown(0x11, false);
+    EXPECT_EQ(StoreIsOpen(), 0) << c.what;
+    EXPECT_EQ(Bytes(), c.bytes) << c.what;
+  }
+  std::filesystem::remove(FullPath());
+  EXPECT_EQ(Open(), 45);
+}
+
+TEST_F(StoreFileTest, FailedOpenLeavesNothingAllocatedAndTheCurrentFileCurrent) {
+  CreateFamilyFile();
+  MemHandle first = gFamilyFile;
+  uint32_t blocks = MemLiveBlocks();
+  PathSpec other = Spec("letter");
+  SetBytes(FullPath(other), std::vector<uint8_t>(8000, 'x'));
+  EXPECT_EQ(StoreOpenFile(other, 0), 64);
+  EXPECT_EQ(MemLiveBlocks(), blocks);
+  EXPECT_EQ(gFamilyFile, first);
+  EXPECT_NE(WriteText(REC_PERSON, 1, "still here"), 0);
+}
+
+TEST_F(StoreFileTest, FileHeldByAnotherOpenAnswers35) {
+  CreateFamilyFile();
+  Reopen();
+  MemHandle first = StoreSwitchFile(0);
+  EXPECT_EQ(Open(0), 35);
+  EXPECT_EQ(StoreIsOpen(), 0);
+  StoreSwitchFile(first);
+  Close();
+}
+
+TEST_F(StoreFileTest, OtherByteOrderOpensForMergingWithEveryNumberConverted) {
+  FileImage f;
+  f.swapped = true;
+  uint32_t blob = f.Record(0, 0x1001, -1, {'A', 'B', 'C', 'D'});
+  uint32_t person = STORE_DATA_START + 2 * 128;
+  uint32_t index = f.Record(1, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person, SLOT_MARK}));
+  f.Record(2, REC_PERSON + REC_ITEM_FLAG, 1, f.Tagged(100, "Smith"));
+  f.Dir(0x1001, blob);
+  f.Dir(REC_PERSON, index);
+  SetBytes(f.Finish());
+  ASSERT_EQ(Open(0), 0);
+  EXPECT_EQ(StoreIsSwapped(), 1);
+  char data[8] = {};
+  EXPECT_EQ(StoreGetBlob(0x1001, data, 8), 0);
+  EXPECT_STREQ(data, "ABCD");
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "Smith");
+  int32_t used = 0, firstFree = 0;
+  ListScan(REC_PERSON, nullptr, nullptr, &used, &firstFree, nullptr, nullptr);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(firstFree, 3);
+  // Written back in the file's own order, and read again the same way.
+  WriteText(REC_PERSON, 2, "Jones");
+  Close();
+  std::vector<uint8_t> b = Bytes();
+  EXPECT_EQ(Get<uint16_t>(b, 8), StoreSwap16(512));
+  ASSERT_EQ(Open(0), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "Smith");
+  EXPECT_EQ(ReadText(REC_PERSON, 2), "Jones");
+}
+
+TEST_F(StoreFileTest, OlderFormatOpensForMergingWithShortHeaders) {
+  FileImage f;
+  f.format = 256;
+  uint32_t person = STORE_DATA_START + 128;
+  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {0, person}));
+  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 0, f.Tagged(100, "Old"));
+  f.Dir(REC_PERSON, index);
+  SetBytes(f.Finish());
+  ASSERT_EQ(Open(0), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 2), "Old"); // no record number: any slot accepts it
+  EXPECT_EQ(StoreRebuild(), 0);              // nothing is rebuilt in this format
+  EXPECT_EQ(ReadText(REC_PERSON, 2), "Old");
+}
+
+TEST_F(StoreFileTest, SwitchingActsOnWhicheverFileIsCurrent) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, "first");
+  MemHandle first = StoreSwitchFile(0);
+  EXPECT_EQ(StoreIsOpen(), 0);
+  EXPECT_EQ(StoreSwitchFile(0), 0);
+  PathSpec other = Spec("second");
+  CreateFamilyFile(&other);
+  WriteText(REC_PERSON, 1, "second");
+  MemHandle second = StoreSwitchFile(first);
+  EXPECT_NE(second, 0u);
+  EXPECT_EQ(gFamilyFile, first);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "first");
+  StoreSwitchFile(second);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "second");
+  Close();
+  StoreSwitchFile(first);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "first");
+}
+
+TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, "one");
+  WriteText(REC_PERSON, 2, "two");
+  WriteText(REC_PERSON, 3, "three");
+  ListDeleteRecord(REC_PERSON, 2);
+  ASSERT_EQ(Holes().size(), 1u);
+  Close();
+  std::vector<uint8_t> b = Bytes();
+  for (int i = 0; i < STORE_FREE_ENTRIES; ++i) {
+    Put<int16_t>(b, 88 + 8 * i, 0);
+    Put<uint32_t>(b, 88 + 8 * i + 4, 0xFFFFFFFF);
+  }
+  SetBytes(b);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_TRUE(Holes().empty()); // a clean file is taken as it is
+  Close();
+  OsSetKeyDown(0x11, true);
+  ASSERT_EQ(Open(), 0);
+  OsSetKeyDown(0x11, false);
+  EXPECT_EQ(Holes().size(), 1u);
+  EXPECT_EQ(StoreWasUnclean(), 0);
+  Close();
+  SetBytes(b);
+  b[18] = 1;
+  SetBytes(b);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(StoreWasUnclean(), 1);
+  EXPECT_EQ(Holes().size(), 1u);
+  EXPECT_EQ(ReadText(REC_PERSON, 3), "three");
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Device contexts over surfaces: creation, state, mapping and clip.
+#include "platform/gdi.h"
+
+#include <gtest/gtest.h>
+
+TEST(GdiDC, CreateAndDeleteForSurface) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  GdiDC dc = GdiCreateDCForSurface(s, 0, 0, {});
+  ASSERT_NE(dc, 0u);
+  EXPECT_TRUE(GdiIsDC(dc));
+  cairo_surface_destroy(s); // the DC keeps its own reference
+  EXPECT_EQ(GdiGetDeviceCaps(dc, LOGPIXELSY), 96);
+  GdiDeleteDC(dc);
+  EXPECT_FALSE(GdiIsDC(dc));
+}
