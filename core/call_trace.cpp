@@ -14,4 +14,6 @@ void TraceCall(const char* name) {
   if (gTraceOn) gTraceCalls.emplace_back(name);
 }
 
-const std::vector<std::string>& TraceCalls() { return gTraceCalls; }
+const std::vector<std::string>& TraceCalls() {
+  return gTraceCalls;
+}

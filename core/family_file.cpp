@@ -48,9 +48,9 @@ struct NewList {
 };
 
 constexpr NewList kNewLists[] = {
-    {REC_PERSON, 100, 50, 0},      {REC_FAMILY, 50, 25, 0},  {REC_DEFINITION, 200, 10, 30},
-    {REC_SOURCE, 10, 10, 0},       {REC_TEXT, 100, 50, 0},   {REC_INDEX_SORT, 10, 1, 0},
-    {REC_SETTING, 80, 10, 30},     {REC_LAYOUT, 104, 10, 52},
+    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},   {REC_DEFINITION, 200, 10, 30},
+    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},    {REC_INDEX_SORT, 10, 1, 0},
+    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52},
 };
 
 void FamilyLoadFontSettings() {
@@ -58,7 +58,8 @@ void FamilyLoadFontSettings() {
     ListReadText(REC_SETTING, SETTING_FONTS, reinterpret_cast<char*>(gFontSettings),
                  FONT_SETTINGS_BYTES);
   } else {
-    for (int16_t n = 0; n < FONT_SETTING_COUNT; ++n) FontsSetDefault(gFontSettings[n], n);
+    for (int16_t n = 0; n < FONT_SETTING_COUNT; ++n)
+      FontsSetDefault(gFontSettings[n], n);
   }
   for (FontSetting& f : gFontSettings) {
     f.face[sizeof f.face - 1] = 0; // a stored face is not trusted to be ended
@@ -134,7 +135,8 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
   bool failed = StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE;
   for (const NewList& l : kNewLists) {
     if (ListCreate(l.type, l.slots, l.step) != 0) failed = true;
-    for (int32_t n = 1; n <= l.reserved; ++n) ListReserveSlot(l.type, n);
+    for (int32_t n = 1; n <= l.reserved; ++n)
+      ListReserveSlot(l.type, n);
   }
   if (withDefaults && !failed) {
     // The definitions are read through the definition buffer; make one when no file is open.

@@ -105,7 +105,9 @@ int16_t SettingsGetShort(int32_t offset) {
   return v;
 }
 
-void SettingsSetShort(int32_t offset, int16_t value) { SettingsPut(offset, 2, value); }
+void SettingsSetShort(int32_t offset, int16_t value) {
+  SettingsPut(offset, 2, value);
+}
 
 int32_t SettingsGetLong(int32_t offset) {
   int32_t v;
@@ -113,13 +115,18 @@ int32_t SettingsGetLong(int32_t offset) {
   return v;
 }
 
-void SettingsSetLong(int32_t offset, int32_t value) { SettingsPut(offset, 4, value); }
+void SettingsSetLong(int32_t offset, int32_t value) {
+  SettingsPut(offset, 4, value);
+}
 
-char* SettingsText(int32_t offset) { return reinterpret_cast<char*>(gFileSettings + offset); }
+char* SettingsText(int32_t offset) {
+  return reinterpret_cast<char*>(gFileSettings + offset);
+}
 
 void StoreResetSettings() {
   std::memset(gFileSettings, 0, sizeof gFileSettings);
-  for (const SettingsDefault& d : kSettingsDefaults) SettingsPut(d.offset, d.width, d.value);
+  for (const SettingsDefault& d : kSettingsDefaults)
+    SettingsPut(d.offset, d.width, d.value);
   SettingsLoadText(FS_OFF_DIVIDER, 51, 1101);
   SettingsLoadText(FS_OFF_BYLINE, 53, 1104);
 }

@@ -39,9 +39,9 @@ enum FileSettingsOffset : int32_t {
   FS_OFF_FIND_PERSON_1 = 434,
   FS_OFF_FIND_PERSON_2 = 459,
   FS_OFF_FIND_ANYTHING = 484,
-  FS_OFF_RECALLS_ON = 808,      // i32
-  FS_OFF_SPEED_NAMES_ON = 812,  // i32
-  FS_OFF_REL_REFERENCE = 816,   // i32
+  FS_OFF_RECALLS_ON = 808,     // i32
+  FS_OFF_SPEED_NAMES_ON = 812, // i32
+  FS_OFF_REL_REFERENCE = 816,  // i32
   FS_OFF_SHOW_SOURCE_CITATIONS = 896,
   FS_OFF_AUTOMATIC_SOURCE = 900, // i32
   FS_OFF_INDEX_SKIP_PREFIXES = 976,
@@ -64,8 +64,12 @@ void SettingsSetLong(int32_t offset, int32_t value);
 char* SettingsText(int32_t offset); // a NUL-terminated field inside the block
 
 // The home family: the start-up family and the Home button's target.
-inline int32_t SettingsHomeFamily() { return SettingsGetLong(FS_OFF_HOME_FAMILY); }
-inline void SettingsSetHomeFamily(int32_t id) { SettingsSetLong(FS_OFF_HOME_FAMILY, id); }
+inline int32_t SettingsHomeFamily() {
+  return SettingsGetLong(FS_OFF_HOME_FAMILY);
+}
+inline void SettingsSetHomeFamily(int32_t id) {
+  SettingsSetLong(FS_OFF_HOME_FAMILY, id);
+}
 
 void StoreResetSettings();
 int16_t StoreSettingsChecksum();

@@ -3,4 +3,6 @@
 
 #include "core/call_trace.h"
 
-void MenuUpdateForCard(int16_t) { TraceCall("MenuUpdateForCard"); }
+void MenuUpdateForCard(int16_t) {
+  TraceCall("MenuUpdateForCard");
+}

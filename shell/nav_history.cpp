@@ -9,7 +9,9 @@
 namespace {
 MemHandle gFamilyHistory = 0, gRecalls = 0, gOverviewHistory = 0;
 
-MemHandle NavAllocHistory(int32_t capacity) { return MemAlloc(8 + 4 * capacity); }
+MemHandle NavAllocHistory(int32_t capacity) {
+  return MemAlloc(8 + 4 * capacity);
+}
 void NavFree(MemHandle& h) {
   if (h) MemFree(h);
   h = 0;
@@ -34,16 +36,22 @@ void NavFreeHistories() {
   NavFreeAll();
 }
 
-void NavPushFamily(int32_t) { TraceCall("NavPushFamily"); }
+void NavPushFamily(int32_t) {
+  TraceCall("NavPushFamily");
+}
 
 int16_t NavLoadRecalls() {
   TraceCall("NavLoadRecalls");
   return 0;
 }
 
-void NavSaveRecalls() { TraceCall("NavSaveRecalls"); }
+void NavSaveRecalls() {
+  TraceCall("NavSaveRecalls");
+}
 
 void NavPushRecall(int32_t) {}
 void NavForgetRecall(int32_t) {}
 void NavForgetFamily(int32_t) {}
-int32_t NavFamilyBack() { return 0; }
+int32_t NavFamilyBack() {
+  return 0;
+}

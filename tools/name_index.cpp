@@ -4,7 +4,9 @@
 
 #include "core/call_trace.h"
 
-void IndexLoad() { TraceCall("IndexLoad"); }
+void IndexLoad() {
+  TraceCall("IndexLoad");
+}
 int16_t IndexSave() {
   TraceCall("IndexSave");
   return 0;

@@ -11,4 +11,6 @@ void PrevListInit() {
   if (ListIsMissing(REC_PREV_LIST)) ListCreate(REC_PREV_LIST, 6, 5);
 }
 
-void PrevListStoreAll() { TraceCall("PrevListStoreAll"); }
+void PrevListStoreAll() {
+  TraceCall("PrevListStoreAll");
+}

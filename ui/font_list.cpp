@@ -2,5 +2,9 @@
 // number and stored face names stay as they are.
 #include "ui/font_list.h"
 
-int16_t FontListFindName(const char*) { return -1; }
-const char* FontListGetName(int16_t) { return nullptr; }
+int16_t FontListFindName(const char*) {
+  return -1;
+}
+const char* FontListGetName(int16_t) {
+  return nullptr;
+}

@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-int16_t FontListFindName(const char* face); // -1 when absent or no list exists
+int16_t FontListFindName(const char* face);  // -1 when absent or no list exists
 const char* FontListGetName(int16_t number); // nullptr when out of range

@@ -9,6 +9,7 @@
 #include "platform/os_system.h"
 #include "tests/test_util.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,8 +36,8 @@ TEST_F(FamilyFileTest, ANewFileHasItsListsSettingsAndTitleAndNothingElse) {
   PathSpec spec = NewFileSpec();
   ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
   ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-  for (int16_t type : {REC_PERSON, REC_FAMILY, REC_DEFINITION, REC_SOURCE, REC_TEXT,
-                       REC_INDEX_SORT, REC_SETTING, REC_LAYOUT})
+  for (int16_t type : {REC_PERSON, REC_FAMILY, REC_DEFINITION, REC_SOURCE, REC_TEXT, REC_INDEX_SORT,
+                       REC_SETTING, REC_LAYOUT})
     EXPECT_EQ(ListIsMissing(type), 0) << std::hex << type;
   EXPECT_EQ(ListIsMissing(REC_PREV_LIST), 1);
   int32_t firstFree = 0;
@@ -68,9 +69,9 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
   std::vector<std::string> open = TraceCalls();
   std::vector<std::string> expectedOpen = {
-      "CardCreateElements", "TrashCreate",      "NavCreateHistories", "PrinterLoadSetup",
+      "CardCreateElements",  "TrashCreate",     "NavCreateHistories", "PrinterLoadSetup",
       "FieldCatalogueBuild", "TrashLoad",       "NavLoadRecalls",     "SpeedListCreate",
-      "SpeedListLoad",      "SpeedListCreate",  "SpeedListLoad"};
+      "SpeedListLoad",       "SpeedListCreate", "SpeedListLoad"};
   ASSERT_GE(open.size(), expectedOpen.size());
   EXPECT_EQ(std::vector<std::string>(open.begin(), open.begin() + expectedOpen.size()),
             expectedOpen);
@@ -85,10 +86,10 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   TraceEnable(true);
   EXPECT_EQ(StoreCloseFamilyFile(), 1);
   std::vector<std::string> expectedClose = {
-      "IndexSave",         "IndexFree",          "PrevListStoreAll", "NavSaveRecalls",
-      "PrinterSaveSetup",  "SpeedListSave",      "SpeedListSave",    "FieldCatalogueFree",
-      "CardFreeElements",  "TrashFree",          "PrinterFreeSetup", "NavFreeHistories",
-      "SpeedListFree",     "SpeedListFree"};
+      "IndexSave",        "IndexFree",     "PrevListStoreAll", "NavSaveRecalls",
+      "PrinterSaveSetup", "SpeedListSave", "SpeedListSave",    "FieldCatalogueFree",
+      "CardFreeElements", "TrashFree",     "PrinterFreeSetup", "NavFreeHistories",
+      "SpeedListFree",    "SpeedListFree"};
   EXPECT_EQ(TraceCalls(), expectedClose);
   EXPECT_EQ(StoreIsOpen(), 0);
 }
