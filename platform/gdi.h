@@ -25,6 +25,9 @@ using GdiBitmap = GdiObject;
 using GdiRgn = GdiObject;
 using GdiPalette = GdiObject;
 using GdiColor = uint32_t;
+// Points and sizes are the window system's records; the drawing names stand for the same.
+using GdiPoint = WinPoint;
+using GdiSize = WinSize;
 
 constexpr GdiColor GdiRgb(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<GdiColor>(r) | (static_cast<GdiColor>(g) << 8) |

@@ -111,6 +111,23 @@ cairo_font_options_t* Options(bool antialias) {
   return o;
 }
 
+// The average character width as the older font tables defined it: the advances of the
+// lower-case letters and the blank weighted by their frequency in English text. Newer fonts
+// store a plain mean over all glyphs, which runs a fifth wider and would widen everything
+// laid out in average character widths. 0 when a letter is missing.
+double WeightedAverageWidth(FT_Face ft) {
+  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                       56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+  double sum = 0;
+  for (int i = 0; i < 27; ++i) {
+    FT_ULong ch = i < 26 ? 'a' + i : ' ';
+    FT_UInt gi = FT_Get_Char_Index(ft, ch);
+    if (!gi || FT_Load_Glyph(ft, gi, FT_LOAD_NO_SCALE) != 0) return 0;
+    sum += static_cast<double>(ft->glyph->advance.x) * kWeights[i];
+  }
+  return sum / 1000.0;
+}
+
 void ReadTables(FontFace& f) {
   cairo_matrix_t m, id;
   cairo_matrix_init_scale(&m, 64, 64);
@@ -141,6 +158,7 @@ void ReadTables(FontFace& f) {
         if (os2->xAvgCharWidth > 0) f.avgWidth = os2->xAvgCharWidth;
         if (os2->yStrikeoutPosition > 0) f.strikePos = os2->yStrikeoutPosition;
       }
+      if (double avg = WeightedAverageWidth(ft); avg > 0) f.avgWidth = avg;
       auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
       if (hhea) {
         f.hheaAscent = hhea->Ascender;

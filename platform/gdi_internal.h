@@ -57,11 +57,20 @@ private:
   std::vector<Band> bands_;
 };
 
+// Scan conversion only produces the pixels inside a limit (the clip of the drawing, with a
+// margin), so that shapes of any size cost what they show. Free-standing regions keep to
+// 16-bit coordinates.
+constexpr WinRect kRegionLimit{-32768, -32768, 32768, 32768};
+
 // Rounded rectangle [l, r) x [t, b) with corner ellipses rx, ry (ellipse: rx, ry = half box).
-Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry);
-Region PolygonRegion(std::span<const WinPoint> pts, int fillMode);
-// Pixels of a one-pixel line from a to b, b itself left out.
-void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out);
+Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry,
+                       const WinRect& limit = kRegionLimit);
+Region PolygonRegion(std::span<const WinPoint> pts, int fillMode,
+                     const WinRect& limit = kRegionLimit);
+// Pixels of a one-pixel line from a to b, b itself left out; only those whose major
+// coordinate lies within the limit are produced.
+void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out,
+                const WinRect& limit = kRegionLimit);
 
 // ---- Objects ------------------------------------------------------------------------------
 
@@ -173,12 +182,14 @@ const Region& EffectiveClip(DC& dc);
 void ClipChanged(DC& dc);
 void ReleaseObjectFromDCs(GdiObject h); // before an object dies
 
-// Logical to surface coordinates.
+// Logical to surface coordinates (kept within +-2^30, so later arithmetic cannot overflow).
 WinPoint ToSurface(const DC& dc, int32_t x, int32_t y);
 WinRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b); // normalised
 double ScaleX(const DC& dc);
 double ScaleY(const DC& dc);
 int32_t LengthToDevice(const DC& dc, int32_t len, bool vertical);
+// The DC's clip bounds grown by margin on every side: the limit of scan conversion.
+WinRect DrawLimit(DC& dc, int32_t margin);
 
 // ---- Pixels -------------------------------------------------------------------------------
 

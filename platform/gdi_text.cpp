@@ -382,5 +382,8 @@ int32_t GdiDrawText(GdiDC h, std::string_view text, WinRect& rc, uint32_t format
     DrawRun(*dc, *f, run, y + f->ascent, (format & DT_NOCLIP) ? nullptr : &clip, opaque);
     y += lineH;
   }
+  // Text placed lower in its box answers where its bottom lies.
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+    return ToLogical(y - box.top, ScaleY(*dc));
   return ToLogical(total, ScaleY(*dc));
 }

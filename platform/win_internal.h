@@ -131,6 +131,10 @@ public:
   virtual void SetCursorShape(uint32_t idc) = 0;
   virtual void WarpPointer(WinPoint screenPt) = 0;
   virtual void Beep() = 0;
+  // The desktop's clipboard: offer the program's text (UTF-8) and picture (PNG); fetch another
+  // program's.
+  virtual void ClipShare(std::string, std::vector<uint8_t>) {}
+  virtual bool ClipFetch(bool, std::vector<uint8_t>&) { return false; }
 };
 WinBackend& WinGetBackend();
 std::unique_ptr<WinBackend> WinMakeHeadlessBackend();

@@ -405,13 +405,7 @@ void FillRects(cairo_surface_t* s, const std::vector<WinRect>& clip, const WinRe
 bool WinEraseWithClassBrush(WinHandle hwnd, GdiDC dc) {
   WinData* w = WinFind(hwnd);
   if (!w || !dc || !w->cls->cls.background) return false;
-  auto it = gDcs.find(dc);
-  WinData* top = TopOf(w);
-  uint32_t bg = w->cls->cls.background;
-  if (it == gDcs.end() || !top || !top->surface || bg > GDI_SYSCOLOR_COUNT) return false;
-  FillRects(top->surface, it->second.clip, ClientOnSurface(w),
-            GdiGetSysColor(static_cast<int>(bg) - 1));
-  return true;
+  return GdiFillRect(dc, WinClientRectIn(w), w->cls->cls.background);
 }
 
 // Borders and scroll bars of a child: a single line, a sunken client edge, plain bars.

@@ -356,3 +356,26 @@ TEST(GdiShapes, DeviceCapsDescribeATrueColourDisplay) {
   EXPECT_EQ(GdiGetDeviceCaps(t.dc(), LOGPIXELSY), 120);
   GdiSetScreenLogPixels(96);
 }
+
+TEST(GdiShapes, HugeShapesCostOnlyWhatTheyShow) {
+  TestSurface t(8, 4);
+  GdiSelectObject(t.dc(), GdiGetStockObject(BLACK_BRUSH));
+  GdiEllipse(t.dc(), -2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(t.Picture(kBW), (Pic{"########", "########", "########", "########"}));
+  TestSurface u(8, 4);
+  GdiMoveTo(u.dc(), -2100000000, 1);
+  GdiLineTo(u.dc(), 2100000000, 1);
+  EXPECT_EQ(u.Picture(kBW)[1], "########");
+  GdiPen wide = GdiCreatePen(PS_SOLID, 2000000000, kBlack);
+  GdiSelectObject(u.dc(), wide);
+  WinPoint pts[] = {{-2000000000, 3}, {2000000000, 3}, {0, -2000000000}};
+  GdiPolygon(u.dc(), pts);
+  GdiPolyline(u.dc(), pts);
+  GdiRoundRect(u.dc(), -2000000000, -5, 2000000000, 2000000000, 2000000000, 7);
+  GdiSelectObject(u.dc(), GdiGetStockObject(BLACK_PEN));
+  GdiDeleteObject(wide);
+  GdiRgn r = GdiCreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_TRUE(GdiPtInRegion(r, 0, 0));
+  GdiDeleteObject(r);
+  GdiSelectObject(t.dc(), GdiGetStockObject(WHITE_BRUSH));
+}

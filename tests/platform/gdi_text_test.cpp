@@ -55,11 +55,11 @@ TEST(GdiText, MetricsAndExtentsAreFixedForAFace) {
     int32_t helloWidth;
   };
   const Case cases[] = {
-      {-12, "Helv", FW_NORMAL, {14, 11, 3, 2, 0, 7}, 67},
-      {-11, "MS Sans Serif", FW_NORMAL, {12, 10, 2, 1, 0, 6}, 58},
-      {-12, "Helv", FW_BOLD, {14, 11, 3, 2, 0, 7}, 68},
-      {-16, "Times New Roman", FW_NORMAL, {17, 14, 3, 1, 1, 9}, 83},
-      {15, "Arial", FW_NORMAL, {15, 12, 3, 2, 0, 8}, 0},
+      {-12, "Helv", FW_NORMAL, {14, 11, 3, 2, 0, 5}, 67},
+      {-11, "MS Sans Serif", FW_NORMAL, {12, 10, 2, 1, 0, 5}, 58},
+      {-12, "Helv", FW_BOLD, {14, 11, 3, 2, 0, 6}, 68},
+      {-16, "Times New Roman", FW_NORMAL, {17, 14, 3, 1, 1, 6}, 83},
+      {15, "Arial", FW_NORMAL, {15, 12, 3, 2, 0, 6}, 0},
   };
   TestSurface t(4, 4);
   for (const Case& c : cases) {

@@ -1,0 +1,77 @@
+// Under a real X server (KW_BACKEND=x11): a window shows in an X window, paints, and is saved
+// as a PNG into $KW_ARTIFACTS for a person to look at.
+#include <cairo.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/gdi.h"
+#include "platform/win.h"
+#include "tests/test_util.h"
+
+namespace {
+
+int gPaints;
+
+LResult SmokeProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_PAINT) {
+    WinPaintStruct ps;
+    WinBeginPaint(h, &ps);
+    WinRect at;
+    cairo_surface_t* s = WinGetSurface(h, &at);
+    cairo_t* cr = cairo_create(s);
+    cairo_rectangle(cr, at.left + 20, at.top + 20, 120, 60);
+    cairo_set_source_rgb(cr, 0.1, 0.3, 0.8);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    WinEndPaint(h, &ps);
+    ++gPaints;
+    return 0;
+  }
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
+  const char* backend = std::getenv("KW_BACKEND");
+  const char* display = std::getenv("DISPLAY");
+  if (!backend || std::strcmp(backend, "x11") != 0 || !display || !*display)
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (WinBackendIsHeadless()) GTEST_SKIP() << "the display did not open";
+  WinTestReset();
+  WinClass c{};
+  c.proc = SmokeProc;
+  c.background = 1 + COLOR_BTNFACE;
+  c.className = "SmokeWindow";
+  WinRegisterClass(c);
+  WinHandle w =
+      WinCreate(0, "SmokeWindow", "Kinweave smoke test",
+                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 50, 50, 320, 200, 0, 0, 0);
+  ASSERT_NE(w, 0u);
+  gPaints = 0;
+  // Run the loop a moment so the window maps and its exposure is painted.
+  uint32_t until = WinGetTickCount() + 700;
+  WinMsg m;
+  while (static_cast<int32_t>(until - WinGetTickCount()) > 0) {
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    WinSetTimer(w, 1, 20, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
+  }
+  EXPECT_GE(gPaints, 1);
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::string folder = artifacts && *artifacts ? artifacts : TestFolder();
+  std::filesystem::create_directories(folder);
+  std::string path = folder + "/x11-window.png";
+  ASSERT_TRUE(WinSaveScreenshot(w, path));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 320);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 200);
+  cairo_surface_destroy(png);
+  // The window manager's close button arrives as WM_CLOSE; the default closes the window.
+  WinSendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(WinIsWindow(w));
+  WinTestReset();
+}
