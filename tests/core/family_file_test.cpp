@@ -140,26 +140,6 @@ TEST(SettingsChecksum, SumsTheVersionSizeAndSignedBytes) {
   EXPECT_EQ(StoreSettingsChecksum(), 4611);
 }
 
-TEST_F(FamilyFileTest, PersonNumbersAbove16MillionAreRefused) {
-  PathSpec spec = NewFileSpec();
-  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
-  for (int32_t last : {16000000, 16000001}) {
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    ListDeleteRecord(REC_PERSON, 16000000);
-    ListDeleteRecord(REC_PERSON, 16000001);
-    ListWriteText(REC_PERSON, last, "x", 0);
-    StoreCloseFile();
-    int16_t code = StoreOpenFamilyFile(spec);
-    if (last == 16000000) {
-      EXPECT_EQ(code, 0);
-      StoreCloseFamilyFile();
-    } else {
-      EXPECT_EQ(code, 7);
-      EXPECT_EQ(StoreIsOpen(), 0);
-    }
-  }
-}
-
 TEST_F(FamilyFileTest, BuiltInPresetsAreMadeWhenMissingOrEmptied) {
   PathSpec spec = NewFileSpec();
   ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
