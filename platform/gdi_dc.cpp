@@ -15,7 +15,7 @@ namespace {
 
 struct DCTable {
   std::unordered_map<GdiDC, DC> dcs;
-  GdiDC next = 0x100;
+  GdiDC next = 0x80000100u; // apart from object handles, which stay below 2^31
   SurfaceRef screen;
   int32_t dpi = 96;
   GdiBitmap defaultBitmap = 0;

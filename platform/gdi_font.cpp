@@ -278,6 +278,37 @@ const SizedFont* SizedFontFor(DC& dc) {
   return it->second->font ? it->second.get() : nullptr;
 }
 
+const GlyphMask& GlyphMaskOf(const SizedFont& f, unsigned char c) {
+  if (f.masks[c]) return *f.masks[c];
+  auto m = std::make_unique<GlyphMask>();
+  cairo_glyph_t g{f.glyph[c], 0, 0};
+  cairo_text_extents_t e;
+  cairo_scaled_font_glyph_extents(f.font, &g, 1, &e);
+  if (c >= 32 && e.width > 0 && e.height > 0) {
+    // One pixel of room on every side for the antialiased edge.
+    m->left = static_cast<int32_t>(std::floor(e.x_bearing)) - 1;
+    m->top = static_cast<int32_t>(std::floor(e.y_bearing)) - 1;
+    m->width = static_cast<int32_t>(std::ceil(e.x_bearing + e.width)) + 1 - m->left;
+    m->height = static_cast<int32_t>(std::ceil(e.y_bearing + e.height)) + 1 - m->top;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, m->width, m->height);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_scaled_font(cr, f.font);
+    g.x = -m->left;
+    g.y = -m->top;
+    cairo_show_glyphs(cr, &g, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    m->alpha.resize(static_cast<size_t>(m->width) * m->height);
+    for (int32_t y = 0; y < m->height; ++y)
+      std::memcpy(m->alpha.data() + static_cast<size_t>(y) * m->width, data + y * stride, m->width);
+    cairo_surface_destroy(s);
+  }
+  f.masks[c] = std::move(m);
+  return *f.masks[c];
+}
+
 } // namespace gdi
 
 using namespace gdi;

@@ -131,8 +131,14 @@ GdiObject DefaultPalette();
 const std::vector<GdiPaletteEntry>& PaletteEntries(GdiObject h);
 std::shared_ptr<FontFace> FontFaceFor(const GdiLogFont& lf);
 
-// A face at one device size: its glyphs and integer advances for the 256 codes, and the
-// metrics in device pixels.
+// A glyph's grey-level coverage, placed relative to its origin on the baseline.
+struct GlyphMask {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> alpha; // width x height, top row first
+};
+
+// A face at one device size: its glyphs and integer advances for the 256 codes, the metrics in
+// device pixels, and the glyph masks rendered so far.
 struct SizedFont {
   cairo_scaled_font_t* font = nullptr;
   unsigned long glyph[256] = {};
@@ -141,6 +147,7 @@ struct SizedFont {
   int32_t aveCharWidth = 0, maxCharWidth = 0;
   int32_t underlineOffset = 1, underlineThickness = 1, strikeOffset = 3; // from the baseline
   bool fixedPitch = false;
+  mutable std::unique_ptr<GlyphMask> masks[256];
   SizedFont() = default;
   SizedFont(const SizedFont&) = delete;
   SizedFont& operator=(const SizedFont&) = delete;
@@ -148,6 +155,7 @@ struct SizedFont {
 };
 // The DC's font at its current scale; null only when no face can be loaded at all.
 const SizedFont* SizedFontFor(DC& dc);
+const GlyphMask& GlyphMaskOf(const SizedFont& f, unsigned char c);
 const GdiLogFont& LogFontOf(GdiObject font);
 
 // ---- Device contexts --------------------------------------------------------------------

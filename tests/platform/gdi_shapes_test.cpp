@@ -379,3 +379,34 @@ TEST(GdiShapes, HugeShapesCostOnlyWhatTheyShow) {
   GdiDeleteObject(r);
   GdiSelectObject(t.dc(), GdiGetStockObject(WHITE_BRUSH));
 }
+
+TEST(GdiShapes, HatchAndPatternBrushesRepeatFromTheBrushOrigin) {
+  TestSurface t(8, 8);
+  GdiBrush cross = GdiCreateHatchBrush(HS_CROSS, kBlack);
+  GdiSetBkMode(t.dc(), TRANSPARENT);
+  GdiFillRect(t.dc(), WinRect{0, 0, 8, 8}, cross);
+  Pic p = t.Picture(kBW);
+  EXPECT_EQ(p[0], ".......#");
+  EXPECT_EQ(p[7], "########");
+  // Opaque background mode fills the gaps with the background colour.
+  GdiSetBkMode(t.dc(), OPAQUE);
+  GdiSetBkColor(t.dc(), GdiRgb(255, 0, 0));
+  GdiSetBrushOrg(t.dc(), 1, 0);
+  GdiFillRect(t.dc(), WinRect{0, 0, 8, 1}, cross);
+  EXPECT_EQ(t.Picture({{kBlack, '#'}, {GdiRgb(255, 0, 0), 'r'}})[0], "#rrrrrrr");
+  GdiDeleteObject(cross);
+
+  // A monochrome pattern draws its black in the text colour and its white in the background.
+  const uint8_t bits[] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  GdiBitmap checker = GdiCreateBitmap(8, 8, 1, 1, bits);
+  GdiBrush pattern = GdiCreatePatternBrush(checker);
+  GdiDeleteObject(checker); // the brush keeps its own copy
+  GdiSetBrushOrg(t.dc(), 0, 0);
+  GdiSetTextColor(t.dc(), GdiRgb(0, 0, 255));
+  GdiSetBkColor(t.dc(), kWhite);
+  GdiFillRect(t.dc(), WinRect{0, 0, 8, 2}, pattern);
+  std::map<GdiColor, char> legend = {{kWhite, 'w'}, {GdiRgb(0, 0, 255), 'b'}};
+  EXPECT_EQ(t.Picture(legend)[0], "wbwbwbwb");
+  EXPECT_EQ(t.Picture(legend)[1], "bwbwbwbw");
+  GdiDeleteObject(pattern);
+}

@@ -238,3 +238,17 @@ TEST(GdiText, TextIgnoresTheMixModeAndKeepsItsColour) {
   EXPECT_TRUE(red);
   GdiSelectObject(t.dc(), GdiGetStockObject(SYSTEM_FONT));
 }
+
+TEST(GdiText, ExtTextOutFillsAndClipsToItsRectangle) {
+  TestSurface t(40, 20);
+  Font f(-12, "Arial");
+  GdiSelectObject(t.dc(), f.h);
+  GdiSetBkColor(t.dc(), GdiRgb(0, 255, 0));
+  WinRect rc{2, 2, 10, 16};
+  GdiExtTextOut(t.dc(), 2, 2, ETO_OPAQUE | ETO_CLIPPED, &rc, "WWWW");
+  EXPECT_EQ(t.At(2, 15), GdiRgb(0, 255, 0)); // the rectangle is filled
+  for (int y = 0; y < 20; ++y)
+    for (int x = 10; x < 40; ++x)
+      ASSERT_EQ(t.At(x, y), kWhite) << x << "," << y; // nothing beyond it
+  GdiSelectObject(t.dc(), GdiGetStockObject(SYSTEM_FONT));
+}

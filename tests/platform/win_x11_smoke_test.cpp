@@ -1,6 +1,12 @@
 // Under a real X server (KW_BACKEND=x11): a window shows in an X window, paints, and is saved
 // as a PNG into $KW_ARTIFACTS for a person to look at.
+#include <gtest/gtest.h>
+
+// Xlib's macros come after the test framework, whose names they would replace.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +35,23 @@ LResult SmokeProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
     return 0;
   }
   return WinDefProc(h, m, wp, lp);
+}
+
+// The X window of the given title, found as another program would.
+Window FindByTitle(Display* d, const char* title) {
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name) {
+      if (std::strcmp(name, title) == 0) found = kids[i];
+      XFree(name);
+    }
+  }
+  if (kids) XFree(kids);
+  return found;
 }
 
 } // namespace
@@ -70,8 +93,25 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
   EXPECT_EQ(cairo_image_surface_get_width(png), 320);
   EXPECT_EQ(cairo_image_surface_get_height(png), 200);
   cairo_surface_destroy(png);
-  // The window manager's close button arrives as WM_CLOSE; the default closes the window.
-  WinSendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+  // The window manager's close button (WM_DELETE_WINDOW) arrives as WM_CLOSE, whose default
+  // destroys the window.
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = FindByTitle(other, "Kinweave smoke test");
+  ASSERT_NE(xw, 0u);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xw;
+  e.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  XSendEvent(other, xw, False, NoEventMask, &e);
+  XFlush(other);
+  for (int i = 0; i < 100 && WinIsWindow(w); ++i) {
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
+  }
   EXPECT_FALSE(WinIsWindow(w));
+  XCloseDisplay(other);
   WinTestReset();
 }
