@@ -149,7 +149,7 @@ int16_t FieldCatalogueBuild() {
   int32_t highest = 0;
   ListScan(REC_DEFINITION, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);
   if (!gDefRec) return 0;
-  BusySetCursor(1);
+  BusySetCursor(-1);
   for (int32_t id = FIRST_CATALOGUED_ID; id <= highest && id <= INT16_MAX; ++id) {
     if (!ListRecordExists(REC_DEFINITION, id) || ListReadRecord(REC_DEFINITION, gDefRec, id))
       continue;

@@ -69,7 +69,7 @@ int32_t PersonGetSpouse(int32_t personId, int16_t n) {
 }
 
 int32_t PersonNextSpouseFamily(int32_t personId, int32_t familyId) {
-  BusySetCursor(1);
+  BusySetCursor(-1);
   int32_t families[LINK_MAX_SPOUSES];
   int16_t count = 0;
   if (LoadPerson(gPersonRec, personId))

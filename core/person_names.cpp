@@ -101,14 +101,17 @@ void PersonRecMarriedName(MemHandle personRec, char* out) {
   }
   if (GetShort(personRec, TAG_SEX) == 2) {
     int32_t husband = PersonRecLastHusband(personRec);
-    // A buffer of our own, so the caller's record keeps any change it has not saved.
+    // A buffer of our own, so the caller's record keeps any change it has not saved; the
+    // list's current record is put back, so the caller's next write still lands on its person.
     MemOwned scratch(MemAlloc(SCRATCH_RECORD_SIZE));
-    if (husband && scratch && LoadPerson(scratch.get(), husband)) {
-      std::string name = Part(scratch.get(), TAG_LAST_NAME);
-      if (!name.empty()) {
-        CopyOut(name, out, NAME_PART_MAX + 1);
-        return;
-      }
+    int32_t current = ListGetCurrent(REC_PERSON);
+    std::string name;
+    if (husband && scratch && LoadPerson(scratch.get(), husband))
+      name = Part(scratch.get(), TAG_LAST_NAME);
+    if (current > 0) ListReadRecord(REC_PERSON, 0, current);
+    if (!name.empty()) {
+      CopyOut(name, out, NAME_PART_MAX + 1);
+      return;
     }
   }
   CopyOut(Part(personRec, TAG_LAST_NAME), out, NAME_PART_MAX + 1);

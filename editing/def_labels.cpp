@@ -41,7 +41,11 @@ int16_t DefGetFieldLabel(int16_t fieldId, char* out, int16_t form) {
     return static_cast<int16_t>(std::strlen(out));
   }
   MemOwned rec(MemAlloc(1000));
-  if (!rec || ListReadRecord(REC_DEFINITION, rec.get(), fieldId)) return 0;
+  if (!rec) return 0;
+  int32_t current = ListGetCurrent(REC_DEFINITION);
+  bool read = ListReadRecord(REC_DEFINITION, rec.get(), fieldId) == 0;
+  if (current > 0) ListReadRecord(REC_DEFINITION, 0, current); // the caller's record stays current
+  if (!read) return 0;
   RecGetString(rec.get(), TagForForm(form), out, DEF_LABEL_MAX);
   if (form >= 1 && form <= 3) {
     char piece[STR_FIELD_MAX + 1];

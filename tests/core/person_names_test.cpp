@@ -88,6 +88,10 @@ TEST_F(Names, MarriedNameKeepsTheCallersUnsavedChanges) {
   char first[NAME_PART_MAX + 1];
   RecGetString(gPersonRec, TAG_FIRST_NAME, first, NAME_PART_MAX);
   EXPECT_STREQ(first, "Maria");
+  // Her record is still the list's current one, so writing it saves her, not her husband.
+  EXPECT_EQ(ListWriteRecord(REC_PERSON, gPersonRec), 0);
+  EXPECT_EQ(Full(w), "Maria Brown");
+  EXPECT_EQ(Full(Long(REC_FAMILY, 1, TAG_HUSBAND)), "Al Smith");
 }
 
 TEST_F(Names, CoupleTexts) {
