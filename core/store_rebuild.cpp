@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -63,17 +64,22 @@ public:
   }
   uint32_t Count() const { return count_; }
   LiveRecord& operator[](uint32_t i) { return p_[i]; }
+  // Slots mostly follow the file's order, so the record after the last one found is tried
+  // first.
   LiveRecord* Find(uint32_t pos) {
+    if (hint_ + 1 < count_ && p_[hint_ + 1].pos == pos) return &p_[++hint_];
     LiveRecord* end = p_ + count_;
     LiveRecord* r =
         std::lower_bound(p_, end, pos, [](const LiveRecord& a, uint32_t b) { return a.pos < b; });
-    return r != end && r->pos == pos ? r : nullptr;
+    if (r == end || r->pos != pos) return nullptr;
+    hint_ = static_cast<uint32_t>(r - p_);
+    return r;
   }
 
 private:
   MemHandle h_ = 0;
   LiveRecord* p_ = nullptr;
-  uint32_t count_ = 0, cap_ = 0;
+  uint32_t count_ = 0, cap_ = 0, hint_ = 0;
 };
 
 // Reads the file in large chunks and hands out byte ranges of it.
@@ -303,12 +309,15 @@ int16_t StoreRebuild() {
   }
 
   // Lists whose index was lost: made again and filled from their items.
-  for (const ListShape& shape : kListShapes) {
-    if (rb.full || StoreFindDirEntry(shape.type) >= 0) continue;
-    bool found = false;
-    for (uint32_t i = 0; i < rb.live.Count() && !found; ++i)
-      found = rb.live[i].type == shape.type + REC_ITEM_FLAG;
-    if (!found || ListCreate(shape.type, shape.slots, shape.step) != 0) continue;
+  bool found[std::size(kListShapes)] = {};
+  for (uint32_t i = 0; i < rb.live.Count() && !rb.full; ++i)
+    for (size_t k = 0; k < std::size(kListShapes); ++k)
+      if (rb.live[i].type == kListShapes[k].type + REC_ITEM_FLAG) found[k] = true;
+  for (size_t k = 0; k < std::size(kListShapes); ++k) {
+    const ListShape& shape = kListShapes[k];
+    if (!found[k] || StoreFindDirEntry(shape.type) >= 0 ||
+        ListCreate(shape.type, shape.slots, shape.step) != 0)
+      continue;
     rb.Pass3Items(shape.type);
     for (int32_t n = 1; n <= shape.reserved; ++n)
       ListReserveSlot(shape.type, n);

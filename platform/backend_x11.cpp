@@ -1,4 +1,434 @@
+// The X11 desktop: each top-level window is an X window showing its backing surface; the
+// layer draws child windows itself. X events become the layer's input, Expose invalidates,
+// the window manager's close button posts WM_CLOSE, and the CLIPBOARD selection carries text
+// and pictures to and from other programs.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <poll.h>
+
+#include <map>
+
+#include "platform/os_file.h"
 #include "platform/win_internal.h"
+#include "platform/win_x11.h"
+
+namespace {
+
+int IgnoreXErrors(Display*, XErrorEvent*) {
+  return 0; // a window gone or not yet mapped is no reason to stop the program
+}
+
+int32_t KeysymToVk(KeySym k) {
+  if (k >= XK_a && k <= XK_z) return static_cast<int32_t>(k - XK_a + 'A');
+  if (k >= XK_A && k <= XK_Z) return static_cast<int32_t>(k - XK_A + 'A');
+  if (k >= XK_0 && k <= XK_9) return static_cast<int32_t>(k - XK_0 + '0');
+  if (k >= XK_F1 && k <= XK_F12) return static_cast<int32_t>(k - XK_F1 + VK_F1);
+  if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<int32_t>(k - XK_KP_0 + VK_NUMPAD0);
+  switch (k) {
+  case XK_BackSpace: return VK_BACK;
+  case XK_Tab:
+  case XK_ISO_Left_Tab: return VK_TAB;
+  case XK_Return:
+  case XK_KP_Enter: return VK_RETURN;
+  case XK_Escape: return VK_ESCAPE;
+  case XK_space: return VK_SPACE;
+  case XK_Shift_L: return VK_LSHIFT;
+  case XK_Shift_R: return VK_RSHIFT;
+  case XK_Control_L: return VK_LCONTROL;
+  case XK_Control_R: return VK_RCONTROL;
+  case XK_Alt_L: return VK_LMENU;
+  case XK_Alt_R:
+  case XK_ISO_Level3_Shift: return VK_RMENU;
+  case XK_Caps_Lock: return VK_CAPITAL;
+  case XK_Pause: return VK_PAUSE;
+  case XK_Prior:
+  case XK_KP_Prior: return VK_PRIOR;
+  case XK_Next:
+  case XK_KP_Next: return VK_NEXT;
+  case XK_End:
+  case XK_KP_End: return VK_END;
+  case XK_Home:
+  case XK_KP_Home: return VK_HOME;
+  case XK_Left:
+  case XK_KP_Left: return VK_LEFT;
+  case XK_Up:
+  case XK_KP_Up: return VK_UP;
+  case XK_Right:
+  case XK_KP_Right: return VK_RIGHT;
+  case XK_Down:
+  case XK_KP_Down: return VK_DOWN;
+  case XK_Insert:
+  case XK_KP_Insert: return VK_INSERT;
+  case XK_Delete:
+  case XK_KP_Delete: return VK_DELETE;
+  case XK_Menu: return VK_APPS;
+  case XK_KP_Multiply: return VK_MULTIPLY;
+  case XK_KP_Add: return VK_ADD;
+  case XK_KP_Subtract: return VK_SUBTRACT;
+  case XK_KP_Decimal: return VK_DECIMAL;
+  case XK_KP_Divide: return VK_DIVIDE;
+  case XK_Num_Lock: return VK_NUMLOCK;
+  case XK_Scroll_Lock: return VK_SCROLL;
+  case XK_semicolon:
+  case XK_colon: return VK_OEM_1;
+  case XK_equal:
+  case XK_plus: return VK_OEM_PLUS;
+  case XK_comma:
+  case XK_less: return VK_OEM_COMMA;
+  case XK_minus:
+  case XK_underscore: return VK_OEM_MINUS;
+  case XK_period:
+  case XK_greater: return VK_OEM_PERIOD;
+  case XK_slash:
+  case XK_question: return VK_OEM_2;
+  case XK_grave:
+  case XK_asciitilde: return VK_OEM_3;
+  case XK_bracketleft:
+  case XK_braceleft: return VK_OEM_4;
+  case XK_backslash:
+  case XK_bar: return VK_OEM_5;
+  case XK_bracketright:
+  case XK_braceright: return VK_OEM_6;
+  case XK_apostrophe:
+  case XK_quotedbl: return VK_OEM_7;
+  default: return 0xE7; // any other key stands for the character it types
+  }
+}
+
+unsigned FontCursorFor(uint32_t idc) {
+  switch (idc) {
+  case IDC_IBEAM: return XC_xterm;
+  case IDC_WAIT: return XC_watch;
+  case IDC_APPSTARTING: return XC_watch;
+  case IDC_CROSS: return XC_crosshair;
+  case IDC_UPARROW: return XC_sb_up_arrow;
+  case IDC_SIZEWE: return XC_sb_h_double_arrow;
+  case IDC_SIZENS: return XC_sb_v_double_arrow;
+  case IDC_SIZEALL: return XC_fleur;
+  case IDC_SIZENWSE: return XC_bottom_right_corner;
+  case IDC_SIZENESW: return XC_bottom_left_corner;
+  case IDC_NO: return XC_X_cursor;
+  case IDC_HAND: return XC_hand2;
+  default: return XC_left_ptr;
+  }
+}
+
+class X11Backend final : public WinBackend {
+public:
+  explicit X11Backend(Display* d) : dpy_(d) {
+    XSetErrorHandler(IgnoreXErrors);
+    screen_ = DefaultScreen(dpy_);
+    root_ = RootWindow(dpy_, screen_);
+    wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    wmDelete_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+    netWmName_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
+    utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
+    workArea_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
+    clip_.Init(dpy_, root_);
+  }
+  ~X11Backend() override {
+    for (auto& [h, x] : wins_)
+      if (x.cairo) cairo_surface_destroy(x.cairo);
+    clip_.Shutdown();
+    XCloseDisplay(dpy_);
+  }
+
+  bool IsHeadless() const override { return false; }
+
+  void TopCreated(WinData* top) override {
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;
+    a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                   ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+    // Pop-ups without a caption (menus, pick lists) stay out of the window manager's hands.
+    a.override_redirect = (top->style & WS_POPUP) && (top->style & WS_CAPTION) != WS_CAPTION;
+    int32_t w = std::max(1, top->rect.right - top->rect.left);
+    int32_t h = std::max(1, top->rect.bottom - top->rect.top);
+    Window x = XCreateWindow(dpy_, root_, top->rect.left, top->rect.top, w, h, 0, CopyFromParent,
+                             InputOutput, CopyFromParent,
+                             CWBackPixmap | CWEventMask | CWOverrideRedirect, &a);
+    XSetWMProtocols(dpy_, x, &wmDelete_, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | USSize | PSize;
+    hints.x = top->rect.left;
+    hints.y = top->rect.top;
+    hints.width = w;
+    hints.height = h;
+    XSetWMNormalHints(dpy_, x, &hints);
+    if (WinData* owner = WinFind(top->owner); owner && wins_.count(owner->handle))
+      XSetTransientForHint(dpy_, x, wins_[owner->handle].win);
+    XDefineCursor(dpy_, x, CursorFor(cursor_));
+    wins_[top->handle] = XWin{x, nullptr, w, h, false};
+    byX_[x] = top->handle;
+    TopTitle(top);
+  }
+
+  void TopDestroyed(WinData* top) override {
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end()) return;
+    if (it->second.cairo) cairo_surface_destroy(it->second.cairo);
+    byX_.erase(it->second.win);
+    XDestroyWindow(dpy_, it->second.win);
+    wins_.erase(it);
+    XFlush(dpy_);
+  }
+
+  void TopShown(WinData* top, bool shown) override {
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end()) return;
+    if (shown)
+      XMapRaised(dpy_, it->second.win);
+    else
+      XUnmapWindow(dpy_, it->second.win);
+    XFlush(dpy_);
+  }
+
+  void TopMoved(WinData* top) override {
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end() || fromX_) return;
+    int32_t w = std::max(1, top->rect.right - top->rect.left);
+    int32_t h = std::max(1, top->rect.bottom - top->rect.top);
+    XMoveResizeWindow(dpy_, it->second.win, top->rect.left, top->rect.top, w, h);
+    Resize(it->second, w, h);
+    XFlush(dpy_);
+  }
+
+  void TopTitle(WinData* top) override {
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end()) return;
+    std::string utf8 = OsToUtf8(top->text);
+    XChangeProperty(dpy_, it->second.win, netWmName_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
+    XStoreName(dpy_, it->second.win, utf8.c_str());
+  }
+
+  void TopActivate(WinData* top) override {
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end() || fromX_) return;
+    XRaiseWindow(dpy_, it->second.win);
+    XWindowAttributes attrs;
+    if (it->second.mapped && XGetWindowAttributes(dpy_, it->second.win, &attrs) &&
+        attrs.map_state == IsViewable)
+      XSetInputFocus(dpy_, it->second.win, RevertToParent, CurrentTime);
+    XFlush(dpy_);
+  }
+
+  void Present(WinData* top, const WinRect& r) override {
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end() || !it->second.mapped || !top->surface) return;
+    XWin& x = it->second;
+    if (!x.cairo) {
+      x.cairo = cairo_xlib_surface_create(dpy_, x.win, DefaultVisual(dpy_, screen_), x.w, x.h);
+    }
+    cairo_t* cr = cairo_create(x.cairo);
+    cairo_set_source_surface(cr, top->surface, 0, 0);
+    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(x.cairo);
+    XFlush(dpy_);
+  }
+
+  bool Poll() override {
+    bool any = false;
+    while (XPending(dpy_)) {
+      XEvent e;
+      XNextEvent(dpy_, &e);
+      Handle(e);
+      any = true;
+    }
+    return any;
+  }
+
+  bool Wait(int32_t timeoutMs) override {
+    if (XPending(dpy_)) return true;
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    ::poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    return true;
+  }
+
+  WinRect Screen() override {
+    return WinRect{0, 0, DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)};
+  }
+
+  WinRect WorkArea() override {
+    Atom type;
+    int format;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    WinRect r = Screen();
+    if (XGetWindowProperty(dpy_, root_, workArea_, 0, 4, False, XA_CARDINAL, &type, &format, &n,
+                           &after, &data) == Success &&
+        data && format == 32 && n >= 4) {
+      const long* v = reinterpret_cast<const long*>(data);
+      if (v[2] > 0 && v[3] > 0)
+        r = WinRect{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
+                    static_cast<int32_t>(v[0] + v[2]), static_cast<int32_t>(v[1] + v[3])};
+    }
+    if (data) XFree(data);
+    return r;
+  }
+
+  void SetCursorShape(uint32_t idc) override {
+    if (idc == cursor_) return;
+    cursor_ = idc;
+    for (auto& [h, x] : wins_)
+      XDefineCursor(dpy_, x.win, CursorFor(idc));
+    XFlush(dpy_);
+  }
+
+  void WarpPointer(WinPoint p) override {
+    XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, p.x, p.y);
+    XFlush(dpy_);
+  }
+
+  void Beep() override {
+    XBell(dpy_, 0);
+    XFlush(dpy_);
+  }
+
+  void ClipShare(std::string utf8, std::vector<uint8_t> png) override {
+    clip_.Own(std::move(utf8), std::move(png));
+  }
+  bool ClipFetch(bool image, std::vector<uint8_t>& out) override { return clip_.Fetch(image, out); }
+
+private:
+  struct XWin {
+    Window win;
+    cairo_surface_t* cairo;
+    int32_t w, h;
+    bool mapped;
+  };
+
+  ::Cursor CursorFor(uint32_t idc) {
+    unsigned shape = FontCursorFor(idc);
+    auto it = cursors_.find(shape);
+    if (it != cursors_.end()) return it->second;
+    ::Cursor c = XCreateFontCursor(dpy_, shape);
+    cursors_[shape] = c;
+    return c;
+  }
+
+  void Resize(XWin& x, int32_t w, int32_t h) {
+    x.w = w;
+    x.h = h;
+    if (x.cairo) cairo_xlib_surface_set_size(x.cairo, w, h);
+  }
+
+  WinHandle Find(Window x) {
+    auto it = byX_.find(x);
+    return it == byX_.end() ? 0 : it->second;
+  }
+
+  void Handle(XEvent& e) {
+    if (clip_.Handle(e)) return;
+    WinHandle h = Find(e.xany.window);
+    switch (e.type) {
+    case Expose: {
+      if (!h) return;
+      WinRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                e.xexpose.y + e.xexpose.height};
+      WinInvalidateRect(h, &r, true);
+      return;
+    }
+    case MapNotify:
+      if (h) wins_[h].mapped = true;
+      if (h) WinInvalidateRect(h, nullptr, true);
+      return;
+    case UnmapNotify:
+      if (h) wins_[h].mapped = false;
+      return;
+    case ConfigureNotify: {
+      if (!h) return;
+      WinData* w = WinFind(h);
+      if (!w) return;
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(dpy_, e.xconfigure.window, root_, 0, 0, &x, &y, &child);
+      XWin& xw = wins_[h];
+      Resize(xw, e.xconfigure.width, e.xconfigure.height);
+      WinRect now{x, y, x + e.xconfigure.width, y + e.xconfigure.height};
+      if (now.left == w->rect.left && now.top == w->rect.top && now.right == w->rect.right &&
+          now.bottom == w->rect.bottom)
+        return;
+      fromX_ = true;
+      WinSetPos(h, 0, now.left, now.top, now.right - now.left, now.bottom - now.top,
+                SWP_NOZORDER | SWP_NOACTIVATE);
+      fromX_ = false;
+      return;
+    }
+    case ClientMessage:
+      if (h && e.xclient.message_type == wmProtocols_ &&
+          static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_)
+        WinPostMessage(h, WM_CLOSE, 0, 0);
+      return;
+    case FocusIn:
+      if (h && WinGetActive() != h && WinIsEnabled(h)) {
+        fromX_ = true;
+        WinSetActive(h);
+        fromX_ = false;
+      }
+      return;
+    case ButtonPress:
+    case ButtonRelease: {
+      WinPoint p{e.xbutton.x_root, e.xbutton.y_root};
+      unsigned b = e.xbutton.button;
+      if (b == 4 || b == 5) {
+        if (e.type == ButtonPress) WinInputMouse(WinInputKind::Wheel, 0, p, b == 4 ? 120 : -120);
+        return;
+      }
+      int32_t vk = b == 1 ? VK_LBUTTON : b == 2 ? VK_MBUTTON : b == 3 ? VK_RBUTTON : 0;
+      if (!vk) return;
+      WinInputMouse(e.type == ButtonPress ? WinInputKind::ButtonDown : WinInputKind::ButtonUp, vk,
+                    p, 0);
+      return;
+    }
+    case MotionNotify: {
+      XEvent next;
+      while (XCheckTypedWindowEvent(dpy_, e.xmotion.window, MotionNotify, &next))
+        e = next;
+      WinInputMouse(WinInputKind::MouseMove, 0, WinPoint{e.xmotion.x_root, e.xmotion.y_root}, 0);
+      return;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      char buf[8] = {};
+      KeySym sym = 0;
+      int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
+      int32_t vk = KeysymToVk(sym);
+      uint8_t ch = 0;
+      unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
+      // Latin-1 printable characters are the same in Windows-1252.
+      if (c >= 0x20 && c != 0x7F && !(e.xkey.state & ControlMask)) ch = c;
+      if (!ch && sym >= 0xA0 && sym <= 0xFF) ch = static_cast<uint8_t>(sym);
+      WinInputKey(e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp, vk, ch);
+      return;
+    }
+    default: return;
+    }
+  }
+
+  Display* dpy_;
+  int screen_;
+  Window root_;
+  Atom wmProtocols_, wmDelete_, netWmName_, utf8_, workArea_;
+  std::map<WinHandle, XWin> wins_;
+  std::map<Window, WinHandle> byX_;
+  std::map<unsigned, ::Cursor> cursors_;
+  uint32_t cursor_ = IDC_ARROW;
+  bool fromX_ = false;
+  WinX11Clipboard clip_;
+};
+
+} // namespace
+
 std::unique_ptr<WinBackend> WinMakeX11Backend() {
-  return nullptr;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return nullptr;
+  return std::make_unique<X11Backend>(d);
 }

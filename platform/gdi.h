@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/gdi_surface.h"
+#include "platform/win_types.h"
 
 #include <cstdint>
 #include <span>
@@ -24,13 +25,9 @@ using GdiBitmap = GdiObject;
 using GdiRgn = GdiObject;
 using GdiPalette = GdiObject;
 using GdiColor = uint32_t;
-
-struct GdiPoint {
-  int32_t x, y;
-};
-struct GdiSize {
-  int32_t cx, cy;
-};
+// Points and sizes are the window system's records; the drawing names stand for the same.
+using GdiPoint = WinPoint;
+using GdiSize = WinSize;
 
 constexpr GdiColor GdiRgb(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<GdiColor>(r) | (static_cast<GdiColor>(g) << 8) |
@@ -209,7 +206,7 @@ uint32_t GdiSetTextAlign(GdiDC dc, uint32_t align);
 uint32_t GdiGetTextAlign(GdiDC dc);
 int GdiSetPolyFillMode(GdiDC dc, int mode);
 int GdiSetStretchBltMode(GdiDC dc, int mode);
-GdiPoint GdiSetBrushOrg(GdiDC dc, int32_t x, int32_t y);
+WinPoint GdiSetBrushOrg(GdiDC dc, int32_t x, int32_t y);
 // The RGB a colour stands for in this DC (palette indexes resolved).
 GdiColor GdiResolveColor(GdiDC dc, GdiColor c);
 
@@ -217,23 +214,23 @@ GdiColor GdiResolveColor(GdiDC dc, GdiColor c);
 // origin. Extents matter only in MM_ANISOTROPIC and MM_ISOTROPIC.
 int GdiSetMapMode(GdiDC dc, int mode);
 int GdiGetMapMode(GdiDC dc);
-GdiPoint GdiSetWindowOrg(GdiDC dc, int32_t x, int32_t y);
-GdiPoint GdiSetViewportOrg(GdiDC dc, int32_t x, int32_t y);
-GdiPoint GdiOffsetViewportOrg(GdiDC dc, int32_t dx, int32_t dy);
-GdiSize GdiSetWindowExt(GdiDC dc, int32_t cx, int32_t cy);
-GdiSize GdiSetViewportExt(GdiDC dc, int32_t cx, int32_t cy);
-GdiPoint GdiGetWindowOrg(GdiDC dc);
-GdiPoint GdiGetViewportOrg(GdiDC dc);
-GdiSize GdiGetWindowExt(GdiDC dc);
-GdiSize GdiGetViewportExt(GdiDC dc);
-void GdiLPtoDP(GdiDC dc, std::span<GdiPoint> pts);
-void GdiDPtoLP(GdiDC dc, std::span<GdiPoint> pts);
+WinPoint GdiSetWindowOrg(GdiDC dc, int32_t x, int32_t y);
+WinPoint GdiSetViewportOrg(GdiDC dc, int32_t x, int32_t y);
+WinPoint GdiOffsetViewportOrg(GdiDC dc, int32_t dx, int32_t dy);
+WinSize GdiSetWindowExt(GdiDC dc, int32_t cx, int32_t cy);
+WinSize GdiSetViewportExt(GdiDC dc, int32_t cx, int32_t cy);
+WinPoint GdiGetWindowOrg(GdiDC dc);
+WinPoint GdiGetViewportOrg(GdiDC dc);
+WinSize GdiGetWindowExt(GdiDC dc);
+WinSize GdiGetViewportExt(GdiDC dc);
+void GdiLPtoDP(GdiDC dc, std::span<WinPoint> pts);
+void GdiDPtoLP(GdiDC dc, std::span<WinPoint> pts);
 
 // Clipping (logical rectangles; regions are in device units).
 int GdiSelectClipRgn(GdiDC dc, GdiRgn rgn); // 0 removes the DC's own clip
 int GdiIntersectClipRect(GdiDC dc, int32_t l, int32_t t, int32_t r, int32_t b);
 int GdiExcludeClipRect(GdiDC dc, int32_t l, int32_t t, int32_t r, int32_t b);
-int GdiGetClipBox(GdiDC dc, GdiRect& out); // logical
+int GdiGetClipBox(GdiDC dc, WinRect& out); // logical
 bool GdiPtVisible(GdiDC dc, int32_t x, int32_t y);
 
 // ---- Pens, brushes, system colours, palettes ------------------------------------------------
@@ -258,11 +255,11 @@ uint32_t GdiGetSystemPaletteEntries(uint32_t start, std::span<GdiPaletteEntry> o
 
 // ---- Lines and shapes (logical coordinates; the current pen, brush and mix mode) ------------
 
-GdiPoint GdiMoveTo(GdiDC dc, int32_t x, int32_t y); // answers the previous position
-GdiPoint GdiGetCurrentPosition(GdiDC dc);
+WinPoint GdiMoveTo(GdiDC dc, int32_t x, int32_t y); // answers the previous position
+WinPoint GdiGetCurrentPosition(GdiDC dc);
 bool GdiLineTo(GdiDC dc, int32_t x, int32_t y); // the end point itself is not drawn
-bool GdiPolyline(GdiDC dc, std::span<const GdiPoint> pts);
-bool GdiPolygon(GdiDC dc, std::span<const GdiPoint> pts);
+bool GdiPolyline(GdiDC dc, std::span<const WinPoint> pts);
+bool GdiPolygon(GdiDC dc, std::span<const WinPoint> pts);
 bool GdiRectangle(GdiDC dc, int32_t l, int32_t t, int32_t r, int32_t b);
 bool GdiRoundRect(GdiDC dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t ellipseW,
                   int32_t ellipseH);
@@ -270,11 +267,11 @@ bool GdiEllipse(GdiDC dc, int32_t l, int32_t t, int32_t r, int32_t b);
 GdiColor GdiSetPixel(GdiDC dc, int32_t x, int32_t y, GdiColor c); // the colour set
 GdiColor GdiGetPixel(GdiDC dc, int32_t x, int32_t y); // GDI_CLR_INVALID outside the clip
 // Rectangles in copy mode, whatever the mix mode.
-bool GdiFillRect(GdiDC dc, const GdiRect& rc, GdiBrush brush);
-bool GdiFrameRect(GdiDC dc, const GdiRect& rc, GdiBrush brush);
-bool GdiInvertRect(GdiDC dc, const GdiRect& rc);
-bool GdiDrawEdge(GdiDC dc, GdiRect& rc, uint32_t edge, uint32_t flags);
-bool GdiDrawFocusRect(GdiDC dc, const GdiRect& rc); // inverting dots: twice restores
+bool GdiFillRect(GdiDC dc, const WinRect& rc, GdiBrush brush);
+bool GdiFrameRect(GdiDC dc, const WinRect& rc, GdiBrush brush);
+bool GdiInvertRect(GdiDC dc, const WinRect& rc);
+bool GdiDrawEdge(GdiDC dc, WinRect& rc, uint32_t edge, uint32_t flags);
+bool GdiDrawFocusRect(GdiDC dc, const WinRect& rc); // inverting dots: twice restores
 bool GdiPatBlt(GdiDC dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop);
 bool GdiFloodFill(GdiDC dc, int32_t x, int32_t y, GdiColor color); // bounded by color
 bool GdiExtFloodFill(GdiDC dc, int32_t x, int32_t y, GdiColor color, int kind);
@@ -282,21 +279,21 @@ bool GdiExtFloodFill(GdiDC dc, int32_t x, int32_t y, GdiColor color, int kind);
 // ---- Regions (device units) ----------------------------------------------------------------
 
 GdiRgn GdiCreateRectRgn(int32_t l, int32_t t, int32_t r, int32_t b);
-GdiRgn GdiCreateRectRgnIndirect(const GdiRect& rc);
+GdiRgn GdiCreateRectRgnIndirect(const WinRect& rc);
 GdiRgn GdiCreateRoundRectRgn(int32_t l, int32_t t, int32_t r, int32_t b, int32_t ellipseW,
                              int32_t ellipseH);
 GdiRgn GdiCreateEllipticRgn(int32_t l, int32_t t, int32_t r, int32_t b);
-GdiRgn GdiCreatePolygonRgn(std::span<const GdiPoint> pts, int fillMode);
+GdiRgn GdiCreatePolygonRgn(std::span<const WinPoint> pts, int fillMode);
 // dest = a op b (b unused for RGN_COPY); dest may be a or b. Answers the kind of dest.
 int GdiCombineRgn(GdiRgn dest, GdiRgn a, GdiRgn b, int mode);
 bool GdiSetRectRgn(GdiRgn rgn, int32_t l, int32_t t, int32_t r, int32_t b);
 int GdiOffsetRgn(GdiRgn rgn, int32_t dx, int32_t dy);
-int GdiGetRgnBox(GdiRgn rgn, GdiRect& out);
+int GdiGetRgnBox(GdiRgn rgn, WinRect& out);
 bool GdiPtInRegion(GdiRgn rgn, int32_t x, int32_t y);
-bool GdiRectInRegion(GdiRgn rgn, const GdiRect& rc);
+bool GdiRectInRegion(GdiRgn rgn, const WinRect& rc);
 bool GdiEqualRgn(GdiRgn a, GdiRgn b);
 // The rectangles that make up the region, top to bottom, left to right.
-std::vector<GdiRect> GdiGetRegionRects(GdiRgn rgn);
+std::vector<WinRect> GdiGetRegionRects(GdiRgn rgn);
 // Painting a region honours the mix mode; its coordinates are taken as logical.
 bool GdiFillRgn(GdiDC dc, GdiRgn rgn, GdiBrush brush);
 bool GdiPaintRgn(GdiDC dc, GdiRgn rgn); // with the current brush
@@ -310,7 +307,7 @@ GdiBitmap GdiCreateCompatibleBitmap(GdiDC dc, int32_t w, int32_t h);
 // significant bit first, 1 white. Any other depth makes a colour bitmap (bits ignored).
 GdiBitmap GdiCreateBitmap(int32_t w, int32_t h, uint32_t planes, uint32_t bitsPerPixel,
                           std::span<const uint8_t> bits = {});
-GdiSize GdiGetBitmapSize(GdiBitmap bmp);
+WinSize GdiGetBitmapSize(GdiBitmap bmp);
 bool GdiBitmapIsMonochrome(GdiBitmap bmp);
 // The bitmap's pixels (ARGB32, owned by the bitmap); null for no bitmap.
 cairo_surface_t* GdiGetBitmapSurface(GdiBitmap bmp);
@@ -348,11 +345,11 @@ std::string GdiResolveFace(std::string_view face, int32_t weight, bool italic);
 std::vector<std::string> GdiTrueTypeFamilies();
 
 bool GdiGetTextMetrics(GdiDC dc, GdiTextMetrics& out); // logical units
-GdiSize GdiGetTextExtent(GdiDC dc, std::string_view text);
+WinSize GdiGetTextExtent(GdiDC dc, std::string_view text);
 // How many leading characters of text fit in maxWidth; fills the width they take.
 int32_t GdiGetTextFit(GdiDC dc, std::string_view text, int32_t maxWidth, int32_t* width);
 bool GdiTextOut(GdiDC dc, int32_t x, int32_t y, std::string_view text);
-bool GdiExtTextOut(GdiDC dc, int32_t x, int32_t y, uint32_t options, const GdiRect* rc,
+bool GdiExtTextOut(GdiDC dc, int32_t x, int32_t y, uint32_t options, const WinRect* rc,
                    std::string_view text);
 // Answers the height of the text drawn (with DT_CALCRECT: measured, rc adjusted, nothing drawn).
-int32_t GdiDrawText(GdiDC dc, std::string_view text, GdiRect& rc, uint32_t format);
+int32_t GdiDrawText(GdiDC dc, std::string_view text, WinRect& rc, uint32_t format);

@@ -15,7 +15,7 @@ namespace {
 
 struct DCTable {
   std::unordered_map<GdiDC, DC> dcs;
-  GdiDC next = 0x100;
+  GdiDC next = 0x80000100u; // apart from object handles, which stay below 2^31
   SurfaceRef screen;
   int32_t dpi = 96;
   GdiBitmap defaultBitmap = 0;
@@ -79,7 +79,8 @@ void AttachBitmap(DC& dc) {
 
 int32_t RoundDiv(int64_t num, int64_t den) {
   if (den == 0) return 0;
-  return static_cast<int32_t>(std::llround(static_cast<double>(num) / static_cast<double>(den)));
+  double v = std::round(static_cast<double>(num) / static_cast<double>(den));
+  return static_cast<int32_t>(std::clamp(v, -1073741824.0, 1073741824.0));
 }
 
 // Device rectangle of the whole surface, for clip operations that start from "everything".
@@ -89,8 +90,8 @@ Region DeviceBounds(const DC& dc) {
   return Region::FromRect(-dc.originX, -dc.originY, w - dc.originX, h - dc.originY);
 }
 
-GdiRect DeviceRect(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
-  GdiRect rc = RectToSurface(dc, l, t, r, b);
+WinRect DeviceRect(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
+  WinRect rc = RectToSurface(dc, l, t, r, b);
   return {rc.left - dc.originX, rc.top - dc.originY, rc.right - dc.originX, rc.bottom - dc.originY};
 }
 
@@ -155,21 +156,30 @@ void ReleaseObjectFromDCs(GdiObject h) {
   }
 }
 
-GdiPoint ToSurface(const DC& dc, int32_t x, int32_t y) {
+WinPoint ToSurface(const DC& dc, int32_t x, int32_t y) {
   const DCState& s = dc.s;
   int32_t dx, dy;
   if (s.mapMode == MM_TEXT) {
-    dx = x - s.winOrg.x + s.vpOrg.x;
-    dy = y - s.winOrg.y + s.vpOrg.y;
+    dx = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} - s.winOrg.x + s.vpOrg.x,
+                                                  -(int64_t{1} << 30), int64_t{1} << 30));
+    dy = static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - s.winOrg.y + s.vpOrg.y,
+                                                  -(int64_t{1} << 30), int64_t{1} << 30));
   } else {
     dx = RoundDiv((static_cast<int64_t>(x) - s.winOrg.x) * s.vpExt.cx, s.winExt.cx) + s.vpOrg.x;
     dy = RoundDiv((static_cast<int64_t>(y) - s.winOrg.y) * s.vpExt.cy, s.winExt.cy) + s.vpOrg.y;
   }
-  return {dx + dc.originX, dy + dc.originY};
+  constexpr int64_t kMax = int64_t{1} << 29;
+  return {static_cast<int32_t>(std::clamp<int64_t>(int64_t{dx} + dc.originX, -kMax, kMax)),
+          static_cast<int32_t>(std::clamp<int64_t>(int64_t{dy} + dc.originY, -kMax, kMax))};
 }
 
-GdiRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
-  GdiPoint a = ToSurface(dc, l, t), c = ToSurface(dc, r, b);
+WinRect DrawLimit(DC& dc, int32_t margin) {
+  WinRect b = EffectiveClip(dc).Bounds();
+  return {b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
+}
+
+WinRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
+  WinPoint a = ToSurface(dc, l, t), c = ToSurface(dc, r, b);
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
 }
 
@@ -183,7 +193,8 @@ double ScaleY(const DC& dc) {
 }
 
 int32_t LengthToDevice(const DC& dc, int32_t len, bool vertical) {
-  return static_cast<int32_t>(std::lround(std::abs(len * (vertical ? ScaleY(dc) : ScaleX(dc)))));
+  double v = std::abs(len * (vertical ? ScaleY(dc) : ScaleX(dc)));
+  return static_cast<int32_t>(std::lround(std::min(v, 1073741824.0)));
 }
 
 PixelAccess::PixelAccess(cairo_surface_t* s) : s_(s) {
@@ -208,7 +219,7 @@ using namespace gdi;
 // ---- Creation ------------------------------------------------------------------------------
 
 GdiDC GdiCreateDCForSurface(cairo_surface_t* surface, int32_t originX, int32_t originY,
-                            std::span<const GdiRect> clip) {
+                            std::span<const WinRect> clip) {
   if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return 0;
   DCTable& t = D();
   GdiDC h = t.next++;
@@ -218,7 +229,7 @@ GdiDC GdiCreateDCForSurface(cairo_surface_t* surface, int32_t originX, int32_t o
   dc.originY = originY;
   if (!clip.empty()) {
     Region r;
-    for (const GdiRect& rc : clip)
+    for (const WinRect& rc : clip)
       r = r.Union(Region::FromRect(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom),
                                    std::max(rc.left, rc.right), std::max(rc.top, rc.bottom)));
     dc.baseClip = std::move(r);
@@ -433,10 +444,10 @@ int GdiSetStretchBltMode(GdiDC h, int mode) {
   return old;
 }
 
-GdiPoint GdiSetBrushOrg(GdiDC h, int32_t x, int32_t y) {
+WinPoint GdiSetBrushOrg(GdiDC h, int32_t x, int32_t y) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  GdiPoint old = dc->s.brushOrg;
+  WinPoint old = dc->s.brushOrg;
   dc->s.brushOrg = {x, y};
   return old;
 }
@@ -466,81 +477,81 @@ int GdiGetMapMode(GdiDC h) {
   return dc ? dc->s.mapMode : 0;
 }
 
-GdiPoint GdiSetWindowOrg(GdiDC h, int32_t x, int32_t y) {
+WinPoint GdiSetWindowOrg(GdiDC h, int32_t x, int32_t y) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  GdiPoint old = dc->s.winOrg;
+  WinPoint old = dc->s.winOrg;
   dc->s.winOrg = {x, y};
   return old;
 }
 
-GdiPoint GdiSetViewportOrg(GdiDC h, int32_t x, int32_t y) {
+WinPoint GdiSetViewportOrg(GdiDC h, int32_t x, int32_t y) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  GdiPoint old = dc->s.vpOrg;
+  WinPoint old = dc->s.vpOrg;
   dc->s.vpOrg = {x, y};
   return old;
 }
 
-GdiPoint GdiOffsetViewportOrg(GdiDC h, int32_t dx, int32_t dy) {
+WinPoint GdiOffsetViewportOrg(GdiDC h, int32_t dx, int32_t dy) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  GdiPoint old = dc->s.vpOrg;
+  WinPoint old = dc->s.vpOrg;
   dc->s.vpOrg = {old.x + dx, old.y + dy};
   return old;
 }
 
-GdiSize GdiSetWindowExt(GdiDC h, int32_t cx, int32_t cy) {
+WinSize GdiSetWindowExt(GdiDC h, int32_t cx, int32_t cy) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  GdiSize old = dc->s.winExt;
+  WinSize old = dc->s.winExt;
   if (dc->s.mapMode == MM_TEXT || cx == 0 || cy == 0) return old;
   dc->s.winExt = {cx, cy};
   FixIsotropic(dc->s);
   return old;
 }
 
-GdiSize GdiSetViewportExt(GdiDC h, int32_t cx, int32_t cy) {
+WinSize GdiSetViewportExt(GdiDC h, int32_t cx, int32_t cy) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  GdiSize old = dc->s.vpExt;
+  WinSize old = dc->s.vpExt;
   if (dc->s.mapMode == MM_TEXT || cx == 0 || cy == 0) return old;
   dc->s.vpExt = {cx, cy};
   FixIsotropic(dc->s);
   return old;
 }
 
-GdiPoint GdiGetWindowOrg(GdiDC h) {
+WinPoint GdiGetWindowOrg(GdiDC h) {
   DC* dc = FindDC(h);
-  return dc ? dc->s.winOrg : GdiPoint{0, 0};
+  return dc ? dc->s.winOrg : WinPoint{0, 0};
 }
-GdiPoint GdiGetViewportOrg(GdiDC h) {
+WinPoint GdiGetViewportOrg(GdiDC h) {
   DC* dc = FindDC(h);
-  return dc ? dc->s.vpOrg : GdiPoint{0, 0};
+  return dc ? dc->s.vpOrg : WinPoint{0, 0};
 }
-GdiSize GdiGetWindowExt(GdiDC h) {
+WinSize GdiGetWindowExt(GdiDC h) {
   DC* dc = FindDC(h);
-  return dc ? dc->s.winExt : GdiSize{0, 0};
+  return dc ? dc->s.winExt : WinSize{0, 0};
 }
-GdiSize GdiGetViewportExt(GdiDC h) {
+WinSize GdiGetViewportExt(GdiDC h) {
   DC* dc = FindDC(h);
-  return dc ? dc->s.vpExt : GdiSize{0, 0};
+  return dc ? dc->s.vpExt : WinSize{0, 0};
 }
 
-void GdiLPtoDP(GdiDC h, std::span<GdiPoint> pts) {
+void GdiLPtoDP(GdiDC h, std::span<WinPoint> pts) {
   DC* dc = FindDC(h);
   if (!dc) return;
-  for (GdiPoint& p : pts) {
-    GdiPoint s = ToSurface(*dc, p.x, p.y);
+  for (WinPoint& p : pts) {
+    WinPoint s = ToSurface(*dc, p.x, p.y);
     p = {s.x - dc->originX, s.y - dc->originY};
   }
 }
 
-void GdiDPtoLP(GdiDC h, std::span<GdiPoint> pts) {
+void GdiDPtoLP(GdiDC h, std::span<WinPoint> pts) {
   DC* dc = FindDC(h);
   if (!dc) return;
   const DCState& s = dc->s;
-  for (GdiPoint& p : pts) {
+  for (WinPoint& p : pts) {
     if (s.mapMode == MM_TEXT) {
       p = {p.x - s.vpOrg.x + s.winOrg.x, p.y - s.vpOrg.y + s.winOrg.y};
     } else {
@@ -570,7 +581,7 @@ int GdiSelectClipRgn(GdiDC h, GdiRgn rgn) {
 int GdiIntersectClipRect(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
   DC* dc = FindDC(h);
   if (!dc) return GDI_RGN_ERROR;
-  GdiRect d = DeviceRect(*dc, l, t, r, b);
+  WinRect d = DeviceRect(*dc, l, t, r, b);
   Region rect = Region::FromRect(d.left, d.top, d.right, d.bottom);
   dc->s.clip = dc->s.clip ? dc->s.clip->Intersect(rect) : rect;
   ClipChanged(*dc);
@@ -580,19 +591,19 @@ int GdiIntersectClipRect(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
 int GdiExcludeClipRect(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
   DC* dc = FindDC(h);
   if (!dc) return GDI_RGN_ERROR;
-  GdiRect d = DeviceRect(*dc, l, t, r, b);
+  WinRect d = DeviceRect(*dc, l, t, r, b);
   Region rect = Region::FromRect(d.left, d.top, d.right, d.bottom);
   dc->s.clip = (dc->s.clip ? *dc->s.clip : DeviceBounds(*dc)).Subtract(rect);
   ClipChanged(*dc);
   return ClipKind(*dc);
 }
 
-int GdiGetClipBox(GdiDC h, GdiRect& out) {
+int GdiGetClipBox(GdiDC h, WinRect& out) {
   DC* dc = FindDC(h);
   if (!dc) return GDI_RGN_ERROR;
   const Region& c = EffectiveClip(*dc);
-  GdiRect b = c.Bounds();
-  GdiPoint pts[2] = {{b.left - dc->originX, b.top - dc->originY},
+  WinRect b = c.Bounds();
+  WinPoint pts[2] = {{b.left - dc->originX, b.top - dc->originY},
                      {b.right - dc->originX, b.bottom - dc->originY}};
   GdiDPtoLP(h, pts);
   out = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
@@ -603,6 +614,6 @@ int GdiGetClipBox(GdiDC h, GdiRect& out) {
 bool GdiPtVisible(GdiDC h, int32_t x, int32_t y) {
   DC* dc = FindDC(h);
   if (!dc) return false;
-  GdiPoint p = ToSurface(*dc, x, y);
+  WinPoint p = ToSurface(*dc, x, y);
   return EffectiveClip(*dc).Contains(p.x, p.y);
 }

@@ -12,6 +12,8 @@
 
 namespace gdi {
 
+struct DC;
+
 // ---- Regions: sets of pixels as bands of equal rows --------------------------------------
 
 struct Span {
@@ -35,11 +37,11 @@ public:
 
   bool Empty() const { return bands_.empty(); }
   int Kind() const; // NULLREGION, SIMPLEREGION, COMPLEXREGION
-  GdiRect Bounds() const;
+  WinRect Bounds() const;
   bool Contains(int32_t x, int32_t y) const;
   void Offset(int32_t dx, int32_t dy);
   const std::vector<Band>& Bands() const { return bands_; }
-  std::vector<GdiRect> Rects() const;
+  std::vector<WinRect> Rects() const;
   bool operator==(const Region& o) const;
 
   static Region Combine(const Region& a, const Region& b, int mode);
@@ -55,11 +57,20 @@ private:
   std::vector<Band> bands_;
 };
 
+// Scan conversion only produces the pixels inside a limit (the clip of the drawing, with a
+// margin), so that shapes of any size cost what they show. Free-standing regions keep to
+// 16-bit coordinates.
+constexpr WinRect kRegionLimit{-32768, -32768, 32768, 32768};
+
 // Rounded rectangle [l, r) x [t, b) with corner ellipses rx, ry (ellipse: rx, ry = half box).
-Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry);
-Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode);
-// Pixels of a one-pixel line from a to b, b itself left out.
-void LinePixels(GdiPoint a, GdiPoint b, std::vector<GdiPoint>& out);
+Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry,
+                       const WinRect& limit = kRegionLimit);
+Region PolygonRegion(std::span<const WinPoint> pts, int fillMode,
+                     const WinRect& limit = kRegionLimit);
+// Pixels of a one-pixel line from a to b, b itself left out; only those whose major
+// coordinate lies within the limit are produced.
+void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out,
+                const WinRect& limit = kRegionLimit);
 
 // ---- Objects ------------------------------------------------------------------------------
 
@@ -120,6 +131,33 @@ GdiObject DefaultPalette();
 const std::vector<GdiPaletteEntry>& PaletteEntries(GdiObject h);
 std::shared_ptr<FontFace> FontFaceFor(const GdiLogFont& lf);
 
+// A glyph's grey-level coverage, placed relative to its origin on the baseline.
+struct GlyphMask {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> alpha; // width x height, top row first
+};
+
+// A face at one device size: its glyphs and integer advances for the 256 codes, the metrics in
+// device pixels, and the glyph masks rendered so far.
+struct SizedFont {
+  cairo_scaled_font_t* font = nullptr;
+  unsigned long glyph[256] = {};
+  int32_t advance[256] = {};
+  int32_t ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
+  int32_t aveCharWidth = 0, maxCharWidth = 0;
+  int32_t underlineOffset = 1, underlineThickness = 1, strikeOffset = 3; // from the baseline
+  bool fixedPitch = false;
+  mutable std::unique_ptr<GlyphMask> masks[256];
+  SizedFont() = default;
+  SizedFont(const SizedFont&) = delete;
+  SizedFont& operator=(const SizedFont&) = delete;
+  ~SizedFont();
+};
+// The DC's font at its current scale; null only when no face can be loaded at all.
+const SizedFont* SizedFontFor(DC& dc);
+const GlyphMask& GlyphMaskOf(const SizedFont& f, unsigned char c);
+const GdiLogFont& LogFontOf(GdiObject font);
+
 // ---- Device contexts --------------------------------------------------------------------
 
 struct DCState {
@@ -128,9 +166,9 @@ struct DCState {
   int bkMode = OPAQUE, rop2 = R2_COPYPEN, polyFill = ALTERNATE, stretchMode = BLACKONWHITE;
   uint32_t align = 0;
   int mapMode = MM_TEXT;
-  GdiPoint winOrg{0, 0}, vpOrg{0, 0};
-  GdiSize winExt{1, 1}, vpExt{1, 1};
-  GdiPoint cp{0, 0}, brushOrg{0, 0};
+  WinPoint winOrg{0, 0}, vpOrg{0, 0};
+  WinSize winExt{1, 1}, vpExt{1, 1};
+  WinPoint cp{0, 0}, brushOrg{0, 0};
   std::optional<Region> clip; // device units
 };
 
@@ -152,12 +190,14 @@ const Region& EffectiveClip(DC& dc);
 void ClipChanged(DC& dc);
 void ReleaseObjectFromDCs(GdiObject h); // before an object dies
 
-// Logical to surface coordinates.
-GdiPoint ToSurface(const DC& dc, int32_t x, int32_t y);
-GdiRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b); // normalised
+// Logical to surface coordinates (kept within +-2^30, so later arithmetic cannot overflow).
+WinPoint ToSurface(const DC& dc, int32_t x, int32_t y);
+WinRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b); // normalised
 double ScaleX(const DC& dc);
 double ScaleY(const DC& dc);
 int32_t LengthToDevice(const DC& dc, int32_t len, bool vertical);
+// The DC's clip bounds grown by margin on every side: the limit of scan conversion.
+WinRect DrawLimit(DC& dc, int32_t margin);
 
 // ---- Pixels -------------------------------------------------------------------------------
 

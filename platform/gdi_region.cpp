@@ -103,9 +103,9 @@ int Region::Kind() const {
   return bands_.size() == 1 && bands_[0].spans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-GdiRect Region::Bounds() const {
+WinRect Region::Bounds() const {
   if (bands_.empty()) return {0, 0, 0, 0};
-  GdiRect r{INT32_MAX, bands_.front().top, INT32_MIN, bands_.back().bottom};
+  WinRect r{INT32_MAX, bands_.front().top, INT32_MIN, bands_.back().bottom};
   for (const Band& b : bands_) {
     r.left = std::min(r.left, b.spans.front().x0);
     r.right = std::max(r.right, b.spans.back().x1);
@@ -133,8 +133,8 @@ void Region::Offset(int32_t dx, int32_t dy) {
   }
 }
 
-std::vector<GdiRect> Region::Rects() const {
-  std::vector<GdiRect> out;
+std::vector<WinRect> Region::Rects() const {
+  std::vector<WinRect> out;
   for (const Band& b : bands_)
     for (const Span& s : b.spans)
       out.push_back({s.x0, b.top, s.x1, b.bottom});
@@ -195,15 +195,17 @@ Region Region::Erode(int32_t dx, int32_t dy) const {
   return out;
 }
 
-Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry) {
+Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry,
+                       const WinRect& limit) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  rx = std::min(rx, (r - l) / 2.0);
-  ry = std::min(ry, (b - t) / 2.0);
-  if (rx <= 0 || ry <= 0) return Region::FromRect(l, t, r, b);
+  rx = std::min(rx, (static_cast<double>(r) - l) / 2.0);
+  ry = std::min(ry, (static_cast<double>(b) - t) / 2.0);
+  int32_t y0 = std::max(t, limit.top), y1 = std::min(b, limit.bottom);
+  if (rx <= 0 || ry <= 0) return Region::FromRect(l, y0, r, y1 > y0 ? y1 : y0);
   Region out;
   constexpr double kEps = 1e-9;
-  for (int32_t y = t; y < b; ++y) {
+  for (int32_t y = y0; y < y1; ++y) {
     double yc = y + 0.5, dy = 0;
     if (yc < t + ry)
       dy = t + ry - yc;
@@ -218,14 +220,16 @@ Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, do
   return out;
 }
 
-Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
+Region PolygonRegion(std::span<const WinPoint> pts, int fillMode, const WinRect& limit) {
   Region out;
   if (pts.size() < 3) return out;
   int32_t top = INT32_MAX, bottom = INT32_MIN;
-  for (const GdiPoint& p : pts) {
+  for (const WinPoint& p : pts) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
+  top = std::max(top, limit.top);
+  bottom = std::min(bottom, limit.bottom);
   struct Cross {
     double x;
     int dir;
@@ -235,12 +239,14 @@ Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
     double yc = y + 0.5;
     xs.clear();
     for (size_t i = 0; i < pts.size(); ++i) {
-      GdiPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      WinPoint a = pts[i], b = pts[(i + 1) % pts.size()];
       if (a.y == b.y) continue;
       int dir = a.y < b.y ? 1 : -1;
       if (dir < 0) std::swap(a, b);
       if (yc < a.y || yc >= b.y) continue;
-      xs.push_back({a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y), dir});
+      xs.push_back(
+          {a.x + (yc - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y),
+           dir});
     }
     std::sort(xs.begin(), xs.end(), [](const Cross& p, const Cross& q) { return p.x < q.x; });
     std::vector<Span> row;
@@ -249,8 +255,9 @@ Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
       winding += xs[i].dir;
       bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
       if (!inside) continue;
-      int32_t x0 = static_cast<int32_t>(std::ceil(xs[i].x - 0.5));
-      int32_t x1 = static_cast<int32_t>(std::ceil(xs[i + 1].x - 0.5));
+      double xa = std::clamp(xs[i].x, -1e9, 1e9), xb = std::clamp(xs[i + 1].x, -1e9, 1e9);
+      int32_t x0 = static_cast<int32_t>(std::ceil(xa - 0.5));
+      int32_t x1 = static_cast<int32_t>(std::ceil(xb - 0.5));
       if (x0 >= x1) continue;
       if (!row.empty() && x0 <= row.back().x1)
         row.back().x1 = std::max(row.back().x1, x1);
@@ -262,33 +269,34 @@ Region PolygonRegion(std::span<const GdiPoint> pts, int fillMode) {
   return out;
 }
 
-void LinePixels(GdiPoint a, GdiPoint b, std::vector<GdiPoint>& out) {
+// Step i of a line along its major axis lies i * minor / major from the start, halves
+// rounded toward the start; so every pixel can be found without walking from the start.
+void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out, const WinRect& limit) {
   int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x);
   int64_t dy = std::llabs(static_cast<int64_t>(b.y) - a.y);
   int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int32_t x = a.x, y = a.y;
-  if (dx >= dy) {
-    int64_t err = 2 * dy - dx;
-    for (int64_t i = 0; i < dx; ++i) {
-      out.push_back({x, y});
-      if (err > 0 || (err == 0 && sy > 0)) {
-        y += sy;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
-    }
+  bool xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  if (major == 0) return;
+  int64_t start = xMajor ? a.x : a.y;
+  int s = xMajor ? sx : sy;
+  int64_t lo = xMajor ? limit.left : limit.top, hi = xMajor ? limit.right : limit.bottom;
+  // Steps whose major coordinate start + s * i lies in [lo, hi).
+  int64_t i0 = 0, i1 = major;
+  if (s > 0) {
+    i0 = std::max<int64_t>(i0, lo - start);
+    i1 = std::min<int64_t>(i1, hi - start);
   } else {
-    int64_t err = 2 * dx - dy;
-    for (int64_t i = 0; i < dy; ++i) {
-      out.push_back({x, y});
-      if (err > 0 || (err == 0 && sx > 0)) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      y += sy;
-    }
+    i0 = std::max<int64_t>(i0, start - hi + 1);
+    i1 = std::min<int64_t>(i1, start - lo + 1);
+  }
+  for (int64_t i = i0; i < i1; ++i) {
+    int64_t m = start + s * i;
+    int64_t n = (2 * i * minor + major - 1) / (2 * major);
+    if (xMajor)
+      out.push_back({static_cast<int32_t>(m), static_cast<int32_t>(a.y + sy * n)});
+    else
+      out.push_back({static_cast<int32_t>(a.x + sx * n), static_cast<int32_t>(m)});
   }
 }
 
@@ -318,7 +326,7 @@ GdiRgn GdiCreateRectRgn(int32_t l, int32_t t, int32_t r, int32_t b) {
   return NewRegion(Region::FromRect(l, t, r, b));
 }
 
-GdiRgn GdiCreateRectRgnIndirect(const GdiRect& rc) {
+GdiRgn GdiCreateRectRgnIndirect(const WinRect& rc) {
   return GdiCreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
 }
 
@@ -329,10 +337,11 @@ GdiRgn GdiCreateRoundRectRgn(int32_t l, int32_t t, int32_t r, int32_t b, int32_t
 }
 
 GdiRgn GdiCreateEllipticRgn(int32_t l, int32_t t, int32_t r, int32_t b) {
-  return NewRegion(gdi::RoundRectRegion(l, t, r, b, std::abs(r - l) / 2.0, std::abs(b - t) / 2.0));
+  return NewRegion(gdi::RoundRectRegion(l, t, r, b, std::abs(static_cast<double>(r) - l) / 2.0,
+                                        std::abs(static_cast<double>(b) - t) / 2.0));
 }
 
-GdiRgn GdiCreatePolygonRgn(std::span<const GdiPoint> pts, int fillMode) {
+GdiRgn GdiCreatePolygonRgn(std::span<const WinPoint> pts, int fillMode) {
   return NewRegion(gdi::PolygonRegion(pts, fillMode));
 }
 
@@ -361,7 +370,7 @@ int GdiOffsetRgn(GdiRgn rgn, int32_t dx, int32_t dy) {
   return d->Kind();
 }
 
-int GdiGetRgnBox(GdiRgn rgn, GdiRect& out) {
+int GdiGetRgnBox(GdiRgn rgn, WinRect& out) {
   Region* d = RgnOf(rgn);
   if (!d) return GDI_RGN_ERROR;
   out = d->Bounds();
@@ -373,10 +382,10 @@ bool GdiPtInRegion(GdiRgn rgn, int32_t x, int32_t y) {
   return d && d->Contains(x, y);
 }
 
-bool GdiRectInRegion(GdiRgn rgn, const GdiRect& rc) {
+bool GdiRectInRegion(GdiRgn rgn, const WinRect& rc) {
   Region* d = RgnOf(rgn);
   if (!d) return false;
-  GdiRect n{std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
+  WinRect n{std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
             std::max(rc.top, rc.bottom)};
   return !d->Intersect(Region::FromRect(n.left, n.top, n.right, n.bottom)).Empty();
 }
@@ -387,7 +396,7 @@ bool GdiEqualRgn(GdiRgn a, GdiRgn b) {
   return ra && rb && *ra == *rb;
 }
 
-std::vector<GdiRect> GdiGetRegionRects(GdiRgn rgn) {
+std::vector<WinRect> GdiGetRegionRects(GdiRgn rgn) {
   Region* d = RgnOf(rgn);
-  return d ? d->Rects() : std::vector<GdiRect>{};
+  return d ? d->Rects() : std::vector<WinRect>{};
 }

@@ -69,6 +69,16 @@ WinRect WinRectOffset(const WinRect& r, int32_t dx, int32_t dy);
 void WinRectSubtract(std::vector<WinRect>& list, const WinRect& cut);
 void WinRectAdd(std::vector<WinRect>& list, const WinRect& r);
 
+// A window's own scroll bar: arrow boxes at both ends, the thumb on the track between.
+struct WinScrollGeometry {
+  int32_t arrow;   // length of each arrow box
+  int32_t track;   // length between the arrows
+  int32_t thumbAt; // the thumb's start from the track's start
+  int32_t thumbLen;
+  int32_t range; // positions the thumb can take, less one
+};
+WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length);
+
 // Painting (win_paint.cpp)
 void WinInvalidateInternal(WinData* w, const WinRect& clientRect, bool erase, bool children);
 void WinInvalidateParentArea(WinData* w); // the area the window covers, in its parent
@@ -109,6 +119,10 @@ bool WinClockIsManual();
 void WinClockAdvanceTo(uint32_t t);
 void WinHookReset();
 
+// Another program took the desktop's clipboard: what the program put there is dropped
+// (clipboard.cpp).
+void ClipDesktopTookOver();
+
 // Back end (backend_*.cpp): the desktop beneath the top-level windows.
 class WinBackend {
 public:
@@ -131,6 +145,10 @@ public:
   virtual void SetCursorShape(uint32_t idc) = 0;
   virtual void WarpPointer(WinPoint screenPt) = 0;
   virtual void Beep() = 0;
+  // The desktop's clipboard: offer the program's text (UTF-8) and picture (PNG); fetch another
+  // program's.
+  virtual void ClipShare(std::string, std::vector<uint8_t>) {}
+  virtual bool ClipFetch(bool, std::vector<uint8_t>&) { return false; }
 };
 WinBackend& WinGetBackend();
 std::unique_ptr<WinBackend> WinMakeHeadlessBackend();

@@ -1,11 +1,25 @@
-// Stand-in for the name index until it exists: it keeps no entries, but reads the person
-// into the shared buffer as the real refresh does, so callers meet the same buffer contract.
+// Stand-in until the name index is built: it neither reads nor writes its blobs, so a stored
+// index is kept as it is. A refresh keeps no entry but reads the person into the shared
+// buffer as the real one does, so callers meet the same buffer contract.
 #include "tools/name_index.h"
 
+#include "core/call_trace.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
 #include "core/tagged_record.h"
+
+void IndexLoad() {
+  TraceCall("IndexLoad");
+}
+int16_t IndexSave() {
+  TraceCall("IndexSave");
+  return 0;
+}
+int16_t IndexFree() {
+  TraceCall("IndexFree");
+  return 0;
+}
 
 int16_t IndexUpdatePerson(int32_t personId) {
   if (personId < 1 || !gPersonRec) return -1;

@@ -155,7 +155,8 @@ uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
 TEST_F(WinWindow, HeadlessWindowPaintsIntoItsSurfaceAndSavesAsPng) {
   WinClass c{};
   c.proc = RedPainter;
-  c.background = 1 + COLOR_WINDOW;
+  GdiBrush sky = GdiCreateSolidBrush(GdiRgb(0, 128, 255));
+  c.background = sky;
   c.className = "TestPainter";
   WinRegisterClass(c);
   WinHandle top = Top(0, 0, 100, 80);
@@ -167,13 +168,15 @@ TEST_F(WinWindow, HeadlessWindowPaintsIntoItsSurfaceAndSavesAsPng) {
   cairo_surface_t* s = WinGetSurface(child, &at);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(PixelAt(s, 20 + 15, 20 + 15), 0xFF0000u);
-  GdiColor bg = GdiGetSysColor(COLOR_WINDOW); // 0x00BBGGRR; the surface holds 0x00RRGGBB
-  EXPECT_EQ(PixelAt(s, 20 + 45, 20 + 35),
-            (uint32_t(GdiRed(bg)) << 16) | (uint32_t(GdiGreen(bg)) << 8) | GdiBlue(bg));
+  EXPECT_EQ(PixelAt(s, 20 + 45, 20 + 35), 0x0080FFu); // erased with the class brush
+  EXPECT_EQ(PixelAt(s, 20 + 55, 20 + 35), 0xFFFFFFu); // outside the child: untouched
   cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(png), 50);
   EXPECT_EQ(cairo_image_surface_get_height(png), 40);
   EXPECT_EQ(PixelAt(png, 15, 15), 0xFF0000u);
   cairo_surface_destroy(png);
+  WinDestroy(top);
+  WinUnregisterClass("TestPainter");
+  GdiDeleteObject(sky);
 }

@@ -1,0 +1,90 @@
+// The clipboard: blocks by format, text under either text format, and pictures between the
+// clipboard's DIB form and the PNG the desktop shares.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/clipboard_image.h"
+#include "platform/memory.h"
+
+namespace {
+
+MemHandle Text(const char* s) {
+  MemHandle h = MemAlloc(static_cast<uint32_t>(std::strlen(s) + 1));
+  std::memcpy(MemLock(h), s, std::strlen(s) + 1);
+  MemUnlock(h);
+  return h;
+}
+
+std::string Read(MemHandle h) {
+  std::string s(static_cast<const char*>(MemLock(h)));
+  MemUnlock(h);
+  return s;
+}
+
+} // namespace
+
+TEST(Clipboard, HoldsBlocksByFormatWhileOpenAndFreesThemWhenEmptied) {
+  uint32_t live = MemLiveBlocks();
+  MemHandle early = Text("x");
+  EXPECT_FALSE(ClipSetData(CF_TEXT, early)); // not open: refused, the block stays the caller's
+  MemFree(early);
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  EXPECT_FALSE(ClipOpenClipboard(0));
+  ASSERT_TRUE(ClipEmptyClipboard());
+  uint32_t mine = ClipRegisterFormat("Kinweave Card");
+  EXPECT_EQ(ClipRegisterFormat("Kinweave Card"), mine);
+  ASSERT_TRUE(ClipSetData(CF_OEMTEXT, Text("Smith \xE9")));
+  ASSERT_TRUE(ClipSetData(mine, Text("card")));
+  ASSERT_TRUE(ClipSetData(CF_OEMTEXT, Text("Jones"))); // replaces, freeing the first
+  EXPECT_TRUE(ClipIsFormatAvailable(CF_TEXT));
+  EXPECT_EQ(Read(ClipGetData(CF_TEXT)), "Jones");
+  EXPECT_EQ(ClipCountFormats(), 2);
+  EXPECT_EQ(ClipEnumFormats(0), CF_OEMTEXT);
+  EXPECT_EQ(ClipEnumFormats(CF_OEMTEXT), mine);
+  EXPECT_EQ(ClipEnumFormats(mine), 0u);
+  ASSERT_TRUE(ClipCloseClipboard());
+  EXPECT_EQ(ClipGetData(CF_TEXT), 0u); // closed
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  EXPECT_EQ(Read(ClipGetData(mine)), "card");
+  ClipEmptyClipboard();
+  EXPECT_FALSE(ClipIsFormatAvailable(mine));
+  ClipCloseClipboard();
+  EXPECT_EQ(MemLiveBlocks(), live);
+}
+
+TEST(Clipboard, PictureRoundTripsThroughPngAndDamagedDibsAreRefused) {
+  // A 2 x 2 bottom-up 24-bit DIB: rows of 6 bytes padded to 8.
+  std::vector<uint8_t> dib(40 + 16, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      dib[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, 2);
+  put32(8, 2);
+  dib[12] = 1;
+  dib[14] = 24;
+  const uint8_t px[2][6] = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 255, 255, 255}}; // BGR
+  std::memcpy(&dib[40], px[0], 6);
+  std::memcpy(&dib[48], px[1], 6);
+  std::vector<uint8_t> png = ClipDibToPng(dib);
+  ASSERT_FALSE(png.empty());
+  std::vector<uint8_t> back = ClipPngToDib(png);
+  ASSERT_EQ(back.size(), dib.size());
+  EXPECT_TRUE(std::equal(back.begin() + 40, back.end(), dib.begin() + 40));
+
+  std::vector<uint8_t> cut(dib.begin(), dib.end() - 1); // pixels short by a byte
+  EXPECT_TRUE(ClipDibToPng(cut).empty());
+  std::vector<uint8_t> huge = dib;
+  huge[4] = 0xFF, huge[5] = 0xFF, huge[6] = 0xFF, huge[7] = 0x7F; // width far past the data
+  EXPECT_TRUE(ClipDibToPng(huge).empty());
+  std::vector<uint8_t> rle = dib;
+  rle[16] = 1; // compressed
+  EXPECT_TRUE(ClipDibToPng(rle).empty());
+  EXPECT_TRUE(ClipPngToDib(std::vector<uint8_t>{1, 2, 3}).empty());
+}
