@@ -208,7 +208,7 @@ int16_t OutOpenPlain(WinHandle owner, int32_t subject) {
   int16_t counter = gReportCounter;
   int16_t dest = gReportJob->tmpl.words[JOB_DEST];
   int16_t kind = gReportJob->tmpl.words[JOB_KIND];
-  if (IsPrint(dest) && !PrintFileReady()) return 0;
+  if (dest != OUT_CHART_DATA && !DestinationReady(dest)) return 0;
   char path[PATH_FULL_MAX + 1] = {};
   switch (dest) {
   case OUT_RTF_FILE:
