@@ -96,8 +96,11 @@ int16_t ListDeleteRecord(int16_t type, int32_t number) {
     offset = slot & SLOT_OFFSET_MASK;
     slot = 0;
   }
-  if (offset && StoreFreeRecord(static_cast<int32_t>(offset), ItemType(type)) != 0) return 1;
-  return 0;
+  if (!offset) return 0;
+  // Only this number's own record is freed: a damaged slot may point at another one.
+  int32_t at = static_cast<int32_t>(offset);
+  if (StoreRecordCapacity(at, ItemType(type), number) < 1) return 1;
+  return StoreFreeRecord(at, ItemType(type)) == 0 ? 0 : 1;
 }
 
 // A missing list holds no record.

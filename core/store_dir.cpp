@@ -73,10 +73,9 @@ int16_t StoreGetBlob(int16_t type, void* buffer, int32_t length) {
 
 int16_t StoreGetBlobSize(int16_t type, int32_t& size) {
   size = 0;
-  int32_t offset = 0;
   int16_t i = type ? StoreFindDirEntry(type) : -1;
   if (i < 0) return 1;
-  offset = static_cast<int32_t>(gStoreDir[i].offset);
+  int32_t offset = static_cast<int32_t>(gStoreDir[i].offset);
   if (offset) size = StoreCheckRecord(offset, type);
   return 0;
 }

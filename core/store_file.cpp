@@ -6,7 +6,6 @@
 #include "core/store_internal.h"
 #include "platform/os_system.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {

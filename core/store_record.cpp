@@ -100,8 +100,11 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
     return 0;
   }
 
-  RecordHeader h{static_cast<int16_t>(n), type, REC_MAGIC_LIVE, length, number,
-                 DateGetNow(nullptr)};
+  // A moved copy is stamped later than the one it replaces, so that if the old copy is still
+  // live after a crash, a rebuild takes the new one even within the same second.
+  uint32_t now = DateGetNow(nullptr);
+  if (oldValid && !inPlace && old.time >= now) now = old.time + 1;
+  RecordHeader h{static_cast<int16_t>(n), type, REC_MAGIC_LIVE, length, number, now};
   if (gFileCtx->swapped) StoreSwapRecordHeader(h);
   // The record's whole image, so its blocks go out in one write.
   MemOwned block(MemAlloc(static_cast<uint32_t>(span)));

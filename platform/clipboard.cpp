@@ -85,6 +85,14 @@ void ShareWithDesktop() {
 
 } // namespace
 
+void ClipDesktopTookOver() {
+  if (gOpen) return; // the program is using it right now; it wins
+  for (auto& [f, h] : gData)
+    MemFree(h);
+  gData.clear();
+  gFetched.clear();
+}
+
 bool ClipOpenClipboard(WinHandle) {
   if (gOpen) return false;
   gOpen = true;

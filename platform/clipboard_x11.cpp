@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "platform/win_internal.h"
 #include "platform/win_x11.h"
 
 void WinX11Clipboard::Init(Display* dpy, Window root) {
@@ -38,6 +39,7 @@ bool WinX11Clipboard::Handle(XEvent& e) {
     owned_ = false;
     text_data_.clear();
     png_data_.clear();
+    ClipDesktopTookOver();
     return true;
   }
   if (e.type != SelectionRequest || e.xselectionrequest.owner != win_) return false;

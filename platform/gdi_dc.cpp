@@ -15,7 +15,7 @@ namespace {
 
 struct DCTable {
   std::unordered_map<GdiDC, DC> dcs;
-  GdiDC next = 0x100;
+  GdiDC next = 0x80000100u; // apart from object handles, which stay below 2^31
   SurfaceRef screen;
   int32_t dpi = 96;
   GdiBitmap defaultBitmap = 0;
@@ -79,7 +79,8 @@ void AttachBitmap(DC& dc) {
 
 int32_t RoundDiv(int64_t num, int64_t den) {
   if (den == 0) return 0;
-  return static_cast<int32_t>(std::llround(static_cast<double>(num) / static_cast<double>(den)));
+  double v = std::round(static_cast<double>(num) / static_cast<double>(den));
+  return static_cast<int32_t>(std::clamp(v, -1073741824.0, 1073741824.0));
 }
 
 // Device rectangle of the whole surface, for clip operations that start from "everything".
@@ -159,13 +160,22 @@ WinPoint ToSurface(const DC& dc, int32_t x, int32_t y) {
   const DCState& s = dc.s;
   int32_t dx, dy;
   if (s.mapMode == MM_TEXT) {
-    dx = x - s.winOrg.x + s.vpOrg.x;
-    dy = y - s.winOrg.y + s.vpOrg.y;
+    dx = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} - s.winOrg.x + s.vpOrg.x,
+                                                  -(int64_t{1} << 30), int64_t{1} << 30));
+    dy = static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - s.winOrg.y + s.vpOrg.y,
+                                                  -(int64_t{1} << 30), int64_t{1} << 30));
   } else {
     dx = RoundDiv((static_cast<int64_t>(x) - s.winOrg.x) * s.vpExt.cx, s.winExt.cx) + s.vpOrg.x;
     dy = RoundDiv((static_cast<int64_t>(y) - s.winOrg.y) * s.vpExt.cy, s.winExt.cy) + s.vpOrg.y;
   }
-  return {dx + dc.originX, dy + dc.originY};
+  constexpr int64_t kMax = int64_t{1} << 29;
+  return {static_cast<int32_t>(std::clamp<int64_t>(int64_t{dx} + dc.originX, -kMax, kMax)),
+          static_cast<int32_t>(std::clamp<int64_t>(int64_t{dy} + dc.originY, -kMax, kMax))};
+}
+
+WinRect DrawLimit(DC& dc, int32_t margin) {
+  WinRect b = EffectiveClip(dc).Bounds();
+  return {b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
 }
 
 WinRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -183,7 +193,8 @@ double ScaleY(const DC& dc) {
 }
 
 int32_t LengthToDevice(const DC& dc, int32_t len, bool vertical) {
-  return static_cast<int32_t>(std::lround(std::abs(len * (vertical ? ScaleY(dc) : ScaleX(dc)))));
+  double v = std::abs(len * (vertical ? ScaleY(dc) : ScaleX(dc)));
+  return static_cast<int32_t>(std::lround(std::min(v, 1073741824.0)));
 }
 
 PixelAccess::PixelAccess(cairo_surface_t* s) : s_(s) {

@@ -111,6 +111,23 @@ cairo_font_options_t* Options(bool antialias) {
   return o;
 }
 
+// The average character width as the older font tables defined it: the advances of the
+// lower-case letters and the blank weighted by their frequency in English text. Newer fonts
+// store a plain mean over all glyphs, which runs a fifth wider and would widen everything
+// laid out in average character widths. 0 when a letter is missing.
+double WeightedAverageWidth(FT_Face ft) {
+  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                       56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+  double sum = 0;
+  for (int i = 0; i < 27; ++i) {
+    FT_ULong ch = i < 26 ? 'a' + i : ' ';
+    FT_UInt gi = FT_Get_Char_Index(ft, ch);
+    if (!gi || FT_Load_Glyph(ft, gi, FT_LOAD_NO_SCALE) != 0) return 0;
+    sum += static_cast<double>(ft->glyph->advance.x) * kWeights[i];
+  }
+  return sum / 1000.0;
+}
+
 void ReadTables(FontFace& f) {
   cairo_matrix_t m, id;
   cairo_matrix_init_scale(&m, 64, 64);
@@ -141,6 +158,7 @@ void ReadTables(FontFace& f) {
         if (os2->xAvgCharWidth > 0) f.avgWidth = os2->xAvgCharWidth;
         if (os2->yStrikeoutPosition > 0) f.strikePos = os2->yStrikeoutPosition;
       }
+      if (double avg = WeightedAverageWidth(ft); avg > 0) f.avgWidth = avg;
       auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
       if (hhea) {
         f.hheaAscent = hhea->Ascender;
@@ -258,6 +276,37 @@ const SizedFont* SizedFontFor(DC& dc) {
   auto it = f.sizes.find(key);
   if (it == f.sizes.end()) it = f.sizes.emplace(key, MakeSized(f, ppem, xScale, aa)).first;
   return it->second->font ? it->second.get() : nullptr;
+}
+
+const GlyphMask& GlyphMaskOf(const SizedFont& f, unsigned char c) {
+  if (f.masks[c]) return *f.masks[c];
+  auto m = std::make_unique<GlyphMask>();
+  cairo_glyph_t g{f.glyph[c], 0, 0};
+  cairo_text_extents_t e;
+  cairo_scaled_font_glyph_extents(f.font, &g, 1, &e);
+  if (c >= 32 && e.width > 0 && e.height > 0) {
+    // One pixel of room on every side for the antialiased edge.
+    m->left = static_cast<int32_t>(std::floor(e.x_bearing)) - 1;
+    m->top = static_cast<int32_t>(std::floor(e.y_bearing)) - 1;
+    m->width = static_cast<int32_t>(std::ceil(e.x_bearing + e.width)) + 1 - m->left;
+    m->height = static_cast<int32_t>(std::ceil(e.y_bearing + e.height)) + 1 - m->top;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, m->width, m->height);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_scaled_font(cr, f.font);
+    g.x = -m->left;
+    g.y = -m->top;
+    cairo_show_glyphs(cr, &g, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    m->alpha.resize(static_cast<size_t>(m->width) * m->height);
+    for (int32_t y = 0; y < m->height; ++y)
+      std::memcpy(m->alpha.data() + static_cast<size_t>(y) * m->width, data + y * stride, m->width);
+    cairo_surface_destroy(s);
+  }
+  f.masks[c] = std::move(m);
+  return *f.masks[c];
 }
 
 } // namespace gdi

@@ -57,11 +57,20 @@ private:
   std::vector<Band> bands_;
 };
 
+// Scan conversion only produces the pixels inside a limit (the clip of the drawing, with a
+// margin), so that shapes of any size cost what they show. Free-standing regions keep to
+// 16-bit coordinates.
+constexpr WinRect kRegionLimit{-32768, -32768, 32768, 32768};
+
 // Rounded rectangle [l, r) x [t, b) with corner ellipses rx, ry (ellipse: rx, ry = half box).
-Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry);
-Region PolygonRegion(std::span<const WinPoint> pts, int fillMode);
-// Pixels of a one-pixel line from a to b, b itself left out.
-void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out);
+Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry,
+                       const WinRect& limit = kRegionLimit);
+Region PolygonRegion(std::span<const WinPoint> pts, int fillMode,
+                     const WinRect& limit = kRegionLimit);
+// Pixels of a one-pixel line from a to b, b itself left out; only those whose major
+// coordinate lies within the limit are produced.
+void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out,
+                const WinRect& limit = kRegionLimit);
 
 // ---- Objects ------------------------------------------------------------------------------
 
@@ -122,8 +131,14 @@ GdiObject DefaultPalette();
 const std::vector<GdiPaletteEntry>& PaletteEntries(GdiObject h);
 std::shared_ptr<FontFace> FontFaceFor(const GdiLogFont& lf);
 
-// A face at one device size: its glyphs and integer advances for the 256 codes, and the
-// metrics in device pixels.
+// A glyph's grey-level coverage, placed relative to its origin on the baseline.
+struct GlyphMask {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> alpha; // width x height, top row first
+};
+
+// A face at one device size: its glyphs and integer advances for the 256 codes, the metrics in
+// device pixels, and the glyph masks rendered so far.
 struct SizedFont {
   cairo_scaled_font_t* font = nullptr;
   unsigned long glyph[256] = {};
@@ -132,6 +147,7 @@ struct SizedFont {
   int32_t aveCharWidth = 0, maxCharWidth = 0;
   int32_t underlineOffset = 1, underlineThickness = 1, strikeOffset = 3; // from the baseline
   bool fixedPitch = false;
+  mutable std::unique_ptr<GlyphMask> masks[256];
   SizedFont() = default;
   SizedFont(const SizedFont&) = delete;
   SizedFont& operator=(const SizedFont&) = delete;
@@ -139,6 +155,7 @@ struct SizedFont {
 };
 // The DC's font at its current scale; null only when no face can be loaded at all.
 const SizedFont* SizedFontFor(DC& dc);
+const GlyphMask& GlyphMaskOf(const SizedFont& f, unsigned char c);
 const GdiLogFont& LogFontOf(GdiObject font);
 
 // ---- Device contexts --------------------------------------------------------------------
@@ -173,12 +190,14 @@ const Region& EffectiveClip(DC& dc);
 void ClipChanged(DC& dc);
 void ReleaseObjectFromDCs(GdiObject h); // before an object dies
 
-// Logical to surface coordinates.
+// Logical to surface coordinates (kept within +-2^30, so later arithmetic cannot overflow).
 WinPoint ToSurface(const DC& dc, int32_t x, int32_t y);
 WinRect RectToSurface(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b); // normalised
 double ScaleX(const DC& dc);
 double ScaleY(const DC& dc);
 int32_t LengthToDevice(const DC& dc, int32_t len, bool vertical);
+// The DC's clip bounds grown by margin on every side: the limit of scan conversion.
+WinRect DrawLimit(DC& dc, int32_t margin);
 
 // ---- Pixels -------------------------------------------------------------------------------
 

@@ -195,15 +195,17 @@ Region Region::Erode(int32_t dx, int32_t dy) const {
   return out;
 }
 
-Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry) {
+Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, double ry,
+                       const WinRect& limit) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  rx = std::min(rx, (r - l) / 2.0);
-  ry = std::min(ry, (b - t) / 2.0);
-  if (rx <= 0 || ry <= 0) return Region::FromRect(l, t, r, b);
+  rx = std::min(rx, (static_cast<double>(r) - l) / 2.0);
+  ry = std::min(ry, (static_cast<double>(b) - t) / 2.0);
+  int32_t y0 = std::max(t, limit.top), y1 = std::min(b, limit.bottom);
+  if (rx <= 0 || ry <= 0) return Region::FromRect(l, y0, r, y1 > y0 ? y1 : y0);
   Region out;
   constexpr double kEps = 1e-9;
-  for (int32_t y = t; y < b; ++y) {
+  for (int32_t y = y0; y < y1; ++y) {
     double yc = y + 0.5, dy = 0;
     if (yc < t + ry)
       dy = t + ry - yc;
@@ -218,7 +220,7 @@ Region RoundRectRegion(int32_t l, int32_t t, int32_t r, int32_t b, double rx, do
   return out;
 }
 
-Region PolygonRegion(std::span<const WinPoint> pts, int fillMode) {
+Region PolygonRegion(std::span<const WinPoint> pts, int fillMode, const WinRect& limit) {
   Region out;
   if (pts.size() < 3) return out;
   int32_t top = INT32_MAX, bottom = INT32_MIN;
@@ -226,6 +228,8 @@ Region PolygonRegion(std::span<const WinPoint> pts, int fillMode) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
+  top = std::max(top, limit.top);
+  bottom = std::min(bottom, limit.bottom);
   struct Cross {
     double x;
     int dir;
@@ -240,7 +244,9 @@ Region PolygonRegion(std::span<const WinPoint> pts, int fillMode) {
       int dir = a.y < b.y ? 1 : -1;
       if (dir < 0) std::swap(a, b);
       if (yc < a.y || yc >= b.y) continue;
-      xs.push_back({a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y), dir});
+      xs.push_back(
+          {a.x + (yc - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y),
+           dir});
     }
     std::sort(xs.begin(), xs.end(), [](const Cross& p, const Cross& q) { return p.x < q.x; });
     std::vector<Span> row;
@@ -249,8 +255,9 @@ Region PolygonRegion(std::span<const WinPoint> pts, int fillMode) {
       winding += xs[i].dir;
       bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
       if (!inside) continue;
-      int32_t x0 = static_cast<int32_t>(std::ceil(xs[i].x - 0.5));
-      int32_t x1 = static_cast<int32_t>(std::ceil(xs[i + 1].x - 0.5));
+      double xa = std::clamp(xs[i].x, -1e9, 1e9), xb = std::clamp(xs[i + 1].x, -1e9, 1e9);
+      int32_t x0 = static_cast<int32_t>(std::ceil(xa - 0.5));
+      int32_t x1 = static_cast<int32_t>(std::ceil(xb - 0.5));
       if (x0 >= x1) continue;
       if (!row.empty() && x0 <= row.back().x1)
         row.back().x1 = std::max(row.back().x1, x1);
@@ -262,33 +269,34 @@ Region PolygonRegion(std::span<const WinPoint> pts, int fillMode) {
   return out;
 }
 
-void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out) {
+// Step i of a line along its major axis lies i * minor / major from the start, halves
+// rounded toward the start; so every pixel can be found without walking from the start.
+void LinePixels(WinPoint a, WinPoint b, std::vector<WinPoint>& out, const WinRect& limit) {
   int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x);
   int64_t dy = std::llabs(static_cast<int64_t>(b.y) - a.y);
   int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int32_t x = a.x, y = a.y;
-  if (dx >= dy) {
-    int64_t err = 2 * dy - dx;
-    for (int64_t i = 0; i < dx; ++i) {
-      out.push_back({x, y});
-      if (err > 0) {
-        y += sy;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
-    }
+  bool xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  if (major == 0) return;
+  int64_t start = xMajor ? a.x : a.y;
+  int s = xMajor ? sx : sy;
+  int64_t lo = xMajor ? limit.left : limit.top, hi = xMajor ? limit.right : limit.bottom;
+  // Steps whose major coordinate start + s * i lies in [lo, hi).
+  int64_t i0 = 0, i1 = major;
+  if (s > 0) {
+    i0 = std::max<int64_t>(i0, lo - start);
+    i1 = std::min<int64_t>(i1, hi - start);
   } else {
-    int64_t err = 2 * dx - dy;
-    for (int64_t i = 0; i < dy; ++i) {
-      out.push_back({x, y});
-      if (err > 0) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      y += sy;
-    }
+    i0 = std::max<int64_t>(i0, start - hi + 1);
+    i1 = std::min<int64_t>(i1, start - lo + 1);
+  }
+  for (int64_t i = i0; i < i1; ++i) {
+    int64_t m = start + s * i;
+    int64_t n = (2 * i * minor + major - 1) / (2 * major);
+    if (xMajor)
+      out.push_back({static_cast<int32_t>(m), static_cast<int32_t>(a.y + sy * n)});
+    else
+      out.push_back({static_cast<int32_t>(a.x + sx * n), static_cast<int32_t>(m)});
   }
 }
 
@@ -329,7 +337,8 @@ GdiRgn GdiCreateRoundRectRgn(int32_t l, int32_t t, int32_t r, int32_t b, int32_t
 }
 
 GdiRgn GdiCreateEllipticRgn(int32_t l, int32_t t, int32_t r, int32_t b) {
-  return NewRegion(gdi::RoundRectRegion(l, t, r, b, std::abs(r - l) / 2.0, std::abs(b - t) / 2.0));
+  return NewRegion(gdi::RoundRectRegion(l, t, r, b, std::abs(static_cast<double>(r) - l) / 2.0,
+                                        std::abs(static_cast<double>(b) - t) / 2.0));
 }
 
 GdiRgn GdiCreatePolygonRgn(std::span<const WinPoint> pts, int fillMode) {

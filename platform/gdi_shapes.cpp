@@ -30,6 +30,7 @@ std::span<const int> DashPattern(int style) {
 // the gaps that an opaque background fills.
 struct Stroke {
   std::vector<RowSpan> on, off;
+  WinRect limit = kRegionLimit;
   int32_t width = 1;
   std::span<const int> dashes;
   size_t dashIndex = 0;
@@ -62,16 +63,24 @@ struct Stroke {
   }
   void Segment(WinPoint a, WinPoint b) {
     std::vector<WinPoint> pts;
-    LinePixels(a, b, pts);
+    LinePixels(a, b, pts, limit);
     for (const WinPoint& p : pts)
       Pixel(p.x, p.y);
   }
 };
 
-Stroke MakeStroke(const DC& dc) {
+// Wide pens are held to a size that a stamp per pixel can afford.
+constexpr int32_t kMaxPenWidth = 256;
+
+int32_t PenWidth(const DC& dc) {
+  return std::clamp<int32_t>(LengthToDevice(dc, PenOf(dc.s.pen).width, false), 1, kMaxPenWidth);
+}
+
+Stroke MakeStroke(DC& dc) {
   Stroke s;
   const PenObj& pen = PenOf(dc.s.pen);
-  s.width = std::max<int32_t>(1, LengthToDevice(dc, pen.width, false));
+  s.width = PenWidth(dc);
+  s.limit = DrawLimit(dc, s.width + 2);
   if (s.width <= 1) s.dashes = DashPattern(pen.style);
   return s;
 }
@@ -101,7 +110,7 @@ void PaintShape(DC& dc, const Region& shape, const Region& smallerShape) {
     if (PaintFromBrush(dc, dc.s.brush, brush)) PaintRegion(dc, smallerShape, brush, dc.s.rop2);
     return;
   }
-  int32_t w = std::max<int32_t>(1, LengthToDevice(dc, PenOf(dc.s.pen).width, false));
+  int32_t w = PenWidth(dc);
   Region inner = shape.Erode(w, w);
   Paint brush;
   if (PaintFromBrush(dc, dc.s.brush, brush)) PaintRegion(dc, inner, brush, dc.s.rop2);
@@ -206,7 +215,7 @@ bool GdiPolygon(GdiDC h, std::span<const WinPoint> pts) {
   std::vector<WinPoint> sp;
   for (const WinPoint& p : pts)
     sp.push_back(ToSurface(*dc, p.x, p.y));
-  Region fill = PolygonRegion(sp, dc->s.polyFill);
+  Region fill = PolygonRegion(sp, dc->s.polyFill, DrawLimit(*dc, PenWidth(*dc) + 2));
   Region outline;
   if (HasPen(*dc)) {
     Stroke s = MakeStroke(*dc);
@@ -244,8 +253,9 @@ bool GdiRoundRect(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b, int32_t e
   if (!dc) return false;
   WinRect s = RectToSurface(*dc, l, t, r, b);
   double rx = LengthToDevice(*dc, ew, false) / 2.0, ry = LengthToDevice(*dc, eh, true) / 2.0;
-  PaintShape(*dc, RoundRectRegion(s.left, s.top, s.right, s.bottom, rx, ry),
-             RoundRectRegion(s.left, s.top, s.right - 1, s.bottom - 1, rx, ry));
+  WinRect lim = DrawLimit(*dc, PenWidth(*dc) + 2);
+  PaintShape(*dc, RoundRectRegion(s.left, s.top, s.right, s.bottom, rx, ry, lim),
+             RoundRectRegion(s.left, s.top, s.right - 1, s.bottom - 1, rx, ry, lim));
   return true;
 }
 
@@ -253,9 +263,11 @@ bool GdiEllipse(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
   DC* dc = FindDC(h);
   if (!dc) return false;
   WinRect s = RectToSurface(*dc, l, t, r, b);
-  double rx = (s.right - s.left) / 2.0, ry = (s.bottom - s.top) / 2.0;
-  PaintShape(*dc, RoundRectRegion(s.left, s.top, s.right, s.bottom, rx, ry),
-             RoundRectRegion(s.left, s.top, s.right - 1, s.bottom - 1, rx - 0.5, ry - 0.5));
+  double rx = (static_cast<double>(s.right) - s.left) / 2.0;
+  double ry = (static_cast<double>(s.bottom) - s.top) / 2.0;
+  WinRect lim = DrawLimit(*dc, PenWidth(*dc) + 2);
+  PaintShape(*dc, RoundRectRegion(s.left, s.top, s.right, s.bottom, rx, ry, lim),
+             RoundRectRegion(s.left, s.top, s.right - 1, s.bottom - 1, rx - 0.5, ry - 0.5, lim));
   return true;
 }
 
@@ -386,11 +398,19 @@ bool GdiExtFloodFill(GdiDC h, int32_t x, int32_t y, GdiColor color, int kind) {
   {
     PixelAccess px(dc->surface.s);
     if (!px.ok()) return false;
-    int32_t w = px.width(), ht = px.height();
+    // Filling never leaves the clip, so only its box needs a map of visited pixels.
+    WinRect box = clip.Bounds();
+    box = {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, px.width()),
+           std::min(box.bottom, px.height())};
+    int32_t w = box.right - box.left, ht = box.bottom - box.top;
+    if (w <= 0 || ht <= 0) return false;
     std::vector<uint8_t> seen(static_cast<size_t>(w) * ht, 0);
+    auto at = [&](int32_t fx, int32_t fy) {
+      return static_cast<size_t>(fy - box.top) * w + (fx - box.left);
+    };
     auto fillable = [&](int32_t fx, int32_t fy) {
-      if (fx < 0 || fy < 0 || fx >= w || fy >= ht) return false;
-      if (seen[static_cast<size_t>(fy) * w + fx]) return false;
+      if (fx < box.left || fy < box.top || fx >= box.right || fy >= box.bottom) return false;
+      if (seen[at(fx, fy)]) return false;
       if (!clip.Contains(fx, fy)) return false;
       bool same = (px.row(fy)[fx] & 0xFFFFFF) == target;
       return kind == FLOODFILLSURFACE ? same : !same;
@@ -407,7 +427,7 @@ bool GdiExtFloodFill(GdiDC h, int32_t x, int32_t y, GdiColor color, int kind) {
       while (fillable(x1 + 1, q.y))
         ++x1;
       for (int32_t i = x0; i <= x1; ++i)
-        seen[static_cast<size_t>(q.y) * w + i] = 1;
+        seen[at(i, q.y)] = 1;
       spans.push_back({q.y, x0, x1 + 1});
       for (int32_t ny : {q.y - 1, q.y + 1})
         for (int32_t i = x0; i <= x1; ++i)

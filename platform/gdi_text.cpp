@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using namespace gdi;
 
@@ -50,6 +49,40 @@ int32_t ToLogical(int32_t v, double scale) {
   return scale == 1.0 ? v : static_cast<int32_t>(std::lround(v / scale));
 }
 
+// Blends one glyph's coverage in the text colour onto the pixels of area that it covers.
+void BlendGlyph(const PixelAccess& px, const Region& area, const GlyphMask& g, int32_t gx,
+                int32_t gy, uint32_t color, bool mono) {
+  uint32_t cr8 = (color >> 16) & 0xFF, cg8 = (color >> 8) & 0xFF, cb8 = color & 0xFF;
+  int32_t gr = gx + g.width, gb = gy + g.height;
+  for (const Band& band : area.Bands()) {
+    if (band.bottom <= gy) continue;
+    if (band.top >= gb) break;
+    int32_t y0 = std::max(band.top, gy), y1 = std::min(band.bottom, gb);
+    for (const Span& s : band.spans) {
+      int32_t x0 = std::max(s.x0, gx), x1 = std::min(s.x1, gr);
+      if (x0 >= x1) continue;
+      for (int32_t y = y0; y < y1; ++y) {
+        uint32_t* row = px.row(y);
+        const uint8_t* m = g.alpha.data() + static_cast<size_t>(y - gy) * g.width;
+        for (int32_t x = x0; x < x1; ++x) {
+          uint32_t a = m[x - gx];
+          if (!a) continue;
+          if (a == 255 || mono) {
+            if (a >= 128) row[x] = 0xFF000000u | color;
+            continue;
+          }
+          uint32_t d = row[x];
+          auto mix = [a](uint32_t src, uint32_t dst) {
+            return (src * a + dst * (255 - a) + 127) / 255;
+          };
+          row[x] = 0xFF000000u | (mix(cr8, (d >> 16) & 0xFF) << 16) |
+                   (mix(cg8, (d >> 8) & 0xFF) << 8) | mix(cb8, d & 0xFF);
+        }
+      }
+    }
+  }
+}
+
 // Draws a laid-out run with its baseline at y (surface units), inside the DC's clip and the
 // optional extra clip.
 void DrawRun(DC& dc, const SizedFont& f, const Run& run, int32_t baseline, const Region* extra,
@@ -65,31 +98,32 @@ void DrawRun(DC& dc, const SizedFont& f, const Run& run, int32_t baseline, const
     Region area = cell.Intersect(clip);
     PaintRegion(dc, area, bk, R2_COPYPEN);
   }
-  // Room for glyphs that reach past their advance (italics, negative bearings).
-  int32_t pad = 2 + (LogFontOf(dc.s.font).italic ? f.height / 2 : f.height / 8);
-  WinRect box{x0 - pad, baseline - f.ascent - 2, x0 + run.width + pad, baseline + f.descent + 2};
-  GdiRect cb = clip.Bounds();
-  box = {std::max(box.left, cb.left), std::max(box.top, cb.top), std::min(box.right, cb.right),
-         std::min(box.bottom, cb.bottom)};
-  if (box.left >= box.right || box.top >= box.bottom) return;
-  int32_t mw = box.right - box.left, mh = box.bottom - box.top;
-
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
-  cairo_t* cr = cairo_create(mask);
-  cairo_set_scaled_font(cr, f.font);
-  std::vector<cairo_glyph_t> glyphs;
-  glyphs.reserve(run.text.size());
+  // The box of all the run's glyph masks, cut to the clip once for the whole run.
+  WinRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (size_t i = 0; i < run.text.size(); ++i) {
-    auto c = static_cast<unsigned char>(run.text[i]);
-    if (c < 32) continue;
-    glyphs.push_back({f.glyph[c], static_cast<double>(run.x[i] - box.left),
-                      static_cast<double>(baseline - box.top)});
+    const GlyphMask& g = GlyphMaskOf(f, static_cast<unsigned char>(run.text[i]));
+    if (g.alpha.empty()) continue;
+    box = {std::min(box.left, run.x[i] + g.left), std::min(box.top, baseline + g.top),
+           std::max(box.right, run.x[i] + g.left + g.width),
+           std::max(box.bottom, baseline + g.top + g.height)};
   }
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  uint32_t color = ResolveRgb(dc, dc.s.textColor);
+  if (box.left < box.right) {
+    Region area = clip.Intersect(Region::FromRect(box.left, box.top, box.right, box.bottom));
+    PixelAccess px(dc.surface.s);
+    if (px.ok() && !area.Empty()) {
+      for (size_t i = 0; i < run.text.size(); ++i) {
+        const GlyphMask& g = GlyphMaskOf(f, static_cast<unsigned char>(run.text[i]));
+        if (g.alpha.empty()) continue;
+        BlendGlyph(px, area, g, run.x[i] + g.left, baseline + g.top, color, dc.mono);
+      }
+    }
+  }
   const GdiLogFont& lf = LogFontOf(dc.s.font);
+  Paint ink;
+  ink.color = color;
   auto bar = [&](int32_t from, int32_t to, int32_t y, int32_t thick) {
-    cairo_rectangle(cr, from - box.left, y - box.top, to - from, thick);
-    cairo_fill(cr);
+    PaintRegion(dc, Region::FromRect(from, y, to, y + thick).Intersect(clip), ink, R2_COPYPEN);
   };
   if (lf.underline) bar(x0, x0 + run.width, baseline + f.underlineOffset, f.underlineThickness);
   if (lf.strikeOut) bar(x0, x0 + run.width, baseline - f.strikeOffset, f.underlineThickness);
@@ -98,47 +132,6 @@ void DrawRun(DC& dc, const SizedFont& f, const Run& run, int32_t baseline, const
       int32_t end = i + 1 < run.x.size() ? run.x[i + 1] : x0 + run.width;
       bar(run.x[i], end, baseline + f.underlineOffset, 1);
     }
-  cairo_destroy(cr);
-  cairo_surface_flush(mask);
-
-  const uint8_t* m = cairo_image_surface_get_data(mask);
-  int stride = cairo_image_surface_get_stride(mask);
-  uint32_t color = ResolveRgb(dc, dc.s.textColor);
-  uint32_t cr8 = (color >> 16) & 0xFF, cg8 = (color >> 8) & 0xFF, cb8 = color & 0xFF;
-  Region area = clip.Intersect(Region::FromRect(box.left, box.top, box.right, box.bottom));
-  {
-    PixelAccess px(dc.surface.s);
-    if (px.ok()) {
-      for (const Band& band : area.Bands())
-        for (int32_t y = band.top; y < band.bottom; ++y) {
-          uint32_t* row = px.row(y);
-          const uint8_t* mrow = m + static_cast<size_t>(y - box.top) * stride;
-          for (const Span& s : band.spans)
-            for (int32_t x = s.x0; x < s.x1; ++x) {
-              uint32_t a = mrow[x - box.left];
-              if (!a) {
-                // Skip empty stretches of the mask eight at a time.
-                uint64_t eight;
-                while (x + 8 < s.x1 &&
-                       (std::memcpy(&eight, mrow + (x + 1 - box.left), 8), eight == 0))
-                  x += 8;
-                continue;
-              }
-              if (a == 255 || dc.mono) {
-                if (a >= 128) row[x] = 0xFF000000u | color;
-                continue;
-              }
-              uint32_t d = row[x];
-              auto mix = [a](uint32_t src, uint32_t dst) {
-                return (src * a + dst * (255 - a) + 127) / 255;
-              };
-              row[x] = 0xFF000000u | (mix(cr8, (d >> 16) & 0xFF) << 16) |
-                       (mix(cg8, (d >> 8) & 0xFF) << 8) | mix(cb8, d & 0xFF);
-            }
-        }
-    }
-  }
-  cairo_surface_destroy(mask);
 }
 
 // Places a run at the DC's alignment around the reference point; answers the run's width.
@@ -382,5 +375,8 @@ int32_t GdiDrawText(GdiDC h, std::string_view text, WinRect& rc, uint32_t format
     DrawRun(*dc, *f, run, y + f->ascent, (format & DT_NOCLIP) ? nullptr : &clip, opaque);
     y += lineH;
   }
+  // Text placed lower in its box answers where its bottom lies.
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+    return ToLogical(y - box.top, ScaleY(*dc));
   return ToLogical(total, ScaleY(*dc));
 }

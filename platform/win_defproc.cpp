@@ -11,6 +11,7 @@ LResult WinDefProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
   case WM_NCCREATE: {
     auto* cs = reinterpret_cast<const WinCreateStruct*>(lParam);
     if (cs && cs->name) w->text = cs->name;
+    if (!(w->style & WS_CHILD)) WinGetBackend().TopTitle(w);
     return 1;
   }
   case WM_CLOSE: WinDestroy(hwnd); return 0;

@@ -74,38 +74,58 @@ bool Contains(const WinRect& r, WinPoint p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-// A press on a child's own scroll bar scrolls by a line or a page, as the bar's arrows and
-// track do.
+// A press on a child's own scroll bar scrolls by a line or a page as the arrows and the
+// track do; a press on the thumb drags it until the button is released.
 bool ScrollBarPress(WinHandle target, WinPoint pt) {
   WinData* w = WinFind(target);
   if (!w || !(w->style & (WS_VSCROLL | WS_HSCROLL)) || !(w->style & WS_CHILD)) return false;
   WinRect wr;
   WinGetWindowRect(target, &wr);
   WinPoint co = WinClientOrigin(w);
-  WinRect client = WinClientRectIn(w);
-  WinRect cs = WinRectOffset(client, co.x, co.y);
+  WinRect cs = WinRectOffset(WinClientRectIn(w), co.x, co.y);
   if (Contains(cs, pt) || !Contains(wr, pt)) return false;
-  int32_t arrow = WinGetSystemMetrics(SM_CYVTHUMB);
-  auto scroll = [&](uint32_t msg, int32_t bar, int32_t at, int32_t from, int32_t to) {
-    const WinScrollInfo& si = w->scroll[bar];
-    int32_t len = to - from;
-    uint32_t code;
-    if (at < from + arrow)
-      code = SB_LINEUP;
-    else if (at >= to - arrow)
-      code = SB_LINEDOWN;
-    else {
-      int32_t span = std::max(1, si.max - si.min + 1);
-      int32_t thumbAt = from + static_cast<int32_t>(int64_t(len) * (si.pos - si.min) / span);
-      code = at < thumbAt ? SB_PAGEUP : SB_PAGEDOWN;
+  bool vert = (w->style & WS_VSCROLL) && pt.x >= cs.right && pt.y < cs.bottom;
+  bool horz = !vert && (w->style & WS_HSCROLL) && pt.y >= cs.bottom && pt.x < cs.right;
+  if (!vert && !horz) return true;
+  uint32_t msg = vert ? WM_VSCROLL : WM_HSCROLL;
+  int32_t bar = vert ? SB_VERT : SB_HORZ;
+  int32_t from = vert ? cs.top : cs.left, to = vert ? cs.bottom : cs.right;
+  int32_t at = vert ? pt.y : pt.x;
+  WinScrollGeometry g = WinScrollMeasure(w->scroll[bar], to - from);
+  int32_t trackFrom = from + g.arrow;
+  if (at < trackFrom) {
+    WinSendMessage(target, msg, SB_LINEUP, 0);
+  } else if (at >= to - g.arrow) {
+    WinSendMessage(target, msg, SB_LINEDOWN, 0);
+  } else if (at < trackFrom + g.thumbAt) {
+    WinSendMessage(target, msg, SB_PAGEUP, 0);
+  } else if (at >= trackFrom + g.thumbAt + g.thumbLen) {
+    WinSendMessage(target, msg, SB_PAGEDOWN, 0);
+  } else {
+    int32_t grab = at - (trackFrom + g.thumbAt);
+    int32_t pos = w->scroll[bar].pos;
+    while (WinGetAsyncKeyState(VK_LBUTTON) & 0x8000) {
+      WinPoint c;
+      WinGetCursorPos(&c);
+      w = WinFind(target);
+      if (!w) return true;
+      const WinScrollInfo& si = w->scroll[bar];
+      int32_t room = g.track - g.thumbLen;
+      int32_t start = std::clamp((vert ? c.y : c.x) - grab - trackFrom, 0, std::max(room, 0));
+      int32_t now =
+          room > 0 ? si.min + static_cast<int32_t>(int64_t(start) * g.range / room) : si.min;
+      if (now != pos) {
+        pos = now;
+        w->scroll[bar].trackPos = pos;
+        WinSendMessage(target, msg, WinMakeWParam(SB_THUMBTRACK, static_cast<uint32_t>(pos)), 0);
+      }
+      // Headless, nothing but queued test input can let the button go.
+      if (WinGetBackend().IsHeadless() && !WinTestPending()) break;
+      if (!WinGetBackend().IsHeadless()) WinGetBackend().Wait(5);
     }
-    WinSendMessage(target, msg, code, 0);
-    WinSendMessage(target, msg, SB_ENDSCROLL, 0);
-  };
-  if ((w->style & WS_VSCROLL) && pt.x >= cs.right && pt.y < cs.bottom)
-    scroll(WM_VSCROLL, SB_VERT, pt.y, cs.top, cs.bottom);
-  else if ((w->style & WS_HSCROLL) && pt.y >= cs.bottom && pt.x < cs.right)
-    scroll(WM_HSCROLL, SB_HORZ, pt.x, cs.left, cs.right);
+    WinSendMessage(target, msg, WinMakeWParam(SB_THUMBPOSITION, static_cast<uint32_t>(pos)), 0);
+  }
+  WinSendMessage(target, msg, SB_ENDSCROLL, 0);
   return true;
 }
 

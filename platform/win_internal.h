@@ -69,6 +69,16 @@ WinRect WinRectOffset(const WinRect& r, int32_t dx, int32_t dy);
 void WinRectSubtract(std::vector<WinRect>& list, const WinRect& cut);
 void WinRectAdd(std::vector<WinRect>& list, const WinRect& r);
 
+// A window's own scroll bar: arrow boxes at both ends, the thumb on the track between.
+struct WinScrollGeometry {
+  int32_t arrow;   // length of each arrow box
+  int32_t track;   // length between the arrows
+  int32_t thumbAt; // the thumb's start from the track's start
+  int32_t thumbLen;
+  int32_t range; // positions the thumb can take, less one
+};
+WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length);
+
 // Painting (win_paint.cpp)
 void WinInvalidateInternal(WinData* w, const WinRect& clientRect, bool erase, bool children);
 void WinInvalidateParentArea(WinData* w); // the area the window covers, in its parent
@@ -108,6 +118,10 @@ uint32_t WinClockNow();
 bool WinClockIsManual();
 void WinClockAdvanceTo(uint32_t t);
 void WinHookReset();
+
+// Another program took the desktop's clipboard: what the program put there is dropped
+// (clipboard.cpp).
+void ClipDesktopTookOver();
 
 // Back end (backend_*.cpp): the desktop beneath the top-level windows.
 class WinBackend {

@@ -443,18 +443,16 @@ void WinPaintNonClient(WinHandle hwnd) {
   auto bar = [&](WinRect area, bool vert, const WinScrollInfo& si) {
     FillRects(top->surface, clip, area, GdiGetSysColor(COLOR_SCROLLBAR));
     int32_t len = vert ? area.bottom - area.top : area.right - area.left;
-    int32_t span = si.max - si.min + 1;
-    if (span <= 0 || len <= 0) return;
-    int32_t thumb = si.page
-                        ? std::max<int32_t>(8, static_cast<int32_t>(int64_t(len) * si.page / span))
-                        : std::min(len, 16);
-    thumb = std::min(thumb, len);
-    int32_t range = std::max(1, span - static_cast<int32_t>(std::max<uint32_t>(si.page, 1)) + 1);
-    int32_t at = static_cast<int32_t>(int64_t(len - thumb) * (si.pos - si.min) / range);
-    WinRect t = vert ? WinRect{area.left, area.top + at, area.right, area.top + at + thumb}
-                     : WinRect{area.left + at, area.top, area.left + at + thumb, area.bottom};
-    FillRects(top->surface, clip, t, GdiGetSysColor(COLOR_BTNFACE));
-    frame(t, GdiGetSysColor(COLOR_BTNHIGHLIGHT), GdiGetSysColor(COLOR_BTNSHADOW));
+    WinScrollGeometry g = WinScrollMeasure(si, len);
+    auto box = [&](int32_t at, int32_t n) {
+      WinRect b = vert ? WinRect{area.left, area.top + at, area.right, area.top + at + n}
+                       : WinRect{area.left + at, area.top, area.left + at + n, area.bottom};
+      FillRects(top->surface, clip, b, GdiGetSysColor(COLOR_BTNFACE));
+      frame(b, GdiGetSysColor(COLOR_BTNHIGHLIGHT), GdiGetSysColor(COLOR_BTNSHADOW));
+    };
+    box(0, g.arrow);
+    box(len - g.arrow, g.arrow);
+    if (g.range > 0 && g.thumbLen > 0) box(g.arrow + g.thumbAt, g.thumbLen);
   };
   if (w->style & WS_VSCROLL)
     bar(WinRect{r.right - sx, r.top, r.right, r.bottom - ((w->style & WS_HSCROLL) ? sy : 0)}, true,

@@ -480,6 +480,8 @@ bool WinShow(WinHandle hwnd, int32_t cmd) {
       if (top) WinGetBackend().TopShown(w, false);
       WinHandle f = WinGetFocus();
       if (f && (f == hwnd || WinIsChild(hwnd, f))) WinSetFocus(top ? 0 : w->parent);
+      w = WinFind(hwnd);
+      if (!w) return was;
       if (top && WinGetActive() == hwnd) {
         WinData* o = WinFind(w->owner);
         WinSetActive(o && WinReallyVisible(o) ? o->handle : 0);
@@ -742,6 +744,24 @@ WinHandle WinChildFromPoint(WinHandle parent, WinPoint clientPt) {
 }
 
 // ---- Scroll information of a window's own bars
+
+WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length) {
+  WinScrollGeometry g{};
+  g.arrow = std::min(WinGetSystemMetrics(SM_CYVTHUMB), std::max(length, 0) / 2);
+  g.track = std::max(0, length - 2 * g.arrow);
+  int32_t span = std::max(1, si.max - si.min + 1);
+  g.range = std::max(0, si.page ? span - static_cast<int32_t>(si.page) : span - 1);
+  g.thumbLen = si.page
+                   ? std::max<int32_t>(8, static_cast<int32_t>(int64_t(g.track) * si.page / span))
+                   : std::min<int32_t>(16, g.track);
+  g.thumbLen = std::min(g.thumbLen, g.track);
+  g.thumbAt =
+      g.range > 0
+          ? static_cast<int32_t>(int64_t(g.track - g.thumbLen) * (si.pos - si.min) / g.range)
+          : 0;
+  g.thumbAt = std::clamp(g.thumbAt, 0, std::max(0, g.track - g.thumbLen));
+  return g;
+}
 
 int32_t WinSetScrollInfo(WinHandle hwnd, int32_t bar, const WinScrollInfo* info, bool redraw) {
   if (!info) return 0;

@@ -129,6 +129,11 @@ TEST_F(ListRecordTest, RecordOfAnotherNumberOrListIsNotRead) {
   EXPECT_EQ(ListReadRecord(REC_PERSON, rec.get(), 2), 1);
   EXPECT_EQ(RecGetLength(rec.get()), 2);
   EXPECT_EQ(ListReadRecord(REC_FAMILY, rec.get(), 1), 1);
+  // Deleting through the damaged slots empties them and leaves record 1 alone.
+  EXPECT_EQ(ListDeleteRecord(REC_PERSON, 2), 1);
+  EXPECT_EQ(ListDeleteRecord(REC_FAMILY, 1), 1);
+  EXPECT_EQ(ListRecordExists(REC_PERSON, 2), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "one");
 }
 
 TEST_F(ListRecordTest, CreateRefusesAnExistingList) {

@@ -187,6 +187,25 @@ TEST_F(StoreRebuildTest, DamagedBlockHeadersAreSteppedOverOneBlockAtATime) {
   EXPECT_EQ(index, static_cast<int32_t>(Block(7)));
 }
 
+// A stop between writing a moved record and freeing its old copy leaves two live copies;
+// the new one must win even when it lies earlier in the file and was written in the same
+// second.
+TEST_F(StoreRebuildTest, MovedRecordWinsOverItsStillLiveOldCopy) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, std::string(200, 'h').c_str()); // makes room early in the file
+  int32_t old = WriteText(REC_PERSON, 2, "old");
+  ASSERT_EQ(ListDeleteRecord(REC_PERSON, 1), 0);
+  int32_t moved = WriteText(REC_PERSON, 2, std::string(150, 'n').c_str());
+  ASSERT_LT(moved, old);
+  CloseUnclean();
+  std::vector<uint8_t> b = Bytes();
+  Put<uint32_t>(b, old + 4, REC_MAGIC_LIVE); // the free never reached the disk
+  SetBytes(b);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 2), std::string(150, 'n'));
+  EXPECT_EQ(StoreCheckRecord(old, 0), 0);
+}
+
 TEST_F(StoreRebuildTest, FailedWriteLeavesTheOldRecordForTheRebuild) {
   CreateFamilyFile();
   WriteText(REC_PERSON, 1, "old");

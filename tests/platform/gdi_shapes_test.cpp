@@ -356,3 +356,57 @@ TEST(GdiShapes, DeviceCapsDescribeATrueColourDisplay) {
   EXPECT_EQ(GdiGetDeviceCaps(t.dc(), LOGPIXELSY), 120);
   GdiSetScreenLogPixels(96);
 }
+
+TEST(GdiShapes, HugeShapesCostOnlyWhatTheyShow) {
+  TestSurface t(8, 4);
+  GdiSelectObject(t.dc(), GdiGetStockObject(BLACK_BRUSH));
+  GdiEllipse(t.dc(), -2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(t.Picture(kBW), (Pic{"########", "########", "########", "########"}));
+  TestSurface u(8, 4);
+  GdiMoveTo(u.dc(), -2100000000, 1);
+  GdiLineTo(u.dc(), 2100000000, 1);
+  EXPECT_EQ(u.Picture(kBW)[1], "########");
+  GdiPen wide = GdiCreatePen(PS_SOLID, 2000000000, kBlack);
+  GdiSelectObject(u.dc(), wide);
+  WinPoint pts[] = {{-2000000000, 3}, {2000000000, 3}, {0, -2000000000}};
+  GdiPolygon(u.dc(), pts);
+  GdiPolyline(u.dc(), pts);
+  GdiRoundRect(u.dc(), -2000000000, -5, 2000000000, 2000000000, 2000000000, 7);
+  GdiSelectObject(u.dc(), GdiGetStockObject(BLACK_PEN));
+  GdiDeleteObject(wide);
+  GdiRgn r = GdiCreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_TRUE(GdiPtInRegion(r, 0, 0));
+  GdiDeleteObject(r);
+  GdiSelectObject(t.dc(), GdiGetStockObject(WHITE_BRUSH));
+}
+
+TEST(GdiShapes, HatchAndPatternBrushesRepeatFromTheBrushOrigin) {
+  TestSurface t(8, 8);
+  GdiBrush cross = GdiCreateHatchBrush(HS_CROSS, kBlack);
+  GdiSetBkMode(t.dc(), TRANSPARENT);
+  GdiFillRect(t.dc(), WinRect{0, 0, 8, 8}, cross);
+  Pic p = t.Picture(kBW);
+  EXPECT_EQ(p[0], ".......#");
+  EXPECT_EQ(p[7], "########");
+  // Opaque background mode fills the gaps with the background colour.
+  GdiSetBkMode(t.dc(), OPAQUE);
+  GdiSetBkColor(t.dc(), GdiRgb(255, 0, 0));
+  GdiSetBrushOrg(t.dc(), 1, 0);
+  GdiFillRect(t.dc(), WinRect{0, 0, 8, 1}, cross);
+  EXPECT_EQ(t.Picture({{kBlack, '#'}, {GdiRgb(255, 0, 0), 'r'}})[0], "#rrrrrrr");
+  GdiDeleteObject(cross);
+
+  // A monochrome pattern draws its black in the text colour and its white in the background.
+  const uint8_t bits[] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  GdiBitmap checker = GdiCreateBitmap(8, 8, 1, 1, bits);
+  GdiBrush pattern = GdiCreatePatternBrush(checker);
+  GdiDeleteObject(checker); // the brush keeps its own copy
+  GdiSetBrushOrg(t.dc(), 0, 0);
+  GdiSetTextColor(t.dc(), GdiRgb(0, 0, 255));
+  GdiSetBkColor(t.dc(), kWhite);
+  GdiFillRect(t.dc(), WinRect{0, 0, 8, 2}, pattern);
+  std::map<GdiColor, char> legend = {{kWhite, 'w'}, {GdiRgb(0, 0, 255), 'b'}};
+  EXPECT_EQ(t.Picture(legend)[0], "wbwbwbwb");
+  EXPECT_EQ(t.Picture(legend)[1], "bwbwbwbw");
+  GdiDeleteObject(pattern);
+}

@@ -55,11 +55,11 @@ TEST(GdiText, MetricsAndExtentsAreFixedForAFace) {
     int32_t helloWidth;
   };
   const Case cases[] = {
-      {-12, "Helv", FW_NORMAL, {14, 11, 3, 2, 0, 7}, 67},
-      {-11, "MS Sans Serif", FW_NORMAL, {12, 10, 2, 1, 0, 6}, 58},
-      {-12, "Helv", FW_BOLD, {14, 11, 3, 2, 0, 7}, 68},
-      {-16, "Times New Roman", FW_NORMAL, {17, 14, 3, 1, 1, 9}, 83},
-      {15, "Arial", FW_NORMAL, {15, 12, 3, 2, 0, 8}, 0},
+      {-12, "Helv", FW_NORMAL, {14, 11, 3, 2, 0, 5}, 67},
+      {-11, "MS Sans Serif", FW_NORMAL, {12, 10, 2, 1, 0, 5}, 58},
+      {-12, "Helv", FW_BOLD, {14, 11, 3, 2, 0, 6}, 68},
+      {-16, "Times New Roman", FW_NORMAL, {17, 14, 3, 1, 1, 6}, 83},
+      {15, "Arial", FW_NORMAL, {15, 12, 3, 2, 0, 6}, 0},
   };
   TestSurface t(4, 4);
   for (const Case& c : cases) {
@@ -236,5 +236,19 @@ TEST(GdiText, TextIgnoresTheMixModeAndKeepsItsColour) {
   for (GdiColor c : t.Pixels())
     red = red || c == GdiRgb(255, 0, 0);
   EXPECT_TRUE(red);
+  GdiSelectObject(t.dc(), GdiGetStockObject(SYSTEM_FONT));
+}
+
+TEST(GdiText, ExtTextOutFillsAndClipsToItsRectangle) {
+  TestSurface t(40, 20);
+  Font f(-12, "Arial");
+  GdiSelectObject(t.dc(), f.h);
+  GdiSetBkColor(t.dc(), GdiRgb(0, 255, 0));
+  WinRect rc{2, 2, 10, 16};
+  GdiExtTextOut(t.dc(), 2, 2, ETO_OPAQUE | ETO_CLIPPED, &rc, "WWWW");
+  EXPECT_EQ(t.At(2, 15), GdiRgb(0, 255, 0)); // the rectangle is filled
+  for (int y = 0; y < 20; ++y)
+    for (int x = 10; x < 40; ++x)
+      ASSERT_EQ(t.At(x, y), kWhite) << x << "," << y; // nothing beyond it
   GdiSelectObject(t.dc(), GdiGetStockObject(SYSTEM_FONT));
 }

@@ -1,9 +1,17 @@
 // Under a real X server (KW_BACKEND=x11): a window shows in an X window, paints, and is saved
 // as a PNG into $KW_ARTIFACTS for a person to look at.
+#include <gtest/gtest.h>
+
+// Xlib's macros come after the test framework, whose names they would replace.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cairo.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/win.h"
@@ -29,6 +37,23 @@ LResult SmokeProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
     return 0;
   }
   return WinDefProc(h, m, wp, lp);
+}
+
+// The X window of the given title, found as another program would.
+Window FindByTitle(Display* d, const char* title) {
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name) {
+      if (std::strcmp(name, title) == 0) found = kids[i];
+      XFree(name);
+    }
+  }
+  if (kids) XFree(kids);
+  return found;
 }
 
 } // namespace
@@ -70,8 +95,104 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
   EXPECT_EQ(cairo_image_surface_get_width(png), 320);
   EXPECT_EQ(cairo_image_surface_get_height(png), 200);
   cairo_surface_destroy(png);
-  // The window manager's close button arrives as WM_CLOSE; the default closes the window.
-  WinSendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+  // The window manager's close button (WM_DELETE_WINDOW) arrives as WM_CLOSE, whose default
+  // destroys the window.
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = FindByTitle(other, "Kinweave smoke test");
+  ASSERT_NE(xw, 0u);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xw;
+  e.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  XSendEvent(other, xw, False, NoEventMask, &e);
+  XFlush(other);
+  for (int i = 0; i < 100 && WinIsWindow(w); ++i) {
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
+  }
   EXPECT_FALSE(WinIsWindow(w));
+  XCloseDisplay(other);
+  WinTestReset();
+}
+
+namespace {
+
+std::vector<WinMsg> gInput;
+
+LResult InputProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP)
+    gInput.push_back(WinMsg{h, m, wp, lp, 0, {0, 0}});
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, KeysAndClicksArriveAsMessages) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = InputProc;
+  c.className = "SmokeInput";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeInput", "Kinweave input test",
+                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
+  WinSetFocus(w);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave input test");
+  }
+  ASSERT_NE(xw, 0u);
+  XEvent k{};
+  k.xkey.type = KeyPress;
+  k.xkey.display = other;
+  k.xkey.window = xw;
+  k.xkey.root = DefaultRootWindow(other);
+  k.xkey.keycode = XKeysymToKeycode(other, XK_a);
+  k.xkey.same_screen = True;
+  XSendEvent(other, xw, False, KeyPressMask, &k);
+  XEvent b{};
+  b.xbutton.type = ButtonPress;
+  b.xbutton.display = other;
+  b.xbutton.window = xw;
+  b.xbutton.root = DefaultRootWindow(other);
+  b.xbutton.button = 1;
+  b.xbutton.x = 30;
+  b.xbutton.y = 40;
+  b.xbutton.x_root = 130;
+  b.xbutton.y_root = 140;
+  b.xbutton.same_screen = True;
+  XSendEvent(other, xw, False, ButtonPressMask, &b);
+  b.xbutton.type = ButtonRelease;
+  XSendEvent(other, xw, False, ButtonReleaseMask, &b);
+  XFlush(other);
+  gInput.clear();
+  for (int i = 0; i < 100 && gInput.size() < 4; ++i) {
+    WinMsg m;
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) {
+      WinTranslateMessage(&m);
+      WinDispatchMessage(&m);
+    }
+  }
+  ASSERT_EQ(gInput.size(), 4u);
+  EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
+  EXPECT_EQ(gInput[0].wParam, static_cast<WParam>('A'));
+  EXPECT_EQ(gInput[1].message, WM_CHAR);
+  EXPECT_EQ(gInput[1].wParam, static_cast<WParam>('a'));
+  EXPECT_EQ(gInput[2].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(WinGetXLParam(gInput[2].lParam), 30);
+  EXPECT_EQ(WinGetYLParam(gInput[2].lParam), 40);
+  EXPECT_EQ(gInput[3].message, WM_LBUTTONUP);
+  XCloseDisplay(other);
   WinTestReset();
 }

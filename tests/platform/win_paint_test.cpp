@@ -1,0 +1,107 @@
+// Drawing reaches only what of a window shows: children and siblings clip where their styles
+// say, the screen DC lands on the active window at its screen position, and a window's own
+// scroll bar turns presses and thumb drags into scroll requests.
+#include "platform/gdi.h"
+#include "tests/platform/win_test_util.h"
+
+using WinPaint = WinFixture;
+
+TEST_F(WinPaint, DeviceContextsClipChildrenAndSiblingsAsTheStylesSay) {
+  WinHandle top = WinCreate(0, "TestRecorder", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            200, 200, 0, 0, 0);
+  WinHandle upper = Child(top, 1, WinRect{10, 10, 60, 60});
+  WinHandle lower = Child(top, 2, WinRect{40, 40, 90, 90}, "TestRecorder", WS_CLIPSIBLINGS);
+  Drain();
+  GdiDC dc = WinGetDC(top);
+  EXPECT_TRUE(GdiPtVisible(dc, 5, 5));
+  EXPECT_FALSE(GdiPtVisible(dc, 20, 20)); // under a child
+  WinReleaseDC(top, dc);
+  dc = WinGetDC(lower);
+  EXPECT_FALSE(GdiPtVisible(dc, 5, 5));   // (45, 45): under the sibling above it
+  EXPECT_TRUE(GdiPtVisible(dc, 30, 30));  // (70, 70)
+  EXPECT_FALSE(GdiPtVisible(dc, 60, 10)); // outside its own client area
+  WinReleaseDC(lower, dc);
+  dc = WinGetDC(upper);
+  EXPECT_TRUE(GdiPtVisible(dc, 45, 45)); // no clip-siblings style: draws over the lower one
+  WinReleaseDC(upper, dc);
+}
+
+TEST_F(WinPaint, ScreenDeviceContextDrawsOnTheActiveWindowAtItsScreenPlace) {
+  WinHandle top = Top(300, 200, 100, 100);
+  WinSetActive(top);
+  Drain();
+  GdiDC dc = WinGetDC(0);
+  GdiBrush black = GdiGetStockObject(BLACK_BRUSH);
+  GdiFillRect(dc, GdiRect{310, 220, 311, 221}, black); // screen coordinates
+  WinReleaseDC(0, dc);
+  WinRect at;
+  cairo_surface_t* s = WinGetSurface(top, &at);
+  cairo_surface_flush(s);
+  auto px = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                             y * cairo_image_surface_get_stride(s))[x] &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(px(10, 20), 0u);
+  EXPECT_EQ(px(11, 20), 0xFFFFFFu);
+}
+
+TEST_F(WinPaint, PressesOnAWindowsScrollBarBecomeScrollRequests) {
+  WinHandle top = Top(0, 0, 300, 300);
+  WinHandle list = Child(top, 1, WinRect{10, 10, 110, 210}, "TestRecorder", WS_VSCROLL);
+  WinScrollInfo si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+  EXPECT_EQ(WinSetScrollInfo(list, SB_VERT, &si, true), 0);
+  WinRect client;
+  WinGetClientRect(list, &client);
+  EXPECT_EQ(client.right, 100 - 16);
+  Drain();
+  struct Case {
+    int32_t y;
+    WParam code;
+  } cases[] = {{5, SB_LINEUP}, {195, SB_LINEDOWN}, {150, SB_PAGEDOWN}};
+  for (const Case& c : cases) {
+    Recorded().clear();
+    WinTestClick(top, 10 + 92, 10 + c.y);
+    Drain();
+    std::vector<WParam> codes;
+    for (const RecordedMsg& r : Recorded())
+      if (r.hwnd == list && r.msg == WM_VSCROLL) codes.push_back(r.wParam);
+    EXPECT_EQ(codes, (std::vector<WParam>{c.code, SB_ENDSCROLL})) << "at " << c.y;
+  }
+  // Dragging the thumb (16 pixels at 16..32 of the bar) tracks, then sets the position.
+  Recorded().clear();
+  WinTestDrag(top, WinPoint{10 + 92, 10 + 20}, WinPoint{10 + 92, 10 + 96}, 4);
+  Drain();
+  std::vector<std::pair<uint16_t, uint16_t>> drag;
+  for (const RecordedMsg& r : Recorded())
+    if (r.hwnd == list && r.msg == WM_VSCROLL)
+      drag.push_back({WinLoWord(r.wParam), WinHiWord(r.wParam)});
+  ASSERT_GE(drag.size(), 3u);
+  EXPECT_EQ(drag[drag.size() - 3], (std::pair<uint16_t, uint16_t>{SB_THUMBTRACK, 45}));
+  EXPECT_EQ(drag[drag.size() - 2], (std::pair<uint16_t, uint16_t>{SB_THUMBPOSITION, 45}));
+  EXPECT_EQ(drag.back().first, SB_ENDSCROLL);
+  // Positions are kept within the range less the page.
+  si.mask = SIF_POS;
+  si.pos = 500;
+  EXPECT_EQ(WinSetScrollInfo(list, SB_VERT, &si, false), 90);
+  WinScrollInfo back{sizeof back, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(WinGetScrollInfo(list, SB_VERT, &back));
+  EXPECT_EQ(back.max, 99);
+  EXPECT_EQ(back.page, 10u);
+  EXPECT_EQ(back.pos, 90);
+}
+
+TEST_F(WinPaint, ClickingAnInactiveWindowActivatesItAndItsDefaultTakesTheFocus) {
+  WinHandle a = Top(0, 0, 100, 100), b = Top(200, 0, 100, 100);
+  WinSetActive(a);
+  Drain();
+  Recorded().clear();
+  WinTestClick(b, 10, 10);
+  Drain();
+  EXPECT_EQ(WinGetActive(), b);
+  EXPECT_EQ(WinGetFocus(), b);
+  std::vector<uint32_t> forA = RecordedFor(a);
+  ASSERT_FALSE(forA.empty());
+  EXPECT_EQ(forA.front(), WM_ACTIVATE);
+  EXPECT_EQ(WinGetTopWindow(0), b); // raised
+}
