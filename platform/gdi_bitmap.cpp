@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <png.h>
 
 using namespace gdi;
@@ -183,7 +184,13 @@ GdiBitmap ReadPng(std::span<const uint8_t> data) {
     return 0;
   }
   img.format = PNG_FORMAT_BGRA;
-  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(img));
+  std::vector<uint8_t> buf;
+  try {
+    buf.resize(PNG_IMAGE_SIZE(img));
+  } catch (const std::bad_alloc&) {
+    png_image_free(&img);
+    return 0;
+  }
   png_color white{255, 255, 255};
   if (!png_image_finish_read(&img, &white, buf.data(), 0, nullptr)) {
     png_image_free(&img);

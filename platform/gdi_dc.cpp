@@ -263,9 +263,25 @@ void GdiSetScreenSurface(cairo_surface_t* surface) {
 }
 
 bool GdiSaveSurfacePng(cairo_surface_t* surface, const char* path) {
-  if (!surface || !path) return false;
+  if (!surface || !path || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    return false;
   cairo_surface_flush(surface);
-  return cairo_surface_write_to_png(surface, OsToUtf8(path).c_str()) == CAIRO_STATUS_SUCCESS;
+  std::string file = OsToUtf8(path);
+  if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    return cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  // What is on the screen is opaque: unpainted parts of a window come out black, not clear.
+  cairo_surface_t* opaque =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(surface),
+                                 cairo_image_surface_get_height(surface));
+  cairo_t* cr = cairo_create(opaque);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  bool ok = cairo_surface_write_to_png(opaque, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(opaque);
+  return ok;
 }
 
 bool GdiIsDC(GdiDC h) {

@@ -1,8 +1,14 @@
-// The navigation histories and the Recalls list, as far as the record operations reach them.
-// Until the histories are built these keep nothing: there is no history to step back in.
+// Navigation histories: the family history, the Recalls (stored as blob 0x1003) and the
+// Overview history; they live from a family file's open to its close.
 #pragma once
 
 #include <cstdint>
+
+void NavCreateHistories();
+void NavFreeHistories();
+void NavPushFamily(int32_t familyId);
+int16_t NavLoadRecalls(); // 1 when stored data was rejected
+void NavSaveRecalls();
 
 void NavPushRecall(int32_t value); // puts a person on the Recalls
 void NavForgetRecall(int32_t id);  // a deleted person leaves the Recalls

@@ -211,3 +211,26 @@ TEST(GdiBitmapData, BmpFileAndPngRoundTrip) {
   GdiDeleteObject(b);
   GdiDeleteObject(back);
 }
+
+TEST(GdiBitmapData, SavedScreenshotsAreOpaque) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 1); // clear
+  GdiDC dc = GdiCreateDCForSurface(s, 0, 0, {});
+  GdiSetPixel(dc, 1, 0, GdiRgb(255, 0, 0));
+  std::string path = TestFolder() + "/shot.png";
+  ASSERT_TRUE(GdiSaveSurfacePng(s, path.c_str()));
+  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_image_surface_get_format(back), CAIRO_FORMAT_RGB24);
+  GdiBitmap b = GdiCreateBitmapFromSurface(back);
+  TestSurface t(3, 1);
+  GdiDC mem = GdiCreateCompatibleDC(t.dc());
+  GdiBitmap old = GdiSelectObject(mem, b);
+  EXPECT_EQ(GdiGetPixel(mem, 0, 0), kBlack);
+  EXPECT_EQ(GdiGetPixel(mem, 1, 0), GdiRgb(255, 0, 0));
+  EXPECT_FALSE(GdiSaveSurfacePng(s, (TestFolder() + "/no/such/dir/x.png").c_str()));
+  GdiSelectObject(mem, old);
+  GdiDeleteObject(b);
+  GdiDeleteDC(mem);
+  cairo_surface_destroy(back);
+  GdiDeleteDC(dc);
+  cairo_surface_destroy(s);
+}

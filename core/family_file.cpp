@@ -1,0 +1,231 @@
+// Opening and closing the family file the user works on. Each service that keeps per-file
+// state is called here in an order that matters: what one loads, the next may read (the
+// settings block before everything that reads settings, the field catalogue before the
+// views, the name index last).
+#include "core/family_file.h"
+
+#include "core/list.h"
+#include "core/record_buffers.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "editing/definitions.h"
+#include "editing/font_settings.h"
+#include "editing/speed_names.h"
+#include "output/printer_setup.h"
+#include "platform/resource.h"
+#include "reports/layout_names.h"
+#include "shell/card_elements.h"
+#include "shell/menu_update.h"
+#include "shell/nav_history.h"
+#include "shell/person_views.h"
+#include "shell/trash.h"
+#include "tools/name_index.h"
+#include "tools/prev_lists.h"
+#include "ui/font_list.h"
+#include "ui/progress.h"
+
+#include <cstring>
+#include <string>
+
+char gFamilyFileName[PATH_PART_MAX + 1];
+
+namespace {
+
+constexpr int16_t CURSOR_HOURGLASS = -1;
+constexpr int32_t SETTING_PRESETS = 3;
+constexpr int32_t LAYOUT_VIEW_LIST_ITEM = 25;
+constexpr uint16_t STRING_FIRST_PRESET = 901;
+constexpr int PRESET_COUNT = 16;
+
+struct NewList {
+  int16_t type;
+  int32_t slots;
+  int16_t step;
+  int32_t reserved; // numbers 1..reserved kept for the program's fixed records
+};
+
+constexpr NewList kNewLists[] = {
+    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},   {REC_DEFINITION, 200, 10, 30},
+    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},    {REC_INDEX_SORT, 10, 1, 0},
+    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52},
+};
+
+void FamilyLoadFontSettings() {
+  if (ListTextLength(REC_SETTING, SETTING_FONTS) == FONT_SETTINGS_BYTES) {
+    ListReadText(REC_SETTING, SETTING_FONTS, reinterpret_cast<char*>(gFontSettings),
+                 FONT_SETTINGS_BYTES);
+  } else {
+    for (int16_t n = 0; n < FONT_SETTING_COUNT; ++n)
+      FontsSetDefault(gFontSettings[n], n);
+  }
+  for (FontSetting& f : gFontSettings) {
+    f.face[sizeof f.face - 1] = 0; // a stored face is not trusted to be ended
+    f.fontNumber = FontListFindName(f.face);
+  }
+}
+
+void FamilySaveFontSettings() {
+  for (FontSetting& f : gFontSettings) {
+    // Without a name for its number the stored face stays, so no face name is lost.
+    if (const char* face = FontListGetName(f.fontNumber)) {
+      std::strncpy(f.face, face, sizeof f.face - 1);
+      f.face[sizeof f.face - 1] = 0;
+    }
+  }
+  ListWriteText(REC_SETTING, SETTING_FONTS, reinterpret_cast<const char*>(gFontSettings),
+                FONT_SETTINGS_BYTES);
+}
+
+// The built-in preset searches: each string is a name, a carriage return (or tab), and the
+// criteria text that is stored as a settings text item.
+void FamilyBuildPresets() {
+  MemHandle list = ValueListNew();
+  if (!list) return;
+  StoreSetWriteThrough(0);
+  for (int k = 0; k < PRESET_COUNT; ++k) {
+    std::string s;
+    ResGetString(static_cast<uint16_t>(STRING_FIRST_PRESET + k), s);
+    if (s.size() < 2) break;
+    size_t cut = s.find_first_of("\r\t");
+    std::string name = s.substr(0, cut);
+    std::string criteria = cut == std::string::npos ? std::string() : s.substr(cut + 1);
+    int32_t item = ListWriteText(REC_SETTING, 0, criteria.c_str(), 0);
+    if (item > 0) ValueListInsert(list, -1, item, name.c_str());
+  }
+  ValueListStore(SETTING_PRESETS, REC_SETTING, list, VALUE_LIST_IN_TEXT);
+  MemFree(list);
+  StoreSetWriteThrough(1);
+}
+
+void FamilyLoadPresets() {
+  MemHandle list = ValueListLoad(SETTING_PRESETS, REC_SETTING, VALUE_LIST_IN_TEXT);
+  bool empty = !list || ValueListCount(list) == 0;
+  if (list) MemFree(list);
+  if (empty) FamilyBuildPresets();
+}
+
+void FamilyLoadViews() {
+  if (!ListRecordExists(REC_LAYOUT, LAYOUT_VIEW_LIST_ITEM)) {
+    if (MemHandle views = LayoutLoadNameList(REPORT_CARD_VIEW)) MemFree(views);
+    SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(ViewGetIdAt(0)));
+  }
+  gFirstViewId = ViewGetIdAt(0);
+  int16_t view = SettingsGetShort(FS_OFF_CURRENT_VIEW);
+  if (view <= 0 || !ListRecordExists(REC_LAYOUT, view))
+    SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(gFirstViewId));
+}
+
+} // namespace
+
+int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
+  BusySetCursor(CURSOR_HOURGLASS);
+  if (StoreCreateFile(spec, FAMILY_DATA_VERSION, "My KFW Family") != 0) {
+    BusySetCursor(0);
+    return 1;
+  }
+  StoreSetWriteThrough(0);
+  StoreResetSettings();
+  StoreSaveSettings();
+  // A list or the settings that could not be written (a full disk) make the new file
+  // unusable: it is reported and removed rather than handed on half made.
+  int32_t settingsSize = 0;
+  bool failed = StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE;
+  for (const NewList& l : kNewLists) {
+    if (ListCreate(l.type, l.slots, l.step) != 0) failed = true;
+    for (int32_t n = 1; n <= l.reserved; ++n)
+      ListReserveSlot(l.type, n);
+  }
+  if (withDefaults && !failed) {
+    // The definitions are read through the definition buffer; make one when no file is open.
+    bool ownDefRec = gDefRec == 0;
+    if (ownDefRec) gDefRec = MemAlloc(500);
+    if (gDefRec) {
+      RecClear(gDefRec);
+      if (DefCreateDefaults() != 0) failed = true;
+    } else {
+      failed = true;
+    }
+    if (ownDefRec && gDefRec) {
+      MemFree(gDefRec);
+      gDefRec = 0;
+    }
+  }
+  if (StoreCloseFile() != 0) failed = true;
+  BusySetCursor(0);
+  if (failed) {
+    FileDeleteIfExists(spec);
+    return 1;
+  }
+  return 0;
+}
+
+int16_t StoreOpenFamilyFile(PathSpec& spec) {
+  int16_t code = StoreOpenFile(spec, 1);
+  if (code != 0) return code;
+
+  int32_t lastPerson = 0;
+  ListScan(REC_PERSON, nullptr, &lastPerson, nullptr, nullptr, nullptr, nullptr);
+  if (lastPerson > FAMILY_MAX_PEOPLE) {
+    StoreCloseFile();
+    return 7;
+  }
+
+  CardCreateElements();
+  TrashCreate();
+  if (RecBuffersAlloc() != 0) {
+    TrashFree();
+    CardFreeElements();
+    StoreCloseFile();
+    return 26;
+  }
+
+  NavCreateHistories();
+  StoreLoadSettings();
+  PrinterLoadSetup(gPrinter);
+  TrashLoad();
+  NavLoadRecalls();
+  gSpeedPlaces = SpeedListLoad(SpeedListCreate(), BLOB_SPEED_PLACES);
+  gSpeedSurnames = SpeedListLoad(SpeedListCreate(), BLOB_SPEED_SURNAMES);
+  int32_t openFamily = SettingsGetLong(FS_OFF_OPEN_FAMILY);
+  if (openFamily != 0 && openFamily != SettingsHomeFamily()) NavPushFamily(openFamily);
+
+  std::strncpy(gFamilyFileName, spec.name, sizeof gFamilyFileName - 1);
+  gFamilyFileName[sizeof gFamilyFileName - 1] = 0;
+
+  FamilyLoadFontSettings();
+  FamilyLoadViews();
+  FamilyLoadPresets();
+  if (ListIsMissing(REC_INDEX_SORT)) ListCreate(REC_INDEX_SORT, 10, 1);
+  PrevListInit();
+  IndexLoad();
+  MenuUpdateForCard(-1);
+  return 0;
+}
+
+int16_t StoreCloseFamilyFile() {
+  StoreSetWriteThrough(0);
+  IndexSave();
+  IndexFree();
+  PrevListStoreAll();
+  NavSaveRecalls();
+  PrinterSaveSetup(gPrinter);
+  StoreSaveSettings();
+  SpeedListSave(gSpeedPlaces, BLOB_SPEED_PLACES);
+  SpeedListSave(gSpeedSurnames, BLOB_SPEED_SURNAMES);
+
+  RecBuffersFree();
+  CardFreeElements();
+  TrashFree();
+  PrinterFreeSetup(gPrinter);
+  NavFreeHistories();
+  SpeedListFree(gSpeedPlaces);
+  SpeedListFree(gSpeedSurnames);
+  gSpeedPlaces = gSpeedSurnames = 0;
+
+  FamilySaveFontSettings();
+  StoreCloseFile();
+  gFamilyFileName[0] = 0;
+  return 1;
+}

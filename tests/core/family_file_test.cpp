@@ -1,0 +1,190 @@
+#include "core/family_file.h"
+
+#include "core/call_trace.h"
+#include "core/list.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "core/value_list.h"
+#include "editing/font_settings.h"
+#include "platform/os_system.h"
+#include "tests/test_util.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int VK_SHIFT = 0x10;
+
+PathSpec NewFileSpec(const char* name = "family") {
+  PathSpec spec;
+  PathSplit(spec, (TestFolder() + "/" + name + ".kfw").c_str());
+  return spec;
+}
+
+struct FamilyFileTest : testing::Test {
+  void TearDown() override {
+    OsSetKeyDown(VK_SHIFT, false);
+    TraceEnable(false);
+    if (StoreIsOpen()) StoreCloseFamilyFile();
+  }
+};
+
+} // namespace
+
+TEST_F(FamilyFileTest, ANewFileHasItsListsSettingsAndTitleAndNothingElse) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  for (int16_t type : {REC_PERSON, REC_FAMILY, REC_DEFINITION, REC_SOURCE, REC_TEXT, REC_INDEX_SORT,
+                       REC_SETTING, REC_LAYOUT})
+    EXPECT_EQ(ListIsMissing(type), 0) << std::hex << type;
+  EXPECT_EQ(ListIsMissing(REC_PREV_LIST), 1);
+  int32_t firstFree = 0;
+  ListScan(REC_DEFINITION, nullptr, nullptr, nullptr, &firstFree, nullptr, nullptr);
+  EXPECT_EQ(firstFree, 31);
+  ListScan(REC_LAYOUT, nullptr, nullptr, nullptr, &firstFree, nullptr, nullptr);
+  EXPECT_EQ(firstFree, 53);
+  int32_t size = 0;
+  EXPECT_EQ(StoreGetBlobSize(BLOB_SETTINGS, size), 0);
+  EXPECT_EQ(size, FS_SIZE);
+  for (int16_t blob = 0x1002; blob < 0x1100; ++blob)
+    EXPECT_EQ(StoreGetBlobSize(blob, size), 1) << std::hex << blob;
+  StoreCloseFile();
+
+  // The header as written: magic, format, title.
+  OsFile f = OsFileOpen(PathGetFullName(spec), OS_ACCESS_READ, OS_SHARE_ALL, OS_OPEN_EXISTING);
+  char header[88] = {};
+  ASSERT_EQ(OsFileRead(f, header, 88), 88);
+  OsFileClose(f);
+  EXPECT_EQ(std::string(header, 4), "KFW2");
+  EXPECT_STREQ(header + 20, "My KFW Family");
+  EXPECT_EQ(header[18], 0); // closed cleanly
+}
+
+TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  TraceEnable(true);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  std::vector<std::string> open = TraceCalls();
+  std::vector<std::string> expectedOpen = {
+      "CardCreateElements", "TrashCreate",    "NavCreateHistories", "PrinterLoadSetup",
+      "TrashLoad",          "NavLoadRecalls", "SpeedListCreate",    "SpeedListLoad",
+      "SpeedListCreate",    "SpeedListLoad"};
+  ASSERT_GE(open.size(), expectedOpen.size());
+  EXPECT_EQ(std::vector<std::string>(open.begin(), open.begin() + expectedOpen.size()),
+            expectedOpen);
+  // The name index comes last but for the menu flag.
+  ASSERT_GE(open.size(), 3u);
+  EXPECT_EQ(open[open.size() - 3], "PrevListInit");
+  EXPECT_EQ(open[open.size() - 2], "IndexLoad");
+  EXPECT_EQ(open.back(), "MenuUpdateForCard");
+  EXPECT_STREQ(gFamilyFileName, "family");
+  EXPECT_EQ(ListIsMissing(REC_PREV_LIST), 0);
+
+  TraceEnable(true);
+  EXPECT_EQ(StoreCloseFamilyFile(), 1);
+  std::vector<std::string> expectedClose = {
+      "IndexSave",        "IndexFree",     "PrevListStoreAll", "NavSaveRecalls", "PrinterSaveSetup",
+      "SpeedListSave",    "SpeedListSave", "CardFreeElements", "TrashFree",      "PrinterFreeSetup",
+      "NavFreeHistories", "SpeedListFree", "SpeedListFree"};
+  EXPECT_EQ(TraceCalls(), expectedClose);
+  EXPECT_EQ(StoreIsOpen(), 0);
+}
+
+TEST_F(FamilyFileTest, SettingsSurviveCloseAndADamagedBlockOpensWithDefaults) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 1);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_CITATION_COLOR), 115);
+  EXPECT_STREQ(SettingsText(FS_OFF_BYLINE), "by Kinweave for Windows95/98");
+  SettingsSetHomeFamily(42);
+  StoreCloseFamilyFile();
+
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 42);
+  // One byte changed without a new checksum.
+  gFileSettings[500] ^= 1;
+  StorePutBlob(BLOB_SETTINGS, gFileSettings, FS_SIZE);
+  StoreCloseFile(); // straight to the store, so the damaged block stays on disk
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 1);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_CARD_BACK_COLOR), 96);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_NOT_LIVING_AGE), 110);
+}
+
+TEST_F(FamilyFileTest, ShiftHeldResetsTheSettingsAndTheResetReachesTheFile) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  SettingsSetHomeFamily(7);
+  StoreCloseFamilyFile();
+  OsSetKeyDown(VK_SHIFT, true);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  OsSetKeyDown(VK_SHIFT, false);
+  EXPECT_EQ(SettingsHomeFamily(), 1);
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 1);
+}
+
+TEST(SettingsChecksum, SumsTheVersionSizeAndSignedBytes) {
+  std::memset(gFileSettings, 0, sizeof gFileSettings);
+  SettingsSetShort(FS_OFF_VERSION, 1280);
+  EXPECT_EQ(StoreSettingsChecksum(), 4612);
+  gFileSettings[10] = 0xFF; // counts as -1
+  gFileSettings[2] = 0x55;  // the checksum itself is not summed
+  EXPECT_EQ(StoreSettingsChecksum(), 4611);
+}
+
+TEST_F(FamilyFileTest, BuiltInPresetsAreMadeWhenMissingOrEmptied) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  MemHandle list = ValueListLoad(3, REC_SETTING, VALUE_LIST_IN_TEXT);
+  ASSERT_NE(list, 0u);
+  ASSERT_GE(ValueListCount(list), 1);
+  int32_t item = 0;
+  char name[64] = {};
+  ValueListGet(list, 0, &item, name, sizeof name);
+  EXPECT_STREQ(name, "Marked");
+  char criteria[64] = {};
+  EXPECT_EQ(ListReadText(REC_SETTING, item, criteria, sizeof criteria - 1), 10);
+  EXPECT_STREQ(criteria, "P\r8012|0|");
+  // The user empties the list: the next open builds it again.
+  ValueListClear(list);
+  ValueListStore(3, REC_SETTING, list, VALUE_LIST_IN_TEXT);
+  MemFree(list);
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  list = ValueListLoad(3, REC_SETTING, VALUE_LIST_IN_TEXT);
+  EXPECT_GE(ValueListCount(list), 1);
+  MemFree(list);
+}
+
+TEST_F(FamilyFileTest, FontSettingsDefaultThenRoundTripKeepingFaceNames) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_STREQ(gFontSettings[0].face, "Times New Roman");
+  EXPECT_EQ(gFontSettings[0].pointSize, 12);
+  EXPECT_EQ(gFontSettings[0].style, 1);
+  EXPECT_EQ(gFontSettings[3].pointSize, 9); // no size: 9
+  std::strcpy(gFontSettings[4].face, "Liberation Sans");
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_STREQ(gFontSettings[4].face, "Liberation Sans");
+  EXPECT_EQ(ListTextLength(REC_SETTING, SETTING_FONTS), FONT_SETTINGS_BYTES);
+}
+
+TEST_F(FamilyFileTest, ANewFileThatCannotBeWrittenIsReportedAndRemoved) {
+  PathSpec spec = NewFileSpec();
+  OsSimulateDiskFull(8000); // the header tables fit, the lists do not
+  int16_t result = StoreNewFamilyFile(spec, 1);
+  OsSimulateDiskFull(-1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(FileExists(spec), 0);
+  EXPECT_EQ(StoreIsOpen(), 0);
+}
