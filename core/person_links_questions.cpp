@@ -4,14 +4,13 @@
 #include "core/person_links_internal.h"
 #include "core/record_buffers.h"
 #include "platform/os_system.h"
+#include "platform/win_types.h"
 #include "shell/card_couple.h"
 #include "ui/progress.h"
 
 using namespace links;
 
 namespace {
-
-constexpr int VK_SHIFT = 0x10;
 
 int16_t CopyFamilies(MemHandle rec, int16_t firstTag, int16_t maxCount, int32_t* out) {
   int16_t n = 0;
