@@ -84,6 +84,14 @@ int16_t CtlWaitDoubleClick();  // 1 when a second left press follows in time
 int16_t CtlTextHeight(GdiDC dc, const char* text, int16_t length);
 int16_t CtlTextWidth(GdiDC dc, const char* text, int16_t length);
 
+// ---- Clipboard text (the caller opens, empties and closes the clipboard around the puts)
+void ClipOpen();
+void ClipClose();
+void ClipEmpty();
+// Puts length bytes of text and a terminating zero in the format; CF_OEMTEXT also gets a
+// line feed after each carriage return not followed by one. Length 0 puts nothing.
+int16_t ClipPutText(uint32_t format, const char* text, int32_t length);
+
 // ---- Scroll bar of the lists: a block with the bar's window and its SCROLLINFO
 struct ScrollBarBlock {
   WinHandle window;
