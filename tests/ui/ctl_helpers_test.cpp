@@ -1,5 +1,6 @@
 #include "ui/ctl_basics.h"
 
+#include "editing/font_settings.h"
 #include "platform/clipboard.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
@@ -122,4 +123,27 @@ TEST_F(CtlHelpers, XorFrameDrawnTwiceRestoresThePixels) {
   GdiDeleteObject(rgn);
   WinReleaseDC(w, dc);
   WinDestroy(w);
+}
+
+TEST_F(CtlHelpers, TextStyleFromFontSettingsAndItsMetrics) {
+  FontSetting saved = gFontSettings[4];
+  gFontSettings[4].fontNumber = 0;
+  gFontSettings[4].pointSize = 14;
+  gFontSettings[4].style = 3;
+  TextStyle s{};
+  s.word4 = 5, s.ascent = 6;
+  EXPECT_EQ(CtlGetTextStyle(4, s), 1);
+  EXPECT_EQ(s.pointSize, 14);
+  EXPECT_EQ(s.attributes, 3);
+  EXPECT_EQ(s.colour, TEXT_COLOUR_BLACK);
+  EXPECT_EQ(s.word4, 5); // left as it was
+  FtextMeasureStyle(s);  // font number 0: "Helv" 9 pt whatever the size says
+  TextStyle big = s;
+  EXPECT_GT(s.ascent, 0);
+  EXPECT_GT(s.descent, 0);
+  big.fontNumber = 0;
+  big.pointSize = 40;
+  FtextMeasureStyle(big);
+  EXPECT_EQ(big.ascent, s.ascent);
+  gFontSettings[4] = saved;
 }
