@@ -30,7 +30,12 @@ protected:
     WinTestReset();
     CtlRegisterClasses();
   }
-  void TearDown() override { WinTestReset(); }
+  void TearDown() override {
+    ClipOpenClipboard(0); // the clipboard keeps its blocks until emptied
+    ClipEmptyClipboard();
+    ClipCloseClipboard();
+    WinTestReset();
+  }
 };
 
 } // namespace
