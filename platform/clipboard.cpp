@@ -80,7 +80,7 @@ void ShareWithDesktop() {
     MemUnlock(it->second);
     png = ClipDibToPng(dib);
   }
-  if (!utf8.empty() || !png.empty()) WinGetBackend().ClipShare(std::move(utf8), std::move(png));
+  WinGetBackend().ClipShare(std::move(utf8), std::move(png));
 }
 
 } // namespace

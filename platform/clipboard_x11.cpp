@@ -29,13 +29,22 @@ void WinX11Clipboard::Shutdown() {
 void WinX11Clipboard::Own(std::string utf8, std::vector<uint8_t> png) {
   text_data_ = std::move(utf8);
   png_data_ = std::move(png);
+  if (text_data_.empty() && png_data_.empty()) {
+    // An emptied clipboard offers nothing: let the selection go.
+    if (owned_) XSetSelectionOwner(dpy_, clipboard_, None, CurrentTime);
+    owned_ = false;
+    XSync(dpy_, False); // done before another program can ask
+    return;
+  }
   XSetSelectionOwner(dpy_, clipboard_, win_, CurrentTime);
   owned_ = XGetSelectionOwner(dpy_, clipboard_) == win_;
-  XFlush(dpy_);
 }
 
 bool WinX11Clipboard::Handle(XEvent& e) {
   if (e.type == SelectionClear && e.xselectionclear.window == win_) {
+    // A notice from before the program took the selection again is stale.
+    if (XGetSelectionOwner(dpy_, clipboard_) == win_) return true;
+    if (!owned_) return true; // the program let it go itself
     owned_ = false;
     text_data_.clear();
     png_data_.clear();

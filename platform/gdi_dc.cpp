@@ -158,19 +158,17 @@ void ReleaseObjectFromDCs(GdiObject h) {
 
 WinPoint ToSurface(const DC& dc, int32_t x, int32_t y) {
   const DCState& s = dc.s;
-  int32_t dx, dy;
+  int64_t dx, dy;
   if (s.mapMode == MM_TEXT) {
-    dx = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} - s.winOrg.x + s.vpOrg.x,
-                                                  -(int64_t{1} << 30), int64_t{1} << 30));
-    dy = static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - s.winOrg.y + s.vpOrg.y,
-                                                  -(int64_t{1} << 30), int64_t{1} << 30));
+    dx = int64_t{x} - s.winOrg.x;
+    dy = int64_t{y} - s.winOrg.y;
   } else {
-    dx = RoundDiv((static_cast<int64_t>(x) - s.winOrg.x) * s.vpExt.cx, s.winExt.cx) + s.vpOrg.x;
-    dy = RoundDiv((static_cast<int64_t>(y) - s.winOrg.y) * s.vpExt.cy, s.winExt.cy) + s.vpOrg.y;
+    dx = RoundDiv((int64_t{x} - s.winOrg.x) * s.vpExt.cx, s.winExt.cx);
+    dy = RoundDiv((int64_t{y} - s.winOrg.y) * s.vpExt.cy, s.winExt.cy);
   }
   constexpr int64_t kMax = int64_t{1} << 29;
-  return {static_cast<int32_t>(std::clamp<int64_t>(int64_t{dx} + dc.originX, -kMax, kMax)),
-          static_cast<int32_t>(std::clamp<int64_t>(int64_t{dy} + dc.originY, -kMax, kMax))};
+  return {static_cast<int32_t>(std::clamp<int64_t>(dx + s.vpOrg.x + dc.originX, -kMax, kMax)),
+          static_cast<int32_t>(std::clamp<int64_t>(dy + s.vpOrg.y + dc.originY, -kMax, kMax))};
 }
 
 WinRect DrawLimit(DC& dc, int32_t margin) {

@@ -3,6 +3,9 @@
 // clipboard text helpers, and the program folder read at start-up.
 #pragma once
 
+#include "platform/memory.h"
+#include "platform/win_types.h"
+
 #include <cstdint>
 #include <string>
 
@@ -44,6 +47,77 @@ struct CtlSettingFont {
 // The face, size and weight of font id at dpiY pixels per inch; settings are the nine font
 // settings (ids 0 to 8 and, capped, 10 to 12 read them).
 CtlFontSpec CtlFontSpecFor(int16_t fontId, int32_t dpiY, const CtlSettingFont (&settings)[9]);
+
+// ---- Dialog items (hDlg a dialog, ctlId a control id)
+void CtlSetItemLong(WinHandle hDlg, int16_t ctlId, int32_t value);  // "%ld"
+void CtlSetItemShort(WinHandle hDlg, int16_t ctlId, int16_t value); // "%d"
+bool CtlIsEnabled(WinHandle hDlg, int16_t ctlId);
+bool CtlIsVisible(WinHandle hDlg, int16_t ctlId);
+// The item's window, given the focus; 0 (and nothing changes) when there is no such item.
+WinHandle CtlSetFocus(WinHandle hDlg, int16_t ctlId);
+int16_t CtlGetFocusId(); // 0 when no window has the focus
+void CtlGetItemClientRect(WinHandle hDlg, int16_t ctlId, GdiRect& out);
+void CtlGetScreenRect(WinHandle hDlg, int16_t ctlId, GdiRect& out);
+int16_t CtlRectToScreen(WinHandle hwnd, GdiRect& rect);
+// Moves the item so its centre is on the horizontal centre of the dialog's client area.
+void CtlCentreItem(WinHandle hDlg, int16_t ctlId);
+uint32_t CtlGetItemFont(WinHandle hDlg, int16_t ctlId);
+void CtlSetItemFont(WinHandle hDlg, int16_t ctlId, uint32_t font);
+// A positive id replaces the remembered field id, a negative one clears it, 0 reads it.
+int16_t CtlCurrentFieldId(int16_t fieldId);
+// 1 when a mouse button is down, the item has the focus and the cursor is over it; out is
+// then the item's client rectangle on the screen (also filled when the cursor is outside).
+int16_t CtlGetPressedRect(WinHandle hDlg, int16_t ctlId, GdiRect& out);
+
+// ---- Drawing and mouse
+uint32_t CtlRectRegion(const GdiRect& rect);
+// A one-pixel frame of the region on the screen in an inverting mix: twice restores it.
+void CtlXorFrameRgn(uint32_t region);
+extern GdiDC gDrawDC;           // where the card and the toolkit's own controls draw
+extern int16_t gScreenDCActive; // 1 while CtlPushScreenDC has put a screen DC there
+void CtlPushScreenDC();
+void CtlPopScreenDC();
+void CtlMoveToRel(GdiDC dc, int32_t dx, int32_t dy);
+void CtlGetCursorPos(WinPoint& out, WinHandle hwnd);
+uint32_t CtlDoubleClickTime(); // the system's, at most 200 ms; read once
+int16_t CtlWaitDoubleClick();  // 1 when a second left press follows in time
+int16_t CtlTextHeight(GdiDC dc, const char* text, int16_t length);
+int16_t CtlTextWidth(GdiDC dc, const char* text, int16_t length);
+
+// ---- Scroll bar of the lists: a block with the bar's window and its SCROLLINFO
+struct ScrollBarBlock {
+  WinHandle window;
+  WinScrollInfo info;
+};
+MemHandle ScrollBarCreate(WinHandle parent, const GdiRect* rect);
+void ScrollBarDestroy(MemHandle block);
+void ScrollBarSetMax(MemHandle block, int32_t max);
+int32_t ScrollBarGetMax(MemHandle block);
+void ScrollBarSetPos(MemHandle block, int32_t pos);
+void ScrollBarClearPage(MemHandle block);
+int32_t ScrollBarMoveTo(MemHandle block, int32_t pos);
+int32_t ScrollBarGetPos(MemHandle block);
+
+// ---- Off-screen painting: one paint composed in a memory bitmap, copied back at the end
+struct OffscreenDC {
+  GdiDC memoryDC, targetDC;
+  uint32_t bitmap, previousBitmap;
+  GdiRect rect;
+};
+void OffscreenInit(OffscreenDC& o);
+void OffscreenClear(OffscreenDC& o);
+GdiDC OffscreenBegin(OffscreenDC& o, GdiDC target, const GdiRect& rect);
+GdiDC OffscreenEnd(OffscreenDC& o);
+
+// ---- Classes
+// Registers the system controls, the toolkit's classes and the progress classes once.
+void CtlRegisterClasses();
+void CtlFreeClasses();
+LResult RDlgWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
+LResult MenuWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
+
+// A font of the id table, owned by the caller (0 when it cannot be made).
+uint32_t CtlCreateFont(int16_t fontId);
 
 // ---- Program folder and version
 // The program folder from velmor.ini in the Windows folder ([Kth7m] kthdir), without a

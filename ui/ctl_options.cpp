@@ -1,28 +1,11 @@
 // The option suffix of control texts: a marker byte, then letters and numbers.
 #include "ui/ctl_basics.h"
 
+#include "core/str_numbers.h"
+
 #include <cstring>
 
 uint32_t gDialogBoldFont = 0;
-
-namespace {
-
-// Leading blanks, any '-' before the first digit, then at most five digits; 16 bits wrap.
-int16_t ReadShort(const char* s) {
-  while (*s == ' ')
-    ++s;
-  bool negative = false;
-  while (*s == '-') {
-    negative = !negative;
-    ++s;
-  }
-  int32_t v = 0;
-  for (int n = 0; n < 5 && *s >= '0' && *s <= '9'; ++n, ++s)
-    v = v * 10 + (*s - '0');
-  return static_cast<int16_t>(negative ? -v : v);
-}
-
-} // namespace
 
 int16_t CtlParseOptions(char* text, CtlOptions& options) {
   if (!text) return 0;
@@ -37,8 +20,8 @@ int16_t CtlParseOptions(char* text, CtlOptions& options) {
       break;
     case 'C': options.alignment = 1; break;
     case 'R': options.alignment = 2; break;
-    case 'L': options.numberL = ReadShort(p + 1); break;
-    case 'P': options.numberP = ReadShort(p + 1); break;
+    case 'L': options.numberL = StrToShort(p + 1); break;
+    case 'P': options.numberP = StrToShort(p + 1); break;
     case 'X': options.flagX = 1; break;
     case 'Z': options.flagZ = 1; break;
     default: break;

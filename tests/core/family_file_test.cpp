@@ -105,10 +105,14 @@ TEST_F(FamilyFileTest, SettingsSurviveCloseAndADamagedBlockOpensWithDefaults) {
 
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
   EXPECT_EQ(SettingsHomeFamily(), 42);
-  // One byte changed without a new checksum.
-  gFileSettings[500] ^= 1;
-  StorePutBlob(BLOB_SETTINGS, gFileSettings, FS_SIZE);
-  StoreCloseFile(); // straight to the store, so the damaged block stays on disk
+  StoreCloseFamilyFile();
+  // One byte changed without a new checksum, written past the family file layer.
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  uint8_t block[FS_SIZE];
+  ASSERT_EQ(StoreGetBlob(BLOB_SETTINGS, block, FS_SIZE), 0);
+  block[500] ^= 1;
+  StorePutBlob(BLOB_SETTINGS, block, FS_SIZE);
+  StoreCloseFile();
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
   EXPECT_EQ(SettingsHomeFamily(), 1);
   EXPECT_EQ(SettingsGetShort(FS_OFF_CARD_BACK_COLOR), 96);

@@ -6,11 +6,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/memory.h"
@@ -25,7 +29,92 @@ bool OnX11() {
          !WinBackendIsHeadless();
 }
 
+// Asks the CLIPBOARD owner for a target on behalf of another client, letting the program
+// answer in between.
+std::vector<uint8_t> AskOwner(Display* other, Window win, const char* targetName) {
+  Atom target = XInternAtom(other, targetName, False);
+  Atom prop = XInternAtom(other, "OTHER_SEL", False);
+  XConvertSelection(other, XInternAtom(other, "CLIPBOARD", False), target, prop, win, CurrentTime);
+  XFlush(other);
+  XEvent e;
+  bool got = false;
+  for (int i = 0; i < 200 && !got; ++i) {
+    WinMsg m;
+    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+    got = XCheckTypedWindowEvent(other, win, SelectionNotify, &e);
+    if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::vector<uint8_t> out;
+  if (!got || e.xselection.property == None) return out;
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(other, win, prop, 0, 1 << 20, True, AnyPropertyType, &type, &format, &n,
+                     &after, &data);
+  if (data) {
+    size_t bytes = format == 32 ? n * sizeof(long) : n;
+    out.assign(data, data + bytes);
+    XFree(data);
+  }
+  return out;
+}
+
+struct PngReader {
+  const std::vector<uint8_t>* data;
+  size_t at;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
+  auto* r = static_cast<PngReader*>(closure);
+  if (r->data->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, r->data->data() + r->at, length);
+  r->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace
+
+TEST(X11Smoke, ClipboardPictureGoesOutAsPng) {
+  if (!OnX11()) GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window win = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  // A 3 x 1 bottom-up 24-bit DIB: blue, green, red.
+  std::vector<uint8_t> dib(40 + 12, 0);
+  dib[0] = 40, dib[4] = 3, dib[8] = 1, dib[12] = 1, dib[14] = 24;
+  const uint8_t px[] = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+  std::memcpy(&dib[40], px, sizeof px);
+  MemHandle h = MemAlloc(static_cast<uint32_t>(dib.size()));
+  std::memcpy(MemLock(h), dib.data(), dib.size());
+  MemUnlock(h);
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  ClipEmptyClipboard();
+  ASSERT_TRUE(ClipSetData(CF_DIB, h));
+  ClipCloseClipboard();
+  std::vector<uint8_t> targets = AskOwner(other, win, "TARGETS");
+  const Atom* list = reinterpret_cast<const Atom*>(targets.data());
+  Atom png = XInternAtom(other, "image/png", False);
+  EXPECT_NE(std::find(list, list + targets.size() / sizeof(Atom), png),
+            list + targets.size() / sizeof(Atom));
+  std::vector<uint8_t> bytes = AskOwner(other, win, "image/png");
+  PngReader reader{&bytes, 0};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 3);
+  const uint32_t* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+  EXPECT_EQ(row[0] & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(row[2] & 0xFFFFFF, 0xFF0000u);
+  cairo_surface_destroy(s);
+  // Emptied, the program offers nothing any more.
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  ClipEmptyClipboard();
+  ClipCloseClipboard();
+  EXPECT_EQ(XGetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False)),
+            static_cast<Window>(None));
+  XDestroyWindow(other, win);
+  XCloseDisplay(other);
+}
 
 TEST(X11Smoke, ClipboardTextCrossesToOtherPrograms) {
   if (!OnX11()) GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";

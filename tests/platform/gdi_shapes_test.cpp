@@ -410,3 +410,11 @@ TEST(GdiShapes, HatchAndPatternBrushesRepeatFromTheBrushOrigin) {
   EXPECT_EQ(t.Picture(legend)[1], "bwbwbwbw");
   GdiDeleteObject(pattern);
 }
+
+TEST(GdiShapes, FrameAndInvertKeepToTheRectangle) {
+  TestSurface t(6, 5);
+  GdiFrameRect(t.dc(), WinRect{1, 1, 5, 4}, GdiGetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(t.Picture(kBW), (Pic{"......", ".####.", ".#..#.", ".####.", "......"}));
+  GdiInvertRect(t.dc(), WinRect{0, 0, 3, 2});
+  EXPECT_EQ(t.Picture(kBW), (Pic{"###...", "#..##.", ".#..#.", ".####.", "......"}));
+}

@@ -6,7 +6,7 @@ TEST(Resource, StringTableTextsComeFromTheCompiledScripts) {
   std::string s;
   ASSERT_TRUE(ResGetString(1035, s));
   EXPECT_EQ(s, "I1|That file is already open.");
-  EXPECT_FALSE(ResGetString(1036, s));
+  EXPECT_FALSE(ResGetString(1037, s));
   EXPECT_TRUE(s.empty());
   EXPECT_FALSE(ResGetString(60000, s));
 }

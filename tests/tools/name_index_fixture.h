@@ -47,13 +47,14 @@ protected:
     ASSERT_EQ(ListReadRecord(REC_PERSON, 0, id), 0);
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
-  // Person records changed without the index hearing of it.
+  // Person records changed without the index hearing of it; other fields are kept.
   void Rename(int32_t id, const char* first, const char* last) {
-    int16_t sex = 0;
     MemOwned rec(MemAlloc(64));
-    ListReadRecord(REC_PERSON, rec.get(), id);
-    RecGetShort(rec.get(), TAG_SEX, &sex);
-    Person(id, first, last, sex);
+    ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), id), 0);
+    std::string f = first, l = last;
+    RecSetString(rec.get(), TAG_FIRST_NAME, f.data());
+    RecSetString(rec.get(), TAG_LAST_NAME, l.data());
+    ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
 
   // The program's open and close around the index.

@@ -3,6 +3,8 @@
 // reading past what was stored.
 #include "tests/tools/name_index_fixture.h"
 
+#include "core/res_strings.h"
+
 #include <functional>
 
 namespace {
@@ -267,6 +269,21 @@ TEST_F(NameIndexStoreTest, EmptyIndexDeletesItsStoredCopy) {
     EXPECT_TRUE(Blob(BLOB_INDEX_STRINGS).empty());
     EXPECT_TRUE(Item(INDEX_LAST_FIRST).empty());
   });
+}
+
+} // namespace
+
+namespace {
+
+TEST(NameIndexTexts, MessageAndProgressTextsAreInTheStringTable) {
+  char text[RES_STRING_MAX + 1];
+  ResLoadString(text, 1000, INDEX_NO_MEMORY);
+  EXPECT_STREQ(text, "S1|There is not enough memory (RAM) allocated to the Kinweave application to "
+                     "load the \xAB"
+                     "b\xBBIndex\xAB"
+                     "b0\xBB.See Appendix A in the User\x92s Guide.");
+  ResLoadString(text, 1300, 2);
+  EXPECT_STREQ(text, "Building Index");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // their merging after edits, lists in every order, type-ahead and Find Person's walk.
 #include "tests/tools/name_index_fixture.h"
 
+#include "core/person_links.h"
+
 #include <algorithm>
 #include <random>
 
@@ -283,6 +285,22 @@ TEST_F(NameIndexBuildTest, GroupMarksToggleFromTheFirstMember) {
   EXPECT_EQ(IdListToggleGroupMarks(list.get(), IDLIST_GROUP | 7), 0);
   IdListSetMarks(list.get(), 1);
   EXPECT_EQ(ListTestFlag(REC_PERSON, 1, 1) + ListTestFlag(REC_PERSON, 2, 1), 2);
+}
+
+TEST_F(NameIndexBuildTest, MarriedNamesFollowTheHusband) {
+  SmallFamily();
+  // Mary Brown marries Carl Adams: her married name becomes Adams, her last name stays.
+  Person(7, "Carl", "Adams", 1);
+  IndexUpdatePerson(7);
+  ASSERT_GT(FamilyNew(7, 3), 0);
+  EXPECT_EQ(Order(INDEX_MARRIED_FIRST), (std::vector<int32_t>{7, 3, 6, 2, 1, 5}));
+  EXPECT_EQ(Order(INDEX_LAST_FIRST), (std::vector<int32_t>{7, 6, 3, 2, 1, 5}));
+  // The husband takes another name; re-indexing the wives carries it to her.
+  Rename(7, "Carl", "Young");
+  IndexUpdatePerson(7);
+  IndexUpdateWives(7);
+  EXPECT_EQ(Order(INDEX_MARRIED_FIRST), (std::vector<int32_t>{6, 2, 1, 5, 7, 3}));
+  EXPECT_EQ(Order(INDEX_SOUNDEX_MARRIED), (std::vector<int32_t>{6, 2, 1, 5, 7, 3}));
 }
 
 TEST_F(NameIndexBuildTest, WithoutAnIndexQueriesAnswerNothing) {

@@ -1,0 +1,204 @@
+// Cost of building and linking a large family file: 100,000 people with three events each in
+// 30,000 families, then single link operations on that file and on a small one. Link
+// operations read and write only the records they touch, so their cost must not grow with
+// the file.
+#include "core/list.h"
+#include "core/path.h"
+#include "core/person_links.h"
+#include "core/person_names.h"
+#include "core/person_queries.h"
+#include "core/record_buffers.h"
+#include "core/record_items.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "core/tagged_record.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BuiltFile {
+  int32_t people = 0;
+  int32_t families = 0;
+  double buildSeconds = 0;
+  double personSeconds = 0; // creating people with their names and events
+  double linkSeconds = 0;   // creating families and linking children
+};
+
+void SetName(int32_t id, const char* first, const char* last) {
+  ListReadRecord(REC_PERSON, gPersonRec, id);
+  std::string f = first, l = last;
+  RecSetString(gPersonRec, TAG_FIRST_NAME, f.data());
+  RecSetString(gPersonRec, TAG_LAST_NAME, l.data());
+  DateEntry date{};
+  const int16_t events[] = {10, 11, 21}; // birth, death, burial
+  for (int e = 0; e < 3; ++e) {
+    date.value = DateMake(static_cast<int16_t>(1 + id % 12), static_cast<int16_t>(1 + id % 28),
+                          static_cast<int16_t>(1700 + id % 250 + e * 40), 0, nullptr);
+    RecSetEvent(gPersonRec, events[e], &date, "Somewhere, Someshire", nullptr);
+  }
+  ListReadRecord(REC_PERSON, 0, id);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+}
+
+// Makes current (building it on first use) a family file of `people` people: the first
+// 2 x `families` are the couples' partners, the rest children spread over the families.
+BuiltFile& Open(int32_t people, int32_t families) {
+  static std::map<int32_t, BuiltFile> built;
+  static int32_t current = 0;
+  static std::map<int32_t, MemHandle> contextOf;
+  if (current == people) return built[people];
+  if (contextOf.count(people)) {
+    StoreSwitchFile(contextOf[people]);
+    current = people;
+    return built[people];
+  }
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kw_links_bench";
+  std::filesystem::create_directories(folder);
+  PathSpec spec;
+  std::snprintf(spec.folder, sizeof spec.folder, "%s", folder.string().c_str());
+  std::snprintf(spec.name, sizeof spec.name, "links%d", people);
+  std::snprintf(spec.ext, sizeof spec.ext, "kfw");
+  StoreSwitchFile(0);
+  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
+  ListCreate(REC_PERSON, 100, 50);
+  ListCreate(REC_FAMILY, 50, 25);
+  ListCreate(REC_DEFINITION, 200, 10);
+  ListCreate(REC_TEXT, 100, 50);
+  if (!gPersonRec) RecBuffersAlloc();
+  StoreResetSettings();
+  StoreSetWriteThrough(0);
+  BuiltFile& b = built[people];
+  auto t0 = std::chrono::steady_clock::now();
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<size_t>(people));
+  for (int32_t i = 0; i < people; ++i) {
+    int32_t id = PersonNew(static_cast<int16_t>(i < 2 * families ? 1 + i % 2 : 0));
+    SetName(id, "Given", i % 2 ? "Smith" : "Jones");
+    ids.push_back(id);
+  }
+  auto t1 = std::chrono::steady_clock::now();
+  std::vector<int32_t> fams;
+  for (int32_t f = 0; f < families; ++f)
+    fams.push_back(FamilyNew(ids[2 * f], ids[2 * f + 1]));
+  for (int32_t i = 2 * families; i < people; ++i)
+    FamilyAddChild(fams[static_cast<size_t>(i) % fams.size()], ids[static_cast<size_t>(i)]);
+  auto t2 = std::chrono::steady_clock::now();
+  StoreSetWriteThrough(1);
+  b.people = people;
+  b.families = families;
+  b.personSeconds = std::chrono::duration<double>(t1 - t0).count();
+  b.linkSeconds = std::chrono::duration<double>(t2 - t1).count();
+  b.buildSeconds = b.personSeconds + b.linkSeconds;
+  contextOf[people] = StoreSwitchFile(0);
+  StoreSwitchFile(contextOf[people]);
+  current = people;
+  return b;
+}
+
+int32_t FamiliesFor(int32_t people) {
+  return people * 3 / 10;
+}
+
+void BM_BuildFamilyFile(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  BuiltFile& b = Open(people, FamiliesFor(people));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(b.people);
+  state.counters["build_s"] = b.buildSeconds;
+  state.counters["person_us"] = 1e6 * b.personSeconds / b.people;
+  state.counters["link_us"] = 1e6 * b.linkSeconds / (b.families + (b.people - 2 * b.families));
+}
+
+// One child linked and unlinked again: family and person records on both sides.
+void BM_AddAndRemoveChild(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  BuiltFile& b = Open(people, FamiliesFor(people));
+  StoreSetWriteThrough(static_cast<int16_t>(state.range(1)));
+  std::mt19937 rng(7);
+  for (auto _ : state) {
+    int32_t f = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(b.families));
+    int32_t p = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(b.people));
+    if (FamilyAddChild(f, p) >= 0) {
+      FamilyRemoveChild(f, p);
+      PersonRemoveParentFamily(p, f);
+    }
+  }
+}
+
+// A new family for a partner, then separated again (the partner keeps its own family).
+void BM_NewFamilyAndUnlinkSpouse(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  BuiltFile& b = Open(people, FamiliesFor(people));
+  StoreSetWriteThrough(static_cast<int16_t>(state.range(1)));
+  std::mt19937 rng(11);
+  for (auto _ : state) {
+    int32_t h = 1 + 2 * static_cast<int32_t>(rng() % static_cast<uint32_t>(b.families));
+    int32_t f = FamilyNew(h, 0);
+    FamilyUnlinkSpouse(h, f);
+  }
+}
+
+void BM_PersonNames(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  BuiltFile& b = Open(people, FamiliesFor(people));
+  std::mt19937 rng(13);
+  char out[COUPLE_TEXT_SIZE];
+  for (auto _ : state) {
+    int32_t f = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(b.families));
+    FamilyCoupleNames(f, out, 1, 1);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+
+void BM_PersonIsDeceased(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  BuiltFile& b = Open(people, FamiliesFor(people));
+  std::mt19937 rng(17);
+  for (auto _ : state) {
+    int32_t p = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(b.people));
+    benchmark::DoNotOptimize(PersonIsDeceased(p));
+  }
+}
+
+void BM_PersonNew(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  Open(people, FamiliesFor(people));
+  StoreSetWriteThrough(1);
+  for (auto _ : state) {
+    int32_t id = PersonNew(1);
+    state.PauseTiming();
+    ListDeleteRecord(REC_PERSON, id);
+    state.ResumeTiming();
+  }
+}
+
+} // namespace
+
+BENCHMARK(BM_BuildFamilyFile)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Second argument: write-through (each write flushed, as interactive changes run) on or off.
+BENCHMARK(BM_AddAndRemoveChild)
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewFamilyAndUnlinkSpouse)
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PersonNames)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PersonIsDeceased)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PersonNew)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+// Creating and deleting person and family records, touching people, and choosing a family
+// that exists when the one asked for does not.
+#include "core/person_links.h"
+#include "core/person_links_internal.h"
+#include "core/person_queries.h"
+#include "core/record_buffers.h"
+#include "core/settings_block.h"
+#include "core/value_list.h"
+#include "shell/nav_history.h"
+#include "tools/name_index.h"
+#include "ui/msgbox.h"
+
+using namespace links;
+
+namespace {
+
+constexpr int16_t MSG_TOO_MANY_PEOPLE = 79;
+
+int32_t FirstFree(int16_t type) {
+  int32_t firstFree = 0;
+  if (ListScan(type, nullptr, nullptr, nullptr, &firstFree, nullptr, nullptr)) return 0;
+  return firstFree;
+}
+
+bool HasSpouseRoom(int32_t personId) {
+  if (personId < 1) return true;
+  if (!LoadPerson(gPersonRec, personId)) return true; // nothing to link on that side
+  return RangeCount(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES) < LINK_MAX_SPOUSES;
+}
+
+void AddSpouseFamily(int32_t personId, int32_t familyId) {
+  if (!LoadPerson(gPersonRec, personId)) return;
+  LinkAddId(gPersonRec, familyId, TAG_SPOUSES, LINK_MAX_SPOUSES);
+  RecStampChanged(gPersonRec);
+  StorePerson(gPersonRec, personId);
+}
+
+} // namespace
+
+int16_t PersonTouch(int32_t personId) {
+  if (!LoadPerson(gPersonRec, personId)) return 1;
+  RecStampChanged(gPersonRec);
+  StorePerson(gPersonRec, personId);
+  NavPushRecall(personId);
+  return 0;
+}
+
+void FamilyStampPartners(int32_t familyId) {
+  int32_t husband = 0, wife = 0;
+  FamilyGetPartners(familyId, &husband, &wife);
+  PersonTouch(husband);
+  PersonTouch(wife);
+}
+
+int32_t PersonNew(int16_t sex) {
+  int32_t id = FirstFree(REC_PERSON);
+  if (id < 1) return 0;
+  if (id > PERSON_MAX_ID) {
+    MsgBoxShow(MSG_TOO_MANY_PEOPLE, PERSON_MAX_ID);
+    return 0;
+  }
+  RecClear(gPersonRec);
+  RecSetShort(gPersonRec, TAG_SEX, sex);
+  if (SettingsGetShort(FS_OFF_SHOW_SOURCE_CITATIONS) &&
+      SettingsGetLong(FS_OFF_AUTOMATIC_SOURCE) > 0) {
+    MemOwned list(ValueListNew());
+    if (list) {
+      ValueListInsert(list.get(), -1, SettingsGetLong(FS_OFF_AUTOMATIC_SOURCE), "");
+      ValueListStore(gPersonRec, TAG_CITATIONS, list.get(), VALUE_LIST_IN_FIELD);
+    }
+  }
+  RecStampChanged(gPersonRec);
+  if (StorePerson(gPersonRec, id)) return 0;
+  return id;
+}
+
+void PersonDelete(int32_t personId) {
+  personId = PersonIdOf(personId);
+  if (personId < 1) return;
+  if (LoadPerson(gPersonRec, personId)) DeleteNoteTexts(gPersonRec);
+  ListDeleteRecord(REC_PERSON, personId);
+  IndexUpdatePerson(personId);
+  NavForgetRecall(personId);
+}
+
+int32_t FamilyNew(int32_t husbandId, int32_t wifeId) {
+  husbandId = husbandId > 0 ? PersonIdOf(husbandId) : 0;
+  wifeId = wifeId > 0 ? PersonIdOf(wifeId) : 0;
+  // A partner without a free spouse slot would be named by a family it does not list.
+  if (!HasSpouseRoom(husbandId) || !HasSpouseRoom(wifeId)) return 0;
+  int32_t id = FirstFree(REC_FAMILY);
+  if (id < 1) return 0;
+  RecClear(gFamilyRec);
+  RecSetLong(gFamilyRec, TAG_HUSBAND, husbandId);
+  RecSetLong(gFamilyRec, TAG_WIFE, wifeId);
+  if (StoreFamily(gFamilyRec, id)) return 0;
+  if (husbandId) AddSpouseFamily(husbandId, id);
+  if (wifeId) {
+    AddSpouseFamily(wifeId, id);
+    IndexUpdatePerson(wifeId);
+  }
+  return id;
+}
+
+void FamilyDelete(int32_t familyId) {
+  if (!LoadFamily(gFamilyRec, familyId)) return;
+  DeleteNoteTexts(gFamilyRec);
+  ListDeleteRecord(REC_FAMILY, familyId);
+  NavForgetFamily(familyId);
+  if (SettingsHomeFamily() == familyId) {
+    SettingsSetHomeFamily(FamilyValidateId(familyId));
+    StoreSaveSettings();
+  }
+}
+
+int32_t PersonEnsureFamily(int32_t personId) {
+  if (personId < 1 || !LoadPerson(gPersonRec, personId)) return 0;
+  if (GetLong(gPersonRec, TAG_SPOUSES) != 0) return 0;
+  bool female = GetShort(gPersonRec, TAG_SEX) == 2;
+  return female ? FamilyNew(0, personId) : FamilyNew(personId, 0);
+}
+
+int32_t FamilyValidateId(int32_t familyId) {
+  auto exists = [](int32_t id) { return id > 0 && ListRecordExists(REC_FAMILY, id) != 0; };
+  if (exists(familyId)) return familyId;
+  int32_t back = NavFamilyBack();
+  if (exists(back)) return back;
+  int32_t home = SettingsHomeFamily();
+  if (exists(home)) return home;
+  int32_t lowest = 0;
+  ListScan(REC_FAMILY, &lowest, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (lowest < 1) lowest = FamilyNew(0, 0);
+  SettingsSetHomeFamily(lowest);
+  StoreSaveSettings();
+  return lowest;
+}

@@ -1,0 +1,86 @@
+// The one road of report bytes: to the open output file, or appended to the memory text,
+// which grows as needed and never takes a byte past its block.
+#include "output/out_emit.h"
+
+#include "output/out_primitives.h"
+#include "output/report_job.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+MemHandle gOutMemText = 0;
+
+namespace {
+
+constexpr uint32_t MEM_TEXT_STEP = 1024;
+bool gDiskFull = false;
+
+void AppendMemText(std::string_view bytes) {
+  if (!gOutMemText || !MemIsValid(gOutMemText)) {
+    gOutWriteFailed = 1;
+    return;
+  }
+  uint32_t size = MemSize(gOutMemText);
+  uint32_t used;
+  {
+    MemLocked<char> text(gOutMemText);
+    used = static_cast<uint32_t>(strnlen(text.get(), size));
+  }
+  uint64_t needed = static_cast<uint64_t>(used) + bytes.size() + 1;
+  if (needed > size) {
+    uint64_t grown = needed + MEM_TEXT_STEP;
+    if (grown > UINT32_MAX || !MemRealloc(gOutMemText, static_cast<uint32_t>(grown))) {
+      gOutWriteFailed = 1; // the text stays whole up to here
+      return;
+    }
+  }
+  MemLocked<char> text(gOutMemText);
+  std::memcpy(text.get() + used, bytes.data(), bytes.size());
+  text[used + bytes.size()] = 0;
+}
+
+} // namespace
+
+void OutEmit(std::string_view bytes) {
+  if (bytes.empty() || gOutWriteFailed) return;
+  if (gOutDest == OUT_MEM_TEXT) {
+    AppendMemText(bytes);
+    return;
+  }
+  if (gOutFile == FILE_INVALID) return;
+  int32_t n = static_cast<int32_t>(bytes.size());
+  if (FileWrite(gOutFile, bytes.data(), n) != n) {
+    gOutWriteFailed = 1;
+    gDiskFull = OsLastError() == OS_ERR_DISK_FULL;
+  }
+}
+
+void OutEmitf(const char* format, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof buf) {
+    OutEmit(std::string_view(buf, static_cast<size_t>(n)));
+    return;
+  }
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  va_end(args);
+  big.resize(static_cast<size_t>(n));
+  OutEmit(big);
+}
+
+void OutEmitReset() {
+  gOutWriteFailed = 0;
+  gDiskFull = false;
+}
+
+bool OutEmitDiskFull() {
+  return gDiskFull;
+}

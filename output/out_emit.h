@@ -1,0 +1,19 @@
+// Inside the output layer: every byte of a report goes through OutEmit, which writes to the
+// open output file or appends to the memory text, and remembers a failed write so that the
+// report is not handed on as written.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+void OutEmit(std::string_view bytes);
+// printf-style, for the layer's own formats only (never with user text as the format).
+void OutEmitf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Clears the failure state and the memory text's end; called when an output opens.
+void OutEmitReset();
+// A failed write ran out of room on the disk (message 36) rather than failing otherwise.
+bool OutEmitDiskFull();
+
+// The report folder, or the program's "Reports" folder while none is set (out holds
+// PATH_FULL_MAX + 1).
+void OutReportFolder(char* out);

@@ -1,0 +1,248 @@
+// Reports opened, written and closed on their destinations: names, headers, follow-up codes,
+// and the failures that must leave nothing behind.
+#include "tests/output/out_capture.h"
+
+#include "output/out_pending.h"
+#include "platform/os_file.h"
+#include "ui/msgbox.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReportJobTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder_ = TestFolder() + "/Reports";
+    std::snprintf(gReportFolder, sizeof gReportFolder, "%s", folder_.c_str());
+    gReportCounter = 7;
+    gRtfFont = 2;
+    gRtfColors = 0;
+    gOutMinFree = 0;
+    MsgBoxTestReset();
+  }
+  void TearDown() override {
+    if (job_) {
+      gReportJob = nullptr;
+      MemUnlock(job_);
+      MemFree(job_);
+    }
+    OsSimulateDiskFull(-1);
+    MemFailAfter(0);
+    gReportFolder[0] = 0;
+    gReportCounter = 0;
+    gRtfFont = 0;
+    gOutDest = OUT_NONE;
+  }
+
+  // Makes and locks the job of a template, as a builder does.
+  bool MakeJob(int16_t kind, int16_t dest, const char* title) {
+    ReportJobTemplate t{};
+    t.words[JOB_KIND] = kind;
+    t.words[JOB_DEST] = dest;
+    std::snprintf(t.title, sizeof t.title, "%s", title);
+    job_ = OutMakeJob(t);
+    if (!job_) return false;
+    gReportJob = static_cast<ReportJob*>(MemLock(job_));
+    return true;
+  }
+
+  std::string OnlyFile() {
+    std::vector<fs::path> files;
+    if (fs::exists(folder_))
+      for (const auto& e : fs::directory_iterator(folder_))
+        files.push_back(e.path());
+    return files.size() == 1 ? files[0].string() : std::string();
+  }
+
+  std::string folder_;
+  MemHandle job_ = 0;
+};
+
+TEST_F(ReportJobTest, RtfReportIsNamedWrittenAndHandedToTheWordProcessor) {
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "Sheet of {John}"));
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  EXPECT_EQ(gOutDest, OUT_WORDPROC);
+  OutWriteTitle(REPORT_PERSON_SHEET, gReportJob->tmpl.title, 0);
+  OutWriteLine("Born 1735", 0, 0);
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_WORDPROC);
+  EXPECT_EQ(gOutFile, FILE_INVALID);
+  EXPECT_EQ(gReportCounter, 8);
+
+  std::string path = OnlyFile();
+  EXPECT_EQ(fs::path(path).filename(), "Report 007-  PersonSheet.rtf");
+  char remembered[OUT_NAME_MAX + 1];
+  OutMakeFileName(remembered, 0, 0);
+  EXPECT_STREQ(remembered, "Report 007-  PersonSheet");
+
+  std::string rtf = ReadFileBytes(path);
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi \\deff2\\deflang1033{\\fonttbl", 0), 0u);
+  EXPECT_NE(rtf.find("{\\b Sheet of \\{John\\}}\r\\par}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\pard\\plain\\sl240 \\tx1800\\tx3600\\tx4320\\tx5760 \\f2\\fs20 Born 1735"
+                     "\r\\par }"),
+            std::string::npos);
+  EXPECT_EQ(rtf.back(), '}');
+  EXPECT_STREQ(gReportJob->tmpl.title, "Sheet of {John}");
+}
+
+TEST_F(ReportJobTest, HeaderWrittenTwiceEscapesTheTitleOnceEachTime) {
+  ASSERT_TRUE(MakeJob(REPORT_REGISTER, OUT_RTF_FILE, "A\\B {C}"));
+  std::string first = Capture(OUT_RTF_FILE, [] { OutWriteHeader(); });
+  std::string second = Capture(OUT_RTF_FILE, [] { OutWriteHeader(); });
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find("{\\b A\\\\B \\{C\\}}"), std::string::npos);
+  EXPECT_STREQ(gReportJob->tmpl.title, "A\\B {C}");
+}
+
+TEST_F(ReportJobTest, TextReportsBreakThePageBeforeEverySecondTitle) {
+  ASSERT_TRUE(MakeJob(REPORT_AGES, OUT_WORDPROC_TEXT, ""));
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  OutWriteTitle(REPORT_AGES, "Ages", 0);
+  OutWriteText("one");
+  OutEndPage(0, 0);
+  OutBeginPage(2, 0);
+  OutBeginPage(3, 0); // no break is owed twice
+  OutWriteTitle(REPORT_AGES, "Ages", 0);
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_WORDPROC);
+  std::string path = OnlyFile();
+  EXPECT_EQ(fs::path(path).filename(), "Report 007- Ages.doc");
+  EXPECT_EQ(ReadFileBytes(path), "Ages\r\n\r\none\r\n\r\nAges\r\n\r\n");
+}
+
+TEST_F(ReportJobTest, NoFollowUpAnswersZeroAndOtherDestinationsAnswerOne) {
+  ASSERT_TRUE(MakeJob(REPORT_INDEX, 4, ""));
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  OutWriteText("nothing is written here");
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_NOTHING);
+  EXPECT_EQ(ReadFileBytes(OnlyFile()), "");
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  EXPECT_EQ(OutCloseReport(1), 0);
+}
+
+TEST_F(ReportJobTest, FullDiskGivesMessage36NoFollowUpAndNoFile) {
+  ASSERT_TRUE(MakeJob(REPORT_FAMILY_GROUP, OUT_WORDPROC, "Family Group Sheet"));
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  OsSimulateDiskFull(100);
+  for (int i = 0; i < 50; ++i)
+    OutWriteLine("a line of the family group sheet", 0, 0);
+  EXPECT_EQ(OutCloseReport(0), 0);
+  EXPECT_EQ(MsgBoxLastShown(), 36);
+  EXPECT_EQ(OnlyFile(), "");
+  EXPECT_EQ(gOutFile, FILE_INVALID);
+}
+
+TEST_F(ReportJobTest, FullDiskWhileTheHeadIsWrittenFailsTheSameWay) {
+  ASSERT_TRUE(MakeJob(REPORT_FAMILY_GROUP, OUT_WORDPROC_TEXT, "x"));
+  OsSimulateDiskFull(0);
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  OutWriteTitle(REPORT_FAMILY_GROUP, "x", 0);
+  EXPECT_EQ(OutCloseReport(0), 0);
+  EXPECT_EQ(MsgBoxLastShown(), 36);
+  EXPECT_EQ(OnlyFile(), "");
+}
+
+TEST_F(ReportJobTest, FileThatCannotBeCreatedGivesMessage63AndKeepsTheCounter) {
+  std::string blocker = TestFolder() + "/plain-file";
+  { std::ofstream(blocker) << "x"; }
+  std::snprintf(gReportFolder, sizeof gReportFolder, "%s/sub", blocker.c_str());
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "x"));
+  EXPECT_EQ(OutOpenReport(0, 0), 2);
+  EXPECT_EQ(MsgBoxLastShown(), 63);
+  EXPECT_EQ(gReportCounter, 7);
+  EXPECT_EQ(gOutDest, OUT_NONE);
+  EXPECT_EQ(gOutFile, FILE_INVALID);
+}
+
+TEST_F(ReportJobTest, DestinationsWithoutWritersAreRefusedCleanly) {
+  for (int16_t dest : {OUT_BROWSER, OUT_WEB_FOLDER, OUT_PRINTER, OUT_PREVIEW}) {
+    ASSERT_TRUE(MakeJob(REPORT_REGISTER, dest, "x"));
+    MsgBoxTestReset();
+    EXPECT_EQ(OutOpenReport(0, 0), 2) << dest;
+    EXPECT_EQ(MsgBoxLastShown(), 63) << dest;
+    EXPECT_EQ(gOutDest, OUT_NONE);
+    EXPECT_EQ(OutOpenPlain(0, 0), 0);
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    job_ = 0;
+  }
+  ASSERT_TRUE(MakeJob(CHART_PEDIGREE, OUT_CHART_DATA, "x"));
+  MsgBoxTestReset();
+  EXPECT_EQ(OutOpenReport(0, 0), 2);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  EXPECT_EQ(gReportCounter, 7);
+  EXPECT_EQ(OnlyFile(), "");
+}
+
+TEST_F(ReportJobTest, JobThatCouldNotBeMadeFailsTheReportCleanly) {
+  uint32_t blocks = MemLiveBlocks();
+  ReportJobTemplate t{};
+  t.words[JOB_KIND] = REPORT_PERSON_SHEET;
+  t.words[JOB_DEST] = OUT_WORDPROC;
+  MemFailAfter(1);
+  EXPECT_EQ(OutMakeJob(t), 0u);
+  MemFailAfter(0);
+  EXPECT_EQ(MemLiveBlocks(), blocks);
+  gReportJob = nullptr;
+  EXPECT_EQ(OutOpenReport(0, 0), 2);
+  EXPECT_EQ(MsgBoxLastShown(), 26);
+  EXPECT_EQ(OutOpenPlain(0, 0), 0);
+  EXPECT_EQ(gReportCounter, 7);
+  EXPECT_EQ(OnlyFile(), "");
+}
+
+TEST_F(ReportJobTest, JobCopiesItsTemplateAndHasRoomForALayout) {
+  ReportJobTemplate t{};
+  t.words[JOB_KIND] = REPORT_DESCENDANT;
+  t.words[JOB_DEST] = OUT_WORDPROC;
+  t.words[JOB_LAYOUT] = 3;
+  std::memset(t.title, 'x', sizeof t.title); // not ended: the job ends it
+  MemHandle h = OutMakeJob(t);
+  ASSERT_NE(h, 0u);
+  {
+    MemLocked<ReportJob> job(h);
+    EXPECT_EQ(job->kind, REPORT_DESCENDANT);
+    EXPECT_EQ(job->tmpl.words[JOB_LAYOUT], 3);
+    EXPECT_EQ(job->styleId, 0);
+    EXPECT_EQ(std::strlen(job->tmpl.title), static_cast<size_t>(OUT_TITLE_SIZE - 1));
+    EXPECT_GE(job->layoutRoom, OUT_LAYOUT_MIN);
+    EXPECT_GE(MemSize(h), sizeof(ReportJob) + OUT_LAYOUT_MIN);
+  }
+  MemFree(h);
+}
+
+TEST_F(ReportJobTest, SheetFontsStandAsideWhileAnRtfReportIsOpen) {
+  for (int i = 4; i <= 6; ++i)
+    gFontSettings[i].fontNumber = static_cast<int16_t>(i * 10);
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "x"));
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  for (int i = 4; i <= 6; ++i)
+    EXPECT_EQ(gFontSettings[i].fontNumber, -1);
+  OsSimulateDiskFull(0);
+  OutWriteText("lost");
+  EXPECT_EQ(OutCloseReport(0), 0);
+  for (int i = 4; i <= 6; ++i)
+    EXPECT_EQ(gFontSettings[i].fontNumber, i * 10);
+  for (int i = 4; i <= 6; ++i)
+    gFontSettings[i].fontNumber = 0;
+}
+
+TEST_F(ReportJobTest, DiskCheckRemembersItsMinimum) {
+  PathSpec spec;
+  PathSplit(spec, (TestFolder() + "/missing/sub/x.rtf").c_str());
+  EXPECT_EQ(OutCheckDiskSpace(&spec, 1000), 0);
+  EXPECT_EQ(OutCheckDiskSpace(&spec, INT64_MAX / 2), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 36);
+  MsgBoxTestReset();
+  EXPECT_EQ(OutCheckDiskSpace(nullptr, 0), 1); // the remembered minimum
+  EXPECT_EQ(OutCheckDiskSpace(nullptr, 1), 0);
+  EXPECT_EQ(gOutMinFree, 1);
+  gOutMinFree = 0;
+}
+
+} // namespace

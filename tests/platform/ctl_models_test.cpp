@@ -1,0 +1,83 @@
+#include "platform/ctl_edit_text.h"
+#include "platform/ctl_list_items.h"
+
+#include <gtest/gtest.h>
+
+TEST(CtlEditText, TypingReplacesTheSelectionWithinTheLimit) {
+  CtlEditText e;
+  e.SetLimit(8);
+  EXPECT_TRUE(e.ReplaceSel("Hello"));
+  e.SetSel(1, 4);
+  EXPECT_EQ(e.SelectedText(), "ell");
+  EXPECT_TRUE(e.ReplaceSel("ipp"));
+  EXPECT_EQ(e.Text(), "Hippo");
+  e.Move(CTL_EDIT_BOTTOM, false);
+  EXPECT_TRUE(e.ReplaceSel(" world")); // cut to the limit
+  EXPECT_EQ(e.Text(), "Hippo wo");
+  EXPECT_FALSE(e.ReplaceSel("x"));
+  EXPECT_TRUE(e.Undo());
+  EXPECT_EQ(e.Text(), "Hippo");
+  e.readOnly = true;
+  EXPECT_FALSE(e.ReplaceSel("x"));
+  EXPECT_FALSE(e.Backspace());
+}
+
+TEST(CtlEditText, OptionsShapeWhatIsTyped) {
+  CtlEditText e;
+  e.upperCase = true;
+  e.ReplaceSel("smith \xE9t\xE9\r\nnext"); // single line: the first line only
+  EXPECT_EQ(e.Text(), "SMITH \xC9T\xC9");
+  CtlEditText d;
+  d.digitsOnly = true;
+  EXPECT_FALSE(d.ReplaceSel("12a"));
+  EXPECT_TRUE(d.ReplaceSel("12"));
+  EXPECT_EQ(d.Text(), "12");
+}
+
+TEST(CtlEditText, MultiLineBreaksMovesAndDeletesWholeLineBreaks) {
+  CtlEditText e;
+  e.multiLine = true;
+  e.ReplaceSel("one\ntwo\rthree");
+  EXPECT_EQ(e.Text(), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(e.LineCount(), 3);
+  EXPECT_EQ(e.LineIndex(2), 10);
+  EXPECT_EQ(e.LineIndex(3), -1);
+  EXPECT_EQ(e.LineLength(1), 3);
+  EXPECT_EQ(e.LineFromChar(5), 1);
+  EXPECT_EQ(e.LineFromChar(4), 0);
+  e.SetSel(10, 10);
+  EXPECT_TRUE(e.Backspace()); // removes CR LF together
+  EXPECT_EQ(e.Text(), "one\r\ntwothree");
+  e.SetSel(2, 2);
+  e.Move(CTL_EDIT_DOWN, true);
+  EXPECT_EQ(e.SelStart(), 2);
+  EXPECT_EQ(e.SelEnd(), 7);
+  e.Move(CTL_EDIT_END, false);
+  EXPECT_EQ(e.Caret(), 13);
+  e.Move(CTL_EDIT_WORD_LEFT, false);
+  EXPECT_EQ(e.Caret(), 5);
+  e.Move(CTL_EDIT_LEFT, false);
+  EXPECT_EQ(e.Caret(), 3); // over the line break in one step
+  e.SetSel(0, -1);
+  EXPECT_EQ(e.SelEnd(), e.Length());
+}
+
+TEST(CtlListItems, SortedInsertSearchAndData) {
+  CtlListItems l;
+  for (const char* t : {"pear", "Apple", "banana", "apricot", "Banana"})
+    l.Add(t, true);
+  ASSERT_EQ(l.Count(), 5);
+  EXPECT_EQ(l.At(0).text, "Apple");
+  EXPECT_EQ(l.At(1).text, "apricot");
+  EXPECT_EQ(l.At(2).text, "banana");
+  EXPECT_EQ(l.At(3).text, "Banana"); // equal texts keep their order of arrival
+  EXPECT_EQ(l.Find(-1, "AP", false), 0);
+  EXPECT_EQ(l.Find(0, "ap", false), 1);
+  EXPECT_EQ(l.Find(1, "ap", false), 0); // wraps round
+  EXPECT_EQ(l.Find(-1, "banana", true), 2);
+  EXPECT_EQ(l.Find(-1, "ban", true), -1);
+  EXPECT_EQ(l.Find(-1, "x", false), -1);
+  EXPECT_EQ(l.Insert(9, "bad"), -1);
+  EXPECT_EQ(l.Insert(-1, "end"), 5);
+  EXPECT_FALSE(l.Delete(6));
+}

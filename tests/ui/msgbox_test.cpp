@@ -1,0 +1,119 @@
+#include "ui/msgbox.h"
+
+#include "platform/dlg.h"
+#include "platform/os_system.h"
+#include "platform/win.h"
+#include "ui/ctl_basics.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Shown {
+  std::string text, okText;
+  bool cancelVisible = true;
+  WinIcon icon = 0;
+  int32_t okCentre = 0, dialogCentre = 0;
+};
+
+// Reads the message dialog while its modal loop runs.
+void Inspect(Shown& s) {
+  WinTestCall([&s] {
+    WinHandle dlg = WinGetActive();
+    s.text = DlgGetItemTextString(dlg, 100);
+    s.okText = DlgGetItemTextString(dlg, IDOK);
+    s.cancelVisible = WinIsVisible(DlgGetItem(dlg, IDCANCEL));
+    s.icon = static_cast<WinIcon>(DlgSendItemMessage(dlg, 101, STM_GETICON, 0, 0));
+    WinRect ok, client;
+    WinGetWindowRect(DlgGetItem(dlg, IDOK), &ok);
+    WinPoint p{ok.left, ok.top};
+    WinScreenToClient(dlg, &p);
+    WinGetClientRect(dlg, &client);
+    s.okCentre = p.x + (ok.right - ok.left) / 2;
+    s.dialogCentre = client.right / 2;
+  });
+}
+
+class MsgBox : public testing::Test {
+protected:
+  void SetUp() override {
+    WinTestReset();
+    MsgBoxTestReset(0); // real dialogs, driven by queued keys
+  }
+  void TearDown() override {
+    WinTestReset();
+    MsgBoxTestReset(1);
+  }
+};
+
+} // namespace
+
+TEST_F(MsgBox, ShowsIconOneCentredButtonAndTheNumberArgument) {
+  Shown s;
+  Inspect(s);
+  WinTestKeyPress(VK_RETURN);
+  uint32_t beeps = OsBeepCount();
+  EXPECT_EQ(MsgBoxShow(79, 16000000), 1);
+  EXPECT_EQ(s.text, "This file cannot be opened because it has more than 16000000 people.");
+  EXPECT_EQ(s.icon, WinLoadIcon(IDI_HAND));
+  EXPECT_FALSE(s.cancelVisible);
+  EXPECT_EQ(s.okText, "OK");
+  EXPECT_LE(std::abs(s.okCentre - s.dialogCentre), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 79);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_GE(OsBeepCount(), beeps); // MessageBeep reached the system beep or was counted
+}
+
+TEST_F(MsgBox, EscEndsWithTwoEvenWhenCancelIsHidden) {
+  Shown s;
+  Inspect(s);
+  WinTestKeyPress(VK_ESCAPE);
+  EXPECT_EQ(MsgBoxShow(35, 0), 2);
+  EXPECT_EQ(s.text, "That file is already open.");
+  EXPECT_EQ(s.icon, WinLoadIcon(IDI_EXCLAMATION));
+  EXPECT_FALSE(s.cancelVisible);
+}
+
+TEST_F(MsgBox, ArgumentZeroLeavesTheFormatAsWritten) {
+  Shown s;
+  Inspect(s);
+  WinTestKeyPress(VK_RETURN);
+  MsgBoxShow(79, 0);
+  EXPECT_EQ(s.text, "This file cannot be opened because it has more than %ld people.");
+}
+
+TEST_F(MsgBox, TestAnswerGoesThroughTheRealDialog) {
+  MsgBoxTestReset(2);
+  EXPECT_EQ(MsgBoxShow(35, 0), 2);
+  MsgBoxTestReset(1);
+  EXPECT_EQ(MsgBoxShow(26, 0), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 26);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(WinTestPending(), 0u);
+}
+
+TEST(X11Smoke, MessageDialogScreenshot) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::string(backend) != "x11") GTEST_SKIP() << "needs KW_BACKEND=x11";
+#if defined(__SANITIZE_ADDRESS__)
+  // Presenting a top-level window with child windows on X11 leaves 32 bytes inside cairo's
+  // xlib code unreachable; the screenshot runs in the plain build only until that is fixed.
+  GTEST_SKIP() << "X11 presentation of child windows leaks inside cairo under the leak checker";
+#endif
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::string folder = artifacts ? artifacts : ".";
+  std::filesystem::create_directories(folder);
+  std::string path = folder + "/message_dialog.png";
+  std::filesystem::remove(path);
+  MsgBoxTestReset(0);
+  bool saved = false;
+  WinTestCall([&] { saved = WinSaveScreenshot(WinGetActive(), path); });
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(MsgBoxShow(79, 16000000), 1);
+  MsgBoxTestReset(1);
+  EXPECT_TRUE(saved);
+  EXPECT_GT(std::filesystem::file_size(path), 200u);
+}

@@ -1,0 +1,89 @@
+// Stand-ins for NEWSTATIC and FTEXT_STATIC over the system STATIC class.
+#include "ui/ctl_standins.h"
+#include "platform/win.h"
+#include "ui/ctl_basics.h"
+
+#include <string>
+
+namespace {
+
+WinProc gStaticProc = nullptr;
+
+constexpr unsigned char kMarkOpen = 0xAB, kMarkClose = 0xBB;
+
+// The text as shown: the suffix cut (its alignment applied to the style), marks dropped for
+// the formatted-text label, line breaks as LF.
+std::string Prepare(WinHandle w, const char* text, bool marked) {
+  std::string s = text ? text : "";
+  CtlOptions o{};
+  CtlParseOptions(s.data(), o);
+  s.resize(std::char_traits<char>::length(s.c_str()));
+  uint32_t style = WinGetStyle(w) & ~0x3u;
+  if (o.alignment == 1) style |= SS_CENTER;
+  if (o.alignment == 2) style |= SS_RIGHT;
+  if (!marked && o.flagX) style |= SS_NOPREFIX;
+  if (marked) style |= SS_NOPREFIX;
+  WinSetLong(w, GWL_STYLE, static_cast<int32_t>(style));
+  if (o.font) WinSetUserData(w, static_cast<intptr_t>(o.font));
+  if (!marked) return s;
+  std::string out;
+  bool inMark = false;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u == kMarkOpen)
+      inMark = true;
+    else if (u == kMarkClose)
+      inMark = false;
+    else if (!inMark)
+      out += c == '\r' ? '\n' : c;
+  }
+  return out;
+}
+
+LResult Forward(WinHandle w, uint32_t msg, WParam wp, LParam lp, bool marked) {
+  switch (msg) {
+  case WM_NCCREATE: {
+    auto* cs = reinterpret_cast<WinCreateStruct*>(lp);
+    std::string text = Prepare(w, cs ? cs->name : nullptr, marked);
+    WinCreateStruct copy = cs ? *cs : WinCreateStruct{};
+    copy.name = text.c_str();
+    return WinCallProc(gStaticProc, w, msg, wp, reinterpret_cast<LParam>(&copy));
+  }
+  case WM_SETTEXT: {
+    std::string text = Prepare(w, reinterpret_cast<const char*>(lp), marked);
+    return WinCallProc(gStaticProc, w, msg, wp, reinterpret_cast<LParam>(text.c_str()));
+  }
+  case WM_SETFONT:
+    // The suffix's bold font wins over the dialog's.
+    if (WinGetUserData(w)) wp = static_cast<WParam>(WinGetUserData(w));
+    return WinCallProc(gStaticProc, w, msg, wp, lp);
+  default: return WinCallProc(gStaticProc, w, msg, wp, lp);
+  }
+}
+
+LResult NewStaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
+  return Forward(w, msg, wp, lp, false);
+}
+
+LResult FtextStaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
+  return Forward(w, msg, wp, lp, true);
+}
+
+void Register(const char* name, WinProc proc) {
+  WinClass existing{};
+  if (WinGetClassInfo(name, &existing)) return; // the real class is there
+  WinClass c{};
+  if (!WinGetClassInfo("STATIC", &c)) return;
+  gStaticProc = c.proc;
+  c.proc = proc;
+  c.style &= ~CS_GLOBALCLASS;
+  c.className = name;
+  WinRegisterClass(c);
+}
+
+} // namespace
+
+void CtlRegisterStandIns() {
+  Register("NEWSTATIC", NewStaticProc);
+  Register("FTEXT_STATIC", FtextStaticProc);
+}
