@@ -36,14 +36,6 @@ bool IsParentOf(int32_t personId, int32_t partnerId) {
   return (father && SameId(father, personId)) || (mother && SameId(mother, personId));
 }
 
-// The question names the child and the couple, given as {family, person}; the 32-bit message
-// argument cannot carry their address here, so the question goes without them for now.
-int16_t AskLinkChild(int32_t familyId, int32_t personId) {
-  (void)familyId;
-  (void)personId;
-  return MsgBoxShow(MSG_LINK_CHILD_ASK, 0);
-}
-
 bool SwapNeeded(int32_t husband, int32_t wife) {
   int16_t hs = PersonGetSex(husband);
   int16_t ws = PersonGetSex(wife);
@@ -156,7 +148,7 @@ int16_t FamilyCheckNewChild(int32_t familyId, int32_t personId) {
   LoadPerson(gPersonRec2, husband);
   RecGetString(gPersonRec2, TAG_LAST_NAME, husbandName, NAME_MAX);
   if (StrCompareNoCase(childName, husbandName) == 0) return 0;
-  return AskLinkChild(familyId, personId) == 1 ? 0 : 1;
+  return MsgBoxShowPair(MSG_LINK_CHILD_ASK, familyId, personId) == 1 ? 0 : 1;
 }
 
 int16_t FamilyCheckPartnerSex(int32_t personId, int32_t familyId) {

@@ -6,17 +6,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 int16_t ValueListToRows(MemHandle list, MemHandle grid) {
   int16_t count = ValueListCount(list);
   int16_t appended = 0;
+  std::vector<char> text(ITEM_MAX_SIZE - 100); // as long a text as a row part can hold
   for (int16_t i = 0; i < count; ++i) {
     int32_t value = 0;
-    char text[ITEM_DLG_TEXT_MAX];
-    if (!ValueListGet(list, i, &value, text, sizeof text)) break;
+    if (!ValueListGet(list, i, &value, text.data(), static_cast<int32_t>(text.size()))) break;
     MemHandle row = ItemNew(1, 0);
     if (!row) break;
-    ItemSetPart(row, 0, static_cast<int16_t>(std::strlen(text) + 1), text);
+    ItemSetPart(row, 0, static_cast<int16_t>(std::strlen(text.data()) + 1), text.data());
     ItemSetPart(row, 1, 4, &value);
     DynaListInsertRow(grid, row, -1);
     ++appended;

@@ -5,6 +5,7 @@
 #include "output/report_job.h"
 
 #include "core/res_strings.h"
+#include "editing/font_settings.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"

@@ -2,43 +2,7 @@
 // is weak, so the owner's definition takes its place.
 #include "output/out_pending.h"
 
-#include <cstring>
-
 #define KW_PENDING __attribute__((weak))
-
-KW_PENDING int16_t PersonGetFullName(int32_t, char* out, int16_t, int16_t) {
-  out[0] = 0;
-  return 0;
-}
-KW_PENDING void PersonGetFirstName(int32_t, char* out) {
-  out[0] = 0;
-}
-KW_PENDING int16_t PersonGetLastName(int32_t, char* out) {
-  out[0] = 0;
-  return 0;
-}
-
-KW_PENDING int16_t FieldCatalogueCount() {
-  return 0;
-}
-KW_PENDING int16_t FieldGetNth(int16_t, int16_t* fieldId, char* name) {
-  if (fieldId) *fieldId = 0;
-  if (name) name[0] = 0;
-  return 0;
-}
-KW_PENDING int16_t FieldGetKindAndName(int16_t, char* name) {
-  if (name) std::strcpy(name, "?");
-  return 0;
-}
-KW_PENDING int16_t FieldGetStyle(int16_t, int16_t fallback) {
-  return fallback;
-}
-
-KW_PENDING const char* FontListGetName(int16_t) {
-  return nullptr;
-}
-KW_PENDING FontSetting gFontSettings[9] = {};
-KW_PENDING char gFamilyFileName[PATH_PART_MAX + 1] = {};
 
 KW_PENDING void ColorPickGetRgb(ColorRgb* out, int16_t code) {
   static const uint8_t kPicker[88][3] = {
@@ -79,3 +43,10 @@ KW_PENDING int16_t gReportCounter = 0;
 KW_PENDING int16_t gRtfFont = 0;
 KW_PENDING int32_t gRtfColors = 0;
 KW_PENDING char gReportFolder[200] = {};
+
+KW_PENDING int16_t CiteNumGetMarker(int32_t, const char*, char* markerOut) {
+  markerOut[0] = 0;
+  return 0;
+}
+KW_PENDING int16_t gCiteMarkerStyle = 0;
+KW_PENDING int16_t gCiteEndnotes = 0;

@@ -53,3 +53,12 @@ void OutGenerationTitle(char* out, int16_t generation, int16_t ancestorWords);
 // at 28, 2 (a place, "Place: " first) at 40. value holds OUT_BLANK_VALUE_SIZE bytes.
 constexpr int OUT_BLANK_VALUE_SIZE = 512;
 void OutFillBlankValue(char* value, int16_t blankForm, int16_t widthKind);
+
+// Citation marks: a list of (source id, citation detail) entries.
+// Writes the marks of the list joined by ",", superscript unless the citation options say
+// otherwise, each a link to its endnote on web pages; frees the list and clears list.
+// Answers the number of marks.
+int16_t OutWriteCitations(MemHandle& list);
+// The person's name citations followed by the record's; 0 when memory runs out. Leaves the
+// person in gPersonRec.
+MemHandle OutPersonCitations(int32_t personId);

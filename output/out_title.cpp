@@ -6,6 +6,7 @@
 #include "core/date_today.h"
 #include "core/res_strings.h"
 #include "core/str_fields.h"
+#include "editing/font_settings.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"

@@ -3,9 +3,11 @@
 // a code as it is.
 #include "output/rtf_writer.h"
 
+#include "core/field_catalogue.h"
 #include "core/res_strings.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
+#include "ui/font_list.h"
 
 #include <algorithm>
 #include <vector>

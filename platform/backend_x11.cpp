@@ -7,7 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
+#include <cairo.h>
 #include <poll.h>
 
 #include <map>
@@ -128,12 +128,12 @@ public:
     netWmName_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     workArea_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
+    gc_ = XCreateGC(dpy_, root_, 0, nullptr);
     clip_.Init(dpy_, root_);
   }
   ~X11Backend() override {
-    for (auto& [h, x] : wins_)
-      if (x.cairo) cairo_surface_destroy(x.cairo);
     clip_.Shutdown();
+    XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
   }
 
@@ -162,7 +162,7 @@ public:
     if (WinData* owner = WinFind(top->owner); owner && wins_.count(owner->handle))
       XSetTransientForHint(dpy_, x, wins_[owner->handle].win);
     XDefineCursor(dpy_, x, CursorFor(cursor_));
-    wins_[top->handle] = XWin{x, nullptr, w, h, false};
+    wins_[top->handle] = XWin{x, false};
     byX_[x] = top->handle;
     TopTitle(top);
   }
@@ -170,7 +170,6 @@ public:
   void TopDestroyed(WinData* top) override {
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
-    if (it->second.cairo) cairo_surface_destroy(it->second.cairo);
     byX_.erase(it->second.win);
     XDestroyWindow(dpy_, it->second.win);
     wins_.erase(it);
@@ -193,7 +192,6 @@ public:
     int32_t w = std::max(1, top->rect.right - top->rect.left);
     int32_t h = std::max(1, top->rect.bottom - top->rect.top);
     XMoveResizeWindow(dpy_, it->second.win, top->rect.left, top->rect.top, w, h);
-    Resize(it->second, w, h);
     XFlush(dpy_);
   }
 
@@ -218,19 +216,27 @@ public:
     XFlush(dpy_);
   }
 
+  // Copies a part of the backing surface to the X window. The surface's pixels (32 bits,
+  // 0x00RRGGBB in the machine's order) are the layout of a 24-bit true-colour visual.
   void Present(WinData* top, const WinRect& r) override {
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || !it->second.mapped || !top->surface) return;
-    XWin& x = it->second;
-    if (!x.cairo) {
-      x.cairo = cairo_xlib_surface_create(dpy_, x.win, DefaultVisual(dpy_, screen_), x.w, x.h);
-    }
-    cairo_t* cr = cairo_create(x.cairo);
-    cairo_set_source_surface(cr, top->surface, 0, 0);
-    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(x.cairo);
+    int32_t sw = cairo_image_surface_get_width(top->surface);
+    int32_t sh = cairo_image_surface_get_height(top->surface);
+    WinRect c = WinRectIntersect(r, WinRect{0, 0, sw, sh});
+    if (WinRectEmpty(c)) return;
+    cairo_surface_flush(top->surface);
+    char* data = reinterpret_cast<char*>(cairo_image_surface_get_data(top->surface));
+    XImage* img =
+        XCreateImage(dpy_, DefaultVisual(dpy_, screen_), DefaultDepth(dpy_, screen_), ZPixmap, 0,
+                     data, static_cast<unsigned>(sw), static_cast<unsigned>(sh), 32,
+                     cairo_image_surface_get_stride(top->surface));
+    if (!img) return;
+    img->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+    XPutImage(dpy_, it->second.win, gc_, img, c.left, c.top, c.left, c.top,
+              static_cast<unsigned>(c.right - c.left), static_cast<unsigned>(c.bottom - c.top));
+    img->data = nullptr; // the surface's, not the image's
+    XDestroyImage(img);
     XFlush(dpy_);
   }
 
@@ -300,8 +306,6 @@ public:
 private:
   struct XWin {
     Window win;
-    cairo_surface_t* cairo;
-    int32_t w, h;
     bool mapped;
   };
 
@@ -312,12 +316,6 @@ private:
     ::Cursor c = XCreateFontCursor(dpy_, shape);
     cursors_[shape] = c;
     return c;
-  }
-
-  void Resize(XWin& x, int32_t w, int32_t h) {
-    x.w = w;
-    x.h = h;
-    if (x.cairo) cairo_xlib_surface_set_size(x.cairo, w, h);
   }
 
   WinHandle Find(Window x) {
@@ -350,8 +348,6 @@ private:
       int x = 0, y = 0;
       Window child;
       XTranslateCoordinates(dpy_, e.xconfigure.window, root_, 0, 0, &x, &y, &child);
-      XWin& xw = wins_[h];
-      Resize(xw, e.xconfigure.width, e.xconfigure.height);
       WinRect now{x, y, x + e.xconfigure.width, y + e.xconfigure.height};
       if (now.left == w->rect.left && now.top == w->rect.top && now.right == w->rect.right &&
           now.bottom == w->rect.bottom)
@@ -417,6 +413,7 @@ private:
   int screen_;
   Window root_;
   Atom wmProtocols_, wmDelete_, netWmName_, utf8_, workArea_;
+  GC gc_;
   std::map<WinHandle, XWin> wins_;
   std::map<Window, WinHandle> byX_;
   std::map<unsigned, ::Cursor> cursors_;

@@ -116,8 +116,14 @@ void Paint(WinHandle w, BarState& st) {
   bool v = Vertical(w);
   Geometry g = Measure(w, st);
   bool enabled = WinIsEnabled(w) && !st.arrowsDisabled && st.si.max > st.si.min;
-  GdiBrush track = CtlParentBrush(w, dc, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR);
-  GdiFillRect(dc, rc, track);
+  // The track is lighter than the buttons on it, unless the parent chooses its own brush.
+  GdiBrush chosen = 0;
+  if (WinHandle parent = WinGetParent(w))
+    chosen = static_cast<GdiBrush>(
+        WinSendMessage(parent, WM_CTLCOLORSCROLLBAR, dc, static_cast<LParam>(w)));
+  GdiBrush light = chosen ? 0 : GdiCreateSolidBrush(GdiRgb(224, 224, 224));
+  GdiFillRect(dc, rc, chosen ? chosen : light);
+  if (light) GdiDeleteObject(light);
   auto box = [&](int32_t a, int32_t b) {
     return v ? WinRect{0, a, rc.right, b} : WinRect{a, 0, b, rc.bottom};
   };

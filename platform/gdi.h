@@ -24,6 +24,7 @@ using GdiFont = GdiObject;
 using GdiBitmap = GdiObject;
 using GdiRgn = GdiObject;
 using GdiPalette = GdiObject;
+using GdiMetafile = GdiObject;
 using GdiColor = uint32_t;
 // Points and sizes are the window system's records; the drawing names stand for the same.
 using GdiPoint = WinPoint;
@@ -58,7 +59,7 @@ constexpr int WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 
 
 // Object types (GdiGetObjectType, GdiGetCurrentObject).
 constexpr int OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7,
-              OBJ_REGION = 8, OBJ_MEMDC = 10;
+              OBJ_REGION = 8, OBJ_MEMDC = 10, OBJ_ENHMETADC = 12, OBJ_ENHMETAFILE = 13;
 
 // Pen styles.
 constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
@@ -331,6 +332,19 @@ bool GdiBitBlt(GdiDC dst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC src,
 // Nearest-pixel scaling; a negative width or height mirrors.
 bool GdiStretchBlt(GdiDC dst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC src, int32_t sx,
                    int32_t sy, int32_t sw, int32_t sh, uint32_t rop);
+
+// ---- Pictures (enhanced metafiles) -----------------------------------------------------------
+
+// A picture is recorded by drawing into its DC; here it keeps the drawing as pixels (what the
+// desktop's clipboard carries as an image). frame: the picture's size in 0.01 mm, turned into
+// pixels of the reference DC's device (the screen when 0); null: 1 x 1 pixel. The picture
+// starts white.
+GdiDC GdiCreateEnhMetaFile(GdiDC reference, const WinRect* frame, std::string_view description);
+GdiMetafile GdiCloseEnhMetaFile(GdiDC dc); // the DC ends; 0 when dc is no picture DC
+bool GdiPlayEnhMetaFile(GdiDC dc, GdiMetafile mf, const WinRect& rc); // scaled into rc
+std::string GdiGetEnhMetaFileDescription(GdiMetafile mf);
+cairo_surface_t* GdiGetEnhMetaFileSurface(GdiMetafile mf); // owned by the picture
+bool GdiDeleteEnhMetaFile(GdiMetafile mf);
 
 // ---- Fonts and text ------------------------------------------------------------------------
 

@@ -237,7 +237,11 @@ GdiDC GdiCreateDCForSurface(cairo_surface_t* surface, int32_t originX, int32_t o
 }
 
 void GdiDeleteDC(GdiDC h) {
+  DC* dc = FindDC(h);
+  if (!dc) return;
+  GdiBitmap picture = dc->picture;
   D().dcs.erase(h);
+  if (picture) GdiDeleteObject(picture);
 }
 
 GdiDC GdiCreateCompatibleDC(GdiDC) {

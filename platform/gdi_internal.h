@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -114,11 +115,15 @@ struct PaletteObj {
 struct RegionObj {
   Region rgn;
 };
+struct MetafileObj {
+  GdiBitmap picture = 0; // owned
+  std::string description;
+};
 
 struct Object {
   int type = 0; // OBJ_*
   bool stock = false;
-  std::variant<PenObj, BrushObj, BitmapObj, FontObj, PaletteObj, RegionObj> data;
+  std::variant<PenObj, BrushObj, BitmapObj, FontObj, PaletteObj, RegionObj, MetafileObj> data;
 };
 
 GdiObject AddObject(Object obj);
@@ -177,6 +182,8 @@ struct DC {
   int32_t originX = 0, originY = 0;
   std::optional<Region> baseClip; // surface units; none: the whole surface
   bool memory = false;
+  GdiBitmap picture = 0;   // a picture's DC owns the bitmap it records into
+  std::string description; // of that picture
   bool mono = false;
   DCState s;
   std::vector<DCState> saved;

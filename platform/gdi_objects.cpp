@@ -184,8 +184,11 @@ bool GdiDeleteObject(GdiObject h) {
   auto it = t.objects.find(h);
   if (it == t.objects.end()) return false;
   if (it->second.stock) return true;
+  GdiBitmap picture = 0;
+  if (auto* mf = std::get_if<MetafileObj>(&it->second.data)) picture = mf->picture;
   ReleaseObjectFromDCs(h);
   t.objects.erase(h);
+  if (picture) GdiDeleteObject(picture);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/memory.h"
 #include "platform/win_types.h"
+#include "ui/text_style.h"
 
 #include <cstdint>
 #include <string>
@@ -84,6 +85,14 @@ int16_t CtlWaitDoubleClick();  // 1 when a second left press follows in time
 int16_t CtlTextHeight(GdiDC dc, const char* text, int16_t length);
 int16_t CtlTextWidth(GdiDC dc, const char* text, int16_t length);
 
+// ---- Clipboard text (the caller opens, empties and closes the clipboard around the puts)
+void ClipOpen();
+void ClipClose();
+void ClipEmpty();
+// Puts length bytes of text and a terminating zero in the format; CF_OEMTEXT also gets a
+// line feed after each carriage return not followed by one. Length 0 puts nothing.
+int16_t ClipPutText(uint32_t format, const char* text, int32_t length);
+
 // ---- Scroll bar of the lists: a block with the bar's window and its SCROLLINFO
 struct ScrollBarBlock {
   WinHandle window;
@@ -118,6 +127,12 @@ LResult MenuWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
 
 // A font of the id table, owned by the caller (0 when it cannot be made).
 uint32_t CtlCreateFont(int16_t fontId);
+
+// Font setting styleNo (0 to 8) as a text style in black with the file's citation colour;
+// words 4 to 6 stay as they were. Answers 1.
+int16_t CtlGetTextStyle(int16_t styleNo, TextStyle& out);
+// Fills the style's ascent and descent words from its font.
+void FtextMeasureStyle(TextStyle& style);
 
 // ---- Program folder and version
 // The program folder from velmor.ini in the Windows folder ([Kth7m] kthdir), without a

@@ -1,8 +1,10 @@
 // Drawing, mouse and font helpers of the toolkit: fonts by id, text measuring, the XOR frame
 // of drag outlines, the screen DC slot, the cursor and the double-click wait.
+#include "editing/font_settings.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/font_list.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,11 +22,16 @@ GdiDC gSavedDrawDC = 0;
 GdiDC gPushedScreenDC = 0;
 uint32_t gDoubleClickTime = 0;
 
-// The family file's nine font settings as fonts 0 to 12 read them; empty entries until a
-// family file's settings are reachable from here.
+// The family file's nine font settings as fonts 0 to 12 read them: the face through the
+// setting's font-list number (none gives an empty face, and the system's default).
 void ReadSettingFonts(CtlSettingFont (&out)[9]) {
-  for (auto& s : out)
-    s = CtlSettingFont{};
+  for (int n = 0; n < 9; ++n) {
+    const FontSetting& f = gFontSettings[n];
+    const char* face = FontListGetName(f.fontNumber);
+    out[n].face = face ? face : "";
+    out[n].points = f.pointSize;
+    out[n].style = f.style;
+  }
 }
 
 } // namespace

@@ -15,7 +15,11 @@ constexpr unsigned char kMarkOpen = 0xAB, kMarkClose = 0xBB;
 // the formatted-text label, line breaks as LF.
 std::string Prepare(WinHandle w, const char* text, bool marked) {
   std::string s = text ? text : "";
+  // Letters a new suffix does not name keep what the control shows now.
   CtlOptions o{};
+  uint32_t align = WinGetStyle(w) & 0x3u;
+  o.alignment = static_cast<int16_t>(align == SS_CENTER ? 1 : align == SS_RIGHT ? 2 : 0);
+  o.font = static_cast<uint32_t>(WinGetUserData(w));
   CtlParseOptions(s.data(), o);
   s.resize(std::char_traits<char>::length(s.c_str()));
   uint32_t style = WinGetStyle(w) & ~0x3u;

@@ -1,6 +1,7 @@
 // Automatic report file names, their initials, and report titles.
 #include "core/date_format.h"
 #include "core/date_today.h"
+#include "core/family_file.h"
 #include "output/out_pending.h"
 #include "output/report_job.h"
 

@@ -2,6 +2,7 @@
 // and the failures that must leave nothing behind.
 #include "tests/output/out_capture.h"
 
+#include "editing/font_settings.h"
 #include "output/out_pending.h"
 #include "platform/os_file.h"
 #include "ui/msgbox.h"

@@ -1,5 +1,7 @@
 #include "tests/platform/dlg_test_util.h"
 
+#include "platform/clipboard.h"
+
 #include <string>
 #include <vector>
 
@@ -53,6 +55,9 @@ protected:
   WinHandle Item(int32_t id) { return DlgGetItem(dlg, id); }
   void TearDown() override {
     if (dlg) WinDestroy(dlg);
+    ClipOpenClipboard(0); // the clipboard keeps what the fields copied until emptied
+    ClipEmptyClipboard();
+    ClipCloseClipboard();
     DlgTest::TearDown();
   }
 };

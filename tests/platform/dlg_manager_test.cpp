@@ -216,3 +216,20 @@ TEST_F(DlgManager, ItemHelpersReadAndWriteNumbersAndChecks) {
   EXPECT_EQ(DlgIsButtonChecked(dlg, 106), BST_CHECKED);
   WinDestroy(dlg);
 }
+
+TEST_F(DlgManager, PlainMessageBoxButtonsKeysAndIcon) {
+  WinIcon icon = 0;
+  WinTestCall([&icon] {
+    icon = static_cast<WinIcon>(DlgSendItemMessage(WinGetActive(), 20, STM_GETICON, 0, 0));
+  });
+  WinTestText("n");
+  EXPECT_EQ(DlgMessageBox(0, "Save the changes?", "Kinweave", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(icon, WinLoadIcon(IDI_QUESTION));
+  WinTestKeyPress(VK_ESCAPE); // no Cancel button: Esc does nothing
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(DlgMessageBox(0, "Save?", "", MB_YESNO), IDYES);
+  WinTestKeyPress(VK_ESCAPE); // OK alone: Esc answers OK
+  EXPECT_EQ(DlgMessageBox(0, "Printed.", "", MB_OK), IDOK);
+  WinTestKeyPress(VK_ESCAPE);
+  EXPECT_EQ(DlgMessageBox(0, "Go on?", "", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+}

@@ -37,6 +37,7 @@ TEST_F(Progress, ShowsTextAndCancelLineAndReportsEsc) {
   ProgressOpen(kValidating, 100, 1);
   ASSERT_NE(gProgressDlg, 0u);
   EXPECT_EQ(DlgGetItemTextString(gProgressDlg, 101), "Validating...");
+  EXPECT_EQ(WinGetStyle(DlgGetItem(gProgressDlg, 101)) & 3u, SS_CENTER); // from its suffix
   EXPECT_TRUE(WinIsVisible(DlgGetItem(gProgressDlg, 103)));
   EXPECT_EQ(DlgGetItemTextString(gProgressDlg, 103), "Press Esc to cancel");
   EXPECT_EQ(ProgressStep(10), 0);

@@ -1,0 +1,72 @@
+// Citation marks after a line of a report, and the citations of a person.
+#include "output/out_primitives.h"
+
+#include "core/list.h"
+#include "core/record_buffers.h"
+#include "core/record_tags.h"
+#include "core/value_list.h"
+#include "output/html_writer.h"
+#include "output/out_pending.h"
+#include "output/report_job.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t CITE_DETAIL_MAX = 65536;
+constexpr int MARKER_SIZE = 64;
+
+bool IsHtml() {
+  return gOutDest == OUT_BROWSER || gOutDest == OUT_WEB_FOLDER;
+}
+
+} // namespace
+
+int16_t OutWriteCitations(MemHandle& list) {
+  if (!list) return 0;
+  int16_t count = ValueListCount(list);
+  std::vector<char> detail(CITE_DETAIL_MAX);
+  int16_t previous = 0;
+  for (int16_t i = 0; i < count; ++i) {
+    int32_t source = 0;
+    ValueListGet(list, i, &source, detail.data(), CITE_DETAIL_MAX);
+    char marker[MARKER_SIZE] = {};
+    int16_t number = CiteNumGetMarker(source, detail.data(), marker);
+    if (i == 0)
+      previous = OutSetStyle(gCiteMarkerStyle == 0 ? OUT_SUPERSCRIPT : 0);
+    else
+      OutWriteText(",");
+    bool link = gCiteEndnotes && IsHtml();
+    if (link) {
+      char href[PATH_FULL_MAX + 1];
+      HtmlSourceNoteHref(href, number, gReportJob ? gReportJob->kind : 0);
+      OutWriteLink(href);
+    }
+    OutWriteText(marker);
+    if (link) OutWriteLink(nullptr);
+  }
+  if (count > 0) OutSetStyle(previous);
+  MemFree(list);
+  list = 0;
+  return count;
+}
+
+MemHandle OutPersonCitations(int32_t personId) {
+  ListReadRecord(REC_PERSON, gPersonRec, personId);
+  MemHandle list = ValueListLoad(gPersonRec, TAG_NAME_CITATIONS, VALUE_LIST_IN_FIELD);
+  MemHandle record = ValueListLoad(gPersonRec, TAG_CITATIONS, VALUE_LIST_IN_FIELD);
+  if (!list || !record) {
+    if (list) MemFree(list);
+    if (record) MemFree(record);
+    return 0;
+  }
+  std::vector<char> detail(CITE_DETAIL_MAX);
+  int16_t count = ValueListCount(record);
+  for (int16_t i = 0; i < count; ++i) {
+    int32_t source = 0;
+    ValueListGet(record, i, &source, detail.data(), CITE_DETAIL_MAX);
+    if (ValueListInsert(list, -1, source, detail.data())) break;
+  }
+  MemFree(record);
+  return list;
+}
