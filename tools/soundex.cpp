@@ -1,42 +1,92 @@
-// Plain Soundex until the name index brings its own normalisation (name prefixes and the
-// like): the first letter, then the digit codes of the others, padded with '0'.
+// Soundex coding of surnames, with this program's own treatment of H and W: they belong to
+// group 0 with the vowels, so they separate two equal digits.
 #include "tools/soundex.h"
 
+#include "core/chars.h"
+#include "core/str_edit.h"
+#include "platform/os_system.h"
+#include "tools/name_index.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
-constexpr int SOUNDEX_SCAN_MAX = 50;
+constexpr int32_t kScanMax = 50;
+constexpr int kNoGroup = -1;
 
-char CodeOf(char c) {
-  // A-Z: 0 for vowels and H, W, Y.
-  static const char kCodes[] = "01230120022455012623010202";
-  return (c >= 'A' && c <= 'Z') ? kCodes[c - 'A'] : '0';
+const char* const kGroups[7] = {"AEIOUYWH", "BPFV", "CSKGJQXZ", "DT", "L", "MN", "R"};
+
+int GroupOf(char c) {
+  for (int g = 0; g < 7; ++g)
+    if (c && std::strchr(kGroups[g], c)) return g;
+  return kNoGroup;
+}
+
+uint32_t CodeOfText(const std::string& text) {
+  char code[4] = {0, '0', '0', '0'};
+  int produced = 0, previous = kNoGroup;
+  int32_t scan = std::min<int32_t>(static_cast<int32_t>(text.size()), kScanMax);
+  for (int32_t i = 0; i < scan && produced < 4; ++i) {
+    char c = text[i];
+    if (static_cast<unsigned char>(c) == 0xAE) c = 'A';
+    if (c < 'A' || c > 'Z') continue;
+    int group = GroupOf(c);
+    if (group == previous) continue;
+    previous = group;
+    if (produced == 0) {
+      code[produced++] = c;
+    } else if (group > 0) {
+      code[produced++] = static_cast<char>('0' + group);
+    }
+  }
+  return SoundexPackText(code);
 }
 
 } // namespace
 
 uint32_t SoundexEncodeName(char* text) {
-  char* out = text;
-  for (const char* p = text; *p; ++p) {
-    char c = *p;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') *out++ = c;
+  if (!text) return SoundexEncodeName(nullptr, 0);
+  return SoundexEncodeName(text, static_cast<int32_t>(std::strlen(text)) + 1);
+}
+
+uint32_t SoundexEncodeName(char* text, int32_t textSize) {
+  if (!text || textSize < 1) {
+    char none[4] = {0, '0', '0', '0'};
+    return SoundexPackText(none);
   }
-  *out = 0;
-  if (!text[0]) return 0;
-  char code[4] = {text[0], '0', '0', '0'};
-  int n = 1;
-  char last = CodeOf(text[0]);
-  for (int i = 1; text[i] && i < SOUNDEX_SCAN_MAX && n < 4; ++i) {
-    char d = CodeOf(text[i]);
-    if (d != '0' && d != last) code[n++] = d;
-    last = d;
+  std::string name =
+      IndexNormalizeText(std::string(text, strnlen(text, textSize)), IndexPrefixLetters(), nullptr);
+  StrToUpper(name.data());
+  size_t keep = std::min<size_t>(name.size(), static_cast<size_t>(textSize - 1));
+  std::memcpy(text, name.data(), keep);
+  text[keep] = 0;
+  return CodeOfText(name);
+}
+
+char SoundexLetterDigit(char letter, int16_t mode) {
+  if (mode == 0) return letter;
+  int group = GroupOf(letter);
+  if (group == kNoGroup) {
+    OsBeep();
+    group = 0;
   }
-  return (static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8) |
-         static_cast<uint8_t>(code[3]);
+  return group == 0 ? 0 : static_cast<char>('0' + group);
+}
+
+uint32_t SoundexPackText(char* fourChars) {
+  fourChars[0] = static_cast<char>(CharsToUpper(static_cast<unsigned char>(fourChars[0])));
+  return (static_cast<uint32_t>(static_cast<uint8_t>(fourChars[0])) << 24) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(fourChars[1])) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(fourChars[2])) << 8) |
+         static_cast<uint8_t>(fourChars[3]);
+}
+
+uint16_t SoundexIndexKey(uint32_t code) {
+  uint32_t letter = (code >> 24) & 31, d1 = (code >> 16) & 7, d2 = (code >> 8) & 7, d3 = code & 7;
+  return static_cast<uint16_t>(letter << 9 | d1 << 6 | d2 << 3 | d3);
 }
 
 void SoundexFormatCode(uint32_t code, char* out) {

@@ -64,7 +64,9 @@ void Initialise(WinHandle hDlg, const Request& req) {
       CtlCentreItem(hDlg, IDOK);
     }
   }
-  std::vector<std::string> args = MsgBoxArgTexts(req.messageNo, req.arg);
+  // A text without a place for the argument needs no look-up of names or fields.
+  std::vector<std::string> args;
+  if (layout.text.find('%') != std::string::npos) args = MsgBoxArgTexts(req.messageNo, req.arg);
   std::string text = args.empty() ? layout.text : MsgBoxFormat(layout.text, args);
   if (text.size() > MSG_TEXT_MAX) text.resize(MSG_TEXT_MAX);
   DlgSetItemText(hDlg, kTextItem, text);

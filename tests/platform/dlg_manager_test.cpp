@@ -216,3 +216,43 @@ TEST_F(DlgManager, ItemHelpersReadAndWriteNumbersAndChecks) {
   EXPECT_EQ(DlgIsButtonChecked(dlg, 106), BST_CHECKED);
   WinDestroy(dlg);
 }
+
+TEST_F(DlgManager, PlainMessageBoxButtonsKeysAndIcon) {
+  WinIcon icon = 0;
+  WinTestCall([&icon] {
+    icon = static_cast<WinIcon>(DlgSendItemMessage(WinGetActive(), 20, STM_GETICON, 0, 0));
+  });
+  WinTestText("n");
+  EXPECT_EQ(DlgMessageBox(0, "Save the changes?", "Kinweave", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(icon, WinLoadIcon(IDI_QUESTION));
+  WinTestKeyPress(VK_ESCAPE); // no Cancel button: Esc does nothing
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(DlgMessageBox(0, "Save?", "", MB_YESNO), IDYES);
+  WinTestKeyPress(VK_ESCAPE); // OK alone: Esc answers OK
+  EXPECT_EQ(DlgMessageBox(0, "Printed.", "", MB_OK), IDOK);
+  WinTestKeyPress(VK_ESCAPE);
+  EXPECT_EQ(DlgMessageBox(0, "Go on?", "", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+}
+
+TEST_F(DlgManager, TabOrderRunsThroughAChildDialogPage) {
+  ResDlgTemplate host = DlgTestTemplate(200, 120);
+  host.items.push_back(
+      DlgTestItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 10, 100, 50, 14, "OK"));
+  WinHandle dlg = DlgCreateIndirectParam(host, 0, RecordingProc, 0);
+  ResDlgTemplate page = DlgTestTemplate(180, 80);
+  page.style = WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT;
+  page.items.push_back(DlgTestItem("EDIT", WS_TABSTOP | WS_BORDER, 100, 4, 4, 80, 12));
+  page.items.push_back(DlgTestItem("EDIT", WS_TABSTOP | WS_BORDER, 101, 4, 20, 80, 12));
+  WinHandle pageDlg = DlgCreateIndirectParam(page, dlg, RecordingProc, 0);
+  ASSERT_NE(pageDlg, 0u);
+  EXPECT_EQ(WinGetParent(pageDlg), dlg);
+  WinSetFocus(DlgGetItem(dlg, IDOK));
+  const WinHandle order[] = {DlgGetItem(pageDlg, 100), DlgGetItem(pageDlg, 101),
+                             DlgGetItem(dlg, IDOK)};
+  for (WinHandle expected : order) {
+    WinTestKeyPress(VK_TAB);
+    DlgTestPump(dlg);
+    EXPECT_EQ(WinGetFocus(), expected);
+  }
+  WinDestroy(dlg);
+}

@@ -95,6 +95,19 @@ TEST_F(MsgBox, TestAnswerGoesThroughTheRealDialog) {
   EXPECT_EQ(WinTestPending(), 0u);
 }
 
+TEST_F(MsgBox, MoveChildUsesItsOwnDialogAndAnswersDuplicate) {
+  std::string fixed;
+  WinTestCall([&fixed] {
+    WinHandle dlg = WinGetActive();
+    fixed = DlgGetItemTextString(dlg, 0xFFFF);
+    EXPECT_TRUE(WinIsVisible(DlgGetItem(dlg, 2)));
+    DlgSendItemMessage(dlg, 7, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(MsgBoxShowPair(18, 1, 2), 7);
+  EXPECT_EQ(fixed,
+            "You can move the child button to this card or create a duplicate child button.");
+}
+
 TEST(X11Smoke, MessageDialogScreenshot) {
   const char* backend = std::getenv("KW_BACKEND");
   if (!backend || std::string(backend) != "x11") GTEST_SKIP() << "needs KW_BACKEND=x11";

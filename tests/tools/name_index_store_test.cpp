@@ -1,0 +1,289 @@
+// The name index in the family file: it round-trips through close and open, and a damaged,
+// missing or out-of-date copy is rebuilt from the people without a message and without
+// reading past what was stored.
+#include "tests/tools/name_index_fixture.h"
+
+#include "core/res_strings.h"
+
+#include <functional>
+
+namespace {
+
+class NameIndexStoreTest : public NameIndexTest {
+protected:
+  // A file of four people whose index (with two stored orders) was saved at close.
+  void SavedFamily() {
+    CreateFamilyFile();
+    Person(1, "John", "Smith", 1);
+    Person(2, "Ann", "Smith", 2);
+    Person(3, "Mary", "Brown", 2);
+    Person(4, "Carl", "Adams", 1);
+    OpenIndex();
+    Order(INDEX_FIRST_LAST);
+    CloseAll();
+  }
+  // Opens the file with the store alone, changes it, and closes it again.
+  void Tamper(const std::function<void()>& change) {
+    ASSERT_EQ(Open(), 0);
+    change();
+    Close();
+  }
+  // The index is the one saved when person 3 is still Brown; rebuilt when she is Zorn.
+  std::vector<int32_t> ByLastName() { return Order(INDEX_LAST_FIRST); }
+  const std::vector<int32_t> kSaved = {4, 3, 2, 1};
+  const std::vector<int32_t> kRebuilt = {4, 2, 1, 3};
+};
+
+TEST_F(NameIndexStoreTest, IndexRoundTripsThroughCloseAndOpen) {
+  SavedFamily();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 28u + 16u * 4u);
+    EXPECT_EQ(Item(INDEX_LAST_FIRST).size(), 40u + 4u * 4u);
+    EXPECT_EQ(Item(INDEX_FIRST_LAST).size(), 40u + 4u * 4u);
+    EXPECT_TRUE(Item(INDEX_SOUNDEX_LAST).empty());
+    Rename(3, "Mary", "Zorn"); // the stored index does not know
+  });
+  OpenAll();
+  EXPECT_EQ(ByLastName(), kSaved);
+  EXPECT_EQ(IndexGetSortBytes(INDEX_FIRST_LAST), 56);
+  EXPECT_EQ(Order(INDEX_FIRST_LAST), (std::vector<int32_t>{2, 4, 1, 3}));
+  // Edits made while open are saved with it.
+  IndexUpdatePerson(3);
+  ReopenAll();
+  EXPECT_EQ(ByLastName(), kRebuilt);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+TEST_F(NameIndexStoreTest, StaleOrdersAreStoredAsTheyAreAndMergedAfterLoad) {
+  SavedFamily();
+  OpenAll();
+  Rename(3, "Mary", "Zorn");
+  IndexUpdatePerson(3);
+  CloseAll();
+  Tamper([&] {
+    std::vector<uint8_t> item = Item(INDEX_FIRST_LAST);
+    EXPECT_EQ(Get<int16_t>(item, 2), 0); // not up to date
+    EXPECT_EQ(Get<int32_t>(item, 24), 3);
+  });
+  OpenAll();
+  EXPECT_EQ(Order(INDEX_FIRST_LAST), (std::vector<int32_t>{2, 4, 1, 3}));
+  EXPECT_EQ(ByLastName(), kRebuilt);
+}
+
+TEST_F(NameIndexStoreTest, DamagedBlobsAreRebuiltWithoutAMessage) {
+  using Bytes = std::vector<uint8_t>;
+  struct Damage {
+    const char* what;
+    std::function<void(NameIndexStoreTest&)> apply;
+  };
+  auto entries = [](const std::function<void(Bytes&)>& f) {
+    Bytes b = Blob(BLOB_INDEX_ENTRIES);
+    f(b);
+    Put<uint16_t>(b, 2, TableSum(b));
+    StorePutBlob(BLOB_INDEX_ENTRIES, b.data(), static_cast<int32_t>(b.size()));
+  };
+  auto strings = [](const std::function<void(Bytes&)>& f) {
+    Bytes b = Blob(BLOB_INDEX_STRINGS);
+    f(b);
+    Put<uint16_t>(b, 2, StringsSum(b));
+    StorePutBlob(BLOB_INDEX_STRINGS, b.data(), static_cast<int32_t>(b.size()));
+  };
+  std::vector<Damage> cases = {
+      {"entries missing", [](auto&) { StorePutBlob(BLOB_INDEX_ENTRIES, nullptr, 0); }},
+      {"strings missing", [](auto&) { StorePutBlob(BLOB_INDEX_STRINGS, nullptr, 0); }},
+      {"entries checksum",
+       [](auto&) {
+         Bytes b = Blob(BLOB_INDEX_ENTRIES);
+         b[12 + 16 + 4] ^= 1;
+         StorePutBlob(BLOB_INDEX_ENTRIES, b.data(), static_cast<int32_t>(b.size()));
+       }},
+      {"entries cut short", [&](auto&) { entries([](Bytes& b) { b.resize(b.size() - 5); }); }},
+      {"count beyond the blob",
+       [&](auto&) { entries([](Bytes& b) { Put<int32_t>(b, 4, 1000000); }); }},
+      {"negative count", [&](auto&) { entries([](Bytes& b) { Put<int32_t>(b, 4, -3); }); }},
+      {"last-name number past the texts",
+       [&](auto&) { entries([](Bytes& b) { Put<int32_t>(b, 12 + 16 * 2 + 8, 99999); }); }},
+      {"absent person with a name",
+       [&](auto&) { entries([](Bytes& b) { Put<int32_t>(b, 12 + 12, 3); }); }},
+      {"wrong version", [&](auto&) { entries([](Bytes& b) { Put<int16_t>(b, 0, 0x400); }); }},
+      {"strings checksum",
+       [](auto&) {
+         Bytes b = Blob(BLOB_INDEX_STRINGS);
+         b[20] ^= 2;
+         StorePutBlob(BLOB_INDEX_STRINGS, b.data(), static_cast<int32_t>(b.size()));
+       }},
+      {"text length past the end",
+       [&](auto&) { strings([](Bytes& b) { Put<int16_t>(b, 16, 30000); }); }},
+      {"used bytes past the blob",
+       [&](auto&) { strings([](Bytes& b) { Put<int32_t>(b, 12, 0x7FFFFFF0); }); }},
+      {"text count too high", [&](auto&) { strings([](Bytes& b) { Put<int32_t>(b, 8, 50); }); }},
+      {"texts out of order",
+       [&](auto&) {
+         strings([](Bytes& b) {
+           // "ADAMS" and "BROWN" swapped: the same bytes, so the same checksum.
+           Bytes a(b.begin() + 16, b.begin() + 24), c(b.begin() + 24, b.begin() + 32);
+           std::copy(c.begin(), c.end(), b.begin() + 16);
+           std::copy(a.begin(), a.end(), b.begin() + 24);
+         });
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SavedFamily();
+    Tamper([&] {
+      Rename(3, "Mary", "Zorn");
+      c.apply(*this);
+    });
+    OpenAll();
+    EXPECT_EQ(ByLastName(), kRebuilt);
+    EXPECT_EQ(MsgBoxShownCount(), 0);
+    CloseAll();
+    // The rebuilt index was saved whole.
+    OpenAll();
+    EXPECT_EQ(ByLastName(), kRebuilt);
+    CloseAll();
+  }
+}
+
+TEST_F(NameIndexStoreTest, DamagedOrdersAreDroppedAndBuiltAgain) {
+  using Bytes = std::vector<uint8_t>;
+  struct Damage {
+    const char* what;
+    std::function<void(Bytes&)> apply;
+    bool fixSum;
+  };
+  std::vector<Damage> cases = {
+      {"checksum", [](Bytes& b) { b[40] ^= 1; }, false},
+      {"capacity past the item", [](Bytes& b) { Put<int32_t>(b, 20, 1000000); }, true},
+      {"count above capacity", [](Bytes& b) { Put<int32_t>(b, 24, 9); }, true},
+      {"id past the table", [](Bytes& b) { Put<int32_t>(b, 40, 5000); }, true},
+      {"id twice", [](Bytes& b) { Put<int32_t>(b, 44, Get<int32_t>(b, 40)); }, true},
+      {"out of order",
+       [](Bytes& b) {
+         int32_t a = Get<int32_t>(b, 40);
+         Put<int32_t>(b, 40, Get<int32_t>(b, 52));
+         Put<int32_t>(b, 52, a);
+       },
+       true},
+      {"too short", [](Bytes& b) { b.resize(40); }, false},
+      {"wrong sort kind", [](Bytes& b) { Put<int16_t>(b, 4, 2); }, true},
+      {"stray text block", [](Bytes& b) { Put<uint32_t>(b, 36, 12345); }, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SavedFamily();
+    Tamper([&] {
+      Bytes b = Item(INDEX_LAST_FIRST);
+      c.apply(b);
+      if (c.fixSum) Put<uint16_t>(b, 0, ListSum(b));
+      PutItem(INDEX_LAST_FIRST, b);
+    });
+    OpenAll();
+    EXPECT_EQ(ByLastName(), kSaved);
+    EXPECT_EQ(IndexGetSortBytes(INDEX_LAST_FIRST), 56);
+    CloseAll();
+  }
+}
+
+TEST_F(NameIndexStoreTest, FileNotClosedCleanlyIsRebuilt) {
+  SavedFamily();
+  Tamper([&] { Rename(3, "Mary", "Zorn"); });
+  CloseUnclean();
+  OpenAll();
+  EXPECT_EQ(StoreWasUnclean(), 1);
+  EXPECT_EQ(ByLastName(), kRebuilt);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+TEST_F(NameIndexStoreTest, CtrlHeldSkipsTheRebuildQuietlyAndTheStaleCopyGoes) {
+  SavedFamily();
+  CloseUnclean();
+  OsSetKeyDown(0x11, true);
+  OpenAll();
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  EXPECT_EQ(gIndexEntries, 0u);
+  EXPECT_EQ(IndexGetOrderedList(INDEX_LAST_FIRST, 0, 0), 0u);
+  EXPECT_EQ(IndexRebuild(), INDEX_NO_MEMORY);
+  Rename(3, "Mary", "Zorn"); // changed while there is no index
+  OsSetKeyDown(0x11, false);
+  CloseAll();
+  Tamper([&] {
+    EXPECT_TRUE(Blob(BLOB_INDEX_ENTRIES).empty());
+    EXPECT_TRUE(Item(INDEX_LAST_FIRST).empty());
+  });
+  OpenAll();
+  EXPECT_EQ(ByLastName(), kRebuilt);
+}
+
+TEST_F(NameIndexStoreTest, CtrlHeldWithASoundIndexLoadsIt) {
+  SavedFamily();
+  OsSetKeyDown(0x11, true);
+  OpenAll();
+  EXPECT_EQ(ByLastName(), kSaved);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+TEST_F(NameIndexStoreTest, OutOfMemoryShowsMessage75AndLeavesNoIndex) {
+  SavedFamily();
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  MemFailAfter(1); // the entries' block
+  IndexLoad();
+  MemFailAfter(0);
+  EXPECT_EQ(MsgBoxLastShown(), INDEX_NO_MEMORY);
+  EXPECT_EQ(gIndexEntries, 0u);
+  IndexSave(); // nothing to save, nothing lost
+  EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 28u + 16u * 4u);
+
+  for (uint32_t n = 1; n < 12; ++n) {
+    MemFailAfter(n);
+    int16_t r = IndexRebuild();
+    MemFailAfter(0);
+    if (r == 0) break;
+    EXPECT_EQ(r, INDEX_NO_MEMORY);
+    EXPECT_EQ(gIndexEntries, 0u);
+    EXPECT_TRUE(Blob(BLOB_INDEX_ENTRIES).empty());
+  }
+  EXPECT_EQ(IndexRebuild(), 0);
+  EXPECT_EQ(ByLastName(), kSaved);
+}
+
+TEST_F(NameIndexStoreTest, EmptyIndexDeletesItsStoredCopy) {
+  SavedFamily();
+  Tamper([&] {
+    for (int32_t id = 1; id <= 4; ++id)
+      ListDeleteRecord(REC_PERSON, id);
+  });
+  CloseUnclean();
+  OpenAll();
+  IndexStats st;
+  ASSERT_EQ(IndexGetStats(&st), 0);
+  EXPECT_EQ(st.entries, 0);
+  CloseAll();
+  Tamper([&] {
+    EXPECT_TRUE(Blob(BLOB_INDEX_ENTRIES).empty());
+    EXPECT_TRUE(Blob(BLOB_INDEX_STRINGS).empty());
+    EXPECT_TRUE(Item(INDEX_LAST_FIRST).empty());
+  });
+}
+
+} // namespace
+
+namespace {
+
+TEST(NameIndexTexts, MessageAndProgressTextsAreInTheStringTable) {
+  char text[RES_STRING_MAX + 1];
+  ResLoadString(text, 1000, INDEX_NO_MEMORY);
+  EXPECT_STREQ(text, "S1|There is not enough memory (RAM) allocated to the Kinweave application to "
+                     "load the \xAB"
+                     "b\xBBIndex\xAB"
+                     "b0\xBB.See Appendix A in the User\x92s Guide.");
+  ResLoadString(text, 1300, 2);
+  EXPECT_STREQ(text, "Building Index");
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The index in the family file: loading and checking it at open, storing it at close. A
+// blob or order is used only when its size, head, checksum and contents agree; anything else
+// is rebuilt from the person records, never reported and never read beyond what was stored.
+#include "tools/id_list_internal.h"
+#include "tools/name_index_internal.h"
+
+#include "core/call_trace.h"
+#include "core/list.h"
+#include "core/store.h"
+#include "platform/os_system.h"
+#include "ui/msgbox.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int OS_KEY_CONTROL = 0x11;
+constexpr int32_t kLoadSpare = 500;
+constexpr int32_t kItemSizeQuery = 0x7FFFFFF;
+constexpr int32_t kMinOrderItem = 41;
+
+enum class Loaded { Ok, Damaged, NoMemory };
+
+// Reads a blob into a new block of its size + 500 bytes.
+Loaded ReadBlob(int16_t type, int32_t minSize, MemOwned& out, int32_t& size) {
+  size = 0;
+  if (StoreGetBlobSize(type, size) != 0 || size < minSize) return Loaded::Damaged;
+  out.reset(MemAlloc(static_cast<uint32_t>(size) + kLoadSpare));
+  if (!out) return Loaded::NoMemory;
+  MemLocked<uint8_t> p(out.get());
+  return StoreGetBlob(type, p.get(), size) == 0 ? Loaded::Ok : Loaded::Damaged;
+}
+
+Loaded LoadTable() {
+  MemOwned table;
+  int32_t size = 0;
+  Loaded r = ReadBlob(BLOB_INDEX_ENTRIES, IndexTableBytes(0), table, size);
+  if (r != Loaded::Ok) return r;
+  {
+    MemLocked<IndexTableHead> head(table.get());
+    if (head->version != INDEX_VERSION || head->count < 0 ||
+        (size - IndexTableBytes(0)) % static_cast<int32_t>(sizeof(IndexEntry)) != 0 ||
+        IndexTableBytes(head->count) != size)
+      return Loaded::Damaged;
+    head->stringsRef = 0;
+  }
+  gIndexEntries = table.release();
+  uint16_t stored = 0;
+  {
+    MemLocked<IndexTableHead> head(gIndexEntries);
+    stored = head->checksum;
+  }
+  return IndexTableChecksum(gIndexEntries) == stored ? Loaded::Ok : Loaded::Damaged;
+}
+
+Loaded LoadStrings() {
+  MemOwned strings;
+  int32_t size = 0;
+  Loaded r = ReadBlob(BLOB_INDEX_STRINGS, INDEX_STRINGS_HEAD, strings, size);
+  if (r != Loaded::Ok) return r;
+  uint16_t stored = 0;
+  {
+    MemLocked<IndexStringsHead> head(strings.get());
+    stored = head->checksum;
+  }
+  if (IndexStringsChecksum(strings.get(), size) != stored ||
+      !IndexStringsAreSound(strings.get(), size))
+    return Loaded::Damaged;
+  gIndexStrings = strings.release();
+  if (!IndexMakeOffsets()) return Loaded::NoMemory;
+  MemLocked<IndexTableHead> head(gIndexEntries);
+  head->stringsRef = gIndexStrings;
+  return Loaded::Ok;
+}
+
+// Every indexed person names texts that exist, and absent people are all zero.
+bool EntriesAreSound() {
+  IndexTableView t;
+  IndexStringsView s;
+  if (!t || !s) return false;
+  for (int32_t id = 0; id <= t.head->count; ++id) {
+    const IndexEntry& e = t.entries[id];
+    if (!(e.flags & INDEX_ENTRY_EXISTS) || id == 0) {
+      if (e.flags || e.firstName || e.lastName || e.marriedName) return false;
+      continue;
+    }
+    if (e.flags & 0x80000000u) return false;
+    for (int32_t n : {e.firstName, e.lastName, e.marriedName})
+      if (n < 0 || n >= s.count) return false;
+  }
+  return true;
+}
+
+// An order is kept only when its item is long enough for its capacity and everything agrees.
+void LoadSort(int16_t kind) {
+  int32_t size = ListReadText(REC_INDEX_SORT, kind, nullptr, kItemSizeQuery);
+  if (size < kMinOrderItem) return;
+  MemOwned list(MemAlloc(static_cast<uint32_t>(size)));
+  if (!list) return;
+  {
+    MemLocked<char> p(list.get());
+    if (ListReadText(REC_INDEX_SORT, kind, p.get(), size) != size) return;
+  }
+  uint16_t stored = 0;
+  {
+    IdListView v(list.get());
+    if (!v || v.header->capacity < 0 ||
+        IDLIST_HEADER_BYTES + 4 * static_cast<int64_t>(v.header->capacity) > size)
+      return;
+    stored = v.header->checksum;
+  }
+  if (IdListChecksum(list.get()) != stored) return;
+  {
+    // The stored handle of a text block means nothing now; an order has none.
+    IdListView v(list.get());
+    v.header->textBlock = 0;
+  }
+  if (!IndexSortIsSound(list.get(), kind)) return;
+  gIndexSortLists[kind] = list.release();
+}
+
+void StoreSort(int16_t kind) {
+  MemHandle list = gIndexSortLists[kind];
+  if (!list) {
+    ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
+    return;
+  }
+  {
+    IdListView v(list);
+    if (!v) return;
+    v.header->capacity = std::clamp(v.header->capacity, v.count, v.room);
+    v.header->textBlock = 0;
+  }
+  uint16_t sum = IdListChecksum(list);
+  IdListView v(list);
+  v.header->checksum = sum;
+  ListWriteText(REC_INDEX_SORT, kind, reinterpret_cast<const char*>(v.header),
+                IDLIST_HEADER_BYTES + 4 * v.header->capacity);
+}
+
+void DeleteStored() {
+  StorePutBlob(BLOB_INDEX_ENTRIES, nullptr, 0);
+  StorePutBlob(BLOB_INDEX_STRINGS, nullptr, 0);
+  for (int16_t kind : INDEX_STORED_KINDS)
+    ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
+}
+
+// Loads the stored index; Damaged when it must be rebuilt.
+Loaded LoadStored() {
+  Loaded r = LoadTable();
+  if (r != Loaded::Ok) return r;
+  r = LoadStrings();
+  if (r != Loaded::Ok) return r;
+  if (!EntriesAreSound()) return Loaded::Damaged;
+  for (int16_t kind : INDEX_STORED_KINDS)
+    LoadSort(kind);
+  return Loaded::Ok;
+}
+
+} // namespace
+
+uint16_t IndexTableChecksum(MemHandle table) {
+  MemLocked<uint8_t> p(table);
+  if (!p || MemSize(table) < static_cast<uint32_t>(INDEX_TABLE_HEAD)) return 0;
+  const auto* head = reinterpret_cast<const IndexTableHead*>(p.get());
+  const auto* entries = reinterpret_cast<const IndexEntry*>(p.get() + INDEX_TABLE_HEAD);
+  int64_t room = (MemSize(table) - INDEX_TABLE_HEAD) / sizeof(IndexEntry);
+  int64_t last = std::min<int64_t>(head->count, room - 1);
+  uint16_t sum = static_cast<uint16_t>(head->version + 28);
+  for (int64_t i = 0; i <= last; ++i)
+    sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(entries[i].firstName));
+  return sum;
+}
+
+void IndexLoad() {
+  TraceCall("IndexLoad");
+  IndexFreeAll();
+  Loaded r = StoreWasUnclean() ? Loaded::Damaged : LoadStored();
+  if (r == Loaded::NoMemory) {
+    IndexFreeAll();
+    MsgBoxShow(INDEX_NO_MEMORY, 0);
+    return;
+  }
+  if (r == Loaded::Damaged) {
+    IndexFreeAll();
+    // Ctrl held skips the rebuild and leaves the file without an index. That is no lack of
+    // memory, so nothing is shown; the stored copy is dropped, since people changed in this
+    // session are not indexed and it would be out of date at the next open.
+    bool skipped = OsKeyIsDown(OS_KEY_CONTROL);
+    if (IndexRebuild() != 0) {
+      IndexFreeAll();
+      if (skipped)
+        DeleteStored();
+      else
+        MsgBoxShow(INDEX_NO_MEMORY, 0);
+      return;
+    }
+  }
+  if (!gIndexSortLists[INDEX_LAST_FIRST]) IndexBuildSort(INDEX_LAST_FIRST);
+}
+
+int16_t IndexSave() {
+  TraceCall("IndexSave");
+  if (!gIndexEntries) return 0;
+  int32_t count = 0;
+  {
+    IndexTableView t;
+    if (t) count = t.head->count;
+  }
+  if (count < 1 || !gIndexStrings) {
+    DeleteStored();
+    return 0;
+  }
+  {
+    int32_t used = 0;
+    {
+      MemLocked<IndexStringsHead> head(gIndexStrings);
+      used = head->usedBytes;
+    }
+    uint16_t sum = IndexStringsChecksum(gIndexStrings, used);
+    MemLocked<IndexStringsHead> head(gIndexStrings);
+    head->checksum = sum;
+    StorePutBlob(BLOB_INDEX_STRINGS, head.get(), used);
+  }
+  {
+    uint16_t sum = IndexTableChecksum(gIndexEntries);
+    MemLocked<IndexTableHead> head(gIndexEntries);
+    head->checksum = sum;
+    StorePutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count));
+  }
+  for (int16_t kind : INDEX_STORED_KINDS)
+    StoreSort(kind);
+  return 0;
+}
