@@ -4,6 +4,7 @@
 // views, the name index last).
 #include "core/family_file.h"
 
+#include "core/field_catalogue.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
 #include "core/settings_block.h"
@@ -184,6 +185,7 @@ int16_t StoreOpenFamilyFile(PathSpec& spec) {
   NavCreateHistories();
   StoreLoadSettings();
   PrinterLoadSetup(gPrinter);
+  FieldCatalogueBuild();
   TrashLoad();
   NavLoadRecalls();
   gSpeedPlaces = SpeedListLoad(SpeedListCreate(), BLOB_SPEED_PLACES);
@@ -215,6 +217,7 @@ int16_t StoreCloseFamilyFile() {
   SpeedListSave(gSpeedPlaces, BLOB_SPEED_PLACES);
   SpeedListSave(gSpeedSurnames, BLOB_SPEED_SURNAMES);
 
+  FieldCatalogueFree();
   RecBuffersFree();
   CardFreeElements();
   TrashFree();

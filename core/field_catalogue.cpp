@@ -3,6 +3,8 @@
 // Walks trust no length they did not check against the block.
 #include "core/field_catalogue.h"
 
+#include "core/call_trace.h"
+
 #include "core/list.h"
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
@@ -142,8 +144,16 @@ void CopyName(char* out, const char* name) {
 
 } // namespace
 
+namespace {
+void FieldCatalogueRelease() {
+  if (gFieldCatalogue) MemFree(gFieldCatalogue);
+  gFieldCatalogue = 0;
+}
+} // namespace
+
 int16_t FieldCatalogueBuild() {
-  FieldCatalogueFree();
+  TraceCall("FieldCatalogueBuild");
+  FieldCatalogueRelease();
   gFieldCatalogue = MemAlloc(CATALOGUE_START_SIZE);
   if (!gFieldCatalogue) return 0;
   int32_t highest = 0;
@@ -169,8 +179,8 @@ int16_t FieldCatalogueBuild() {
 }
 
 void FieldCatalogueFree() {
-  if (gFieldCatalogue) MemFree(gFieldCatalogue);
-  gFieldCatalogue = 0;
+  TraceCall("FieldCatalogueFree");
+  FieldCatalogueRelease();
 }
 
 int16_t FieldCatalogueCount() {

@@ -1,9 +1,9 @@
 // The address pseudo fields of a person: the mailing-address lines, phone and fax joined into
 // one text, and the e-mail address and web page with their link targets.
-#include "core/record_item_services.h"
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/tagged_record.h"
+#include "output/html_writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,5 @@
-// What the record items and value lists call in other parts of the program: the grid list
-// (DYNALIST) whose rows are items, and the output layer's link maker. Declared here until
-// those modules provide their own headers; their modules define them.
+// What the record items and value lists call in the grid list (DYNALIST), whose rows are
+// items. Declared here until the grid list has its own header; its module defines them.
 #pragma once
 
 #include "platform/memory.h"
@@ -13,7 +12,3 @@ MemHandle DynaListGetRow(MemHandle list, int16_t index);
 int16_t DynaListGetCount(MemHandle list);
 int16_t DynaListRefresh(MemHandle list, int16_t row); // row -1: the whole list
 int16_t DynaListForceEndEdit(MemHandle list);
-
-// The link target of an address the user typed ("mailto:...", "http://..."); out stays
-// empty and the answer is 1 when the address is a link already.
-int16_t HtmlMakeHref(char* out, const char* text);

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,14 +28,12 @@ bool StrIsDigit(char c) {
 // Puts the number in place of the format's "%d"; the string-table text is never handed to a
 // formatting routine.
 void StrSubstituteNumber(char* out, size_t size, const char* format, int32_t n) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%d", n);
+  if (size == 0) return;
   const char* at = std::strstr(format, "%d");
-  if (!at) {
-    std::snprintf(out, size, "%s", format);
-    return;
-  }
-  std::snprintf(out, size, "%.*s%s%s", static_cast<int>(at - format), format, number, at + 2);
+  std::string text = at ? std::string(format, at) + std::to_string(n) + (at + 2) : format;
+  size_t len = std::min(text.size(), size - 1);
+  std::memcpy(out, text.data(), len);
+  out[len] = 0;
 }
 
 } // namespace

@@ -64,6 +64,11 @@ bool FileNameChar(unsigned char c) {
   return std::strchr("/\\:*?\"<>|", c) == nullptr;
 }
 
+// An initial also may not be a dot, which would start the name's extension.
+bool InitialChar(unsigned char c) {
+  return c != '.' && FileNameChar(c);
+}
+
 // The kind's format with its "%03d", "%d", "%ld" and "%s" filled in; anything else is copied
 // as it stands, so a format can never read an argument it was not given.
 std::string FillFormat(const char* format, int32_t number, const char* text) {
@@ -149,11 +154,11 @@ void OutMakeInitials(char* out, const char* firstName, const char* lastName) {
     inWord = true;
     ++words;
     unsigned char up = CharsToUpper(c);
-    if (FileNameChar(up)) out[len++] = static_cast<char>(up);
+    if (InitialChar(up)) out[len++] = static_cast<char>(up);
   }
   if (lastName && lastName[0]) {
     unsigned char up = CharsToUpper(static_cast<unsigned char>(lastName[0]));
-    if (FileNameChar(up)) out[len++] = static_cast<char>(up);
+    if (InitialChar(up)) out[len++] = static_cast<char>(up);
   }
   out[len] = 0;
 }

@@ -1,17 +1,13 @@
-// Keyboard and mouse: key state, the cursor, focus, capture and activation, routing of input
-// to windows (with double clicks), the characters keys type, and the test input queue.
+// Keyboard and mouse: key state, the cursor, the characters keys type, and routing of input
+// to windows (with double clicks and the presses on a window's own scroll bars).
 #include <array>
 #include <cstdlib>
-#include <deque>
 
 #include "platform/os_system.h"
 #include "platform/win_internal.h"
 
 namespace {
 
-WinHandle gFocus = 0;
-WinHandle gCapture = 0;
-WinHandle gActive = 0;
 WinPoint gCursor{0, 0};
 std::array<bool, 256> gToggled{};
 std::array<bool, 256> gPressedSince{};
@@ -22,22 +18,6 @@ struct LastDown {
   uint32_t time = 0;
   WinPoint pt{0, 0};
 } gLastDown;
-
-bool gManualClock = false;
-uint32_t gManualNow = 0;
-
-struct TestEvent {
-  enum Kind { Key, Mouse, Call };
-  explicit TestEvent(Kind k) : kind(k) {}
-  Kind kind;
-  WinInputKind input = WinInputKind::MouseMove;
-  int32_t vk = 0;
-  uint8_t ch = 0;
-  WinHandle hwnd = 0;
-  WinPoint pt{0, 0};
-  std::function<void()> fn;
-};
-std::deque<TestEvent> gTestInput;
 
 void SetKey(int32_t vk, bool down) {
   if (vk <= 0 || vk > 255) return;
@@ -142,33 +122,6 @@ void NotifyParents(WinHandle target, uint32_t message, WinPoint pt) {
 
 } // namespace
 
-// ---- Clock
-
-uint32_t WinClockNow() {
-  return gManualClock ? gManualNow : OsTickCount();
-}
-
-bool WinClockIsManual() {
-  return gManualClock;
-}
-
-void WinClockAdvanceTo(uint32_t t) {
-  if (gManualClock) gManualNow = t;
-}
-
-uint32_t WinGetTickCount() {
-  return WinClockNow();
-}
-
-void WinTestUseManualClock(bool manual) {
-  if (manual && !gManualClock) gManualNow = OsTickCount();
-  gManualClock = manual;
-}
-
-void WinTestAdvanceClock(uint32_t ms) {
-  gManualNow += ms;
-}
-
 // ---- Key state and cursor
 
 int16_t WinGetKeyState(int32_t vk) {
@@ -244,104 +197,6 @@ uint8_t WinKeyToChar(int32_t vk) {
   }
 }
 
-// ---- Focus, capture, activation
-
-WinHandle WinGetFocus() {
-  return gFocus;
-}
-
-WinHandle WinSetFocus(WinHandle hwnd) {
-  if (hwnd && !WinFind(hwnd)) return 0;
-  WinHandle old = gFocus;
-  if (hwnd == old) return old;
-  if (hwnd) {
-    WinHandle top = WinGetAncestorTop(hwnd);
-    if (top != gActive) {
-      WinSetActive(top);
-      if (!WinFind(hwnd)) return 0;
-      old = gFocus;
-      if (old == hwnd) return old;
-    }
-  }
-  if (old && WinFind(old)) {
-    WinSendMessage(old, WM_KILLFOCUS, hwnd, 0);
-    if (gFocus != old) return old; // the window moved the focus itself
-  }
-  gFocus = hwnd && WinFind(hwnd) ? hwnd : 0;
-  if (gFocus) WinSendMessage(gFocus, WM_SETFOCUS, WinFind(old) ? old : 0, 0);
-  return old;
-}
-
-WinHandle WinGetCapture() {
-  return gCapture;
-}
-
-WinHandle WinSetCapture(WinHandle hwnd) {
-  WinHandle old = gCapture;
-  gCapture = WinFind(hwnd) ? hwnd : 0;
-  if (old && old != gCapture) WinSendMessage(old, WM_CAPTURECHANGED, 0, gCapture);
-  return old;
-}
-
-bool WinReleaseCapture() {
-  WinHandle old = gCapture;
-  gCapture = 0;
-  if (old) WinSendMessage(old, WM_CAPTURECHANGED, 0, 0);
-  return true;
-}
-
-WinHandle WinGetActive() {
-  return gActive;
-}
-
-WinHandle WinSetActive(WinHandle hwnd) {
-  WinHandle top = hwnd ? WinGetAncestorTop(hwnd) : 0;
-  WinHandle old = gActive;
-  if (top == old) return old;
-  if (old && WinFind(old)) WinSendMessage(old, WM_ACTIVATE, WA_INACTIVE, top);
-  gActive = WinFind(top) ? top : 0;
-  if (!gActive) {
-    if (gFocus) WinSetFocus(0);
-    return old;
-  }
-  auto& tops = WinTopLevels();
-  std::erase(tops, gActive);
-  tops.insert(tops.begin(), gActive);
-  WinData* w = WinFind(gActive);
-  WinGetBackend().TopActivate(w);
-  WinSendMessage(gActive, WM_ACTIVATE, WA_ACTIVE, WinFind(old) ? old : 0);
-  return old;
-}
-
-bool WinSetForeground(WinHandle hwnd) {
-  WinSetActive(hwnd);
-  return gActive != 0;
-}
-
-WinHandle WinGetForeground() {
-  return gActive;
-}
-
-void WinInputWindowGone(WinHandle hwnd, WinHandle owner) {
-  if (gCapture == hwnd) gCapture = 0;
-  if (gFocus == hwnd) gFocus = 0;
-  if (gLastDown.hwnd == hwnd) gLastDown.hwnd = 0;
-  if (gActive != hwnd) return;
-  gActive = 0;
-  WinData* o = WinFind(owner);
-  if (o && WinReallyVisible(o) && !(o->style & WS_DISABLED)) {
-    WinSetActive(owner);
-    return;
-  }
-  for (WinHandle t : WinTopLevels()) {
-    WinData* w = WinFind(t);
-    if (w && WinReallyVisible(w) && !(w->style & WS_DISABLED) && !(w->style & WS_CHILD)) {
-      WinSetActive(t);
-      return;
-    }
-  }
-}
-
 // ---- Routing
 
 void WinInputMouse(WinInputKind kind, int32_t vkButton, WinPoint pt, int32_t wheel) {
@@ -350,31 +205,31 @@ void WinInputMouse(WinInputKind kind, int32_t vkButton, WinPoint pt, int32_t whe
   if (kind == WinInputKind::ButtonUp) SetKey(vkButton, false);
   uint32_t now = WinClockNow();
   if (kind == WinInputKind::Wheel) {
-    WinHandle target = gFocus ? gFocus : gActive;
+    WinHandle target = WinGetFocus() ? WinGetFocus() : WinGetActive();
     if (target)
       WinQueuePostInput(WinMsg{target, WM_MOUSEWHEEL,
                                WinMakeWParam(MouseKeys(), static_cast<uint32_t>(wheel)),
                                WinMakeLParam(pt.x, pt.y), now, pt});
     return;
   }
-  WinHandle target = gCapture ? gCapture : WinFromPoint(pt);
+  WinHandle target = WinGetCapture() ? WinGetCapture() : WinFromPoint(pt);
   if (!target) return;
   WinHandle top = WinGetAncestorTop(target);
-  if (!gCapture && !WinIsEnabled(top)) {
+  if (!WinGetCapture() && !WinIsEnabled(top)) {
     if (kind == WinInputKind::ButtonDown) WinMessageBeep(0);
     return;
   }
   uint32_t message = kind == WinInputKind::MouseMove ? WM_MOUSEMOVE : ButtonMessage(kind, vkButton);
-  if (!gCapture) {
+  if (!WinGetCapture()) {
     WinSendMessage(target, WM_SETCURSOR, target, WinMakeLParam(HTCLIENT, message));
     if (!WinFind(target)) return;
   }
   if (kind == WinInputKind::ButtonDown) {
-    if (!gCapture && top != gActive) {
+    if (!WinGetCapture() && top != WinGetActive()) {
       WinSetActive(top);
       if (!WinFind(target)) return;
     }
-    if (!gCapture && ScrollBarPress(target, pt)) return;
+    if (!WinGetCapture() && ScrollBarPress(target, pt)) return;
     WinData* w = WinFind(target);
     uint32_t dblTime = WinGetDoubleClickTime();
     int32_t cx = WinGetSystemMetrics(SM_CXDOUBLECLK) / 2,
@@ -399,7 +254,7 @@ void WinInputKey(WinInputKind kind, int32_t vk, uint8_t ch) {
   bool down = kind == WinInputKind::KeyDown;
   bool wasDown = vk > 0 && vk < 256 && OsKeyIsDown(vk);
   SetKey(vk, down);
-  WinHandle target = gFocus ? gFocus : gActive;
+  WinHandle target = WinGetFocus() ? WinGetFocus() : WinGetActive();
   if (!target) return;
   bool sys = OsKeyIsDown(VK_MENU) || vk == VK_F10 || (vk == VK_MENU && !down);
   uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -409,118 +264,18 @@ void WinInputKey(WinInputKind kind, int32_t vk, uint8_t ch) {
                            static_cast<LParam>(static_cast<int32_t>(lp)), WinClockNow(), gCursor});
 }
 
+void WinInputForgetWindow(WinHandle hwnd) {
+  if (gLastDown.hwnd == hwnd) gLastDown.hwnd = 0;
+}
+
 void WinInputReset() {
-  gFocus = gCapture = gActive = 0;
+  WinFocusReset();
+  WinTestInputReset();
+  WinClockReset();
   gCursor = WinPoint{0, 0};
   gToggled.fill(false);
   gPressedSince.fill(false);
   for (int vk = 1; vk < 256; ++vk)
     OsSetKeyDown(vk, false);
   gLastDown = LastDown{};
-  gTestInput.clear();
-  gManualClock = false;
-}
-
-// ---- Test input
-
-bool WinTestDeliverNext() {
-  if (gTestInput.empty()) return false;
-  TestEvent e = std::move(gTestInput.front());
-  gTestInput.pop_front();
-  switch (e.kind) {
-  case TestEvent::Key: WinInputKey(e.input, e.vk, e.ch); break;
-  case TestEvent::Mouse: {
-    WinPoint pt = e.pt;
-    if (e.hwnd && !WinClientToScreen(e.hwnd, &pt)) break; // the window is gone
-    WinInputMouse(e.input, e.vk, pt, 0);
-    break;
-  }
-  case TestEvent::Call:
-    if (e.fn) e.fn();
-    break;
-  }
-  return true;
-}
-
-void WinTestKey(int32_t vk, bool down) {
-  TestEvent e(TestEvent::Key);
-  e.input = down ? WinInputKind::KeyDown : WinInputKind::KeyUp;
-  e.vk = vk;
-  gTestInput.push_back(std::move(e));
-}
-
-void WinTestKeyPress(int32_t vk) {
-  WinTestKey(vk, true);
-  WinTestKey(vk, false);
-}
-
-void WinTestText(std::string_view text) {
-  for (char c : text) {
-    uint8_t u = static_cast<uint8_t>(c);
-    int32_t vk = 0xE7; // a key that stands for the character it carries
-    if (u >= 'a' && u <= 'z')
-      vk = u - 'a' + 'A';
-    else if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-      vk = u;
-    else if (u == ' ')
-      vk = VK_SPACE;
-    else if (u == '\r' || u == '\n')
-      vk = VK_RETURN, u = '\r';
-    else if (u == '\t')
-      vk = VK_TAB;
-    for (bool down : {true, false}) {
-      TestEvent e(TestEvent::Key);
-      e.input = down ? WinInputKind::KeyDown : WinInputKind::KeyUp;
-      e.vk = vk;
-      e.ch = u;
-      gTestInput.push_back(std::move(e));
-    }
-  }
-}
-
-void WinTestMouseButton(int32_t vkButton, bool down, WinHandle hwnd, int32_t x, int32_t y) {
-  TestEvent e(TestEvent::Mouse);
-  e.input = down ? WinInputKind::ButtonDown : WinInputKind::ButtonUp;
-  e.vk = vkButton;
-  e.hwnd = hwnd;
-  e.pt = WinPoint{x, y};
-  gTestInput.push_back(std::move(e));
-}
-
-void WinTestMouseMove(WinHandle hwnd, int32_t x, int32_t y) {
-  TestEvent e(TestEvent::Mouse);
-  e.input = WinInputKind::MouseMove;
-  e.hwnd = hwnd;
-  e.pt = WinPoint{x, y};
-  gTestInput.push_back(std::move(e));
-}
-
-void WinTestClick(WinHandle hwnd, int32_t x, int32_t y) {
-  WinTestMouseMove(hwnd, x, y);
-  WinTestMouseButton(VK_LBUTTON, true, hwnd, x, y);
-  WinTestMouseButton(VK_LBUTTON, false, hwnd, x, y);
-}
-
-void WinTestDrag(WinHandle hwnd, WinPoint from, WinPoint to, int32_t steps) {
-  WinTestMouseMove(hwnd, from.x, from.y);
-  WinTestMouseButton(VK_LBUTTON, true, hwnd, from.x, from.y);
-  steps = std::max(steps, 1);
-  for (int32_t i = 1; i <= steps; ++i)
-    WinTestMouseMove(hwnd, from.x + (to.x - from.x) * i / steps,
-                     from.y + (to.y - from.y) * i / steps);
-  WinTestMouseButton(VK_LBUTTON, false, hwnd, to.x, to.y);
-}
-
-void WinTestCall(std::function<void()> fn) {
-  TestEvent e(TestEvent::Call);
-  e.fn = std::move(fn);
-  gTestInput.push_back(std::move(e));
-}
-
-size_t WinTestPending() {
-  return gTestInput.size();
-}
-
-void WinTestClearInput() {
-  gTestInput.clear();
 }

@@ -54,6 +54,8 @@ WinData* WinFind(WinHandle hwnd);       // live windows only
 std::vector<WinHandle>& WinTopLevels(); // z-order, topmost first
 std::unordered_map<WinHandle, std::unique_ptr<WinData>>& WinTable();
 void WinPurgeDead(); // frees destroyed windows once no send is in progress
+std::vector<WinHandle>& WinSiblings(WinData* w); // the z-order list holding w
+void WinUnlink(WinData* w);                      // takes w out of that list
 
 // Geometry helpers (win_window.cpp)
 WinPoint WinClientOrigin(const WinData* w);    // client origin in screen coordinates
@@ -112,6 +114,10 @@ void WinInputKey(WinInputKind kind, int32_t vk, uint8_t ch);
 void WinInputWindowGone(WinHandle hwnd, WinHandle owner);
 bool WinTestDeliverNext(); // false when no test input is queued
 void WinInputReset();
+void WinInputForgetWindow(WinHandle hwnd); // a destroyed window starts no double click
+void WinFocusReset();
+void WinTestInputReset();
+void WinClockReset();
 uint8_t WinKeyToChar(int32_t vk);        // with the keys held now; 0 when it types none
 void WinGetCursorPosQuiet(WinPoint* pt); // without delivering test input
 uint32_t WinClockNow();

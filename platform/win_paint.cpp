@@ -237,9 +237,15 @@ void WinUpdate(WinHandle hwnd) {
   // Each window once: a window that invalidates itself while painting waits for the queue.
   std::vector<WinHandle> list;
   CollectPaint(w, 0, list, true);
-  for (WinHandle h : list)
-    if (WinData* d = WinFind(h); d && (!d->invalid.empty() || d->needNcPaint))
+  for (WinHandle h : list) {
+    WinData* d = WinFind(h);
+    if (d && d->invalid.empty() && d->needNcPaint) {
+      d->needNcPaint = false;
+      WinSendMessage(h, WM_NCPAINT, 1, 0);
+    } else if (d && !d->invalid.empty()) {
       WinSendMessage(h, WM_PAINT, 0, 0);
+    }
+  }
 }
 
 GdiDC WinBeginPaint(WinHandle hwnd, WinPaintStruct* ps) {

@@ -42,8 +42,15 @@ bool PeekOnce(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uint32_t 
     return true;
   }
   WinHandle paint = 0;
-  if (hwnd != static_cast<WinHandle>(-1) && InRange(WM_PAINT, min, max) &&
-      WinFindPaintWindow(hwnd, &paint)) {
+  while (hwnd != static_cast<WinHandle>(-1) && InRange(WM_PAINT, min, max) &&
+         WinFindPaintWindow(hwnd, &paint)) {
+    WinData* w = WinFind(paint);
+    if (w && w->invalid.empty()) {
+      // Only the frame needs drawing: that is no reason for a WM_PAINT.
+      w->needNcPaint = false;
+      WinSendMessage(paint, WM_NCPAINT, 1, 0);
+      continue;
+    }
     *msg = WinMsg{paint, WM_PAINT, 0, 0, now, pos};
     return true;
   }

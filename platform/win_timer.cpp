@@ -1,8 +1,9 @@
-// Timers: each fires as one WM_TIMER when due and the queue has nothing else; the next period
-// counts from the moment the message was taken.
+// The clock (real, or a test clock) and timers: each timer fires as one WM_TIMER when due and
+// the queue has nothing else; the next period counts from the moment the message was taken.
 #include <algorithm>
 #include <vector>
 
+#include "platform/os_system.h"
 #include "platform/win_internal.h"
 
 namespace {
@@ -16,6 +17,8 @@ struct Timer {
 };
 std::vector<Timer> gTimers;
 uint32_t gNextThreadTimer = 0x7F00;
+bool gManualClock = false;
+uint32_t gManualNow = 0;
 
 bool Due(const Timer& t, uint32_t now) {
   return static_cast<int32_t>(now - t.due) >= 0;
@@ -75,4 +78,35 @@ void WinTimerRemoveWindow(WinHandle hwnd) {
 
 void WinTimerReset() {
   gTimers.clear();
+}
+
+// ---- Clock
+
+uint32_t WinClockNow() {
+  return gManualClock ? gManualNow : OsTickCount();
+}
+
+bool WinClockIsManual() {
+  return gManualClock;
+}
+
+void WinClockAdvanceTo(uint32_t t) {
+  if (gManualClock) gManualNow = t;
+}
+
+uint32_t WinGetTickCount() {
+  return WinClockNow();
+}
+
+void WinTestUseManualClock(bool manual) {
+  if (manual && !gManualClock) gManualNow = OsTickCount();
+  gManualClock = manual;
+}
+
+void WinTestAdvanceClock(uint32_t ms) {
+  gManualNow += ms;
+}
+
+void WinClockReset() {
+  gManualClock = false;
 }

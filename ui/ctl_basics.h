@@ -64,6 +64,10 @@ int16_t CtlRectToScreen(WinHandle hwnd, GdiRect& rect);
 void CtlCentreItem(WinHandle hDlg, int16_t ctlId);
 uint32_t CtlGetItemFont(WinHandle hDlg, int16_t ctlId);
 void CtlSetItemFont(WinHandle hDlg, int16_t ctlId, uint32_t font);
+// The state block of a formatted-text field: 1 when the item answers FTM_GETSTATE with a
+// block, else 0 with out set to 0.
+constexpr uint32_t FTM_GETSTATE = 1025;
+int16_t CtlGetDataHandle(WinHandle hDlg, int16_t ctlId, MemHandle& out);
 // A positive id replaces the remembered field id, a negative one clears it, 0 reads it.
 int16_t CtlCurrentFieldId(int16_t fieldId);
 // 1 when a mouse button is down, the item has the focus and the cursor is over it; out is

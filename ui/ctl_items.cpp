@@ -81,6 +81,12 @@ void CtlSetItemFont(WinHandle hDlg, int16_t ctlId, uint32_t font) {
   if (WinHandle w = DlgGetItem(hDlg, ctlId)) WinSendMessage(w, WM_SETFONT, font, 1);
 }
 
+int16_t CtlGetDataHandle(WinHandle hDlg, int16_t ctlId, MemHandle& out) {
+  WinHandle w = DlgGetItem(hDlg, ctlId);
+  out = w ? static_cast<MemHandle>(WinSendMessage(w, FTM_GETSTATE, 0, 0)) : 0;
+  return out ? 1 : 0;
+}
+
 int16_t CtlCurrentFieldId(int16_t fieldId) {
   if (fieldId > 0) gFieldId = fieldId;
   if (fieldId < 0) gFieldId = 0;

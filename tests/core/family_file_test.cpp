@@ -69,9 +69,9 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
   std::vector<std::string> open = TraceCalls();
   std::vector<std::string> expectedOpen = {
-      "CardCreateElements", "TrashCreate",    "NavCreateHistories", "PrinterLoadSetup",
-      "TrashLoad",          "NavLoadRecalls", "SpeedListCreate",    "SpeedListLoad",
-      "SpeedListCreate",    "SpeedListLoad"};
+      "CardCreateElements",  "TrashCreate",     "NavCreateHistories", "PrinterLoadSetup",
+      "FieldCatalogueBuild", "TrashLoad",       "NavLoadRecalls",     "SpeedListCreate",
+      "SpeedListLoad",       "SpeedListCreate", "SpeedListLoad"};
   ASSERT_GE(open.size(), expectedOpen.size());
   EXPECT_EQ(std::vector<std::string>(open.begin(), open.begin() + expectedOpen.size()),
             expectedOpen);
@@ -86,9 +86,10 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   TraceEnable(true);
   EXPECT_EQ(StoreCloseFamilyFile(), 1);
   std::vector<std::string> expectedClose = {
-      "IndexSave",        "IndexFree",     "PrevListStoreAll", "NavSaveRecalls", "PrinterSaveSetup",
-      "SpeedListSave",    "SpeedListSave", "CardFreeElements", "TrashFree",      "PrinterFreeSetup",
-      "NavFreeHistories", "SpeedListFree", "SpeedListFree"};
+      "IndexSave",        "IndexFree",     "PrevListStoreAll", "NavSaveRecalls",
+      "PrinterSaveSetup", "SpeedListSave", "SpeedListSave",    "FieldCatalogueFree",
+      "CardFreeElements", "TrashFree",     "PrinterFreeSetup", "NavFreeHistories",
+      "SpeedListFree",    "SpeedListFree"};
   EXPECT_EQ(TraceCalls(), expectedClose);
   EXPECT_EQ(StoreIsOpen(), 0);
 }

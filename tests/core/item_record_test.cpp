@@ -263,3 +263,28 @@ TEST(RecordItems, DamagedSlotEndsTheRangeAndASetterReplacesIt) {
   EXPECT_EQ(RecFindFieldSlot(rec, DEF_FACT, 9), 3001);
   EXPECT_EQ(RecGetFact(rec, 9, text, nullptr), 1);
 }
+
+TEST(RecordItems, AddressFieldsJoinOnlyTheTextsThatAreThere) {
+  TestBlock rec(BlockOf(RecordOf({Field(85, Text("Bergen")), Field(86, Text("55 12 34")),
+                                  Field(87, Text("55 12 35")), Field(88, Text("a@b.no"))})));
+  struct Case {
+    int16_t field;
+    const char* text;
+  } cases[] = {{500, "Bergen"}, {501, "55 12 34, 55 12 35"}, {502, "a@b.no"}, {503, ""}, {504, ""}};
+  for (const Case& c : cases) {
+    char text[64] = "old";
+    char link[64] = "old";
+    EXPECT_EQ(RecGetAddressField(rec, c.field, text, link),
+              static_cast<int16_t>(std::strlen(c.text)));
+    EXPECT_STREQ(text, c.text) << c.field;
+    if (c.field != 502) {
+      EXPECT_STREQ(link, "") << c.field;
+    }
+  }
+  TestBlock lines(BlockOf(RecordOf(
+      {Field(83, Text("1 High Street")), Field(84, Text("Leith")), Field(85, Text("Edinburgh"))})));
+  char text[16];
+  char link[4];
+  EXPECT_EQ(RecGetAddressField(lines, 500, text, link), 15);
+  EXPECT_STREQ(text, "1 High Street, ");
+}

@@ -28,6 +28,8 @@ TEST(OutMakeInitials, FirstLettersOfFiveWordsAndTheLastName) {
       {"/ \\x *y :z q", "/etc", "Q"},
       {"?a <b >c |d", "\\..", ""},
       {"\x01\x1F tab", "\x7F", "T"},
+      // A dot would start the extension of the name.
+      {".. J.", ".x", "J"},
   };
   for (const auto& c : cases) {
     char out[8];

@@ -233,3 +233,26 @@ TEST_F(DlgManager, PlainMessageBoxButtonsKeysAndIcon) {
   WinTestKeyPress(VK_ESCAPE);
   EXPECT_EQ(DlgMessageBox(0, "Go on?", "", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
 }
+
+TEST_F(DlgManager, TabOrderRunsThroughAChildDialogPage) {
+  ResDlgTemplate host = DlgTestTemplate(200, 120);
+  host.items.push_back(
+      DlgTestItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 10, 100, 50, 14, "OK"));
+  WinHandle dlg = DlgCreateIndirectParam(host, 0, RecordingProc, 0);
+  ResDlgTemplate page = DlgTestTemplate(180, 80);
+  page.style = WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT;
+  page.items.push_back(DlgTestItem("EDIT", WS_TABSTOP | WS_BORDER, 100, 4, 4, 80, 12));
+  page.items.push_back(DlgTestItem("EDIT", WS_TABSTOP | WS_BORDER, 101, 4, 20, 80, 12));
+  WinHandle pageDlg = DlgCreateIndirectParam(page, dlg, RecordingProc, 0);
+  ASSERT_NE(pageDlg, 0u);
+  EXPECT_EQ(WinGetParent(pageDlg), dlg);
+  WinSetFocus(DlgGetItem(dlg, IDOK));
+  const WinHandle order[] = {DlgGetItem(pageDlg, 100), DlgGetItem(pageDlg, 101),
+                             DlgGetItem(dlg, IDOK)};
+  for (WinHandle expected : order) {
+    WinTestKeyPress(VK_TAB);
+    DlgTestPump(dlg);
+    EXPECT_EQ(WinGetFocus(), expected);
+  }
+  WinDestroy(dlg);
+}

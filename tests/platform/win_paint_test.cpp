@@ -105,3 +105,34 @@ TEST_F(WinPaint, ClickingAnInactiveWindowActivatesItAndItsDefaultTakesTheFocus) 
   EXPECT_EQ(forA.front(), WM_ACTIVATE);
   EXPECT_EQ(WinGetTopWindow(0), b); // raised
 }
+
+namespace {
+
+int gNcPaints;
+
+// Draws nothing and validates nothing: only its frame is the layer's business.
+LResult LazyProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_PAINT) return 0;
+  if (m == WM_NCPAINT) ++gNcPaints;
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(WinPaint, AFrameThatNeedsDrawingCausesNoPaintMessage) {
+  WinClass c{};
+  c.proc = LazyProc;
+  c.className = "TestLazy";
+  WinRegisterClass(c);
+  WinHandle top = Top();
+  WinHandle bar =
+      WinCreate(0, "TestLazy", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 50, 50, top, 1, 0);
+  WinValidateRect(bar, nullptr);
+  Drain();
+  gNcPaints = 0;
+  WinScrollInfo si{sizeof si, SIF_RANGE, 0, 10, 0, 0, 0};
+  WinSetScrollInfo(bar, SB_VERT, &si, true);
+  WinMsg m;
+  EXPECT_FALSE(WinPeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(gNcPaints, 1);
+}
