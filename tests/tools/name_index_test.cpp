@@ -285,6 +285,17 @@ TEST_F(NameIndexBuildTest, GroupMarksToggleFromTheFirstMember) {
   EXPECT_EQ(IdListToggleGroupMarks(list.get(), IDLIST_GROUP | 7), 0);
   IdListSetMarks(list.get(), 1);
   EXPECT_EQ(ListTestFlag(REC_PERSON, 1, 1) + ListTestFlag(REC_PERSON, 2, 1), 2);
+  // A family entry marks both partners; sources and headers are left alone.
+  int32_t family = FamilyNew(6, 3);
+  ASSERT_GT(family, 0);
+  MemOwned families(IdListCreate(0));
+  for (uint32_t e : {IDLIST_FAMILY | static_cast<uint32_t>(family), IDLIST_SOURCE | 1u})
+    IdListAppend(families.get(), e);
+  IdListSetMarks(list.get(), 0);
+  IdListSetMarks(families.get(), 1);
+  EXPECT_EQ(ListTestFlag(REC_PERSON, 6, 1) + ListTestFlag(REC_PERSON, 3, 1), 2);
+  EXPECT_EQ(ListTestFlag(REC_PERSON, 1, 1) + ListTestFlag(REC_PERSON, 5, 1), 0);
+  EXPECT_EQ(IdListCountRecords(families.get(), nullptr), 2);
 }
 
 TEST_F(NameIndexBuildTest, MarriedNamesFollowTheHusband) {
