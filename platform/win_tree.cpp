@@ -147,7 +147,9 @@ bool WinShow(WinHandle hwnd, int32_t cmd) {
   bool show = cmd != SW_HIDE;
   bool top = !(w->style & WS_CHILD);
   if (top && show) {
+    bool wasIconic = w->iconic;
     w->iconic = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
+    if (was && wasIconic != w->iconic) WinGetBackend().TopShown(w, true);
     bool zoom = cmd == SW_SHOWMAXIMIZED ||
                 (w->zoomed && cmd != SW_RESTORE && cmd != SW_SHOWNORMAL && !w->iconic);
     if (zoom != w->zoomed) {
