@@ -3,6 +3,8 @@
 #include "tests/tools/name_index_fixture.h"
 
 #include "core/person_links.h"
+#include "platform/win.h"
+#include "ui/progress.h"
 
 #include <algorithm>
 #include <random>
@@ -249,6 +251,25 @@ TEST_F(NameIndexBuildTest, FindPersonWalksOnWrapsOnceAndNeedsASpouseFamily) {
   current = 77; // beyond the index: a full walk
   EXPECT_EQ(IndexSearchNames(&current, "mary", ""), 0);
   EXPECT_EQ(current, 4);
+}
+
+TEST_F(NameIndexBuildTest, FindPersonStopsWhenEscIsTyped) {
+  CreateFamilyFile();
+  StoreSetWriteThrough(0);
+  for (int32_t id = 1; id <= 120; ++id)
+    Person(id, "Ann", "Lee", 2, id == 110 ? 5 : 0);
+  StoreSetWriteThrough(1);
+  OpenIndex();
+  WinTestReset();
+  ProgressOpen(3, 0, 1);
+  WinTestKeyPress(VK_ESCAPE);
+  int32_t current = 0;
+  EXPECT_EQ(IndexSearchNames(&current, "ann", ""), 255);
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(IndexSearchNames(&current, "ann", ""), 0); // the Esc was taken
+  EXPECT_EQ(current, 110);
+  ProgressClose();
+  WinTestReset();
 }
 
 TEST_F(NameIndexBuildTest, PairsFollowTheirKeyPersonsInNameOrder) {
