@@ -8,8 +8,10 @@
 #include "core/value_list.h"
 #include "editing/font_settings.h"
 #include "platform/os_system.h"
+#include "shell/person_views.h"
 #include "tests/test_util.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -251,4 +253,58 @@ TEST_F(FamilyFileTest, AnAllocationFailureWhileOpeningClosesTheFileAndKeepsNothi
   }
   EXPECT_GT(refused, 0);
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0); // and the file is still whole
+}
+
+TEST_F(FamilyFileTest, OpeningKeepsAnExistingCurrentViewAndElseTakesTheFirst) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  MemHandle views = ValueListNew();
+  ValueListInsert(views, -1, 60, "Standard");
+  ValueListInsert(views, -1, 61, "Short");
+  ASSERT_EQ(ValueListStore(25, REC_LAYOUT, views, VALUE_LIST_IN_TEXT), 25);
+  MemFree(views);
+  ASSERT_EQ(ListWriteText(REC_LAYOUT, 60, "view 60", 0), 60);
+  ASSERT_EQ(ListWriteText(REC_LAYOUT, 61, "view 61", 0), 61);
+  StoreCloseFile();
+  struct Case {
+    int16_t stored;
+    int16_t current;
+  } cases[] = {{0, 60}, {61, 61}, {60, 60}, {77, 60}, {-3, 60}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    SettingsSetShort(FS_OFF_CURRENT_VIEW, c.stored);
+    StoreCloseFamilyFile();
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    EXPECT_EQ(gFirstViewId, 60);
+    EXPECT_EQ(SettingsGetShort(FS_OFF_CURRENT_VIEW), c.current) << c.stored;
+    StoreCloseFamilyFile();
+  }
+}
+
+TEST_F(FamilyFileTest, TheFamilyToShowGoesOnTheHistoryOnlyWhenItIsNotHome) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  struct Case {
+    int32_t home, show;
+    bool pushed;
+  } cases[] = {{1, 0, false}, {1, 1, false}, {1, 5, true}, {5, 5, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    SettingsSetHomeFamily(c.home);
+    SettingsSetLong(FS_OFF_OPEN_FAMILY, c.show);
+    StoreCloseFamilyFile();
+    TraceEnable(true);
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    const std::vector<std::string>& calls = TraceCalls();
+    auto push = std::find(calls.begin(), calls.end(), "NavPushFamily");
+    EXPECT_EQ(push != calls.end(), c.pushed) << c.home << " " << c.show;
+    if (push != calls.end()) {
+      // After the speed names; next come the stored text styles (no call) and the views.
+      EXPECT_EQ(*(push - 1), "SpeedListLoad");
+      EXPECT_EQ(*(push + 1), "LayoutLoadNameList");
+    }
+    TraceEnable(false);
+    StoreCloseFamilyFile();
+  }
 }
