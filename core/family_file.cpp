@@ -31,6 +31,7 @@
 #include <string>
 
 char gFamilyFileName[PATH_PART_MAX + 1];
+PathSpec gFamilyFilePath;
 
 namespace {
 
@@ -195,6 +196,7 @@ int16_t StoreOpenFamilyFile(PathSpec& spec) {
 
   std::strncpy(gFamilyFileName, spec.name, sizeof gFamilyFileName - 1);
   gFamilyFileName[sizeof gFamilyFileName - 1] = 0;
+  gFamilyFilePath = spec;
 
   FamilyLoadFontSettings();
   FamilyLoadViews();
@@ -230,5 +232,6 @@ int16_t StoreCloseFamilyFile() {
   FamilySaveFontSettings();
   StoreCloseFile();
   gFamilyFileName[0] = 0;
+  gFamilyFilePath = PathSpec{};
   return 1;
 }

@@ -87,6 +87,9 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   EXPECT_EQ(open[open.size() - 2], "IndexLoad");
   EXPECT_EQ(open.back(), "MenuUpdateForCard");
   EXPECT_STREQ(gFamilyFileName, "family");
+  EXPECT_STREQ(gFamilyFilePath.folder, spec.folder);
+  EXPECT_STREQ(gFamilyFilePath.name, "family");
+  EXPECT_STREQ(gFamilyFilePath.ext, "kfw");
   EXPECT_EQ(ListIsMissing(REC_PREV_LIST), 0);
 
   TraceEnable(true);
@@ -98,6 +101,8 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
       "NavFreeHistories",   "SpeedListFree",     "SpeedListFree"};
   EXPECT_EQ(TraceCalls(), expectedClose);
   EXPECT_EQ(StoreIsOpen(), 0);
+  EXPECT_STREQ(gFamilyFileName, "");
+  EXPECT_STREQ(gFamilyFilePath.name, "");
 }
 
 TEST_F(FamilyFileTest, SettingsSurviveCloseAndADamagedBlockOpensWithDefaults) {
