@@ -27,6 +27,7 @@
 #include "ui/font_list.h"
 #include "ui/progress.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -128,8 +129,13 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
     return 1;
   }
   StoreSetWriteThrough(0);
+  // The block in memory belongs to the file the user works on (a copy or a conversion is
+  // made while it is open and detached): the new file gets the defaults, the user keeps theirs.
+  std::array<uint8_t, FS_SIZE> userSettings;
+  std::memcpy(userSettings.data(), gFileSettings, FS_SIZE);
   StoreResetSettings();
   StoreSaveSettings();
+  std::memcpy(gFileSettings, userSettings.data(), FS_SIZE);
   // A list or the settings that could not be written (a full disk) make the new file
   // unusable: it is reported and removed rather than handed on half made.
   int32_t settingsSize = 0;

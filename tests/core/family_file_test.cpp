@@ -313,3 +313,21 @@ TEST_F(FamilyFileTest, TheFamilyToShowGoesOnTheHistoryOnlyWhenItIsNotHome) {
     StoreCloseFamilyFile();
   }
 }
+
+TEST_F(FamilyFileTest, MakingANewFileWhileAnotherIsOpenKeepsThatFilesSettings) {
+  PathSpec user = NewFileSpec("user");
+  PathSpec copy = NewFileSpec("copy");
+  ASSERT_EQ(StoreNewFamilyFile(user, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(user), 0);
+  SettingsSetHomeFamily(42);
+  MemHandle detached = StoreSwitchFile(0);
+  ASSERT_EQ(StoreNewFamilyFile(copy, 0), 0);
+  StoreSwitchFile(detached);
+  EXPECT_EQ(SettingsHomeFamily(), 42);
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(user), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 42);
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(copy), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 1); // the new file has the defaults
+}
