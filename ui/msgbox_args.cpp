@@ -2,31 +2,18 @@
 // unmarked with the file's name, numbers and texts.
 #include "ui/msgbox_args.h"
 
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/person_names.h"
 #include "core/res_strings.h"
 #include "core/str_fields.h"
 
 #include <vector>
 
-// The record and field modules are built beside this one; until each has landed its texts
-// fall back to the plain ids, so messages still show something meaningful.
-#if __has_include("core/person_names.h")
-#include "core/person_names.h"
-#define KW_HAVE_PERSON_NAMES 1
-#endif
-#if __has_include("core/field_catalogue.h")
-#include "core/field_catalogue.h"
-#define KW_HAVE_FIELD_NAMES 1
-#endif
-#if __has_include("core/family_file.h")
-#include "core/family_file.h"
-#define KW_HAVE_FAMILY_FILE 1
-#endif
-
 namespace {
 
 constexpr int16_t kMarkedWords = 1526; // "marked|unmarked"
 
-#ifdef KW_HAVE_PERSON_NAMES
 std::string FullName(int32_t personId) {
   std::vector<char> buf(NAME_TEXT_SIZE);
   PersonGetFullName(personId, buf.data(), 0, 1);
@@ -44,34 +31,15 @@ std::string Couple(int32_t familyId, int16_t plainAmp) {
   FamilyCoupleNames(familyId, buf.data(), 1, plainAmp);
   return buf.data();
 }
-#else
-std::string FullName(int32_t personId) {
-  return std::to_string(personId);
-}
-std::string FirstName(int32_t personId) {
-  return std::to_string(personId);
-}
-std::string Couple(int32_t familyId, int16_t) {
-  return std::to_string(familyId);
-}
-#endif
 
 std::string FieldName(int16_t fieldId) {
-#ifdef KW_HAVE_FIELD_NAMES
   char name[RES_STRING_MAX + 1] = {};
   FieldGetKindAndName(fieldId, name);
   return name;
-#else
-  return std::to_string(fieldId);
-#endif
 }
 
 const char* FileName() {
-#ifdef KW_HAVE_FAMILY_FILE
   return gFamilyFileName;
-#else
-  return "";
-#endif
 }
 
 } // namespace

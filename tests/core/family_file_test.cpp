@@ -2,6 +2,7 @@
 
 #include "core/call_trace.h"
 #include "core/list.h"
+#include "core/record_buffers.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/value_list.h"
@@ -69,9 +70,12 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
   std::vector<std::string> open = TraceCalls();
   std::vector<std::string> expectedOpen = {
-      "CardCreateElements",  "TrashCreate",     "NavCreateHistories", "PrinterLoadSetup",
-      "FieldCatalogueBuild", "TrashLoad",       "NavLoadRecalls",     "SpeedListCreate",
-      "SpeedListLoad",       "SpeedListCreate", "SpeedListLoad"};
+      "CardCreateElements", "TrashCreate",         "NavCreateHistories", "StoreLoadSettings",
+      "PrinterLoadSetup",   "FieldCatalogueBuild", "TrashLoad",          "NavLoadRecalls",
+      "SpeedListCreate",    "SpeedListLoad",       "SpeedListCreate",    "SpeedListLoad"};
+  // A new file has no text styles and no views: the nine defaults, then the default views.
+  expectedOpen.insert(expectedOpen.end(), 9, "FontsSetDefault");
+  expectedOpen.push_back("LayoutLoadNameList");
   ASSERT_GE(open.size(), expectedOpen.size());
   EXPECT_EQ(std::vector<std::string>(open.begin(), open.begin() + expectedOpen.size()),
             expectedOpen);
@@ -86,10 +90,10 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   TraceEnable(true);
   EXPECT_EQ(StoreCloseFamilyFile(), 1);
   std::vector<std::string> expectedClose = {
-      "IndexSave",        "IndexFree",     "PrevListStoreAll", "NavSaveRecalls",
-      "PrinterSaveSetup", "SpeedListSave", "SpeedListSave",    "FieldCatalogueFree",
-      "CardFreeElements", "TrashFree",     "PrinterFreeSetup", "NavFreeHistories",
-      "SpeedListFree",    "SpeedListFree"};
+      "IndexSave",          "IndexFree",         "PrevListStoreAll", "NavSaveRecalls",
+      "PrinterSaveSetup",   "StoreSaveSettings", "SpeedListSave",    "SpeedListSave",
+      "FieldCatalogueFree", "CardFreeElements",  "TrashFree",        "PrinterFreeSetup",
+      "NavFreeHistories",   "SpeedListFree",     "SpeedListFree"};
   EXPECT_EQ(TraceCalls(), expectedClose);
   EXPECT_EQ(StoreIsOpen(), 0);
 }
@@ -192,4 +196,59 @@ TEST_F(FamilyFileTest, ANewFileThatCannotBeWrittenIsReportedAndRemoved) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(FileExists(spec), 0);
   EXPECT_EQ(StoreIsOpen(), 0);
+}
+
+TEST_F(FamilyFileTest, ANewFileIsCompleteOrReportedAndRemovedWhereverTheDiskFills) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+  const int64_t full = FileGetSizeByPath(spec);
+  ASSERT_GT(full, 0);
+  FileDeleteIfExists(spec);
+  int failures = 0, successes = 0;
+  for (int64_t budget = 0; budget <= 2 * full; budget += full / 8) {
+    OsSimulateDiskFull(budget);
+    int16_t result = StoreNewFamilyFile(spec, 1);
+    OsSimulateDiskFull(-1);
+    ASSERT_EQ(StoreIsOpen(), 0) << budget;
+    if (result != 0) {
+      ++failures;
+      EXPECT_EQ(result, 1) << budget;
+      EXPECT_EQ(FileExists(spec), 0) << budget;
+      continue;
+    }
+    ++successes;
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0) << budget;
+    int32_t definitions = 0;
+    ListScan(REC_DEFINITION, nullptr, nullptr, &definitions, nullptr, nullptr, nullptr);
+    EXPECT_GT(definitions, 0) << budget;
+    StoreCloseFamilyFile();
+    FileDeleteIfExists(spec);
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_GT(successes, 0);
+}
+
+TEST_F(FamilyFileTest, AnAllocationFailureWhileOpeningClosesTheFileAndKeepsNothing) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  int refused = 0;
+  // Fail each allocation in turn, through the store, the shared buffers and the state after.
+  for (uint32_t n = 1; n <= 40; ++n) {
+    uint32_t before = MemLiveBlocks();
+    MemFailAfter(n);
+    int16_t code = StoreOpenFamilyFile(spec);
+    MemFailAfter(0);
+    if (code != 0) {
+      ++refused;
+      EXPECT_EQ(code, 26) << n;
+      EXPECT_EQ(StoreIsOpen(), 0) << n;
+      EXPECT_EQ(gPersonRec, 0u) << n;
+    } else {
+      EXPECT_NE(gDefRec, 0u) << n;
+      StoreCloseFamilyFile();
+    }
+    EXPECT_EQ(MemLiveBlocks(), before) << n;
+  }
+  EXPECT_GT(refused, 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0); // and the file is still whole
 }
