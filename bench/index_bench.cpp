@@ -131,7 +131,7 @@ void BM_ListAll(benchmark::State& state) {
     IdListFree(list);
   }
 }
-BENCHMARK(BM_ListAll)->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAll)->DenseRange(1, 5)->DenseRange(7, 11)->Unit(benchmark::kMillisecond);
 
 // The first use of an order after a rebuild: it is sorted from the entries.
 void BM_BuildOrder(benchmark::State& state) {

@@ -159,7 +159,13 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   };
   if (!DestinationReady(dest)) {
     if (dest == OUT_CHART_DATA) return 2; // the chart data fails silently
-    MsgBoxShow(MSG_CANNOT_CREATE, 0);
+    // No site or print file can be made yet: say where it would have gone.
+    char where[PATH_FULL_MAX + 1];
+    if (IsWeb(dest))
+      OutReportFolder(where);
+    else
+      ProgramFile(where, "~Print.fil");
+    MsgBoxShowText(MSG_CANNOT_CREATE, where);
     return 2;
   }
   char path[PATH_FULL_MAX + 1] = {};
@@ -178,7 +184,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   BusySetCursor(-1);
   PathSpec spec;
   if (!SplitPath(spec, path)) {
-    MsgBoxShow(MSG_INVALID_PATH, 0);
+    MsgBoxShowText(MSG_INVALID_PATH, path);
     return fail();
   }
   if (OutCheckDiskSpace(&spec, OUT_MIN_FREE_BYTES)) return fail();
@@ -191,7 +197,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   }
   FileHandle f = FileCreate(spec);
   if (f == FILE_INVALID) {
-    MsgBoxShow(MSG_CANNOT_CREATE, 0);
+    MsgBoxShowText(MSG_CANNOT_CREATE, PathGetFullName(spec));
     return fail();
   }
   gOutFile = f;
@@ -245,7 +251,10 @@ int16_t OutCloseFile(int16_t noFollowUp) {
     FileClose(gOutFile);
     gOutFile = FILE_INVALID;
     if (failed) {
-      MsgBoxShow(OutEmitDiskFull() ? MSG_DISK_FULL : MSG_CANNOT_CREATE, 0);
+      if (OutEmitDiskFull())
+        MsgBoxShow(MSG_DISK_FULL, 0);
+      else
+        MsgBoxShowText(MSG_CANNOT_CREATE, PathGetFullName(gOutPath));
       FileDeleteIfExists(gOutPath); // a cut-off report is no report
     }
   }

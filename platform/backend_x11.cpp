@@ -179,7 +179,9 @@ public:
   void TopShown(WinData* top, bool shown) override {
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
-    if (shown)
+    if (shown && top->iconic)
+      XIconifyWindow(dpy_, it->second.win, screen_);
+    else if (shown)
       XMapRaised(dpy_, it->second.win);
     else
       XUnmapWindow(dpy_, it->second.win);
@@ -335,8 +337,10 @@ private:
       return;
     }
     case MapNotify:
-      if (h) wins_[h].mapped = true;
-      if (h) WinInvalidateRect(h, nullptr, true);
+      if (!h) return;
+      wins_[h].mapped = true;
+      if (WinData* w = WinFind(h)) w->iconic = false; // the desktop brought it back
+      WinInvalidateRect(h, nullptr, true);
       return;
     case UnmapNotify:
       if (h) wins_[h].mapped = false;

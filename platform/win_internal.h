@@ -38,6 +38,7 @@ struct WinData {
   bool destroying = false;
   bool iconic = false;
   bool zoomed = false;
+  WinRect restoreRect{}; // where a maximised window goes back to
   // Painting: the invalid part of the client area, and whether it still needs erasing.
   std::vector<WinRect> invalid;
   bool needErase = false;

@@ -146,9 +146,22 @@ bool WinShow(WinHandle hwnd, int32_t cmd) {
   bool was = (w->style & WS_VISIBLE) != 0;
   bool show = cmd != SW_HIDE;
   bool top = !(w->style & WS_CHILD);
-  if (top) {
+  if (top && show) {
+    bool wasIconic = w->iconic;
     w->iconic = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
-    w->zoomed = cmd == SW_MAXIMIZE ? true : (cmd == SW_RESTORE ? false : w->zoomed);
+    if (was && wasIconic != w->iconic) WinGetBackend().TopShown(w, true);
+    bool zoom = cmd == SW_SHOWMAXIMIZED ||
+                (w->zoomed && cmd != SW_RESTORE && cmd != SW_SHOWNORMAL && !w->iconic);
+    if (zoom != w->zoomed) {
+      // Maximised, a window fills the work area; restored, it goes back where it was.
+      if (zoom) w->restoreRect = w->rect;
+      w->zoomed = zoom;
+      WinRect r = zoom ? WinGetWorkArea() : w->restoreRect;
+      WinSetPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                SWP_NOZORDER | SWP_NOACTIVATE);
+      w = WinFind(hwnd);
+      if (!w) return was;
+    }
   }
   if (show != was) {
     WinSendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);

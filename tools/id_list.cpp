@@ -174,7 +174,12 @@ int32_t IdListCountRecords(MemHandle list, int32_t* count) {
   {
     IdListView v(list);
     for (int32_t i = 0; v && i < v.count; ++i)
-      if ((v.entries[i] & IDLIST_TYPE_MASK) != IDLIST_GROUP) ++n;
+      switch (v.entries[i] & IDLIST_TYPE_MASK) {
+      case IDLIST_PERSON:
+      case IDLIST_SOURCE:
+      case IDLIST_FAMILY: ++n; break;
+      default: break;
+      }
   }
   BusySetCursor(0);
   if (count) *count = n;

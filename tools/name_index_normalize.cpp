@@ -41,17 +41,20 @@ const char* Expansion(unsigned char c) {
   }
 }
 
-// Moves leading words shorter than letters (never the last word) to prefix.
+// Moves leading words shorter than letters (never the last word) to prefix; a removed word
+// takes the blanks around it.
 void SplitPrefixWords(std::string& name, int16_t letters, std::string* prefix) {
   for (;;) {
-    size_t end = name.find(' ');
+    size_t begin = name.find_first_not_of(' ');
+    if (begin == std::string::npos) return;
+    size_t end = name.find(' ', begin);
     if (end == std::string::npos) return;
     size_t next = name.find_first_not_of(' ', end);
     if (next == std::string::npos) return; // only blanks follow: this is the last word
-    if (end >= static_cast<size_t>(letters)) return;
+    if (end - begin >= static_cast<size_t>(letters)) return;
     if (prefix) {
       if (!prefix->empty()) *prefix += ' ';
-      prefix->append(name, 0, end);
+      prefix->append(name, begin, end - begin);
     }
     name.erase(0, next);
   }

@@ -17,12 +17,11 @@ namespace {
 constexpr int32_t kScanMax = 50;
 constexpr int kNoGroup = -1;
 
-const char* const kGroups[7] = {"AEIOUYWH", "BPFV", "CSKGJQXZ", "DT", "L", "MN", "R"};
+// Groups of A to Z: 0 AEIOUYWH, 1 BPFV, 2 CSKGJQXZ, 3 DT, 4 L, 5 MN, 6 R.
+constexpr char kGroupOf[27] = "01230120022455012623010202";
 
 int GroupOf(char c) {
-  for (int g = 0; g < 7; ++g)
-    if (c && std::strchr(kGroups[g], c)) return g;
-  return kNoGroup;
+  return c >= 'A' && c <= 'Z' ? kGroupOf[c - 'A'] - '0' : kNoGroup;
 }
 
 uint32_t CodeOfText(const std::string& text) {

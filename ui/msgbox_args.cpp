@@ -33,7 +33,7 @@ std::string Couple(int32_t familyId, int16_t plainAmp) {
 }
 
 std::string FieldName(int16_t fieldId) {
-  char name[FIELD_NAME_MAX + 1] = {};
+  char name[RES_STRING_MAX + 1] = {};
   FieldGetKindAndName(fieldId, name);
   return name;
 }

@@ -4,7 +4,9 @@
 
 #include "editing/font_settings.h"
 #include "output/out_pending.h"
+#include "platform/dlg.h"
 #include "platform/os_file.h"
+#include "platform/win.h"
 #include "ui/msgbox.h"
 
 #include <cstdio>
@@ -152,8 +154,15 @@ TEST_F(ReportJobTest, FileThatCannotBeCreatedGivesMessage63AndKeepsTheCounter) {
   { std::ofstream(blocker) << "x"; }
   std::snprintf(gReportFolder, sizeof gReportFolder, "%s/sub", blocker.c_str());
   ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "x"));
+  MsgBoxTestReset(0);
+  std::string text;
+  WinTestCall([&text] { text = DlgGetItemTextString(WinGetActive(), 100); });
+  WinTestKeyPress(VK_RETURN);
   EXPECT_EQ(OutOpenReport(0, 0), 2);
   EXPECT_EQ(MsgBoxLastShown(), 63);
+  MsgBoxTestReset(1);
+  WinTestReset();
+  EXPECT_EQ(text, "Unable to create " + blocker + "/sub/Report 007-  PersonSheet.rtf");
   EXPECT_EQ(gReportCounter, 7);
   EXPECT_EQ(gOutDest, OUT_NONE);
   EXPECT_EQ(gOutFile, FILE_INVALID);

@@ -180,3 +180,26 @@ TEST_F(WinWindow, HeadlessWindowPaintsIntoItsSurfaceAndSavesAsPng) {
   WinUnregisterClass("TestPainter");
   GdiDeleteObject(sky);
 }
+
+TEST_F(WinWindow, MaximisedWindowFillsTheWorkAreaAndRestoresItsPlace) {
+  WinHandle w = Top(30, 40, 200, 100);
+  Recorded().clear();
+  WinShow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(WinIsZoomed(w));
+  WinRect r;
+  WinGetWindowRect(w, &r);
+  WinRect area = WinGetWorkArea();
+  EXPECT_EQ(r.right - r.left, area.right - area.left);
+  EXPECT_EQ(r.bottom - r.top, area.bottom - area.top);
+  const RecordedMsg* size = nullptr;
+  for (const RecordedMsg& m : Recorded())
+    if (m.msg == WM_SIZE) size = &m;
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->wParam, static_cast<WParam>(SIZE_MAXIMIZED));
+  WinShow(w, SW_RESTORE);
+  EXPECT_FALSE(WinIsZoomed(w));
+  WinGetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 200);
+}

@@ -3,6 +3,8 @@
 #include "tests/tools/name_index_fixture.h"
 
 #include "core/person_links.h"
+#include "platform/win.h"
+#include "ui/progress.h"
 
 #include <algorithm>
 #include <random>
@@ -251,6 +253,25 @@ TEST_F(NameIndexBuildTest, FindPersonWalksOnWrapsOnceAndNeedsASpouseFamily) {
   EXPECT_EQ(current, 4);
 }
 
+TEST_F(NameIndexBuildTest, FindPersonStopsWhenEscIsTyped) {
+  CreateFamilyFile();
+  StoreSetWriteThrough(0);
+  for (int32_t id = 1; id <= 120; ++id)
+    Person(id, "Ann", "Lee", 2, id == 110 ? 5 : 0);
+  StoreSetWriteThrough(1);
+  OpenIndex();
+  WinTestReset();
+  ProgressOpen(3, 0, 1);
+  WinTestKeyPress(VK_ESCAPE);
+  int32_t current = 0;
+  EXPECT_EQ(IndexSearchNames(&current, "ann", ""), 255);
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(IndexSearchNames(&current, "ann", ""), 0); // the Esc was taken
+  EXPECT_EQ(current, 110);
+  ProgressClose();
+  WinTestReset();
+}
+
 TEST_F(NameIndexBuildTest, PairsFollowTheirKeyPersonsInNameOrder) {
   SmallFamily();
   MemHandle pairs = IndexPairsCreate();
@@ -285,6 +306,17 @@ TEST_F(NameIndexBuildTest, GroupMarksToggleFromTheFirstMember) {
   EXPECT_EQ(IdListToggleGroupMarks(list.get(), IDLIST_GROUP | 7), 0);
   IdListSetMarks(list.get(), 1);
   EXPECT_EQ(ListTestFlag(REC_PERSON, 1, 1) + ListTestFlag(REC_PERSON, 2, 1), 2);
+  // A family entry marks both partners; sources and headers are left alone.
+  int32_t family = FamilyNew(6, 3);
+  ASSERT_GT(family, 0);
+  MemOwned families(IdListCreate(0));
+  for (uint32_t e : {IDLIST_FAMILY | static_cast<uint32_t>(family), IDLIST_SOURCE | 1u})
+    IdListAppend(families.get(), e);
+  IdListSetMarks(list.get(), 0);
+  IdListSetMarks(families.get(), 1);
+  EXPECT_EQ(ListTestFlag(REC_PERSON, 6, 1) + ListTestFlag(REC_PERSON, 3, 1), 2);
+  EXPECT_EQ(ListTestFlag(REC_PERSON, 1, 1) + ListTestFlag(REC_PERSON, 5, 1), 0);
+  EXPECT_EQ(IdListCountRecords(families.get(), nullptr), 2);
 }
 
 TEST_F(NameIndexBuildTest, MarriedNamesFollowTheHusband) {

@@ -113,6 +113,8 @@ TEST(NameNormalizeTest, DropsExpandsAndSplitsPrefixes) {
        "Ann\x94",
        0, "Ann", ""},
       {"M\xFCller", 0, "M\xFCller", ""},
+      {"( de Vries", 4, "Vries", "de"}, // the bracket counts as met: the blank stays, then goes
+      {"( de Vries", 0, " de Vries", ""},
   };
   for (auto& c : cases) {
     std::string prefix;
