@@ -68,4 +68,5 @@ TEST_F(MsgBoxNames, ArgumentsBecomeTheTextsTheMessageNames) {
   EXPECT_EQ(MsgBoxArgTexts(57, number(500 | (4 << 16))), (Texts{"Address"}));
   EXPECT_EQ(MsgBoxArgTexts(79, none), Texts{}); // shown unformatted
   EXPECT_EQ(MsgBoxArgTexts(50, none), (Texts{"0"}));
+  FieldCatalogueFree();
 }
