@@ -27,10 +27,12 @@
 #include "ui/font_list.h"
 #include "ui/progress.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
 char gFamilyFileName[PATH_PART_MAX + 1];
+PathSpec gFamilyFilePath;
 
 namespace {
 
@@ -127,8 +129,13 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
     return 1;
   }
   StoreSetWriteThrough(0);
+  // The block in memory belongs to the file the user works on (a copy or a conversion is
+  // made while it is open and detached): the new file gets the defaults, the user keeps theirs.
+  std::array<uint8_t, FS_SIZE> userSettings;
+  std::memcpy(userSettings.data(), gFileSettings, FS_SIZE);
   StoreResetSettings();
   StoreSaveSettings();
+  std::memcpy(gFileSettings, userSettings.data(), FS_SIZE);
   // A list or the settings that could not be written (a full disk) make the new file
   // unusable: it is reported and removed rather than handed on half made.
   int32_t settingsSize = 0;
@@ -195,6 +202,7 @@ int16_t StoreOpenFamilyFile(PathSpec& spec) {
 
   std::strncpy(gFamilyFileName, spec.name, sizeof gFamilyFileName - 1);
   gFamilyFileName[sizeof gFamilyFileName - 1] = 0;
+  gFamilyFilePath = spec;
 
   FamilyLoadFontSettings();
   FamilyLoadViews();
@@ -230,5 +238,6 @@ int16_t StoreCloseFamilyFile() {
   FamilySaveFontSettings();
   StoreCloseFile();
   gFamilyFileName[0] = 0;
+  gFamilyFilePath = PathSpec{};
   return 1;
 }

@@ -11,6 +11,7 @@ constexpr int16_t FAMILY_DATA_VERSION = 1280;
 constexpr int32_t FAMILY_MAX_PEOPLE = 16000000;
 
 extern char gFamilyFileName[PATH_PART_MAX + 1]; // the open file's name, no folder or extension
+extern PathSpec gFamilyFilePath; // the open file's full name in parts; empty when none is open
 
 // 0, or 1 when the file cannot be created; the file is closed again afterwards.
 int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults);

@@ -45,6 +45,10 @@ int16_t PathGetExtLower(const PathSpec& spec, char* out); // out holds PATH_EXT_
 void PathSetExt(PathSpec& spec, const char* ext);         // at most PATH_EXT_MAX characters
 // out = folder, a separator unless folder is empty or ends with one, then name.
 char* PathJoin(char* out, const char* folder, const char* name);
+// Looks for a file by name in a folder: when folder + separator + name names an existing file
+// (not a folder), that full name replaces the folder text and the answer is 1; else 0 and the
+// folder text stays. folder holds PATH_FULL_MAX + 1.
+int16_t PathFindFileInFolder(char* folder, const char* name);
 int16_t PathCreateFolder(const PathSpec& spec);    // one level; non-zero when created
 int16_t PathCreateSubfolder(const PathSpec& spec); // the folder named by name inside folder
 // The folder of a kind: 2 MMedia, 3 Reports, 4 Graphics, 5 Graphics/Backg, 6 Graphics/Icons,

@@ -1,6 +1,7 @@
 // Settings block: defaults, checksum, loading and saving.
 #include "core/settings_block.h"
 
+#include "core/call_trace.h"
 #include "core/store.h"
 #include "platform/os_system.h"
 #include "platform/resource.h"
@@ -139,11 +140,13 @@ int16_t StoreSettingsChecksum() {
 }
 
 void StoreSaveSettings() {
+  TraceCall("StoreSaveSettings");
   SettingsSetShort(FS_OFF_CHECKSUM, StoreSettingsChecksum());
   StorePutBlob(BLOB_SETTINGS, gFileSettings, FS_SIZE);
 }
 
 void StoreLoadSettings() {
+  TraceCall("StoreLoadSettings");
   constexpr int VK_SHIFT = 0x10;
   int32_t size = 0;
   if (!OsKeyIsDown(VK_SHIFT) && StoreGetBlobSize(BLOB_SETTINGS, size) == 0 && size == FS_SIZE &&

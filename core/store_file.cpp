@@ -110,6 +110,7 @@ int16_t StoreCreateFile(PathSpec& spec, int16_t dataVersion, const char* title) 
   StoreClearFreeTable(gStoreFree);
   if (!StoreWriteTables()) {
     DropCurrent(previous);
+    FileDeleteIfExists(spec); // the file is already truncated: leave no stub behind
     return 1;
   }
   return 0;

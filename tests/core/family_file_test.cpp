@@ -2,13 +2,16 @@
 
 #include "core/call_trace.h"
 #include "core/list.h"
+#include "core/record_buffers.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/value_list.h"
 #include "editing/font_settings.h"
 #include "platform/os_system.h"
+#include "shell/person_views.h"
 #include "tests/test_util.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -69,9 +72,12 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
   std::vector<std::string> open = TraceCalls();
   std::vector<std::string> expectedOpen = {
-      "CardCreateElements",  "TrashCreate",     "NavCreateHistories", "PrinterLoadSetup",
-      "FieldCatalogueBuild", "TrashLoad",       "NavLoadRecalls",     "SpeedListCreate",
-      "SpeedListLoad",       "SpeedListCreate", "SpeedListLoad"};
+      "CardCreateElements", "TrashCreate",         "NavCreateHistories", "StoreLoadSettings",
+      "PrinterLoadSetup",   "FieldCatalogueBuild", "TrashLoad",          "NavLoadRecalls",
+      "SpeedListCreate",    "SpeedListLoad",       "SpeedListCreate",    "SpeedListLoad"};
+  // A new file has no text styles and no views: the nine defaults, then the default views.
+  expectedOpen.insert(expectedOpen.end(), 9, "FontsSetDefault");
+  expectedOpen.push_back("LayoutLoadNameList");
   ASSERT_GE(open.size(), expectedOpen.size());
   EXPECT_EQ(std::vector<std::string>(open.begin(), open.begin() + expectedOpen.size()),
             expectedOpen);
@@ -81,17 +87,22 @@ TEST_F(FamilyFileTest, OpeningLoadsStateInOrderAndClosingSavesItInOrder) {
   EXPECT_EQ(open[open.size() - 2], "IndexLoad");
   EXPECT_EQ(open.back(), "MenuUpdateForCard");
   EXPECT_STREQ(gFamilyFileName, "family");
+  EXPECT_STREQ(gFamilyFilePath.folder, spec.folder);
+  EXPECT_STREQ(gFamilyFilePath.name, "family");
+  EXPECT_STREQ(gFamilyFilePath.ext, "kfw");
   EXPECT_EQ(ListIsMissing(REC_PREV_LIST), 0);
 
   TraceEnable(true);
   EXPECT_EQ(StoreCloseFamilyFile(), 1);
   std::vector<std::string> expectedClose = {
-      "IndexSave",        "IndexFree",     "PrevListStoreAll", "NavSaveRecalls",
-      "PrinterSaveSetup", "SpeedListSave", "SpeedListSave",    "FieldCatalogueFree",
-      "CardFreeElements", "TrashFree",     "PrinterFreeSetup", "NavFreeHistories",
-      "SpeedListFree",    "SpeedListFree"};
+      "IndexSave",          "IndexFree",         "PrevListStoreAll", "NavSaveRecalls",
+      "PrinterSaveSetup",   "StoreSaveSettings", "SpeedListSave",    "SpeedListSave",
+      "FieldCatalogueFree", "CardFreeElements",  "TrashFree",        "PrinterFreeSetup",
+      "NavFreeHistories",   "SpeedListFree",     "SpeedListFree"};
   EXPECT_EQ(TraceCalls(), expectedClose);
   EXPECT_EQ(StoreIsOpen(), 0);
+  EXPECT_STREQ(gFamilyFileName, "");
+  EXPECT_STREQ(gFamilyFilePath.name, "");
 }
 
 TEST_F(FamilyFileTest, SettingsSurviveCloseAndADamagedBlockOpensWithDefaults) {
@@ -192,4 +203,131 @@ TEST_F(FamilyFileTest, ANewFileThatCannotBeWrittenIsReportedAndRemoved) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(FileExists(spec), 0);
   EXPECT_EQ(StoreIsOpen(), 0);
+}
+
+TEST_F(FamilyFileTest, ANewFileIsCompleteOrReportedAndRemovedWhereverTheDiskFills) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+  const int64_t full = FileGetSizeByPath(spec);
+  ASSERT_GT(full, 0);
+  FileDeleteIfExists(spec);
+  int failures = 0, successes = 0;
+  for (int64_t budget = 0; budget <= 2 * full; budget += full / 8) {
+    OsSimulateDiskFull(budget);
+    int16_t result = StoreNewFamilyFile(spec, 1);
+    OsSimulateDiskFull(-1);
+    ASSERT_EQ(StoreIsOpen(), 0) << budget;
+    if (result != 0) {
+      ++failures;
+      EXPECT_EQ(result, 1) << budget;
+      EXPECT_EQ(FileExists(spec), 0) << budget;
+      continue;
+    }
+    ++successes;
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0) << budget;
+    int32_t definitions = 0;
+    ListScan(REC_DEFINITION, nullptr, nullptr, &definitions, nullptr, nullptr, nullptr);
+    EXPECT_GT(definitions, 0) << budget;
+    StoreCloseFamilyFile();
+    FileDeleteIfExists(spec);
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_GT(successes, 0);
+}
+
+TEST_F(FamilyFileTest, AnAllocationFailureWhileOpeningClosesTheFileAndKeepsNothing) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  int refused = 0;
+  // Fail each allocation in turn, through the store, the shared buffers and the state after.
+  for (uint32_t n = 1; n <= 40; ++n) {
+    uint32_t before = MemLiveBlocks();
+    MemFailAfter(n);
+    int16_t code = StoreOpenFamilyFile(spec);
+    MemFailAfter(0);
+    if (code != 0) {
+      ++refused;
+      EXPECT_EQ(code, 26) << n;
+      EXPECT_EQ(StoreIsOpen(), 0) << n;
+      EXPECT_EQ(gPersonRec, 0u) << n;
+    } else {
+      EXPECT_NE(gDefRec, 0u) << n;
+      StoreCloseFamilyFile();
+    }
+    EXPECT_EQ(MemLiveBlocks(), before) << n;
+  }
+  EXPECT_GT(refused, 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0); // and the file is still whole
+}
+
+TEST_F(FamilyFileTest, OpeningKeepsAnExistingCurrentViewAndElseTakesTheFirst) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  MemHandle views = ValueListNew();
+  ValueListInsert(views, -1, 60, "Standard");
+  ValueListInsert(views, -1, 61, "Short");
+  ASSERT_EQ(ValueListStore(25, REC_LAYOUT, views, VALUE_LIST_IN_TEXT), 25);
+  MemFree(views);
+  ASSERT_EQ(ListWriteText(REC_LAYOUT, 60, "view 60", 0), 60);
+  ASSERT_EQ(ListWriteText(REC_LAYOUT, 61, "view 61", 0), 61);
+  StoreCloseFile();
+  struct Case {
+    int16_t stored;
+    int16_t current;
+  } cases[] = {{0, 60}, {61, 61}, {60, 60}, {77, 60}, {-3, 60}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    SettingsSetShort(FS_OFF_CURRENT_VIEW, c.stored);
+    StoreCloseFamilyFile();
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    EXPECT_EQ(gFirstViewId, 60);
+    EXPECT_EQ(SettingsGetShort(FS_OFF_CURRENT_VIEW), c.current) << c.stored;
+    StoreCloseFamilyFile();
+  }
+}
+
+TEST_F(FamilyFileTest, TheFamilyToShowGoesOnTheHistoryOnlyWhenItIsNotHome) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  struct Case {
+    int32_t home, show;
+    bool pushed;
+  } cases[] = {{1, 0, false}, {1, 1, false}, {1, 5, true}, {5, 5, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    SettingsSetHomeFamily(c.home);
+    SettingsSetLong(FS_OFF_OPEN_FAMILY, c.show);
+    StoreCloseFamilyFile();
+    TraceEnable(true);
+    ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+    const std::vector<std::string>& calls = TraceCalls();
+    auto push = std::find(calls.begin(), calls.end(), "NavPushFamily");
+    EXPECT_EQ(push != calls.end(), c.pushed) << c.home << " " << c.show;
+    if (push != calls.end()) {
+      // After the speed names; next come the stored text styles (no call) and the views.
+      EXPECT_EQ(*(push - 1), "SpeedListLoad");
+      EXPECT_EQ(*(push + 1), "LayoutLoadNameList");
+    }
+    TraceEnable(false);
+    StoreCloseFamilyFile();
+  }
+}
+
+TEST_F(FamilyFileTest, MakingANewFileWhileAnotherIsOpenKeepsThatFilesSettings) {
+  PathSpec user = NewFileSpec("user");
+  PathSpec copy = NewFileSpec("copy");
+  ASSERT_EQ(StoreNewFamilyFile(user, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(user), 0);
+  SettingsSetHomeFamily(42);
+  MemHandle detached = StoreSwitchFile(0);
+  ASSERT_EQ(StoreNewFamilyFile(copy, 0), 0);
+  StoreSwitchFile(detached);
+  EXPECT_EQ(SettingsHomeFamily(), 42);
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(user), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 42);
+  StoreCloseFamilyFile();
+  ASSERT_EQ(StoreOpenFamilyFile(copy), 0);
+  EXPECT_EQ(SettingsHomeFamily(), 1); // the new file has the defaults
 }

@@ -4,7 +4,9 @@
 #include "platform/os_system.h"
 #include "tests/test_util.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -175,4 +177,31 @@ TEST(Path, CreateFolderAndSubfolder) {
   EXPECT_TRUE(OsIsFolder(base + "/new/Sub"));
   PathSplit(spec, (base + "/a/b/c.txt").c_str());
   EXPECT_EQ(PathCreateFolder(spec), 0); // one level only
+}
+
+TEST(Path, FindFileInFolderAnswersOnlyAnExistingFile) {
+  std::string base = TestFolder();
+  std::filesystem::create_directories(base + "/sub");
+  std::FILE* f = std::fopen((base + "/a.jpg").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const std::string longName(PATH_FULL_MAX, 'x');
+  struct Case {
+    std::string folder;
+    const char* name;
+    int16_t found;
+    std::string after;
+  } cases[] = {
+      {base, "a.jpg", 1, base + "/a.jpg"},
+      {base + "/", "a.jpg", 1, base + "/a.jpg"}, // one separator, not two
+      {base, "sub", 0, base},                    // a folder is not a file
+      {base, "b.jpg", 0, base},
+      {base, longName.c_str(), 0, base}, // too long for the buffer
+  };
+  for (const Case& c : cases) {
+    char folder[PATH_FULL_MAX + 1];
+    std::strcpy(folder, c.folder.c_str());
+    EXPECT_EQ(PathFindFileInFolder(folder, c.name), c.found) << c.folder << " " << c.name;
+    EXPECT_EQ(std::string(folder), c.after);
+  }
 }

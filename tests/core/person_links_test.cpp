@@ -523,3 +523,46 @@ TEST_F(Links, StoredIndexesOutsideTheirListsAreIgnored) {
   EXPECT_EQ(FamilyGetChild(f, -1, nullptr, nullptr), 0);
   EXPECT_EQ(PersonGetSpouseFamily(h, 77), 0);
 }
+
+TEST_F(Links, ChildrenAreCountedByMarkDirectLineAndStatus) {
+  int32_t f = FamilyNew(Person(1), Person(2));
+  V kids;
+  for (int i = 0; i < 4; ++i) {
+    kids.push_back(Person(0));
+    FamilyAddChild(f, kids.back());
+  }
+  // A: direct line with status 2; B: a marked person; C: status 2; D: plain.
+  auto join = [](int32_t id, int16_t mark, int16_t status) {
+    ChildLink link = static_cast<ChildLink>(id);
+    LinkJoinChild(&link, &mark, &status);
+    return static_cast<int32_t>(link);
+  };
+  ListReadRecord(REC_FAMILY, gFamilyRec, f);
+  RecSetLong(gFamilyRec, TAG_CHILDREN, join(kids[0], 1, 2));
+  RecSetLong(gFamilyRec, TAG_CHILDREN + 2, join(kids[2], 0, 2));
+  ListWriteRecord(REC_FAMILY, gFamilyRec);
+  ListSetFlag(REC_PERSON, kids[1], 1, 1);
+  struct Case {
+    int16_t mode, count;
+  } cases[] = {{-2, 1}, {-1, 1}, {0, 4}, {2, 2}, {3, 0}};
+  for (const Case& c : cases) {
+    ListReadRecord(REC_FAMILY, gFamilyRec, f);
+    EXPECT_EQ(FamilyRecCountChildren(gFamilyRec, c.mode), c.count) << c.mode;
+  }
+  int16_t mark = -1, status = -1;
+  EXPECT_EQ(FamilyGetChild(f, 0, &mark, &status), kids[0]);
+  EXPECT_EQ(mark, 1);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(FamilyGetChild(f, 4, &mark, &status), 0);
+  CardCouple couple{};
+  std::fill(std::begin(couple.children), std::end(couple.children), 0xFFFFFFFFu);
+  ListReadRecord(REC_FAMILY, gFamilyRec, f);
+  EXPECT_EQ(FamilyRecLoadChildren(gFamilyRec, &couple), 4);
+  EXPECT_EQ(couple.childCount, 4);
+  EXPECT_EQ(couple.noChildren, 0);
+  EXPECT_EQ(couple.children[0], static_cast<uint32_t>(join(kids[0], 1, 2)));
+  EXPECT_EQ(couple.children[3], static_cast<uint32_t>(kids[3]));
+  EXPECT_EQ(couple.children[4], 0u);
+  EXPECT_EQ(couple.children[49], 0u);
+  EXPECT_EQ(CheckLinks(), "");
+}

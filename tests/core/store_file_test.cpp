@@ -220,4 +220,34 @@ TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   EXPECT_EQ(ReadText(REC_PERSON, 3), "three");
 }
 
+// Batch work leaves the header tables on disk as they were until write-through returns; one
+// save then brings them up to date.
+TEST_F(StoreFileTest, BatchWorkWritesTheTablesOnlyWhenWriteThroughReturns) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, "first");
+  std::vector<uint8_t> before = Bytes();
+  StoreSetWriteThrough(0);
+  for (int32_t n = 2; n <= 160; ++n) // the person index grows twice and moves
+    WriteText(REC_PERSON, n, "batch");
+  ASSERT_EQ(ListDeleteRecord(REC_PERSON, 1), 0);
+  std::vector<uint8_t> during = Bytes();
+  ASSERT_GT(during.size(), before.size());
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + STORE_DATA_START, during.begin()));
+  ASSERT_FALSE(Holes().empty());
+
+  StoreSetWriteThrough(1);
+  EXPECT_EQ(gWriteThrough, 1);
+  std::vector<uint8_t> after = Bytes();
+  EXPECT_EQ(std::memcmp(after.data() + STORE_HEADER_BYTES, gStoreFree, STORE_FREE_TABLE_BYTES), 0);
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i) {
+    size_t at = STORE_HEADER_BYTES + STORE_FREE_TABLE_BYTES + 12 * i;
+    ASSERT_EQ(Get<int16_t>(after, at), gStoreDir[i].type) << i;
+    ASSERT_EQ(Get<uint32_t>(after, at + 4), gStoreDir[i].offset) << i;
+  }
+  Reopen();
+  EXPECT_EQ(StoreWasUnclean(), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "<unreadable>");
+  EXPECT_EQ(ReadText(REC_PERSON, 160), "batch");
+}
+
 } // namespace

@@ -224,4 +224,28 @@ TEST_F(StoreRebuildTest, FailedWriteLeavesTheOldRecordForTheRebuild) {
   EXPECT_EQ(ReadText(REC_PERSON, 1), "old");
 }
 
+// A program that stops during batch work leaves old header tables, a directory that names a
+// freed index copy and an index without the latest slots; the rebuild finds every record.
+TEST_F(StoreRebuildTest, StopDuringBatchWorkLosesNoRecord) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, "deleted in the batch");
+  StoreSetWriteThrough(0);
+  for (int32_t n = 2; n <= 160; ++n)
+    WriteText(REC_PERSON, n, ("p" + std::to_string(n)).c_str());
+  ASSERT_EQ(ListDeleteRecord(REC_PERSON, 1), 0);
+  PathSpec stopped = Spec("stopped");
+  SetBytes(FullPath(stopped), Bytes()); // the file as the stop left it
+  StoreSetWriteThrough(1);
+  Close();
+
+  ASSERT_EQ(StoreOpenFile(stopped, 1), 0);
+  EXPECT_EQ(StoreWasUnclean(), 1);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "<unreadable>");
+  for (int32_t n = 2; n <= 160; ++n)
+    ASSERT_EQ(ReadText(REC_PERSON, n), "p" + std::to_string(n)) << n;
+  int32_t used = 0;
+  ListScan(REC_PERSON, nullptr, nullptr, &used, nullptr, nullptr, nullptr);
+  EXPECT_EQ(used, 159);
+}
+
 } // namespace
