@@ -1,7 +1,7 @@
 // Services of other modules that the output layer calls and that are still being built: the
-// colour table, the Save dialog, and the report fields of the preferences record. The
-// declarations are the owners' to make; out_pending.cpp holds temporary weak bodies that the
-// real definitions replace. Delete an entry here once its module has landed.
+// colour table, the Save dialog, the report fields of the preferences record and the citation
+// numbering. The declarations are the owners' to make; out_pending.cpp holds temporary weak
+// bodies that the real definitions replace. Delete an entry here once its module has landed.
 #pragma once
 
 #include "core/path.h"
@@ -26,6 +26,3 @@ extern char gReportFolder[200];
 // The citation numbering of the running report: the endnote number of a citation (0 when no
 // report numbers its citations) and its marker text (out holds 64 bytes).
 int16_t CiteNumGetMarker(int32_t sourceId, const char* detail, char* markerOut);
-// Of the citation options: the marker style (0 superscript numbers) and the endnotes switch.
-extern int16_t gCiteMarkerStyle;
-extern int16_t gCiteEndnotes;
