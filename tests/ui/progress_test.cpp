@@ -182,3 +182,24 @@ TEST_F(Progress, PhasesSwitchTextAndRangeUnderTheHourglass) {
   ProgressClose();
   EXPECT_EQ(WinGetCursor(), IDC_ARROW);
 }
+
+TEST_F(Progress, CheckedButtonIsTheFirstCheckedBeforeTheEndId) {
+  ResDlgTemplate t;
+  t.style = WS_POPUP | DS_SETFONT;
+  t.cx = 120, t.cy = 60;
+  t.hasFont = true, t.pointSize = 8, t.faceName = "Helv";
+  for (int32_t id : {10, 11, 12}) {
+    ResDlgItem r;
+    r.klass = "BUTTON", r.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, r.id = id;
+    r.x = 10, r.y = static_cast<int16_t>(10 * (id - 9)), r.cx = 60, r.cy = 10;
+    t.items.push_back(r);
+  }
+  WinHandle dlg = DlgCreateIndirectParam(t, 0, RsbHostProc, 0);
+  ASSERT_NE(dlg, 0u);
+  DlgCheckButton(dlg, 11, BST_CHECKED);
+  DlgCheckButton(dlg, 12, BST_CHECKED);
+  EXPECT_EQ(CtlGetCheckedButton(dlg, 10, 13), 11);
+  EXPECT_EQ(CtlGetCheckedButton(dlg, 10, 11), 11); // the end id itself is not looked at
+  EXPECT_EQ(CtlGetCheckedButton(dlg, 12, 13), 12);
+  WinDestroy(dlg);
+}
