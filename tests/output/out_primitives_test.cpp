@@ -37,6 +37,7 @@ TEST(OutPrimitives, WriteTheirBytesOnEachDestinationGroup) {
       {"text", [] { OutWriteText("a{b}c\\d"); }, "a{b}c\\d", "a\\{b\\}c\\\\d", "a\\{b\\}c\\\\d"},
       {"empty text", [] { OutWriteText(""); }, "", "", ""},
       {"new line", [] { OutNewLine(0); }, "\r\n", "\r", "\r\\par "},
+      {"new line clearing all", [] { OutNewLine(1); }, "\r\n", "\r", "\r\\par "},
       {"page break", [] { OutWritePageBreak(); }, "\r\n", "", "\\page "},
       {"tab", [] { OutWriteTab(); }, "\t", "", "\\tab "},
       {"space", [] { OutWriteSpace(); }, " ", "", " "},

@@ -193,6 +193,24 @@ TEST_F(ReportJobTest, EachDestinationClosesWithItsFollowUpCode) {
   EXPECT_EQ(MsgBoxShownCount(), 0);
 }
 
+TEST_F(ReportJobTest, CancelledSaveDialogUsesUpNoNumberAndOpensNothing) {
+  for (int16_t dest : {OUT_RTF_FILE, OUT_TEXT_FILE}) {
+    ASSERT_TRUE(MakeJob(REPORT_DESCENDANT, dest, "x"));
+    WinTestKeyPress(VK_ESCAPE); // cancels the Save dialog
+    EXPECT_EQ(OutOpenReport(0, 0), 2) << dest;
+    WinTestReset();
+    EXPECT_EQ(gReportCounter, 7) << dest;
+    EXPECT_EQ(gOutDest, OUT_NONE) << dest;
+    EXPECT_EQ(gOutFile, FILE_INVALID) << dest;
+    EXPECT_EQ(MsgBoxShownCount(), 0) << dest;
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    job_ = 0;
+  }
+  EXPECT_EQ(OnlyFile(), "");
+}
+
 TEST_F(ReportJobTest, FileThatCannotBeCreatedGivesMessage63AndKeepsTheCounter) {
   std::string blocker = TestFolder() + "/plain-file";
   { std::ofstream(blocker) << "x"; }
