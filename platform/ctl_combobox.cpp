@@ -297,26 +297,12 @@ LResult ComboProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
     return st->items.Valid(i) ? i : CB_ERR;
   }
   case CB_GETCURSEL: return st->sel;
-  case CB_GETLBTEXT: {
-    auto i = static_cast<int32_t>(wp);
-    char* buf = reinterpret_cast<char*>(lp);
-    if (!st->items.Valid(i) || !buf) return CB_ERR;
-    const std::string& t = st->items.At(i).text;
-    std::memcpy(buf, t.c_str(), t.size() + 1);
-    return static_cast<LResult>(t.size());
-  }
-  case CB_GETLBTEXTLEN:
-    return st->items.Valid(static_cast<int32_t>(wp))
-               ? static_cast<LResult>(st->items.At(static_cast<int32_t>(wp)).text.size())
-               : CB_ERR;
-  case CB_GETITEMDATA:
-    return st->items.Valid(static_cast<int32_t>(wp))
-               ? static_cast<LResult>(st->items.At(static_cast<int32_t>(wp)).data)
-               : CB_ERR;
+  case CB_GETLBTEXT:
+    return st->items.CopyText(static_cast<int32_t>(wp), reinterpret_cast<char*>(lp));
+  case CB_GETLBTEXTLEN: return st->items.TextLength(static_cast<int32_t>(wp));
+  case CB_GETITEMDATA: return st->items.Data(static_cast<int32_t>(wp));
   case CB_SETITEMDATA:
-    if (!st->items.Valid(static_cast<int32_t>(wp))) return CB_ERR;
-    st->items.At(static_cast<int32_t>(wp)).data = static_cast<uintptr_t>(lp);
-    return 0;
+    return st->items.SetData(static_cast<int32_t>(wp), static_cast<uintptr_t>(lp)) ? 0 : CB_ERR;
   case CB_FINDSTRING:
   case CB_FINDSTRINGEXACT:
   case CB_SELECTSTRING: {

@@ -2,6 +2,7 @@
 #include "platform/ctl_list_items.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -64,4 +65,25 @@ int32_t CtlListItems::Find(int32_t start, std::string_view prefix, bool exact) c
       return i;
   }
   return -1;
+}
+
+intptr_t CtlListItems::CopyText(int32_t i, char* buf) const {
+  if (!Valid(i) || !buf) return -1;
+  const std::string& t = At(i).text;
+  std::memcpy(buf, t.c_str(), t.size() + 1);
+  return static_cast<intptr_t>(t.size());
+}
+
+intptr_t CtlListItems::TextLength(int32_t i) const {
+  return Valid(i) ? static_cast<intptr_t>(At(i).text.size()) : -1;
+}
+
+intptr_t CtlListItems::Data(int32_t i) const {
+  return Valid(i) ? static_cast<intptr_t>(At(i).data) : -1;
+}
+
+bool CtlListItems::SetData(int32_t i, uintptr_t data) {
+  if (!Valid(i)) return false;
+  At(i).data = data;
+  return true;
 }

@@ -30,6 +30,13 @@ public:
   // with prefix (exact: equals it), ignoring case; -1 when none.
   int32_t Find(int32_t start, std::string_view prefix, bool exact) const;
 
+  // The answers both controls give to their text and item-data messages; -1 (their error
+  // code) for an index out of range or no buffer.
+  intptr_t CopyText(int32_t i, char* buf) const;
+  intptr_t TextLength(int32_t i) const;
+  intptr_t Data(int32_t i) const;
+  bool SetData(int32_t i, uintptr_t data);
+
   // Case-insensitive order of the Windows-1252 texts, as sorted lists keep them.
   static int Compare(std::string_view a, std::string_view b);
 

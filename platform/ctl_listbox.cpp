@@ -5,7 +5,6 @@
 #include "platform/dlg_internal.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -144,13 +143,6 @@ void Key(WinHandle w, ListState& st, int32_t vk) {
   default: return;
   }
   Select(w, st, i, true);
-}
-
-LResult CopyText(const ListState& st, int32_t i, char* buf) {
-  if (!st.items.Valid(i) || !buf) return LB_ERR;
-  const std::string& t = st.items.At(i).text;
-  std::memcpy(buf, t.c_str(), t.size() + 1);
-  return static_cast<LResult>(t.size());
 }
 
 LResult ListProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
@@ -294,19 +286,11 @@ LResult ListProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
       Select(w, *st, -1, false);
     return 0;
   case LB_GETSELCOUNT: return st->sel >= 0 ? 1 : 0;
-  case LB_GETTEXT: return CopyText(*st, static_cast<int32_t>(wp), reinterpret_cast<char*>(lp));
-  case LB_GETTEXTLEN:
-    return st->items.Valid(static_cast<int32_t>(wp))
-               ? static_cast<LResult>(st->items.At(static_cast<int32_t>(wp)).text.size())
-               : LB_ERR;
-  case LB_GETITEMDATA:
-    return st->items.Valid(static_cast<int32_t>(wp))
-               ? static_cast<LResult>(st->items.At(static_cast<int32_t>(wp)).data)
-               : LB_ERR;
+  case LB_GETTEXT: return st->items.CopyText(static_cast<int32_t>(wp), reinterpret_cast<char*>(lp));
+  case LB_GETTEXTLEN: return st->items.TextLength(static_cast<int32_t>(wp));
+  case LB_GETITEMDATA: return st->items.Data(static_cast<int32_t>(wp));
   case LB_SETITEMDATA:
-    if (!st->items.Valid(static_cast<int32_t>(wp))) return LB_ERR;
-    st->items.At(static_cast<int32_t>(wp)).data = static_cast<uintptr_t>(lp);
-    return 0;
+    return st->items.SetData(static_cast<int32_t>(wp), static_cast<uintptr_t>(lp)) ? 0 : LB_ERR;
   case LB_FINDSTRING:
   case LB_FINDSTRINGEXACT:
   case LB_SELECTSTRING: {
