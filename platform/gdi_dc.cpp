@@ -462,12 +462,32 @@ int GdiSetStretchBltMode(GdiDC h, int mode) {
   return old;
 }
 
-WinPoint GdiSetBrushOrg(GdiDC h, int32_t x, int32_t y) {
+namespace {
+
+// Moves one of a DC's origins, answering the one before ({0, 0} for an unknown DC).
+WinPoint SetOrigin(GdiDC h, WinPoint DCState::*origin, int32_t x, int32_t y) {
   DC* dc = FindDC(h);
   if (!dc) return {0, 0};
-  WinPoint old = dc->s.brushOrg;
-  dc->s.brushOrg = {x, y};
+  WinPoint old = dc->s.*origin;
+  dc->s.*origin = {x, y};
   return old;
+}
+
+// Sets one of a DC's extents, answering the one before; MM_TEXT and empty sizes leave it.
+WinSize SetExtent(GdiDC h, WinSize DCState::*extent, int32_t cx, int32_t cy) {
+  DC* dc = FindDC(h);
+  if (!dc) return {0, 0};
+  WinSize old = dc->s.*extent;
+  if (dc->s.mapMode == MM_TEXT || cx == 0 || cy == 0) return old;
+  dc->s.*extent = {cx, cy};
+  FixIsotropic(dc->s);
+  return old;
+}
+
+} // namespace
+
+WinPoint GdiSetBrushOrg(GdiDC h, int32_t x, int32_t y) {
+  return SetOrigin(h, &DCState::brushOrg, x, y);
 }
 
 GdiColor GdiResolveColor(GdiDC h, GdiColor c) {
@@ -496,19 +516,11 @@ int GdiGetMapMode(GdiDC h) {
 }
 
 WinPoint GdiSetWindowOrg(GdiDC h, int32_t x, int32_t y) {
-  DC* dc = FindDC(h);
-  if (!dc) return {0, 0};
-  WinPoint old = dc->s.winOrg;
-  dc->s.winOrg = {x, y};
-  return old;
+  return SetOrigin(h, &DCState::winOrg, x, y);
 }
 
 WinPoint GdiSetViewportOrg(GdiDC h, int32_t x, int32_t y) {
-  DC* dc = FindDC(h);
-  if (!dc) return {0, 0};
-  WinPoint old = dc->s.vpOrg;
-  dc->s.vpOrg = {x, y};
-  return old;
+  return SetOrigin(h, &DCState::vpOrg, x, y);
 }
 
 WinPoint GdiOffsetViewportOrg(GdiDC h, int32_t dx, int32_t dy) {
@@ -520,23 +532,11 @@ WinPoint GdiOffsetViewportOrg(GdiDC h, int32_t dx, int32_t dy) {
 }
 
 WinSize GdiSetWindowExt(GdiDC h, int32_t cx, int32_t cy) {
-  DC* dc = FindDC(h);
-  if (!dc) return {0, 0};
-  WinSize old = dc->s.winExt;
-  if (dc->s.mapMode == MM_TEXT || cx == 0 || cy == 0) return old;
-  dc->s.winExt = {cx, cy};
-  FixIsotropic(dc->s);
-  return old;
+  return SetExtent(h, &DCState::winExt, cx, cy);
 }
 
 WinSize GdiSetViewportExt(GdiDC h, int32_t cx, int32_t cy) {
-  DC* dc = FindDC(h);
-  if (!dc) return {0, 0};
-  WinSize old = dc->s.vpExt;
-  if (dc->s.mapMode == MM_TEXT || cx == 0 || cy == 0) return old;
-  dc->s.vpExt = {cx, cy};
-  FixIsotropic(dc->s);
-  return old;
+  return SetExtent(h, &DCState::vpExt, cx, cy);
 }
 
 WinPoint GdiGetWindowOrg(GdiDC h) {
