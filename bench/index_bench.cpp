@@ -3,6 +3,7 @@
 // listing everyone in each sort order (with and without the order already built), merging
 // an order after edits, and type-ahead lookups. Run by hand in a release build:
 //   build/rel/bench_index_bench --benchmark_counters_tabular=true
+#include "bench/bench_family.h"
 #include "core/list.h"
 #include "core/path.h"
 #include "core/record_buffers.h"
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,16 +29,8 @@ const char* const kFirst[] = {"John",   "Mary",  "William", "Elizabeth", "James"
                               "Peter",  "Alice", "Jacob",   "Hannah",    "Samuel", "Martha"};
 
 PathSpec BenchSpec() {
-  static std::string folder;
-  if (folder.empty()) {
-    char tmpl[] = "/tmp/kw-index-bench-XXXXXX";
-    folder = mkdtemp(tmpl);
-  }
-  PathSpec s;
-  std::snprintf(s.folder, sizeof s.folder, "%s", folder.c_str());
-  std::snprintf(s.name, sizeof s.name, "bench");
-  std::snprintf(s.ext, sizeof s.ext, "kfw");
-  return s;
+  static const std::string folder = BenchTempFolder("kw-index-bench");
+  return BenchFileSpec(folder, "bench");
 }
 
 // About 8,000 distinct surnames, some with leading words, and numbered first names so that

@@ -2,6 +2,7 @@
 // 30,000 families, then single link operations on that file and on a small one. Link
 // operations read and write only the records they touch, so their cost must not grow with
 // the file.
+#include "bench/bench_family.h"
 #include "core/list.h"
 #include "core/path.h"
 #include "core/person_links.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -32,22 +32,6 @@ struct BuiltFile {
   double personSeconds = 0; // creating people with their names and events
   double linkSeconds = 0;   // creating families and linking children
 };
-
-void SetName(int32_t id, const char* first, const char* last) {
-  ListReadRecord(REC_PERSON, gPersonRec, id);
-  std::string f = first, l = last;
-  RecSetString(gPersonRec, TAG_FIRST_NAME, f.data());
-  RecSetString(gPersonRec, TAG_LAST_NAME, l.data());
-  DateEntry date{};
-  const int16_t events[] = {10, 11, 21}; // birth, death, burial
-  for (int e = 0; e < 3; ++e) {
-    date.value = DateMake(static_cast<int16_t>(1 + id % 12), static_cast<int16_t>(1 + id % 28),
-                          static_cast<int16_t>(1700 + id % 250 + e * 40), 0, nullptr);
-    RecSetEvent(gPersonRec, events[e], &date, "Somewhere, Someshire", nullptr);
-  }
-  ListReadRecord(REC_PERSON, 0, id);
-  ListWriteRecord(REC_PERSON, gPersonRec);
-}
 
 // Makes current (building it on first use) a family file of `people` people: the first
 // 2 x `families` are the couples' partners, the rest children spread over the families.
@@ -78,19 +62,9 @@ BuiltFile& Open(int32_t people, int32_t families) {
   StoreSetWriteThrough(0);
   BuiltFile& b = built[people];
   auto t0 = std::chrono::steady_clock::now();
-  std::vector<int32_t> ids;
-  ids.reserve(static_cast<size_t>(people));
-  for (int32_t i = 0; i < people; ++i) {
-    int32_t id = PersonNew(static_cast<int16_t>(i < 2 * families ? 1 + i % 2 : 0));
-    SetName(id, "Given", i % 2 ? "Smith" : "Jones");
-    ids.push_back(id);
-  }
+  std::vector<int32_t> ids = BenchAddPeople(people, families);
   auto t1 = std::chrono::steady_clock::now();
-  std::vector<int32_t> fams;
-  for (int32_t f = 0; f < families; ++f)
-    fams.push_back(FamilyNew(ids[2 * f], ids[2 * f + 1]));
-  for (int32_t i = 2 * families; i < people; ++i)
-    FamilyAddChild(fams[static_cast<size_t>(i) % fams.size()], ids[static_cast<size_t>(i)]);
+  BenchLinkFamilies(ids, families);
   auto t2 = std::chrono::steady_clock::now();
   StoreSetWriteThrough(1);
   b.people = people;

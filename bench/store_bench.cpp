@@ -2,6 +2,7 @@
 // reading them back after a reopen, and the rebuild after an unclean close, measured against
 // a plain sequential read of the same file. Run by hand:
 //   build/bench/bench_store_bench --benchmark_counters_tabular=true
+#include "bench/bench_family.h"
 #include "core/list.h"
 #include "core/path.h"
 #include "core/store.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,16 +22,8 @@ namespace {
 constexpr int32_t kRecords = 100000;
 
 PathSpec BenchSpec() {
-  static std::string folder;
-  if (folder.empty()) {
-    char tmpl[] = "/tmp/kw-store-bench-XXXXXX";
-    folder = mkdtemp(tmpl);
-  }
-  PathSpec s;
-  std::snprintf(s.folder, sizeof s.folder, "%s", folder.c_str());
-  std::snprintf(s.name, sizeof s.name, "bench");
-  std::snprintf(s.ext, sizeof s.ext, "kfw");
-  return s;
+  static const std::string folder = BenchTempFolder("kw-store-bench");
+  return BenchFileSpec(folder, "bench");
 }
 
 // About 300 bytes: a name, a few dates and places, a note reference.

@@ -1,0 +1,73 @@
+// What several benchmarks build alike: a scratch folder for their files, and a large family
+// file of named people with three events each, linked into couples with children.
+#pragma once
+
+#include "core/list.h"
+#include "core/path.h"
+#include "core/person_links.h"
+#include "core/record_buffers.h"
+#include "core/record_items.h"
+#include "core/tagged_record.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// A new folder under /tmp named from prefix; the run stops when it cannot be made.
+inline std::string BenchTempFolder(const char* prefix) {
+  std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
+  if (!mkdtemp(tmpl.data())) std::abort();
+  return tmpl;
+}
+
+// The family file name.kfw in folder.
+inline PathSpec BenchFileSpec(const std::string& folder, const char* name) {
+  PathSpec s;
+  std::snprintf(s.folder, sizeof s.folder, "%s", folder.c_str());
+  std::snprintf(s.name, sizeof s.name, "%s", name);
+  std::snprintf(s.ext, sizeof s.ext, "kfw");
+  return s;
+}
+
+// Gives person id a first and last name and a birth, death and burial (dates spread by id,
+// one place), through gPersonRec.
+inline void BenchNamePerson(int32_t id, const char* first, const char* last) {
+  ListReadRecord(REC_PERSON, gPersonRec, id);
+  std::string f = first, l = last;
+  RecSetString(gPersonRec, TAG_FIRST_NAME, f.data());
+  RecSetString(gPersonRec, TAG_LAST_NAME, l.data());
+  const int16_t events[] = {10, 11, 21}; // birth, death, burial
+  for (int e = 0; e < 3; ++e) {
+    DateEntry date{};
+    date.value = DateMake(static_cast<int16_t>(1 + id % 12), static_cast<int16_t>(1 + id % 28),
+                          static_cast<int16_t>(1700 + id % 250 + e * 40), 0, nullptr);
+    RecSetEvent(gPersonRec, events[e], &date, "Somewhere, Someshire", nullptr);
+  }
+  ListReadRecord(REC_PERSON, 0, id);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+}
+
+// Adds `people` named people to the current file: the first 2 x `families` alternate
+// husband and wife, the rest have no sex. Answers their ids in order.
+inline std::vector<int32_t> BenchAddPeople(int32_t people, int32_t families) {
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<size_t>(people));
+  for (int32_t i = 0; i < people; ++i) {
+    int32_t id = PersonNew(static_cast<int16_t>(i < 2 * families ? 1 + i % 2 : 0));
+    BenchNamePerson(id, "Given", i % 2 ? "Smith" : "Jones");
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// Makes a family of each couple among the first 2 x `families` ids and spreads the other
+// people over those families as children.
+inline void BenchLinkFamilies(const std::vector<int32_t>& ids, int32_t families) {
+  std::vector<int32_t> fams;
+  for (int32_t f = 0; f < families; ++f)
+    fams.push_back(FamilyNew(ids[static_cast<size_t>(2 * f)], ids[static_cast<size_t>(2 * f + 1)]));
+  for (size_t i = static_cast<size_t>(2 * families); i < ids.size(); ++i)
+    FamilyAddChild(fams[i % fams.size()], ids[i]);
+}
