@@ -1,7 +1,8 @@
-// A window class that records what it receives, and a fixture that starts every test from an
-// empty window system.
+// A window class that records what it receives, a fixture that starts every test from an
+// empty window system, and a paint that fills one block straight onto a window's surface.
 #pragma once
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ inline void RegisterRecorder(const char* name, uint32_t style) {
   c.windowExtra = 16;
   c.className = name;
   WinRegisterClass(c); // a second registration fails harmlessly
+}
+
+// Answers a WM_PAINT of h by filling the block (client coordinates) in the colour r, g, b
+// (0 to 1 each).
+inline void PaintBlock(WinHandle h, WinRect block, double r, double g, double b) {
+  WinPaintStruct ps;
+  WinBeginPaint(h, &ps);
+  WinRect at;
+  cairo_surface_t* s = WinGetSurface(h, &at);
+  cairo_t* cr = cairo_create(s);
+  cairo_rectangle(cr, at.left + block.left, at.top + block.top, block.right - block.left,
+                  block.bottom - block.top);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  WinEndPaint(h, &ps);
 }
 
 inline std::vector<uint32_t> RecordedFor(WinHandle h) {

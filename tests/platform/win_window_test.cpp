@@ -128,16 +128,7 @@ namespace {
 // Paints a red block at (10, 10)-(31, 21) of its client area, straight onto the surface.
 LResult RedPainter(WinHandle h, uint32_t m, WParam wp, LParam lp) {
   if (m == WM_PAINT) {
-    WinPaintStruct ps;
-    WinBeginPaint(h, &ps);
-    WinRect at;
-    cairo_surface_t* s = WinGetSurface(h, &at);
-    cairo_t* cr = cairo_create(s);
-    cairo_rectangle(cr, at.left + 10, at.top + 10, 21, 11);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    WinEndPaint(h, &ps);
+    PaintBlock(h, WinRect{10, 10, 31, 21}, 1, 0, 0);
     return 0;
   }
   return WinDefProc(h, m, wp, lp);

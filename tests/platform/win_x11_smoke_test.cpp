@@ -15,6 +15,7 @@
 
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 
 namespace {
@@ -23,16 +24,7 @@ int gPaints;
 
 LResult SmokeProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
   if (m == WM_PAINT) {
-    WinPaintStruct ps;
-    WinBeginPaint(h, &ps);
-    WinRect at;
-    cairo_surface_t* s = WinGetSurface(h, &at);
-    cairo_t* cr = cairo_create(s);
-    cairo_rectangle(cr, at.left + 20, at.top + 20, 120, 60);
-    cairo_set_source_rgb(cr, 0.1, 0.3, 0.8);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    WinEndPaint(h, &ps);
+    PaintBlock(h, WinRect{20, 20, 140, 80}, 0.1, 0.3, 0.8);
     ++gPaints;
     return 0;
   }
