@@ -62,6 +62,8 @@ void CtlGetScreenRect(WinHandle hDlg, int16_t ctlId, GdiRect& out);
 int16_t CtlRectToScreen(WinHandle hwnd, GdiRect& rect);
 // Moves the item so its centre is on the horizontal centre of the dialog's client area.
 void CtlCentreItem(WinHandle hDlg, int16_t ctlId);
+// Moves the window, keeping its size, to the centre of the screen's work area.
+void CtlCentreOnScreen(WinHandle hwnd);
 uint32_t CtlGetItemFont(WinHandle hDlg, int16_t ctlId);
 void CtlSetItemFont(WinHandle hDlg, int16_t ctlId, uint32_t font);
 // The state block of a formatted-text field: 1 when the item answers FTM_GETSTATE with a

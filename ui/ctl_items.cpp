@@ -72,6 +72,15 @@ void CtlCentreItem(WinHandle hDlg, int16_t ctlId) {
             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CtlCentreOnScreen(WinHandle hwnd) {
+  WinRect r, work = WinGetWorkArea();
+  WinGetWindowRect(hwnd, &r);
+  int32_t w = r.right - r.left, h = r.bottom - r.top;
+  WinSetPos(hwnd, 0, work.left + (work.right - work.left - w) / 2,
+            work.top + (work.bottom - work.top - h) / 2, 0, 0,
+            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 uint32_t CtlGetItemFont(WinHandle hDlg, int16_t ctlId) {
   WinHandle w = DlgGetItem(hDlg, ctlId);
   return w ? static_cast<uint32_t>(WinSendMessage(w, WM_GETFONT, 0, 0)) : 0;

@@ -37,15 +37,6 @@ int16_t AutoAnswer() {
   return gMsgAnswer;
 }
 
-void CenterOnScreen(WinHandle hDlg) {
-  WinRect r, work = WinGetWorkArea();
-  WinGetWindowRect(hDlg, &r);
-  int32_t w = r.right - r.left, h = r.bottom - r.top;
-  WinSetPos(hDlg, 0, work.left + (work.right - work.left - w) / 2,
-            work.top + (work.bottom - work.top - h) / 2, 0, 0,
-            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void Initialise(WinHandle hDlg, const Request& req) {
   std::string s;
   ResGetString(static_cast<uint16_t>(MSG_BASE + req.messageNo), s);
@@ -71,7 +62,7 @@ void Initialise(WinHandle hDlg, const Request& req) {
   if (text.size() > MSG_TEXT_MAX) text.resize(MSG_TEXT_MAX);
   DlgSetItemText(hDlg, kTextItem, text);
   if (!layout.silent && req.messageNo != 47 && req.messageNo != 59) WinMessageBeep(kBeep);
-  CenterOnScreen(hDlg);
+  CtlCentreOnScreen(hDlg);
 }
 
 } // namespace

@@ -23,15 +23,6 @@ constexpr size_t kTextMax = 200;
 WinCursor gBusyCursor = 0;
 bool gBusyFromResources = false;
 
-void CenterOnScreen(WinHandle hDlg) {
-  WinRect r, work = WinGetWorkArea();
-  WinGetWindowRect(hDlg, &r);
-  int32_t w = r.right - r.left, h = r.bottom - r.top;
-  WinSetPos(hDlg, 0, work.left + (work.right - work.left - w) / 2,
-            work.top + (work.bottom - work.top - h) / 2, 0, 0,
-            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // One waiting message of the kind, taken, translated and dispatched.
 bool PumpOne(uint32_t message) {
   WinMsg m{};
@@ -97,7 +88,7 @@ void ProgressClose() {
 
 intptr_t ProgressDlgProc(WinHandle hDlg, uint32_t msg, WParam, LParam lParam) {
   switch (msg) {
-  case WM_INITDIALOG: CenterOnScreen(hDlg); return 1;
+  case WM_INITDIALOG: CtlCentreOnScreen(hDlg); return 1;
   case WM_COMMAND: return 1; // Enter and Esc do not close it
   case PROG_SETTEXT: {
     std::string text;
