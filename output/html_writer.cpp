@@ -43,3 +43,9 @@ int16_t WebMakePageName(char* folderOut, char* nameOut, int16_t, int16_t, int16_
 void WebBeginPage(int16_t, int32_t) {}
 void WebEndPage(int32_t, int16_t) {}
 void HtmlWriteText(const char*) {}
+int16_t WebWriteContentsPage(int16_t value) {
+  return value;
+}
+int16_t WebFinishSite(int16_t cancelled) {
+  return cancelled;
+}

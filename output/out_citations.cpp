@@ -4,6 +4,7 @@
 #include "core/list.h"
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
+#include "core/settings_block.h"
 #include "core/value_list.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int32_t CITE_DETAIL_MAX = 65536;
 constexpr int MARKER_SIZE = 64;
+// Fields of the citation options.
+constexpr int32_t CITE_MARKER_STYLE = FS_OFF_CITE_OPTIONS;     // i16, 0 superscript numbers
+constexpr int32_t CITE_ENDNOTES_ON = FS_OFF_CITE_OPTIONS + 12; // i32
 
 bool IsHtml() {
   return gOutDest == OUT_BROWSER || gOutDest == OUT_WEB_FOLDER;
@@ -27,16 +31,17 @@ int16_t OutWriteCitations(MemHandle& list) {
   int16_t count = ValueListCount(list);
   std::vector<char> detail(CITE_DETAIL_MAX);
   int16_t previous = 0;
+  bool superscript = SettingsGetShort(CITE_MARKER_STYLE) == 0;
+  bool link = SettingsGetLong(CITE_ENDNOTES_ON) != 0 && IsHtml();
   for (int16_t i = 0; i < count; ++i) {
     int32_t source = 0;
     ValueListGet(list, i, &source, detail.data(), CITE_DETAIL_MAX);
     char marker[MARKER_SIZE] = {};
     int16_t number = CiteNumGetMarker(source, detail.data(), marker);
     if (i == 0)
-      previous = OutSetStyle(gCiteMarkerStyle == 0 ? OUT_SUPERSCRIPT : 0);
+      previous = OutSetStyle(superscript ? OUT_SUPERSCRIPT : 0);
     else
       OutWriteText(",");
-    bool link = gCiteEndnotes && IsHtml();
     if (link) {
       char href[PATH_FULL_MAX + 1];
       HtmlSourceNoteHref(href, number, gReportJob ? gReportJob->kind : 0);

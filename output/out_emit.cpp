@@ -16,8 +16,12 @@ namespace {
 
 constexpr uint32_t MEM_TEXT_STEP = 1024;
 bool gDiskFull = false;
+// The memory text that could not take an append: the rest of its text is dropped so that it
+// stays whole up to the failure. A block of the next caller starts afresh.
+MemHandle gMemTextFailed = 0;
 
 void AppendMemText(std::string_view bytes) {
+  if (gOutMemText && gOutMemText == gMemTextFailed) return;
   if (!gOutMemText || !MemIsValid(gOutMemText)) {
     gOutWriteFailed = 1;
     return;
@@ -32,7 +36,8 @@ void AppendMemText(std::string_view bytes) {
   if (needed > size) {
     uint64_t grown = needed + MEM_TEXT_STEP;
     if (grown > UINT32_MAX || !MemRealloc(gOutMemText, static_cast<uint32_t>(grown))) {
-      gOutWriteFailed = 1; // the text stays whole up to here
+      gOutWriteFailed = 1;
+      gMemTextFailed = gOutMemText;
       return;
     }
   }
@@ -44,12 +49,14 @@ void AppendMemText(std::string_view bytes) {
 } // namespace
 
 void OutEmit(std::string_view bytes) {
-  if (bytes.empty() || gOutWriteFailed) return;
+  if (bytes.empty()) return;
+  // The memory text is written between reports, without an open: a failed report file must
+  // not silence it.
   if (gOutDest == OUT_MEM_TEXT) {
     AppendMemText(bytes);
     return;
   }
-  if (gOutFile == FILE_INVALID) return;
+  if (gOutWriteFailed || gOutFile == FILE_INVALID) return;
   int32_t n = static_cast<int32_t>(bytes.size());
   if (FileWrite(gOutFile, bytes.data(), n) != n) {
     gOutWriteFailed = 1;
@@ -79,6 +86,7 @@ void OutEmitf(const char* format, ...) {
 void OutEmitReset() {
   gOutWriteFailed = 0;
   gDiskFull = false;
+  gMemTextFailed = 0;
 }
 
 bool OutEmitDiskFull() {

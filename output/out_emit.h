@@ -9,7 +9,7 @@
 void OutEmit(std::string_view bytes);
 // printf-style, for the layer's own formats only (never with user text as the format).
 void OutEmitf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Clears the failure state and the memory text's end; called when an output opens.
+// Clears the failure state, also that of the memory text; called when an output opens.
 void OutEmitReset();
 // A failed write ran out of room on the disk (message 36) rather than failing otherwise.
 bool OutEmitDiskFull();

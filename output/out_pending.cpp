@@ -17,5 +17,3 @@ KW_PENDING int16_t CiteNumGetMarker(int32_t, const char*, char* markerOut) {
   markerOut[0] = 0;
   return 0;
 }
-KW_PENDING int16_t gCiteMarkerStyle = 0;
-KW_PENDING int16_t gCiteEndnotes = 0;

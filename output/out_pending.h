@@ -22,6 +22,3 @@ extern char gReportFolder[200];
 // The citation numbering of the running report: the endnote number of a citation (0 when no
 // report numbers its citations) and its marker text (out holds 64 bytes).
 int16_t CiteNumGetMarker(int32_t sourceId, const char* detail, char* markerOut);
-// Of the citation options: the marker style (0 superscript numbers) and the endnotes switch.
-extern int16_t gCiteMarkerStyle;
-extern int16_t gCiteEndnotes;

@@ -3,13 +3,14 @@
 // their quotes early.
 #include "output/out_primitives.h"
 
-#include "core/res_strings.h"
+#include "core/settings_block.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/print_file.h"
 #include "output/report_job.h"
 #include "output/rtf_writer.h"
 
+#include <cstring>
 #include <string>
 
 int16_t gOutKeepTogether = 0;
@@ -17,7 +18,7 @@ int16_t gOutNoHtmlBreaks = 0;
 
 namespace {
 
-constexpr int16_t STR_DIVIDER = 1101;
+constexpr size_t DIVIDER_MAX = 50; // the field holds 51 bytes with its NUL
 constexpr int16_t PRINT_BOLD_ON = 5;
 constexpr int16_t PRINT_BOLD_OFF = 6;
 constexpr int16_t PRINT_CENTER_ON = 13;
@@ -231,9 +232,9 @@ void OutWriteDivider() {
   switch (DestGroup()) {
   case Group::Rtf:
   case Group::Text: {
-    char line[RES_STRING_MAX + 1];
-    ResLoadString(line, STR_DIVIDER, 0);
-    OutWriteText(line);
+    // The report options' dividing line, bounded by its field should the block be damaged.
+    const char* field = SettingsText(FS_OFF_DIVIDER);
+    OutWriteText(std::string(field, strnlen(field, DIVIDER_MAX)).c_str());
     OutNewLine(0);
     break;
   }

@@ -30,7 +30,7 @@ bool IsPrint() {
 }
 
 // A style mark of the marked-text format: «b», «i0», «up6» ...
-void MemTextStyle(int16_t bit, bool on) {
+void OutMemTextStyle(int16_t bit, bool on) {
   const char* letters = bit == OUT_BOLD        ? "b"
                         : bit == OUT_ITALIC    ? "i"
                         : bit == OUT_UNDERLINE ? "u"
@@ -89,7 +89,7 @@ int16_t OutSetStyle(int16_t bits) {
     else if (IsPrint())
       PrintFileWriteStyle(bit, on);
     else if (gOutDest == OUT_MEM_TEXT)
-      MemTextStyle(bit, on);
+      OutMemTextStyle(bit, on);
   }
   gOutStyle = bits;
   return old;

@@ -5,6 +5,7 @@
 #include "core/date_format.h"
 #include "core/date_today.h"
 #include "core/res_strings.h"
+#include "core/settings_block.h"
 #include "core/str_fields.h"
 #include "editing/font_settings.h"
 #include "output/html_writer.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int16_t STR_CREATED = 1601;
 constexpr int16_t STR_MODIFIED = 1602;
-constexpr int16_t STR_SIGNATURE = 1104;
+constexpr size_t SIGNATURE_MAX = 52; // the field holds 53 bytes with its NUL
 constexpr int16_t TITLE_FONT_SETTING = 2;
 constexpr int16_t TITLE_FONT_SIZE = 9;
 
@@ -34,11 +35,12 @@ void PrintTitleLines(std::string& created, std::string& modifiedLine, DateValue 
   DateToday(date, gDateStyle);
   std::snprintf(line, sizeof line, format[0] ? format : "%s", date);
   created = line;
-  char signature[RES_STRING_MAX + 1];
-  ResLoadString(signature, STR_SIGNATURE, 0);
-  if (signature[0]) {
+  // The report options' signature, bounded by its field should the block be damaged.
+  const char* signature = SettingsText(FS_OFF_BYLINE);
+  size_t n = strnlen(signature, SIGNATURE_MAX);
+  if (n) {
     created += ' ';
-    created += signature;
+    created.append(signature, n);
   }
   modifiedLine.clear();
   if (modified) {

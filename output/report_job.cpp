@@ -6,7 +6,7 @@
 #include <cstring>
 
 ReportJob* gReportJob = nullptr;
-int16_t gOutDest = OUT_NONE;
+OutDestination gOutDest = OUT_NONE;
 FileHandle gOutFile = FILE_INVALID;
 PathSpec gOutPath;
 int16_t gOutPageBreakDue = 0;

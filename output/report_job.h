@@ -18,18 +18,22 @@
 
 #include <cstdint>
 
-// Destinations (gOutDest). Codes 4, 8, 11 to 19 and 21 write nothing anywhere.
-constexpr int16_t OUT_NONE = 0;
-constexpr int16_t OUT_WORDPROC = 1;      // RTF, automatic name in the report folder
-constexpr int16_t OUT_WORDPROC_TEXT = 2; // plain text, automatic name, extension "doc"
-constexpr int16_t OUT_BROWSER = 3;       // web site in a folder the user names
-constexpr int16_t OUT_RTF_FILE = 5;
-constexpr int16_t OUT_TEXT_FILE = 6;
-constexpr int16_t OUT_WEB_FOLDER = 7;
-constexpr int16_t OUT_PRINTER = 9; // the print file "~Print.fil" in the program folder
-constexpr int16_t OUT_PREVIEW = 10;
-constexpr int16_t OUT_CHART_DATA = 20; // "~Chart.txt" in the program folder
-constexpr int16_t OUT_MEM_TEXT = 22;   // appended to gOutMemText; no file
+// A destination (gOutDest) and the kind of a document: 16-bit codes.
+using OutDestination = int16_t;
+using ReportKind = int16_t;
+
+// Destinations. Codes 4, 8, 11 to 19 and 21 write nothing anywhere.
+constexpr OutDestination OUT_NONE = 0;
+constexpr OutDestination OUT_WORDPROC = 1;      // RTF, automatic name in the report folder
+constexpr OutDestination OUT_WORDPROC_TEXT = 2; // plain text, automatic name, extension "doc"
+constexpr OutDestination OUT_BROWSER = 3;       // web site in a folder the user names
+constexpr OutDestination OUT_RTF_FILE = 5;
+constexpr OutDestination OUT_TEXT_FILE = 6;
+constexpr OutDestination OUT_WEB_FOLDER = 7;
+constexpr OutDestination OUT_PRINTER = 9; // the print file "~Print.fil" in the program folder
+constexpr OutDestination OUT_PREVIEW = 10;
+constexpr OutDestination OUT_CHART_DATA = 20; // "~Chart.txt" in the program folder
+constexpr OutDestination OUT_MEM_TEXT = 22;   // appended to gOutMemText; no file
 
 // Follow-up codes of OutCloseReport and OutCloseFile.
 constexpr int16_t OUT_AFTER_NOTHING = 1;
@@ -40,39 +44,39 @@ constexpr int16_t OUT_AFTER_PREVIEW = 59;
 constexpr int16_t OUT_AFTER_CHART = 99;
 
 // Report kinds.
-constexpr int16_t CHART_PEDIGREE = 101;
-constexpr int16_t CHART_DESCENDANT = 102;
-constexpr int16_t CHART_HOURGLASS = 103;
-constexpr int16_t CHART_TIMELINE = 104;
-constexpr int16_t REPORT_PERSON_SHEET = 110;
-constexpr int16_t REPORT_FAMILY_GROUP = 111;
-constexpr int16_t REPORT_FAMILY_HISTORY = 112;
-constexpr int16_t REPORT_REGISTER = 113;
-constexpr int16_t REPORT_AHNENTAFEL = 114;
-constexpr int16_t REPORT_TINY_TAFEL = 115;
-constexpr int16_t REPORT_DESCENDANT = 116;
-constexpr int16_t REPORT_BLANK_FORM = 117;
-constexpr int16_t REPORT_PEDIGREE_OVERVIEW = 119;
-constexpr int16_t REPORT_CASCADING_PEDIGREE = 120;
-constexpr int16_t REPORT_WEB_TREE = 121;
-constexpr int16_t REPORT_STYLE = 122;
-constexpr int16_t REPORT_USER_LOG = 123;
-constexpr int16_t REPORT_MAILING = 124;
-constexpr int16_t REPORT_PLACES = 127;
-constexpr int16_t REPORT_FOUND = 129;
-constexpr int16_t REPORT_TEXT_EXPORT = 130;
-constexpr int16_t REPORT_GEDCOM = 131;
-constexpr int16_t REPORT_PICTURE_PAGE = 136;
-constexpr int16_t REPORT_FEASIBILITY = 137;
-constexpr int16_t REPORT_CARD_SHEET = 140;
-constexpr int16_t REPORT_INDEX = 141;
-constexpr int16_t REPORT_RELATIVES = 142;
-constexpr int16_t REPORT_CALENDAR = 143;
-constexpr int16_t REPORT_INFORMATION = 145;
-constexpr int16_t REPORT_SOURCES = 146;
-constexpr int16_t REPORT_SOURCE_LINKS = 147;
-constexpr int16_t REPORT_AGES = 148;
-constexpr int16_t REPORT_STATISTICS = 151;
+constexpr ReportKind CHART_PEDIGREE = 101;
+constexpr ReportKind CHART_DESCENDANT = 102;
+constexpr ReportKind CHART_HOURGLASS = 103;
+constexpr ReportKind CHART_TIMELINE = 104;
+constexpr ReportKind REPORT_PERSON_SHEET = 110;
+constexpr ReportKind REPORT_FAMILY_GROUP = 111;
+constexpr ReportKind REPORT_FAMILY_HISTORY = 112;
+constexpr ReportKind REPORT_REGISTER = 113;
+constexpr ReportKind REPORT_AHNENTAFEL = 114;
+constexpr ReportKind REPORT_TINY_TAFEL = 115;
+constexpr ReportKind REPORT_DESCENDANT = 116;
+constexpr ReportKind REPORT_BLANK_FORM = 117;
+constexpr ReportKind REPORT_PEDIGREE_OVERVIEW = 119;
+constexpr ReportKind REPORT_CASCADING_PEDIGREE = 120;
+constexpr ReportKind REPORT_WEB_TREE = 121;
+constexpr ReportKind REPORT_STYLE = 122;
+constexpr ReportKind REPORT_USER_LOG = 123;
+constexpr ReportKind REPORT_MAILING = 124;
+constexpr ReportKind REPORT_PLACES = 127;
+constexpr ReportKind REPORT_FOUND = 129;
+constexpr ReportKind REPORT_TEXT_EXPORT = 130;
+constexpr ReportKind REPORT_GEDCOM = 131;
+constexpr ReportKind REPORT_PICTURE_PAGE = 136;
+constexpr ReportKind REPORT_FEASIBILITY = 137;
+constexpr ReportKind REPORT_CARD_SHEET = 140;
+constexpr ReportKind REPORT_INDEX = 141;
+constexpr ReportKind REPORT_RELATIVES = 142;
+constexpr ReportKind REPORT_CALENDAR = 143;
+constexpr ReportKind REPORT_INFORMATION = 145;
+constexpr ReportKind REPORT_SOURCES = 146;
+constexpr ReportKind REPORT_SOURCE_LINKS = 147;
+constexpr ReportKind REPORT_AGES = 148;
+constexpr ReportKind REPORT_STATISTICS = 151;
 
 // Words of the job template.
 constexpr int JOB_KIND = 0;
@@ -120,7 +124,7 @@ inline uint8_t* ReportJobLayout(ReportJob* job) {
 
 // Output state.
 extern ReportJob* gReportJob; // the job being written, locked by its builder
-extern int16_t gOutDest;
+extern OutDestination gOutDest;
 extern FileHandle gOutFile; // FILE_INVALID when none
 extern PathSpec gOutPath;   // the file gOutFile writes
 extern int16_t gOutPageBreakDue;
@@ -149,33 +153,33 @@ int16_t OutOpenPlain(WinHandle owner, int32_t subject);
 int16_t OutCloseReport(int16_t noFollowUp);
 int16_t OutCloseFile(int16_t noFollowUp);
 void OutWriteHeader();
-void OutWriteTabSet(int16_t kind);
+void OutWriteTabSet(ReportKind kind);
 // The title block; modified is a last-modified date or 0.
-void OutWriteTitle(int16_t kind, const char* title, DateValue modified);
+void OutWriteTitle(ReportKind kind, const char* title, DateValue modified);
 void OutBeginPage(int16_t page, int32_t number);
 void OutEndPage(int32_t id, int16_t navigation);
 
 // ---- Names and titles
 // Piece 0 (title), 1 (file-name format) or 2 (code) of the kind's string into out (room for
 // RES_STRING_MAX + 1); answers n of string 1400 + n, 0 for a kind without one.
-int16_t OutKindString(char* out, int16_t kind, int16_t piece);
+int16_t OutKindString(char* out, ReportKind kind, int16_t piece);
 // The initials of a file name: the first letters of at most five words of the first name
 // and the first of the last name, upper-cased; only characters a file name may hold. out
 // holds 8 bytes.
 void OutMakeInitials(char* out, const char* firstName, const char* lastName);
 // The automatic file name (out holds OUT_NAME_MAX + 1): kind -1 remembers out, kind 0 copies
 // the remembered name out; other kinds format the kind's name and move the counter on.
-void OutMakeFileName(char* out, int32_t subject, int16_t kind);
+void OutMakeFileName(char* out, int32_t subject, ReportKind kind);
 // The same with the initials already made (empty for none).
-void OutMakeFileNameFor(char* out, const char* initials, int16_t kind);
+void OutMakeFileNameFor(char* out, const char* initials, ReportKind kind);
 // The default title (out holds OUT_TITLE_SIZE). subjectText is the user log's name (kind 123).
-void OutMakeTitle(char* out, int16_t kind, int32_t subject, const char* subjectText = nullptr);
+void OutMakeTitle(char* out, ReportKind kind, int32_t subject, const char* subjectText = nullptr);
 // The same from texts already made: the subject's name for "%s", its number for "%ld", and
 // today's date for the kinds that carry it.
-void OutFormatTitle(char* out, int16_t kind, const char* subjectText, int32_t subjectNumber,
+void OutFormatTitle(char* out, ReportKind kind, const char* subjectText, int32_t subjectNumber,
                     const char* todayText);
 // 1 with the full chosen path in out (PATH_FULL_MAX + 1), 2 when cancelled.
-int16_t OutAskSaveFile(WinHandle owner, int16_t kind, int32_t subject, char* out);
+int16_t OutAskSaveFile(WinHandle owner, ReportKind kind, int32_t subject, char* out);
 
 // ---- Disk space
 // 0 enough, 1 not (message 36 shown). A positive minimum is remembered for later calls with
@@ -183,5 +187,5 @@ int16_t OutAskSaveFile(WinHandle owner, int16_t kind, int32_t subject, char* out
 int16_t OutCheckDiskSpace(const PathSpec* spec, int64_t minimum);
 
 // ---- "Who" radio groups of report dialogs (buttons 100 to 104)
-void OutSetWhoRadios(WinHandle dialog, int16_t kind, int16_t who);
-int16_t OutGetWhoRadios(WinHandle dialog, int16_t kind);
+void OutSetWhoRadios(WinHandle dialog, ReportKind kind, int16_t who);
+int16_t OutGetWhoRadios(WinHandle dialog, ReportKind kind);

@@ -4,6 +4,7 @@
 #include "output/rtf_writer.h"
 
 #include "core/field_catalogue.h"
+#include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
@@ -17,8 +18,6 @@ int16_t gRtfCurrentFont = -1;
 
 namespace {
 
-constexpr int16_t DEF_FACT = 3;
-constexpr int16_t DEF_NOTE = 4;
 constexpr int16_t STR_PAGE = 1617;
 constexpr int16_t RTF_LAST_COLOR = 98;
 

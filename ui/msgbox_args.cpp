@@ -66,6 +66,13 @@ std::vector<std::string> MsgBoxArgTexts(int16_t messageNo, const MsgArg& arg) {
     return {word, FileName()};
   }
   case 76: return {std::to_string(arg.a), std::to_string(arg.b)};
+  // Counts: a count of 0 is still a number to show.
+  case 5:
+  case 6:
+  case 23:
+  case 27:
+  case 32:
+  case 50: return {std::to_string(arg.a)};
   default: break;
   }
   switch (arg.kind) {

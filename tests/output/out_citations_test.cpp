@@ -3,6 +3,7 @@
 #include "tests/output/out_capture.h"
 
 #include "core/record_tags.h"
+#include "core/settings_block.h"
 #include "core/value_list.h"
 #include "output/out_pending.h"
 
@@ -33,13 +34,14 @@ TEST(OutWriteCitations, MarksAreJoinedInSuperscriptAndTheStyleComesBack) {
 }
 
 TEST(OutWriteCitations, PlainMarkerStyleWritesBetweenTheNeighboursStyles) {
-  gCiteMarkerStyle = 1;
+  int16_t style = SettingsGetShort(FS_OFF_CITE_OPTIONS);
+  SettingsSetShort(FS_OFF_CITE_OPTIONS, 1); // "Brackets [ ]"
   MemHandle list = ThreeCitations();
   std::string rtf = Capture(OUT_RTF_FILE, [&] {
     OutSetStyle(OUT_BOLD);
     OutWriteCitations(list);
   });
-  gCiteMarkerStyle = 0;
+  SettingsSetShort(FS_OFF_CITE_OPTIONS, style);
   EXPECT_EQ(rtf.rfind("\\b \\b0 ", 0), 0u);
   EXPECT_EQ(rtf.substr(rtf.size() - 3), "\\b ");
 }

@@ -1,7 +1,7 @@
 // Golden bytes of every primitive on the plain-text, memory-text and RTF destinations.
 #include "tests/output/out_capture.h"
 
-#include "core/res_strings.h"
+#include "core/settings_block.h"
 #include "output/out_pending.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,28 @@ struct PrimitiveCase {
   std::string rtf; // destinations 1 and 5
 };
 
-std::string Divider() {
-  char line[RES_STRING_MAX + 1];
-  ResLoadString(line, 1101, 0);
-  return line;
-}
+// The report options' dividing line, set for the test and put back after it.
+class DividerText {
+public:
+  explicit DividerText(const char* text) {
+    std::memcpy(saved_, SettingsText(FS_OFF_DIVIDER), sizeof saved_);
+    std::snprintf(SettingsText(FS_OFF_DIVIDER), sizeof saved_, "%s", text);
+  }
+  ~DividerText() { std::memcpy(SettingsText(FS_OFF_DIVIDER), saved_, sizeof saved_); }
+
+private:
+  char saved_[51];
+};
 
 TEST(OutPrimitives, WriteTheirBytesOnEachDestinationGroup) {
-  const std::string div = Divider();
+  const std::string div = "-=-=- {the options' line} -=-=-";
+  DividerText divider(div.c_str());
+  const std::string rtfDiv = "-=-=- \\{the options' line\\} -=-=-";
   const PrimitiveCase cases[] = {
       {"text", [] { OutWriteText("a{b}c\\d"); }, "a{b}c\\d", "a\\{b\\}c\\\\d", "a\\{b\\}c\\\\d"},
       {"empty text", [] { OutWriteText(""); }, "", "", ""},
       {"new line", [] { OutNewLine(0); }, "\r\n", "\r", "\r\\par "},
+      {"new line clearing all", [] { OutNewLine(1); }, "\r\n", "\r", "\r\\par "},
       {"page break", [] { OutWritePageBreak(); }, "\r\n", "", "\\page "},
       {"tab", [] { OutWriteTab(); }, "\t", "", "\\tab "},
       {"space", [] { OutWriteSpace(); }, " ", "", " "},
@@ -43,7 +53,7 @@ TEST(OutPrimitives, WriteTheirBytesOnEachDestinationGroup) {
       {"bold line", [] { OutWriteLine("Smith\\", 1, 0); }, "Smith\\\r\n", "",
        "{\\b Smith\\\\}\r\\par "},
       {"plain line", [] { OutWriteLine("Smith", 0, 1); }, "Smith\r\n", "", "Smith\r\\par "},
-      {"divider", [] { OutWriteDivider(); }, div + "\r\n", "", div + "\r\\par "},
+      {"divider", [] { OutWriteDivider(); }, div + "\r\n", "", rtfDiv + "\r\\par "},
       {"anchor and link",
        [] {
          OutWriteAnchor("F1");
@@ -92,6 +102,12 @@ TEST(OutPrimitives, WriteTheirBytesOnEachDestinationGroup) {
        "up0\xBB",
        "\\b {\\fs16\\up6 1}"},
       {"colour", [] { OutSetColor(40); }, "", "", ""},
+      {"keep together",
+       [] {
+         OutKeepTogether(1);
+         OutKeepTogether(0);
+       },
+       "", "", ""},
   };
   for (const PrimitiveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +223,41 @@ TEST(OutMemText, WithoutABlockWritesNothing) {
   EXPECT_EQ(gOutWriteFailed, 1);
   gOutDest = OUT_NONE;
   OutEmitReset();
+}
+
+TEST(OutMemText, IsWrittenAfterAReportWhoseFileFailed) {
+  gOutWriteFailed = 1; // as a report left it whose disk ran full
+  std::string text = Capture(OUT_MEM_TEXT, [] {
+    gOutWriteFailed = 1;
+    OutWriteText("Born 1735");
+  });
+  EXPECT_EQ(text, "Born 1735");
+  OutEmitReset();
+}
+
+TEST(OutMemText, NextBlockStartsAfreshAfterOneThatCouldNotGrow) {
+  gOutMemText = MemAlloc(4);
+  gOutDest = OUT_MEM_TEXT;
+  MemFailAfter(1);
+  OutWriteText("more than four bytes");
+  MemFailAfter(0);
+  MemFree(gOutMemText);
+  gOutMemText = MemAlloc(4);
+  OutWriteText("next caller's text");
+  {
+    MemLocked<char> p(gOutMemText);
+    EXPECT_STREQ(p.get(), "next caller's text");
+  }
+  MemFree(gOutMemText);
+  gOutMemText = 0;
+  gOutDest = OUT_NONE;
+  OutEmitReset();
+}
+
+TEST(OutPrimitives, DividerStaysInsideItsFieldOfADamagedBlock) {
+  DividerText keep("");
+  std::memset(SettingsText(FS_OFF_DIVIDER), '=', 51); // no NUL before the next field
+  EXPECT_EQ(Capture(OUT_TEXT_FILE, [] { OutWriteDivider(); }), std::string(50, '=') + "\r\n");
 }
 
 TEST(OutGenerationTitle, AncestorWordsAndOrdinals) {

@@ -149,6 +149,68 @@ TEST_F(ReportJobTest, FullDiskWhileTheHeadIsWrittenFailsTheSameWay) {
   EXPECT_EQ(OnlyFile(), "");
 }
 
+TEST_F(ReportJobTest, WriteErrorOtherThanAFullDiskGivesMessage63AndNoFile) {
+  ASSERT_TRUE(MakeJob(REPORT_REGISTER, OUT_RTF_FILE, "Register"));
+  gReportJob->tmpl.words[JOB_DEST] = OUT_WORDPROC;
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  // The handle turns read-only under the report, as when the medium goes away.
+  FileClose(gOutFile);
+  gOutFile = FileOpen(gOutPath, 1);
+  ASSERT_NE(gOutFile, FILE_INVALID);
+  OutWriteLine("a line that cannot be written", 0, 0);
+  EXPECT_EQ(OutCloseReport(0), 0);
+  EXPECT_EQ(MsgBoxLastShown(), 63);
+  EXPECT_EQ(OnlyFile(), "");
+  EXPECT_EQ(gOutFile, FILE_INVALID);
+}
+
+TEST_F(ReportJobTest, EachDestinationClosesWithItsFollowUpCode) {
+  const struct {
+    int16_t dest, file, report;
+  } cases[] = {
+      {OUT_WORDPROC, OUT_AFTER_WORDPROC, OUT_AFTER_WORDPROC},
+      {OUT_WORDPROC_TEXT, OUT_AFTER_WORDPROC, OUT_AFTER_WORDPROC},
+      {OUT_BROWSER, OUT_AFTER_BROWSER, OUT_AFTER_BROWSER},
+      {OUT_RTF_FILE, OUT_AFTER_NOTHING, OUT_AFTER_NOTHING},
+      {OUT_TEXT_FILE, OUT_AFTER_NOTHING, OUT_AFTER_NOTHING},
+      // A web folder's pages are closed page by page: the report closes nothing more.
+      {OUT_WEB_FOLDER, OUT_AFTER_NOTHING, OUT_AFTER_NOTHING},
+      {OUT_PRINTER, OUT_AFTER_PRINT, OUT_AFTER_PRINT},
+      {OUT_PREVIEW, OUT_AFTER_PREVIEW, OUT_AFTER_PREVIEW},
+      {OUT_CHART_DATA, OUT_AFTER_CHART, OUT_AFTER_CHART},
+      {4, OUT_AFTER_NOTHING, OUT_AFTER_NOTHING},
+      {OUT_MEM_TEXT, OUT_AFTER_NOTHING, OUT_AFTER_NOTHING},
+  };
+  OutEmitReset();
+  for (const auto& c : cases) {
+    gOutDest = c.dest;
+    EXPECT_EQ(OutCloseFile(0), c.file) << c.dest;
+    EXPECT_EQ(OutCloseFile(1), 0) << c.dest;
+    EXPECT_EQ(OutCloseReport(0), c.report) << c.dest;
+    EXPECT_EQ(OutCloseReport(1), 0) << c.dest;
+    EXPECT_EQ(gOutDest, c.dest); // kept until the next open
+  }
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+TEST_F(ReportJobTest, CancelledSaveDialogUsesUpNoNumberAndOpensNothing) {
+  for (int16_t dest : {OUT_RTF_FILE, OUT_TEXT_FILE}) {
+    ASSERT_TRUE(MakeJob(REPORT_DESCENDANT, dest, "x"));
+    WinTestKeyPress(VK_ESCAPE); // cancels the Save dialog
+    EXPECT_EQ(OutOpenReport(0, 0), 2) << dest;
+    WinTestReset();
+    EXPECT_EQ(gReportCounter, 7) << dest;
+    EXPECT_EQ(gOutDest, OUT_NONE) << dest;
+    EXPECT_EQ(gOutFile, FILE_INVALID) << dest;
+    EXPECT_EQ(MsgBoxShownCount(), 0) << dest;
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    job_ = 0;
+  }
+  EXPECT_EQ(OnlyFile(), "");
+}
+
 TEST_F(ReportJobTest, FileThatCannotBeCreatedGivesMessage63AndKeepsTheCounter) {
   std::string blocker = TestFolder() + "/plain-file";
   { std::ofstream(blocker) << "x"; }

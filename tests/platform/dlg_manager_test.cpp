@@ -30,7 +30,8 @@ intptr_t RecordingProc(WinHandle hDlg, uint32_t msg, WParam wp, LParam lp) {
 }
 
 // One control of every system class, in tab order: edit, list, combo, check, two radios,
-// scroll bar, OK (default), Cancel; plus a label, a group box and a static without tab stop.
+// scroll bar, OK (default), Cancel; plus a label, a group box, a static without tab stop and
+// a status bar.
 ResDlgTemplate EveryClass() {
   ResDlgTemplate t = DlgTestTemplate();
   t.items.push_back(DlgTestItem("STATIC", SS_LEFT, 200, 8, 8, 40, 8, "&Name:"));
@@ -53,6 +54,7 @@ ResDlgTemplate EveryClass() {
   t.items.push_back(
       DlgTestItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 164, 118, 50, 14, "Cancel"));
   t.items.push_back(DlgTestItem("STATIC", SS_ETCHEDHORZ, 211, 8, 110, 200, 2));
+  t.items.push_back(DlgTestItem(STATUSCLASSNAME, 0, 212, 0, 130, 220, 10, "Ready"));
   return t;
 }
 
@@ -74,7 +76,7 @@ TEST_F(DlgManager, TemplateWithEverySystemClassOpensInDialogUnits) {
   EXPECT_EQ(seen.param, 1234);
   const std::pair<int32_t, const char*> classes[] = {
       {101, "EDIT"},      {102, "LISTBOX"}, {103, "COMBOBOX"}, {104, "BUTTON"},
-      {107, "SCROLLBAR"}, {200, "STATIC"},  {IDOK, "BUTTON"}};
+      {107, "SCROLLBAR"}, {200, "STATIC"},  {IDOK, "BUTTON"},  {212, STATUSCLASSNAME}};
   for (auto [id, klass] : classes) {
     WinHandle w = DlgGetItem(dlg, id);
     ASSERT_NE(w, 0u) << id;

@@ -1,7 +1,13 @@
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "tests/core/family_file_fixture.h"
 #include "ui/msgbox.h"
+#include "ui/msgbox_args.h"
+
+#include <cstdio>
+#include <vector>
 
 using MsgBoxNames = FamilyFileTest;
 
@@ -15,4 +21,52 @@ TEST_F(MsgBoxNames, PersonMessagesShowTheNameFromTheFamilyFile) {
   EXPECT_EQ(text, "Ann has the maximum number of spouses.");
   MsgBoxTestReset(1);
   WinTestReset();
+}
+
+TEST_F(MsgBoxNames, MoveChildShowsTheChildAndTheCoupleAndAnswersDuplicate) {
+  int32_t h = Person(1, "John", "Smith"), w = Person(2, "Mary", "Brown");
+  int32_t child = Person(2, "Ann", "Smith");
+  int32_t f = FamilyNew(h, w);
+  ASSERT_GT(f, 0);
+  MsgBoxTestReset(0);
+  std::string text;
+  uint32_t style = 0;
+  WinTestCall([&] {
+    WinHandle dlg = WinGetActive();
+    text = DlgGetItemTextString(dlg, 100);
+    style = WinGetStyle(DlgGetItem(dlg, 100));
+    DlgSendItemMessage(dlg, 7, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(MsgBoxShowPair(18, f, child), 7);
+  // The plain static shows "&&" as one ampersand.
+  EXPECT_EQ(text, "Ann is a child of John Smith && Mary Brown.");
+  EXPECT_EQ(style & SS_NOPREFIX, 0u);
+  MsgBoxTestReset(1);
+  WinTestReset();
+}
+
+TEST_F(MsgBoxNames, ArgumentsBecomeTheTextsTheMessageNames) {
+  int32_t h = Person(1, "John", "Smith"), w = Person(2, "Mary", "Brown");
+  int32_t child = Person(2, "Ann", "Smith");
+  int32_t f = FamilyNew(h, w);
+  FieldCatalogueBuild();
+  std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
+  auto number = [](int32_t v) {
+    MsgArg a;
+    a.kind = MsgArg::NUMBER, a.a = v;
+    return a;
+  };
+  MsgArg pair;
+  pair.kind = MsgArg::PAIR, pair.a = f, pair.b = child;
+  MsgArg none;
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(MsgBoxArgTexts(39, number(1)), (Texts{"marked", "family"}));
+  EXPECT_EQ(MsgBoxArgTexts(40, none), (Texts{"unmarked", "family"}));
+  EXPECT_EQ(MsgBoxArgTexts(33, pair), (Texts{"Ann", "John Smith & Mary Brown"}));
+  EXPECT_EQ(MsgBoxArgTexts(3, number(child)), (Texts{"Ann Smith"}));
+  EXPECT_EQ(MsgBoxArgTexts(20, number(4 | (500 << 16))), (Texts{"Flags", "Address", "Flags"}));
+  EXPECT_EQ(MsgBoxArgTexts(57, number(500 | (4 << 16))), (Texts{"Address"}));
+  EXPECT_EQ(MsgBoxArgTexts(79, none), Texts{}); // shown unformatted
+  EXPECT_EQ(MsgBoxArgTexts(50, none), (Texts{"0"}));
+  FieldCatalogueFree();
 }

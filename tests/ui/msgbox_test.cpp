@@ -13,7 +13,7 @@
 namespace {
 
 struct Shown {
-  std::string text, okText;
+  std::string text, okText, cancelText;
   bool cancelVisible = true;
   WinIcon icon = 0;
   int32_t okCentre = 0, dialogCentre = 0;
@@ -25,6 +25,7 @@ void Inspect(Shown& s) {
     WinHandle dlg = WinGetActive();
     s.text = DlgGetItemTextString(dlg, 100);
     s.okText = DlgGetItemTextString(dlg, IDOK);
+    s.cancelText = DlgGetItemTextString(dlg, IDCANCEL);
     s.cancelVisible = WinIsVisible(DlgGetItem(dlg, IDCANCEL));
     s.icon = static_cast<WinIcon>(DlgSendItemMessage(dlg, 101, STM_GETICON, 0, 0));
     WinRect ok, client;
@@ -106,6 +107,53 @@ TEST_F(MsgBox, MoveChildUsesItsOwnDialogAndAnswersDuplicate) {
   EXPECT_EQ(MsgBoxShowPair(18, 1, 2), 7);
   EXPECT_EQ(fixed,
             "You can move the child button to this card or create a duplicate child button.");
+}
+
+TEST_F(MsgBox, HeaderChoosesButtonsAndLabelsAndTheAnswerFollowsTheButton) {
+  struct Case {
+    int16_t n;
+    int32_t arg;
+    int32_t key; // a key typed, or 0 to click Cancel
+    int16_t answer;
+    const char* ok;
+    bool cancel; // Cancel shown
+    const char* text;
+  } cases[] = {
+      {2, 0, VK_ESCAPE, 2, "OK", false, "There are no events checked in the list."},
+      {4, 0, VK_RETURN, 1, "Clear", true, "Clear the entire list?"},
+      {4, 0, 0, 2, "Clear", true, "Clear the entire list?"},
+      {60, 0, VK_RETURN, 1, "OK", true,
+       "In order to fit this chart on one page, you will be asked to change the Page Setup to "
+       "horizontal orientation."},
+      {6, 0, VK_RETURN, 1, "OK", false, "There were 0 changes made."}, // a count, even 0
+      {6, 12, VK_RETURN, 1, "OK", false, "There were 12 changes made."},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    Inspect(s);
+    if (c.key)
+      WinTestKeyPress(c.key);
+    else
+      WinTestCall([] { DlgSendItemMessage(WinGetActive(), IDCANCEL, BM_CLICK, 0, 0); });
+    EXPECT_EQ(MsgBoxShow(c.n, c.arg), c.answer) << c.n;
+    EXPECT_EQ(s.text, c.text) << c.n;
+    EXPECT_EQ(s.okText, c.ok) << c.n;
+    EXPECT_EQ(s.cancelVisible, c.cancel) << c.n;
+    if (c.cancel) {
+      EXPECT_EQ(s.cancelText, "Cancel") << c.n;
+    } else {
+      EXPECT_LE(std::abs(s.okCentre - s.dialogCentre), 1) << c.n;
+    }
+  }
+}
+
+TEST_F(MsgBox, EveryMessageBeepsOnceButFortySevenAndFiftyNine) {
+  MsgBoxTestReset(1);
+  for (auto [n, beeps] : {std::pair<int16_t, uint32_t>{47, 0}, {59, 0}, {2, 1}, {35, 1}}) {
+    uint32_t before = OsBeepCount();
+    MsgBoxShow(n, 0);
+    EXPECT_EQ(OsBeepCount() - before, beeps) << n;
+  }
 }
 
 TEST(X11Smoke, MessageDialogScreenshot) {
