@@ -66,7 +66,9 @@ int16_t RecGetAddressField(MemHandle rec, int16_t pseudoField, std::span<char> t
         FieldText(rec, pseudoField == ADDRESS_FIELD_EMAIL ? ADDRESS_TAG_EMAIL : ADDRESS_TAG_WEB);
     if (value.empty()) break;
     std::string target(value.size() + 16, '\0'); // "mailto:" or "http://" and the address
-    HtmlMakeHref(target.data(), value.c_str());
+    // A full link typed by the user is its own target (the maker leaves it to the caller).
+    if (HtmlMakeHref(target.data(), target.size(), value.c_str()) == 1 && target[0] == 0)
+      target = value;
     target.resize(std::strlen(target.c_str()));
     CopyCut(link, target);
     break;

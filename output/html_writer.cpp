@@ -30,10 +30,6 @@ void HtmlWriteItem(const char*, const char*, int16_t, int16_t) {}
 void HtmlSourceNoteHref(char* out, int16_t, int16_t) {
   out[0] = 0;
 }
-int16_t HtmlMakeHref(char* out, const char*) {
-  out[0] = 0;
-  return 1;
-}
 void WebKeepStartPage(PathSpec&, int16_t) {}
 int16_t WebMakePageName(char* folderOut, char* nameOut, int16_t, int16_t, int16_t, const char*) {
   if (folderOut) folderOut[0] = 0;

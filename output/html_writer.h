@@ -7,6 +7,7 @@
 
 #include "core/path.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A web style (a 206-byte layout of kind 122): the fields the writers read.
@@ -43,7 +44,11 @@ void HtmlEndRow();
 void HtmlEndCell();
 void HtmlWriteItem(const char* text, const char* href, int16_t mode, int16_t lineBreak);
 void HtmlSourceNoteHref(char* out, int16_t endnote, int16_t kind);
-int16_t HtmlMakeHref(char* out, const char* address);
+// A link target for an address the user typed: "mailto:" before an e-mail address,
+// "http://" before anything else; out stays empty and the answer is 1 when the address is a
+// full link already (a ':' before any '@'). Otherwise answers the length written (cut to
+// outSize - 1).
+int16_t HtmlMakeHref(char* out, size_t outSize, const char* address);
 void WebKeepStartPage(PathSpec& spec, int16_t store);
 int16_t WebMakePageName(char* folderOut, char* nameOut, int16_t page, int16_t kind,
                         int16_t folderNo, const char* fileName);

@@ -288,3 +288,23 @@ TEST(RecordItems, AddressFieldsJoinOnlyTheTextsThatAreThere) {
   EXPECT_EQ(RecGetAddressField(lines, 500, text, link), 15);
   EXPECT_STREQ(text, "1 High Street, ");
 }
+
+TEST(RecordItems, AddressLinksGetTheirTargets) {
+  struct Case {
+    int16_t field;
+    const char* stored;
+    const char* link;
+  } cases[] = {
+      {502, "ann@example.org", "mailto:ann@example.org"},
+      {503, "example.org/ann", "http://example.org/ann"},
+      {503, "https://example.org", "https://example.org"}, // a full link is its own target
+  };
+  for (const Case& c : cases) {
+    TestBlock rec(BlockOf(RecordOf({Field(c.field == 502 ? 88 : 89, Text(c.stored))})));
+    char text[64];
+    char link[64];
+    RecGetAddressField(rec, c.field, text, link);
+    EXPECT_STREQ(text, c.stored);
+    EXPECT_STREQ(link, c.link) << c.stored;
+  }
+}

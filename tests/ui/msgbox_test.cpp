@@ -159,11 +159,6 @@ TEST_F(MsgBox, EveryMessageBeepsOnceButFortySevenAndFiftyNine) {
 TEST(X11Smoke, MessageDialogScreenshot) {
   const char* backend = std::getenv("KW_BACKEND");
   if (!backend || std::string(backend) != "x11") GTEST_SKIP() << "needs KW_BACKEND=x11";
-#if defined(__SANITIZE_ADDRESS__)
-  // Presenting a top-level window with child windows on X11 leaves 32 bytes inside cairo's
-  // xlib code unreachable; the screenshot runs in the plain build only until that is fixed.
-  GTEST_SKIP() << "X11 presentation of child windows leaks inside cairo under the leak checker";
-#endif
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::string folder = artifacts ? artifacts : ".";
   std::filesystem::create_directories(folder);
