@@ -1,17 +1,13 @@
 // Services of other modules that the output layer calls and that are still being built: the
-// colour table, the Save dialog, the report fields of the preferences record and the citation
-// numbering. The declarations are the owners' to make; out_pending.cpp holds temporary weak
-// bodies that the real definitions replace. Delete an entry here once its module has landed.
+// Save dialog, the report fields of the preferences record and the citation numbering. The
+// declarations are the owners' to make; out_pending.cpp holds temporary weak bodies that the
+// real definitions replace. Delete an entry here once its module has landed.
 #pragma once
 
 #include "core/path.h"
-#include "core/str_numbers.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
-
-// The colour table: red, green and blue of a colour code 11-98 or 100-119.
-void ColorPickGetRgb(ColorRgb* out, int16_t code);
 
 // The Save dialog of a kind (4 reports, 9 web folders) with a proposed name; 1 with the
 // chosen path in out, 2 when cancelled.

@@ -8,6 +8,7 @@
 #include "core/res_strings.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
+#include "ui/color_table.h"
 #include "ui/font_list.h"
 
 #include <algorithm>
