@@ -30,13 +30,7 @@ bool Sorted(WinHandle w) {
 }
 
 int32_t FieldHeight(WinHandle w, ComboState& st) {
-  GdiDC dc = WinGetDC(w);
-  GdiFont old = st.font ? GdiSelectObject(dc, st.font) : CtlSelectFont(w, dc);
-  GdiTextMetrics tm{};
-  GdiGetTextMetrics(dc, tm);
-  GdiSelectObject(dc, old);
-  WinReleaseDC(w, dc);
-  return (tm.height > 0 ? tm.height : 13) + 6;
+  return CtlLineHeight(w, st.font) + 6;
 }
 
 void FitHeight(WinHandle w, ComboState& st) {

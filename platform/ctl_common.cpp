@@ -52,10 +52,10 @@ void CtlNotify(WinHandle hwnd, uint32_t code) {
                  static_cast<LParam>(hwnd));
 }
 
-int32_t CtlLineHeight(WinHandle hwnd) {
+int32_t CtlLineHeight(WinHandle hwnd, GdiFont font) {
   GdiDC dc = WinGetDC(hwnd);
   if (!dc) return 13;
-  GdiFont old = CtlSelectFont(hwnd, dc);
+  GdiFont old = font ? GdiSelectObject(dc, font) : CtlSelectFont(hwnd, dc);
   GdiTextMetrics tm{};
   GdiGetTextMetrics(dc, tm);
   GdiSelectObject(dc, old);

@@ -22,15 +22,7 @@ struct ListState {
 CtlStateTable<ListState> gLists;
 
 int32_t ItemHeight(WinHandle w, ListState& st) {
-  if (st.itemHeight <= 0) {
-    GdiDC dc = WinGetDC(w);
-    GdiFont old = st.font ? GdiSelectObject(dc, st.font) : CtlSelectFont(w, dc);
-    GdiTextMetrics tm{};
-    GdiGetTextMetrics(dc, tm);
-    GdiSelectObject(dc, old);
-    WinReleaseDC(w, dc);
-    st.itemHeight = tm.height > 0 ? tm.height : 13;
-  }
+  if (st.itemHeight <= 0) st.itemHeight = CtlLineHeight(w, st.font);
   return st.itemHeight;
 }
 

@@ -73,8 +73,9 @@ GdiBrush CtlParentBrush(WinHandle hwnd, GdiDC dc, uint32_t ctlColorMsg, int defa
 GdiFont CtlSelectFont(WinHandle hwnd, GdiDC dc);
 // Notifies the parent: WM_COMMAND (id, code) with the control's window.
 void CtlNotify(WinHandle hwnd, uint32_t code);
-// The height of one text line in the control's font.
-int32_t CtlLineHeight(WinHandle hwnd);
+// The height of one text line in font (0: the control's font, as CtlSelectFont picks it); 13
+// when the font gives none.
+int32_t CtlLineHeight(WinHandle hwnd, GdiFont font);
 // Paints a 3-D frame: raised (a button face) or sunken (a field).
 void CtlDrawFrame3D(GdiDC dc, WinRect rc, bool sunken);
 // A small filled triangle pointing down (drop-down arrows) or in another direction
