@@ -4,6 +4,7 @@
 
 #include "core/sys_palette.h"
 #include "platform/gdi.h"
+#include "platform/os_system.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
@@ -115,14 +116,16 @@ TEST_F(ColorPick, KeysCloseWithOrWithoutTheHoverChoice) {
   // Enter without a pointer over the grid answers nothing, though the current swatch is framed.
   WhenOpen([](WinHandle) { WinTestKeyPress(VK_RETURN); });
   EXPECT_EQ(Choose(12), -1);
-  // Enter after hovering takes the hovered swatch; Esc and Tab drop it; Space only beeps.
+  // Enter after hovering takes the hovered swatch; Esc, Tab and Alt drop it; Space only beeps.
   WhenOpen([](WinHandle p) {
     WinTestMouseMove(p, 20, 5);
     WinTestKeyPress(VK_SPACE);
     WinTestKeyPress(VK_RETURN);
   });
+  uint32_t beeps = OsBeepCount();
   EXPECT_EQ(Choose(-1), 12);
-  for (int32_t vk : {VK_ESCAPE, VK_TAB}) {
+  EXPECT_EQ(OsBeepCount(), beeps + 1);
+  for (int32_t vk : {VK_ESCAPE, VK_TAB, VK_MENU}) {
     WhenOpen([vk](WinHandle p) {
       WinTestMouseMove(p, 20, 5);
       WinTestKeyPress(vk);
