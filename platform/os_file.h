@@ -79,3 +79,5 @@ void OsFindClose(OsFind h);
 // Texts at the edge: Windows-1252 inside the program, UTF-8 outside.
 std::string OsToUtf8(std::string_view cp1252);
 std::string OsFromUtf8(std::string_view utf8); // unmappable characters become '?'
+// Appends the UTF-8 bytes of code point u.
+void OsAppendUtf8(std::string& out, char32_t u);

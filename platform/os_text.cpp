@@ -25,7 +25,9 @@ int UnicodeToCp1252(char32_t u) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t u) {
+} // namespace
+
+void OsAppendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);
   } else if (u < 0x800) {
@@ -43,13 +45,11 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
-} // namespace
-
 std::string OsToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
   for (unsigned char c : cp1252)
-    AppendUtf8(out, Cp1252ToUnicode(c));
+    OsAppendUtf8(out, Cp1252ToUnicode(c));
   return out;
 }
 

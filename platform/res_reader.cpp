@@ -3,23 +3,6 @@
 
 #include "platform/os_file.h"
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
-} // namespace
-
 uint8_t ResReader::U8() {
   if (failed_ || data_.size() - pos_ < 1) {
     failed_ = true;
@@ -56,7 +39,7 @@ std::string ResReader::Text() {
   for (;;) {
     uint16_t u = U16();
     if (failed_ || u == 0) break;
-    AppendUtf8(utf8, u >= 0xD800 && u < 0xE000 ? U'?' : char32_t(u));
+    OsAppendUtf8(utf8, u >= 0xD800 && u < 0xE000 ? U'?' : char32_t(u));
   }
   return OsFromUtf8(utf8);
 }

@@ -102,21 +102,7 @@ bool ResStringFromBlock(std::span<const uint8_t> block, int entry, std::string& 
           u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
           ++i;
         }
-        if (u < 0x80) {
-          utf8 += static_cast<char>(u);
-        } else if (u < 0x800) {
-          utf8 += static_cast<char>(0xC0 | (u >> 6));
-          utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-          utf8 += static_cast<char>(0xE0 | (u >> 12));
-          utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-          utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-          utf8 += static_cast<char>(0xF0 | (u >> 18));
-          utf8 += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-          utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-          utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        }
+        OsAppendUtf8(utf8, u);
       }
       out = OsFromUtf8(utf8);
       return true;
