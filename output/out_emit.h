@@ -17,3 +17,6 @@ bool OutEmitDiskFull();
 // The report folder, or the program's "Reports" folder while none is set (out holds
 // PATH_FULL_MAX + 1).
 void OutReportFolder(char* out);
+// The job's automatic file name (OutMakeFileName, so the counter moves on) in the report
+// folder: what the save dialog proposes. out holds PATH_FULL_MAX + 1.
+void OutProposedPath(char* out, int32_t subject, int16_t kind);

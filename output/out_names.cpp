@@ -255,12 +255,8 @@ void OutMakeTitle(char* out, int16_t kind, int32_t subject, const char* subjectT
 }
 
 int16_t OutAskSaveFile(WinHandle owner, int16_t kind, int32_t subject, char* out) {
-  char name[OUT_NAME_MAX + 1];
-  OutMakeFileName(name, subject, kind);
-  char folder[PATH_FULL_MAX + 1];
-  OutReportFolder(folder);
   char proposed[PATH_FULL_MAX + 1];
-  PathJoin(proposed, folder, name);
+  OutProposedPath(proposed, subject, kind);
   PathSpec spec;
   if (FileDlgSave(owner, 4, proposed, spec) != 1) return 2;
   std::snprintf(out, PATH_FULL_MAX + 1, "%s", PathGetFullName(spec));

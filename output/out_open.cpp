@@ -95,12 +95,8 @@ void ResetOutput() {
 }
 
 int16_t OpenWebSite(WinHandle owner, int32_t subject, int16_t dest, int16_t kind) {
-  char name[OUT_NAME_MAX + 1];
-  OutMakeFileName(name, subject, kind);
-  char folder[PATH_FULL_MAX + 1];
-  OutReportFolder(folder);
   char proposed[PATH_FULL_MAX + 1];
-  PathJoin(proposed, folder, name);
+  OutProposedPath(proposed, subject, kind);
   PathSpec chosen;
   if (FileDlgSave(owner, SAVE_WEB_FOLDER, proposed, chosen) != 1) return 2;
   gWebFolder = chosen;
@@ -141,6 +137,14 @@ void OutReportFolder(char* out) {
     std::snprintf(out, PATH_FULL_MAX + 1, "%s", gReportFolder);
   else
     PathGetProgramSubfolder(out, FOLDER_REPORTS);
+}
+
+void OutProposedPath(char* out, int32_t subject, int16_t kind) {
+  char name[OUT_NAME_MAX + 1];
+  OutMakeFileName(name, subject, kind);
+  char folder[PATH_FULL_MAX + 1];
+  OutReportFolder(folder);
+  PathJoin(out, folder, name);
 }
 
 int16_t OutOpenReport(WinHandle owner, int32_t subject) {
