@@ -404,65 +404,22 @@ uint32_t GdiRealizePalette(GdiDC h) {
 
 // ---- Attributes ----------------------------------------------------------------------------
 
-#define KW_DC_ATTR(Type, Set, Get, field, fallback)                                                \
-  Type Set(GdiDC h, Type v) {                                                                      \
-    DC* dc = FindDC(h);                                                                            \
-    if (!dc) return fallback;                                                                      \
-    Type old = dc->s.field;                                                                        \
-    dc->s.field = v;                                                                               \
-    return old;                                                                                    \
-  }                                                                                                \
-  Type Get(GdiDC h) {                                                                              \
-    DC* dc = FindDC(h);                                                                            \
-    return dc ? dc->s.field : fallback;                                                            \
-  }
-
-KW_DC_ATTR(GdiColor, GdiSetTextColor, GdiGetTextColor, textColor, GDI_CLR_INVALID)
-KW_DC_ATTR(GdiColor, GdiSetBkColor, GdiGetBkColor, bkColor, GDI_CLR_INVALID)
-KW_DC_ATTR(uint32_t, GdiSetTextAlign, GdiGetTextAlign, align, 0)
-#undef KW_DC_ATTR
-
-int GdiSetBkMode(GdiDC h, int mode) {
-  DC* dc = FindDC(h);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int old = dc->s.bkMode;
-  dc->s.bkMode = mode;
-  return old;
-}
-int GdiGetBkMode(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.bkMode : 0;
-}
-
-int GdiSetROP2(GdiDC h, int mode) {
-  DC* dc = FindDC(h);
-  if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  int old = dc->s.rop2;
-  dc->s.rop2 = mode;
-  return old;
-}
-int GdiGetROP2(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.rop2 : 0;
-}
-
-int GdiSetPolyFillMode(GdiDC h, int mode) {
-  DC* dc = FindDC(h);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  int old = dc->s.polyFill;
-  dc->s.polyFill = mode;
-  return old;
-}
-
-int GdiSetStretchBltMode(GdiDC h, int mode) {
-  DC* dc = FindDC(h);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  int old = dc->s.stretchMode;
-  dc->s.stretchMode = mode;
-  return old;
-}
-
 namespace {
+
+// Sets one of a DC's modes when valid, answering the one before (0 for an unknown DC or an
+// invalid mode).
+int SetMode(GdiDC h, int DCState::*field, int mode, bool valid) {
+  DC* dc = FindDC(h);
+  if (!dc || !valid) return 0;
+  int old = dc->s.*field;
+  dc->s.*field = mode;
+  return old;
+}
+
+int GetMode(GdiDC h, int DCState::*field) {
+  DC* dc = FindDC(h);
+  return dc ? dc->s.*field : 0;
+}
 
 // Moves one of a DC's origins, answering the one before ({0, 0} for an unknown DC).
 WinPoint SetOrigin(GdiDC h, WinPoint DCState::*origin, int32_t x, int32_t y) {
@@ -485,6 +442,46 @@ WinSize SetExtent(GdiDC h, WinSize DCState::*extent, int32_t cx, int32_t cy) {
 }
 
 } // namespace
+
+#define KW_DC_ATTR(Type, Set, Get, field, fallback)                                                \
+  Type Set(GdiDC h, Type v) {                                                                      \
+    DC* dc = FindDC(h);                                                                            \
+    if (!dc) return fallback;                                                                      \
+    Type old = dc->s.field;                                                                        \
+    dc->s.field = v;                                                                               \
+    return old;                                                                                    \
+  }                                                                                                \
+  Type Get(GdiDC h) {                                                                              \
+    DC* dc = FindDC(h);                                                                            \
+    return dc ? dc->s.field : fallback;                                                            \
+  }
+
+KW_DC_ATTR(GdiColor, GdiSetTextColor, GdiGetTextColor, textColor, GDI_CLR_INVALID)
+KW_DC_ATTR(GdiColor, GdiSetBkColor, GdiGetBkColor, bkColor, GDI_CLR_INVALID)
+KW_DC_ATTR(uint32_t, GdiSetTextAlign, GdiGetTextAlign, align, 0)
+#undef KW_DC_ATTR
+
+int GdiSetBkMode(GdiDC h, int mode) {
+  return SetMode(h, &DCState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE);
+}
+int GdiGetBkMode(GdiDC h) {
+  return GetMode(h, &DCState::bkMode);
+}
+
+int GdiSetROP2(GdiDC h, int mode) {
+  return SetMode(h, &DCState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE);
+}
+int GdiGetROP2(GdiDC h) {
+  return GetMode(h, &DCState::rop2);
+}
+
+int GdiSetPolyFillMode(GdiDC h, int mode) {
+  return SetMode(h, &DCState::polyFill, mode, mode == ALTERNATE || mode == WINDING);
+}
+
+int GdiSetStretchBltMode(GdiDC h, int mode) {
+  return SetMode(h, &DCState::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE);
+}
 
 WinPoint GdiSetBrushOrg(GdiDC h, int32_t x, int32_t y) {
   return SetOrigin(h, &DCState::brushOrg, x, y);
@@ -511,8 +508,7 @@ int GdiSetMapMode(GdiDC h, int mode) {
   return old;
 }
 int GdiGetMapMode(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.mapMode : 0;
+  return GetMode(h, &DCState::mapMode);
 }
 
 WinPoint GdiSetWindowOrg(GdiDC h, int32_t x, int32_t y) {
