@@ -82,9 +82,14 @@ int32_t FamiliesFor(int32_t people) {
   return people * 3 / 10;
 }
 
-void BM_BuildFamilyFile(benchmark::State& state) {
+// The file of the benchmark's first argument in people.
+BuiltFile& OpenFor(const benchmark::State& state) {
   auto people = static_cast<int32_t>(state.range(0));
-  BuiltFile& b = Open(people, FamiliesFor(people));
+  return Open(people, FamiliesFor(people));
+}
+
+void BM_BuildFamilyFile(benchmark::State& state) {
+  BuiltFile& b = OpenFor(state);
   for (auto _ : state)
     benchmark::DoNotOptimize(b.people);
   state.counters["build_s"] = b.buildSeconds;
@@ -94,8 +99,7 @@ void BM_BuildFamilyFile(benchmark::State& state) {
 
 // One child linked and unlinked again: family and person records on both sides.
 void BM_AddAndRemoveChild(benchmark::State& state) {
-  auto people = static_cast<int32_t>(state.range(0));
-  BuiltFile& b = Open(people, FamiliesFor(people));
+  BuiltFile& b = OpenFor(state);
   StoreSetWriteThrough(static_cast<int16_t>(state.range(1)));
   std::mt19937 rng(7);
   for (auto _ : state) {
@@ -110,8 +114,7 @@ void BM_AddAndRemoveChild(benchmark::State& state) {
 
 // A new family for a partner, then separated again (the partner keeps its own family).
 void BM_NewFamilyAndUnlinkSpouse(benchmark::State& state) {
-  auto people = static_cast<int32_t>(state.range(0));
-  BuiltFile& b = Open(people, FamiliesFor(people));
+  BuiltFile& b = OpenFor(state);
   StoreSetWriteThrough(static_cast<int16_t>(state.range(1)));
   std::mt19937 rng(11);
   for (auto _ : state) {
@@ -122,8 +125,7 @@ void BM_NewFamilyAndUnlinkSpouse(benchmark::State& state) {
 }
 
 void BM_PersonNames(benchmark::State& state) {
-  auto people = static_cast<int32_t>(state.range(0));
-  BuiltFile& b = Open(people, FamiliesFor(people));
+  BuiltFile& b = OpenFor(state);
   std::mt19937 rng(13);
   char out[COUPLE_TEXT_SIZE];
   for (auto _ : state) {
@@ -134,8 +136,7 @@ void BM_PersonNames(benchmark::State& state) {
 }
 
 void BM_PersonIsDeceased(benchmark::State& state) {
-  auto people = static_cast<int32_t>(state.range(0));
-  BuiltFile& b = Open(people, FamiliesFor(people));
+  BuiltFile& b = OpenFor(state);
   std::mt19937 rng(17);
   for (auto _ : state) {
     int32_t p = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(b.people));
@@ -144,8 +145,7 @@ void BM_PersonIsDeceased(benchmark::State& state) {
 }
 
 void BM_PersonNew(benchmark::State& state) {
-  auto people = static_cast<int32_t>(state.range(0));
-  Open(people, FamiliesFor(people));
+  OpenFor(state);
   StoreSetWriteThrough(1);
   for (auto _ : state) {
     int32_t id = PersonNew(1);
