@@ -53,22 +53,24 @@ void SetOpenError(const std::string& path, int e) {
   gOsError = OsErrorFromErrno(e);
 }
 
-bool ShareByteHeldByOthers(int fd, ShareByte b) {
+// The lock record of share byte b.
+struct flock ShareByteLock(ShareByte b, short type) {
   struct flock fl {};
-  fl.l_type = F_WRLCK;
+  fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = kShareLockBase + b;
   fl.l_len = 1;
+  return fl;
+}
+
+bool ShareByteHeldByOthers(int fd, ShareByte b) {
+  struct flock fl = ShareByteLock(b, F_WRLCK);
   if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
 
 bool TakeShareByte(int fd, ShareByte b) {
-  struct flock fl {};
-  fl.l_type = F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kShareLockBase + b;
-  fl.l_len = 1;
+  struct flock fl = ShareByteLock(b, F_RDLCK);
   return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
