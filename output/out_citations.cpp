@@ -20,10 +20,6 @@ constexpr int MARKER_SIZE = 64;
 constexpr int32_t CITE_MARKER_STYLE = FS_OFF_CITE_OPTIONS;     // i16, 0 superscript numbers
 constexpr int32_t CITE_ENDNOTES_ON = FS_OFF_CITE_OPTIONS + 12; // i32
 
-bool IsHtml() {
-  return gOutDest == OUT_BROWSER || gOutDest == OUT_WEB_FOLDER;
-}
-
 } // namespace
 
 int16_t OutWriteCitations(MemHandle& list) {
@@ -32,7 +28,7 @@ int16_t OutWriteCitations(MemHandle& list) {
   std::vector<char> detail(CITE_DETAIL_MAX);
   int16_t previous = 0;
   bool superscript = SettingsGetShort(CITE_MARKER_STYLE) == 0;
-  bool link = SettingsGetLong(CITE_ENDNOTES_ON) != 0 && IsHtml();
+  bool link = SettingsGetLong(CITE_ENDNOTES_ON) != 0 && OutIsWebDest(gOutDest);
   for (int16_t i = 0; i < count; ++i) {
     int32_t source = 0;
     ValueListGet(list, i, &source, detail.data(), CITE_DETAIL_MAX);

@@ -34,16 +34,6 @@ constexpr int SHEET_FONT_COUNT = 3;
 int16_t gSavedSheetFonts[SHEET_FONT_COUNT];
 bool gSheetFontsSaved = false;
 
-bool IsRtf(int16_t dest) {
-  return dest == OUT_WORDPROC || dest == OUT_RTF_FILE;
-}
-bool IsWeb(int16_t dest) {
-  return dest == OUT_BROWSER || dest == OUT_WEB_FOLDER;
-}
-bool IsPrint(int16_t dest) {
-  return dest == OUT_PRINTER || dest == OUT_PREVIEW;
-}
-
 // Sheets written to RTF take the report font: the sheet fonts stand aside until close.
 void SaveSheetFonts() {
   for (int i = 0; i < SHEET_FONT_COUNT; ++i) {
@@ -124,8 +114,8 @@ int16_t OpenChartData() {
 
 // Destinations whose writers are not built yet answer "cannot create".
 bool DestinationReady(int16_t dest) {
-  if (IsWeb(dest)) return HtmlWriterReady();
-  if (IsPrint(dest)) return PrintFileReady();
+  if (OutIsWebDest(dest)) return HtmlWriterReady();
+  if (OutIsPrintDest(dest)) return PrintFileReady();
   if (dest == OUT_CHART_DATA) return ChartDataReady();
   return true;
 }
@@ -165,7 +155,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
     if (dest == OUT_CHART_DATA) return 2; // the chart data fails silently
     // No site or print file can be made yet: say where it would have gone.
     char where[PATH_FULL_MAX + 1];
-    if (IsWeb(dest))
+    if (OutIsWebDest(dest))
       OutReportFolder(where);
     else
       ProgramFile(where, "~Print.fil");
@@ -209,7 +199,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   gOutDest = dest;
   OutWriteHeader();
   OutWriteTabSet(kind);
-  if (IsRtf(dest)) SaveSheetFonts();
+  if (OutIsRtfDest(dest)) SaveSheetFonts();
   return 1;
 }
 
@@ -244,11 +234,11 @@ int16_t OutOpenPlain(WinHandle owner, int32_t subject) {
 }
 
 int16_t OutCloseFile(int16_t noFollowUp) {
-  if (IsRtf(gOutDest))
+  if (OutIsRtfDest(gOutDest))
     RtfWriteTrailer();
-  else if (IsWeb(gOutDest))
+  else if (OutIsWebDest(gOutDest))
     HtmlWritePageEnd();
-  else if (IsPrint(gOutDest))
+  else if (OutIsPrintDest(gOutDest))
     PrintFileWriteCode(PRINT_CODE_END);
   bool failed = gOutWriteFailed != 0;
   if (gOutFile != FILE_INVALID) {
@@ -276,7 +266,7 @@ int16_t OutCloseFile(int16_t noFollowUp) {
 
 int16_t OutCloseReport(int16_t noFollowUp) {
   int16_t code;
-  if (IsWeb(gOutDest)) {
+  if (OutIsWebDest(gOutDest)) {
     code = gOutWriteFailed ? 0 : gOutDest == OUT_BROWSER ? OUT_AFTER_BROWSER : OUT_AFTER_NOTHING;
   } else {
     code = OutCloseFile(noFollowUp);
@@ -287,16 +277,16 @@ int16_t OutCloseReport(int16_t noFollowUp) {
 
 void OutWriteHeader() {
   const char* title = gReportJob ? gReportJob->tmpl.title : "";
-  if (IsRtf(gOutDest)) {
+  if (OutIsRtfDest(gOutDest)) {
     // Escaped into a copy: the job keeps the title as the user sees it, so a second header
     // is escaped once again from the plain text, never twice.
     RtfWriteHeader(RtfEscape(title).c_str());
-  } else if (IsWeb(gOutDest)) {
+  } else if (OutIsWebDest(gOutDest)) {
     char escaped[OUT_TITLE_SIZE * 8];
     std::snprintf(escaped, sizeof escaped, "%s", title);
     HtmlEscapeText(escaped, sizeof escaped);
     HtmlWritePageHead(escaped, gWebFolderNo);
-  } else if (IsPrint(gOutDest)) {
+  } else if (OutIsPrintDest(gOutDest)) {
     PrintFileWriteHeader();
   } else if (gOutDest == OUT_CHART_DATA) {
     ChartDataWriteHeader(gReportJob ? gReportJob->tmpl.words[JOB_KIND] : 0);
@@ -305,25 +295,25 @@ void OutWriteHeader() {
 }
 
 void OutWriteTabSet(int16_t kind) {
-  if (IsRtf(gOutDest))
+  if (OutIsRtfDest(gOutDest))
     RtfWriteTabSet(kind);
-  else if (IsPrint(gOutDest))
+  else if (OutIsPrintDest(gOutDest))
     PrintFileWriteSetup();
 }
 
 void OutBeginPage(int16_t page, int32_t number) {
   gOutNoHtmlBreaks = 0;
-  if (IsWeb(gOutDest)) {
+  if (OutIsWebDest(gOutDest)) {
     WebBeginPage(page, number);
     return;
   }
-  if (IsPrint(gOutDest)) return;
+  if (OutIsPrintDest(gOutDest)) return;
   if (gOutPageBreakDue) OutWritePageBreak();
   gOutPageBreakDue = 0;
 }
 
 void OutEndPage(int32_t id, int16_t navigation) {
-  if (IsWeb(gOutDest)) {
+  if (OutIsWebDest(gOutDest)) {
     WebEndPage(id, navigation);
     return;
   }

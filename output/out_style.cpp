@@ -19,16 +19,6 @@ namespace {
 constexpr unsigned char MARK_OPEN = 0xAB;
 constexpr unsigned char MARK_CLOSE = 0xBB;
 
-bool IsRtf() {
-  return gOutDest == OUT_WORDPROC || gOutDest == OUT_RTF_FILE;
-}
-bool IsHtml() {
-  return gOutDest == OUT_BROWSER || gOutDest == OUT_WEB_FOLDER;
-}
-bool IsPrint() {
-  return gOutDest == OUT_PRINTER || gOutDest == OUT_PREVIEW;
-}
-
 // A style mark of the marked-text format: «b», «i0», «up6» ...
 void OutMemTextStyle(int16_t bit, bool on) {
   const char* letters = bit == OUT_BOLD        ? "b"
@@ -68,13 +58,13 @@ int16_t OutSetStyle(int16_t bits) {
     gOutStyle = 0;
     return old;
   }
-  if (IsRtf() && bits == OUT_SUPERSCRIPT && old != OUT_SUPERSCRIPT) {
+  if (OutIsRtfDest(gOutDest) && bits == OUT_SUPERSCRIPT && old != OUT_SUPERSCRIPT) {
     // The group keeps what was in force before it and gives it back when it closes.
     RtfSetStyle(OUT_SUPERSCRIPT, 1);
     gOutStyle = bits;
     return old;
   }
-  if (IsRtf() && old == OUT_SUPERSCRIPT && bits != OUT_SUPERSCRIPT) {
+  if (OutIsRtfDest(gOutDest) && old == OUT_SUPERSCRIPT && bits != OUT_SUPERSCRIPT) {
     RtfSetStyle(OUT_SUPERSCRIPT, 0);
     gOutStyle = bits;
     return old;
@@ -82,11 +72,11 @@ int16_t OutSetStyle(int16_t bits) {
   for (int16_t bit : {OUT_BOLD, OUT_ITALIC, OUT_UNDERLINE, OUT_SUPERSCRIPT}) {
     if ((old & bit) == (bits & bit)) continue;
     int16_t on = (bits & bit) ? 1 : 0;
-    if (IsRtf())
+    if (OutIsRtfDest(gOutDest))
       RtfSetStyle(bit, on);
-    else if (IsHtml())
+    else if (OutIsWebDest(gOutDest))
       HtmlWriteStyleTag(bit, on);
-    else if (IsPrint())
+    else if (OutIsPrintDest(gOutDest))
       PrintFileWriteStyle(bit, on);
     else if (gOutDest == OUT_MEM_TEXT)
       OutMemTextStyle(bit, on);
@@ -101,22 +91,22 @@ int16_t OutSetColor(int16_t code) {
   case OUT_COLOR_RESET: gOutColor = OUT_COLOR_DEFAULT; return old;
   case OUT_COLOR_QUERY: return old;
   case OUT_COLOR_STYLE_ON:
-    if (IsHtml() && StyleHasTextColor()) {
+    if (OutIsWebDest(gOutDest) && StyleHasTextColor()) {
       gOutColor = StyleTextColor();
       HtmlWriteFontColor(gOutColor);
     }
     return old;
   case OUT_COLOR_STYLE_OFF:
-    if (IsHtml() && StyleHasTextColor()) HtmlWriteFontColor(-1);
+    if (OutIsWebDest(gOutDest) && StyleHasTextColor()) HtmlWriteFontColor(-1);
     return old;
   default: break;
   }
   if (code == gOutColor) return old;
-  if (IsRtf()) {
+  if (OutIsRtfDest(gOutDest)) {
     RtfSetColor(code);
-  } else if (IsPrint()) {
+  } else if (OutIsPrintDest(gOutDest)) {
     PrintFileWriteColor(code);
-  } else if (IsHtml()) {
+  } else if (OutIsWebDest(gOutDest)) {
     int16_t styleColor = StyleTextColor();
     if (code == OUT_COLOR_DEFAULT) code = styleColor;
     if (code == gOutColor) return old;

@@ -35,6 +35,17 @@ constexpr OutDestination OUT_PREVIEW = 10;
 constexpr OutDestination OUT_CHART_DATA = 20; // "~Chart.txt" in the program folder
 constexpr OutDestination OUT_MEM_TEXT = 22;   // appended to gOutMemText; no file
 
+// The destinations that share a writer: RTF, the web site's HTML, the print file's.
+constexpr bool OutIsRtfDest(OutDestination dest) {
+  return dest == OUT_WORDPROC || dest == OUT_RTF_FILE;
+}
+constexpr bool OutIsWebDest(OutDestination dest) {
+  return dest == OUT_BROWSER || dest == OUT_WEB_FOLDER;
+}
+constexpr bool OutIsPrintDest(OutDestination dest) {
+  return dest == OUT_PRINTER || dest == OUT_PREVIEW;
+}
+
 // Follow-up codes of OutCloseReport and OutCloseFile.
 constexpr int16_t OUT_AFTER_NOTHING = 1;
 constexpr int16_t OUT_AFTER_WORDPROC = 55;
