@@ -27,6 +27,10 @@ inline int32_t PersonIdOf(int32_t id) {
 inline bool SameId(int32_t a, int32_t b) {
   return PersonIdOf(a) == PersonIdOf(b);
 }
+// true when the person carries the mark (flag 1 of the person list).
+inline bool IsMarked(int32_t personId) {
+  return personId > 0 && ListTestFlag(REC_PERSON, PersonIdOf(personId), 1) != 0;
+}
 
 // true when the record exists and was read into rec.
 inline bool Load(int16_t type, MemHandle rec, int32_t id) {

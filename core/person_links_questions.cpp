@@ -22,10 +22,6 @@ int16_t CopyFamilies(MemHandle rec, int16_t firstTag, int16_t maxCount, int32_t*
   return n;
 }
 
-bool IsMarked(int32_t personId) {
-  return personId > 0 && ListTestFlag(REC_PERSON, PersonIdOf(personId), 1) != 0;
-}
-
 } // namespace
 
 int32_t PersonGetSpouseFamily(int32_t personId, int16_t n) {

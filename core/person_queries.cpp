@@ -25,10 +25,6 @@ constexpr int16_t MSG_ONLY_MARKED_CARD = 25;
 constexpr int16_t DIRECTION_FORWARD = 87;
 constexpr int32_t DATE_YEAR_SHIFT = 18;
 
-bool IsMarked(int32_t personId) {
-  return personId > 0 && ListTestFlag(REC_PERSON, PersonIdOf(personId), 1) != 0;
-}
-
 DateValue Today() {
   int16_t day = 0, month = 0, year = 0;
   DateTodayParts(&day, &month, &year);
