@@ -192,15 +192,11 @@ WinRect WindowRectScreen(const WinData* w) {
   return r;
 }
 
-bool Contains(const WinRect& r, WinPoint p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 WinHandle Descend(WinData* w, WinPoint pt) {
   std::vector<WinHandle> kids = w->children;
   for (WinHandle k : kids) {
     WinData* c = WinFind(k);
-    if (!c || !(c->style & WS_VISIBLE) || !Contains(WindowRectScreen(c), pt)) continue;
+    if (!c || !(c->style & WS_VISIBLE) || !WinRectContains(WindowRectScreen(c), pt)) continue;
     if (c->style & WS_DISABLED) return w->handle;
     LResult ht = WinSendMessage(k, WM_NCHITTEST, 0, WinMakeLParam(pt.x, pt.y));
     if (ht == HTTRANSPARENT) continue;
@@ -217,7 +213,7 @@ WinHandle WinFromPoint(WinPoint pt) {
   std::vector<WinHandle> tops = WinTopLevels();
   for (WinHandle t : tops) {
     WinData* w = WinFind(t);
-    if (!w || !WinReallyVisible(w) || !Contains(w->rect, pt)) continue;
+    if (!w || !WinReallyVisible(w) || !WinRectContains(w->rect, pt)) continue;
     return Descend(w, pt);
   }
   return 0;
@@ -227,10 +223,10 @@ WinHandle WinChildFromPoint(WinHandle parent, WinPoint clientPt) {
   WinData* p = WinFind(parent);
   if (!p) return 0;
   WinRect client = WinClientRectIn(p);
-  if (!Contains(client, clientPt)) return 0;
+  if (!WinRectContains(client, clientPt)) return 0;
   for (WinHandle k : p->children) {
     WinData* c = WinFind(k);
-    if (c && Contains(c->rect, clientPt)) return k;
+    if (c && WinRectContains(c->rect, clientPt)) return k;
   }
   return parent;
 }

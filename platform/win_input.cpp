@@ -50,10 +50,6 @@ uint32_t ButtonMessage(WinInputKind kind, int32_t vk) {
   return static_cast<uint32_t>(kind == WinInputKind::ButtonDown ? base : base + 1);
 }
 
-bool Contains(const WinRect& r, WinPoint p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 // A press on a child's own scroll bar scrolls by a line or a page as the arrows and the
 // track do; a press on the thumb drags it until the button is released.
 bool ScrollBarPress(WinHandle target, WinPoint pt) {
@@ -63,7 +59,7 @@ bool ScrollBarPress(WinHandle target, WinPoint pt) {
   WinGetWindowRect(target, &wr);
   WinPoint co = WinClientOrigin(w);
   WinRect cs = WinRectOffset(WinClientRectIn(w), co.x, co.y);
-  if (Contains(cs, pt) || !Contains(wr, pt)) return false;
+  if (WinRectContains(cs, pt) || !WinRectContains(wr, pt)) return false;
   bool vert = (w->style & WS_VSCROLL) && pt.x >= cs.right && pt.y < cs.bottom;
   bool horz = !vert && (w->style & WS_HSCROLL) && pt.y >= cs.bottom && pt.x < cs.right;
   if (!vert && !horz) return true;

@@ -66,6 +66,7 @@ bool WinReallyVisible(const WinData* w);
 
 // Rectangle lists
 bool WinRectEmpty(const WinRect& r);
+bool WinRectContains(const WinRect& r, WinPoint p); // right and bottom edges outside
 WinRect WinRectIntersect(const WinRect& a, const WinRect& b);
 WinRect WinRectUnion(const WinRect& a, const WinRect& b);
 WinRect WinRectOffset(const WinRect& r, int32_t dx, int32_t dy);

@@ -7,6 +7,10 @@ bool WinRectEmpty(const WinRect& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
+bool WinRectContains(const WinRect& r, WinPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 WinRect WinRectIntersect(const WinRect& a, const WinRect& b) {
   WinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
