@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The store type of a list's records (the list type with the item flag).
+inline int16_t ListItemType(int16_t type) {
+  return static_cast<int16_t>(type + REC_ITEM_FLAG);
+}
+
 // The loaded index of a list; 0 when the list is missing.
 MemHandle ListIndexHandle(int16_t type);
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-int16_t ItemType(int16_t type) {
-  return static_cast<int16_t>(type + REC_ITEM_FLAG);
-}
-
 std::span<uint8_t> Whole(MemHandle rec, uint8_t* p) {
   return {p, MemSize(rec)};
 }
@@ -37,7 +33,7 @@ int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number) {
   }
   if (rec) {
     int32_t capacity =
-        offset ? StoreRecordCapacity(static_cast<int32_t>(offset), ItemType(type), number) : 0;
+        offset ? StoreRecordCapacity(static_cast<int32_t>(offset), ListItemType(type), number) : 0;
     if (capacity < 1 || (MemSize(rec) < static_cast<uint32_t>(capacity) &&
                          !MemRealloc(rec, static_cast<uint32_t>(capacity)))) {
       RecClear(rec);
@@ -45,8 +41,8 @@ int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number) {
     }
     RecClear(rec); // a record shorter than its own length field reads as empty
     MemLocked<uint8_t> p(rec);
-    if (StoreGetRecord(static_cast<int32_t>(offset), ItemType(type), p.get(), capacity, number) !=
-        0) {
+    if (StoreGetRecord(static_cast<int32_t>(offset), ListItemType(type), p.get(), capacity,
+                       number) != 0) {
       RecClear(rec);
       return 1;
     }
@@ -73,7 +69,7 @@ int16_t ListWriteRecord(int16_t type, MemHandle rec) {
   {
     MemLocked<uint8_t> p(rec);
     if (StoreIsSwapped()) RecSwapTagged(Whole(rec, p.get()), 1);
-    place = StorePutRecord(oldOffset, ItemType(type), p.get(), length, number);
+    place = StorePutRecord(oldOffset, ListItemType(type), p.get(), length, number);
     if (StoreIsSwapped()) RecSwapTagged(Whole(rec, p.get()), 0);
   }
   if (place == 0) return 1;
@@ -99,8 +95,8 @@ int16_t ListDeleteRecord(int16_t type, int32_t number) {
   if (!offset) return 0;
   // Only this number's own record is freed: a damaged slot may point at another one.
   int32_t at = static_cast<int32_t>(offset);
-  if (StoreRecordCapacity(at, ItemType(type), number) < 1) return 1;
-  return StoreFreeRecord(at, ItemType(type)) == 0 ? 0 : 1;
+  if (StoreRecordCapacity(at, ListItemType(type), number) < 1) return 1;
+  return StoreFreeRecord(at, ListItemType(type)) == 0 ? 0 : 1;
 }
 
 // A missing list holds no record.

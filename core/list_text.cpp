@@ -9,10 +9,6 @@
 
 namespace {
 
-int16_t ItemType(int16_t type) {
-  return static_cast<int16_t>(type + REC_ITEM_FLAG);
-}
-
 // Makes number current and answers its record's offset, 0 when there is none (or -1 when
 // the list is missing or number is outside the slots).
 int32_t CurrentOffset(int16_t type, int32_t number) {
@@ -27,9 +23,9 @@ int32_t CurrentOffset(int16_t type, int32_t number) {
 // The text bytes of the item at offset, -1 when it cannot be read.
 int32_t TextBytes(int16_t type, int32_t offset, int32_t number) {
   uint32_t word = 0;
-  if (StoreGetRecord(offset, ItemType(type), &word, 4, number) != 0) return -1;
+  if (StoreGetRecord(offset, ListItemType(type), &word, 4, number) != 0) return -1;
   if (StoreIsSwapped()) word = StoreSwap32(word);
-  int32_t stored = StoreCheckRecord(offset, ItemType(type));
+  int32_t stored = StoreCheckRecord(offset, ListItemType(type));
   if (stored < 4) return -1;
   int32_t length = static_cast<int32_t>(std::min<uint32_t>(word, static_cast<uint32_t>(stored)));
   return std::max(length - 4, 0);
@@ -47,7 +43,7 @@ int32_t ListReadText(int16_t type, int32_t number, char* buffer, int32_t maxLeng
   MemOwned block(MemAlloc(static_cast<uint32_t>(n) + 4));
   if (!block) return -1;
   MemLocked<uint8_t> p(block.get());
-  if (StoreGetRecord(offset, ItemType(type), p.get(), n + 4, number) != 0) return -1;
+  if (StoreGetRecord(offset, ListItemType(type), p.get(), n + 4, number) != 0) return -1;
   std::memcpy(buffer, p.get() + 4, n);
   return n;
 }
@@ -80,8 +76,8 @@ int32_t ListWriteText(int16_t type, int32_t number, const char* data, int32_t le
     if (StoreIsSwapped()) word = StoreSwap32(word);
     std::memcpy(p.get(), &word, 4);
     std::memcpy(p.get() + 4, data, static_cast<size_t>(bytes));
-    place =
-        StorePutRecord(oldOffset, ItemType(type), p.get(), static_cast<int32_t>(bytes + 4), number);
+    place = StorePutRecord(oldOffset, ListItemType(type), p.get(), static_cast<int32_t>(bytes + 4),
+                           number);
   }
   if (place == 0) return -1;
   {
