@@ -43,12 +43,6 @@ constexpr FieldCode CODE_LAST_NAME = 0x7000 | 35;
 constexpr FieldCode CODE_FIRST_NAME = 0x7000 | 30;
 constexpr FieldCode CODE_MARRIED_NAME = 0x8000 | 20;
 
-std::string LoadString(int16_t id) {
-  char buf[RES_STRING_MAX + 1];
-  ResLoadString(buf, id, 0);
-  return buf;
-}
-
 std::string LoadPiece(int16_t id, int16_t piece) {
   char buf[STR_FIELD_MAX + 1];
   ResLoadField(buf, id, 0, piece);
@@ -179,7 +173,7 @@ FieldCode FieldCodeParseSpec(char* spec) {
 int16_t FieldCodeGetLabel(FieldCode code, char* out) {
   out[0] = 0;
   for (int16_t id = STR_SPECS_FIRST; id <= STR_SPECS_LAST; ++id) {
-    std::string specs = LoadString(id);
+    std::string specs = ResString(id);
     size_t pos = 0;
     for (int i = 0; i < SPECS_PER_STRING && pos <= specs.size(); ++i) {
       size_t bar = specs.find('|', pos);
@@ -244,13 +238,13 @@ int16_t FieldCodeGetTitle(FieldCode code, char* out) {
   switch (code >> 12) {
   case 1:
     switch (n) {
-    case 1: title = LoadString(STR_NONE); break;
+    case 1: title = ResString(STR_NONE); break;
     case 3:
     case 5: title = Label(CODE_LAST_NAME); break;
     case 4:
     case 6: title = Label(CODE_MARRIED_NAME); break;
     case 7: title = Label(CODE_FIRST_NAME); break;
-    case 8: title = LoadString(STR_NAME); break;
+    case 8: title = ResString(STR_NAME); break;
     default: break;
     }
     break;
@@ -259,8 +253,8 @@ int16_t FieldCodeGetTitle(FieldCode code, char* out) {
   case 11: title = Label(code); break;
   case 2:
   case 6: title = FieldName(n); break;
-  case 3: title = Fill(LoadString(STR_DATE_TITLE), FieldName(n)); break;
-  case 4: title = Fill(LoadString(STR_PLACE_TITLE), FieldName(n)); break;
+  case 3: title = Fill(ResString(STR_DATE_TITLE), FieldName(n)); break;
+  case 4: title = Fill(ResString(STR_PLACE_TITLE), FieldName(n)); break;
   case 10: title = Fill(LoadPiece(STR_COUNT_TITLES, 1), FieldName(n)); break;
   case 13:
     title = Fill(LoadPiece(STR_COUNT_TITLES, 0),

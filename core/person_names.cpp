@@ -33,12 +33,6 @@ std::string Part(MemHandle rec, int16_t tag) {
   return buf;
 }
 
-std::string String(int16_t id) {
-  char buf[RES_STRING_MAX + 1];
-  ResLoadString(buf, id, 0);
-  return buf;
-}
-
 void CopyOut(const std::string& text, char* out, size_t size) {
   size_t n = text.size() < size ? text.size() : size - 1;
   std::memcpy(out, text.data(), n);
@@ -62,7 +56,7 @@ std::string FirstName(int32_t personId) {
 int16_t PersonGetFullName(int32_t personId, char* out, int16_t marriedName, int16_t emptyMode) {
   out[0] = 0;
   if (PersonIdOf(personId) == 0) {
-    if (emptyMode == -1) CopyOut(String(STR_NONE), out, NAME_TEXT_SIZE);
+    if (emptyMode == -1) CopyOut(ResString(STR_NONE), out, NAME_TEXT_SIZE);
     return 0;
   }
   LoadPerson(gPersonRec, personId);
@@ -87,7 +81,7 @@ int16_t PersonRecFullName(MemHandle personRec, char* out, int16_t marriedName,
     if (!text.empty()) text += ' ';
     text += part;
   }
-  if (text.empty() && unnamedIfEmpty) text = String(STR_UNNAMED);
+  if (text.empty() && unnamedIfEmpty) text = ResString(STR_UNNAMED);
   CopyOut(text, out, NAME_TEXT_SIZE);
   return GetShort(personRec, TAG_SEX);
 }
@@ -122,7 +116,7 @@ void PersonGetFirstName(int32_t personId, char* out) {
   if (PersonIdOf(personId) == 0) return;
   LoadPerson(gPersonRec, personId);
   std::string first = Part(gPersonRec, TAG_FIRST_NAME);
-  CopyOut(first.empty() ? String(STR_UNNAMED) : first, out, NAME_PART_MAX + 1);
+  CopyOut(first.empty() ? ResString(STR_UNNAMED) : first, out, NAME_PART_MAX + 1);
 }
 
 int16_t PersonGetLastName(int32_t personId, char* out) {
@@ -152,12 +146,12 @@ void FamilyCoupleNames(int32_t familyId, char* out, int16_t fullNames, int16_t p
   int32_t husband = 0, wife = 0;
   FamilyGetPartners(familyId, &husband, &wife);
   if (!husband && !wife) {
-    CopyOut(String(STR_UNKNOWN), out, COUPLE_TEXT_SIZE);
+    CopyOut(ResString(STR_UNKNOWN), out, COUPLE_TEXT_SIZE);
     return;
   }
   auto name = [&](int32_t id) { return fullNames ? FullName(id, 1) : FirstName(id); };
   std::string text = husband ? name(husband) : std::string();
-  if (!text.empty() && wife) text += " " + String(plainAmp ? STR_JOINER : STR_JOINER_DOUBLED);
+  if (!text.empty() && wife) text += " " + ResString(plainAmp ? STR_JOINER : STR_JOINER_DOUBLED);
   if (wife) text += name(wife);
   CopyOut(text, out, COUPLE_TEXT_SIZE);
 }
@@ -169,7 +163,7 @@ void FamilyCoupleShortName(int32_t familyId, char* out) {
   if (husband && wife) {
     char last[NAME_PART_MAX + 1];
     PersonGetLastName(husband, last);
-    text = FirstName(husband) + " " + String(STR_JOINER) + FirstName(wife) + " " + last;
+    text = FirstName(husband) + " " + ResString(STR_JOINER) + FirstName(wife) + " " + last;
   } else if (husband || wife) {
     text = FullName(husband ? husband : wife, 1);
   }

@@ -25,6 +25,12 @@ int16_t ResLoadString(char* out, int16_t base, int16_t index) {
   return ResLoadStringSized(out, RES_STRING_MAX + 1, base, index);
 }
 
+std::string ResString(int16_t id) {
+  char buf[RES_STRING_MAX + 1];
+  ResLoadString(buf, id, 0);
+  return buf;
+}
+
 int16_t ResLoadField(char* out, int16_t base, int16_t index, int16_t field) {
   ResLoadStringSized(gStringBuf, sizeof gStringBuf, base, index);
   StrReplaceChar(gStringBuf, '|', '\t');

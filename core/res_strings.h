@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int16_t RES_STRING_MAX = 511; // longest string ResLoadString copies
 
@@ -11,6 +12,8 @@ constexpr int16_t RES_STRING_MAX = 511; // longest string ResLoadString copies
 int16_t ResLoadString(char* out, int16_t base, int16_t index);
 // The same into a buffer of size bytes (a longer string is cut to size - 1 characters).
 int16_t ResLoadStringSized(char* out, int16_t size, int16_t base, int16_t index);
+// String id (index 0) as a std::string; empty when missing.
+std::string ResString(int16_t id);
 // Piece field (0-based, pieces separated by '|') of string base + index; out needs room for
 // STR_FIELD_MAX + 1 (core/str_fields.h). Answers the piece's length.
 int16_t ResLoadField(char* out, int16_t base, int16_t index, int16_t field);

@@ -19,12 +19,6 @@ constexpr int16_t STR_PLACE = 1516;
 constexpr int16_t STR_LEADER = 1132;
 constexpr int GREATS_SPELLED_OUT = 5;
 
-std::string LoadString(int16_t id) {
-  char buf[RES_STRING_MAX + 1];
-  ResLoadString(buf, id, 0);
-  return buf;
-}
-
 // "G" for each great below five of them, else "%dG"; then a blank. Nothing for none.
 std::string Greats(int n) {
   if (n <= 0) return "";
@@ -52,15 +46,15 @@ void OutGenerationTitle(char* out, int16_t generation, int16_t ancestorWords) {
   std::string title;
   if (ancestorWords) {
     if (generation == 1)
-      title = LoadString(STR_SOURCE);
+      title = ResString(STR_SOURCE);
     else if (generation == 2)
-      title = LoadString(STR_PARENTS);
+      title = ResString(STR_PARENTS);
     else
-      title = Greats(generation - 3) + LoadString(STR_GRANDPARENTS);
+      title = Greats(generation - 3) + ResString(STR_GRANDPARENTS);
   } else {
     char ordinal[32];
     StrFormatOrdinal(ordinal, generation, 0);
-    title = std::string(ordinal) + ' ' + LoadString(STR_GENERATION);
+    title = std::string(ordinal) + ' ' + ResString(STR_GENERATION);
   }
   CopyOut(out, OUT_SIZE, title);
 }
@@ -77,13 +71,13 @@ void OutFillBlankValue(char* value, int16_t blankForm, int16_t widthKind) {
   }
   std::string text;
   if (widthKind == 2) {
-    text = LoadString(STR_PLACE) + ": ";
+    text = ResString(STR_PLACE) + ": ";
     if (value[0]) {
       CopyOut(value, OUT_BLANK_VALUE_SIZE, text + value);
       return;
     }
   }
-  text += LoadString(STR_LEADER);
+  text += ResString(STR_LEADER);
   if (widthKind == 1 && text.size() > 28) text.resize(28);
   if (widthKind == 2 && text.size() > 40) text.resize(40);
   CopyOut(value, OUT_BLANK_VALUE_SIZE, text);
