@@ -124,3 +124,13 @@ bool ResGetString(uint16_t id, std::string& out) {
     if (ResStringFromBlock(it->second, id & 15, out)) return true;
   return false;
 }
+
+int ResStringDefinitions(uint16_t id) {
+  if (!gResIndex) ResBuildIndex();
+  std::string text;
+  int count = 0;
+  auto blocks = gResStringBlocks->equal_range(static_cast<uint16_t>((id >> 4) + 1));
+  for (auto it = blocks.first; it != blocks.second; ++it)
+    if (ResStringFromBlock(it->second, id & 15, text)) ++count;
+  return count;
+}

@@ -25,3 +25,5 @@ enum ResType : uint16_t {
 std::span<const uint8_t> ResFindRaw(uint16_t type, uint16_t id);
 // String id from the string table, converted to Windows-1252; false when absent.
 bool ResGetString(uint16_t id, std::string& out);
+// How many scripts define string id (a second definition would be shadowed by the first).
+int ResStringDefinitions(uint16_t id);

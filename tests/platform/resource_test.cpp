@@ -10,3 +10,8 @@ TEST(Resource, StringTableTextsComeFromTheCompiledScripts) {
   EXPECT_TRUE(s.empty());
   EXPECT_FALSE(ResGetString(60000, s));
 }
+
+TEST(Resource, NoStringIsDefinedByTwoScripts) {
+  for (uint32_t id = 0; id <= 0xFFFF; ++id)
+    EXPECT_LE(ResStringDefinitions(static_cast<uint16_t>(id)), 1) << "string " << id;
+}
