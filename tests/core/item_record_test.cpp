@@ -17,10 +17,6 @@ Bytes ItemOf(std::initializer_list<Bytes> parts, int32_t id = 0) {
   return Cat(
       {W16(static_cast<int32_t>(body.size() + 12)), W16(117), W16(1), W16(0), W32(id), body});
 }
-Bytes RecordBytes(MemHandle rec) {
-  return BlockBytes(rec, static_cast<size_t>(RecGetLength(rec)));
-}
-
 Bytes Citations(int32_t source) {
   return Cat({W32(16), W32(1), W16(8), {0x4C, 0x46}, W32(source)});
 }

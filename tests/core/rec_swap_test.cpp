@@ -77,10 +77,6 @@ MemHandle ReadFromOtherOrder(Bytes bytes) {
   return BlockOf(bytes, bytes.size() + 64);
 }
 
-Bytes RecordBytes(MemHandle rec) {
-  return BlockBytes(rec, static_cast<size_t>(RecGetLength(rec)));
-}
-
 } // namespace
 
 TEST(RecSwap, PersonFromTheOtherOrderReadsAsInItsOwnFile) {

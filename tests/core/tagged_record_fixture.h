@@ -1,6 +1,7 @@
 // Test fixtures for the record modules: blocks built byte by byte and read back as bytes.
 #pragma once
 
+#include "core/tagged_record.h"
 #include "platform/memory.h"
 
 #include <algorithm>
@@ -51,6 +52,10 @@ inline MemHandle BlockOf(const Bytes& bytes, size_t blockSize = 0) {
 inline Bytes BlockBytes(MemHandle h, size_t n) {
   MemLocked<uint8_t> p(h);
   return Bytes(p.get(), p.get() + n);
+}
+// A tagged record's bytes, as many as its total says.
+inline Bytes RecordBytes(MemHandle rec) {
+  return BlockBytes(rec, static_cast<size_t>(RecGetLength(rec)));
 }
 
 // Owns a block for a test.

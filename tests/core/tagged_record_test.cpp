@@ -6,14 +6,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
-
-Bytes RecordBytes(MemHandle h) {
-  return BlockBytes(h, static_cast<size_t>(RecGetLength(h)));
-}
-
-} // namespace
-
 TEST(TaggedRecord, ClearedRecordIsEmptyAndEveryGetterAnswersNothing) {
   TestBlock rec(BlockOf(RecordOf({Field(30, Text("Anna"))}), 64));
   EXPECT_EQ(RecClear(rec), 0);

@@ -96,8 +96,7 @@ TEST(ValueList, FieldRoundTripAndEmptyListDeletesTheField) {
   TestBlock list(ValueListNew());
   ValueListInsert(list, -1, 5, "vol. 2");
   ASSERT_EQ(ValueListStore(rec, 32, list, VALUE_LIST_IN_FIELD), 0);
-  EXPECT_EQ(BlockBytes(rec, static_cast<size_t>(RecGetLength(rec))),
-            RecordOf({Field(32, ListOf({Entry(5, "vol. 2")}))}));
+  EXPECT_EQ(RecordBytes(rec), RecordOf({Field(32, ListOf({Entry(5, "vol. 2")}))}));
   TestBlock back(ValueListLoad(rec, 32, VALUE_LIST_IN_FIELD));
   EXPECT_EQ(ListBytes(back), ListOf({Entry(5, "vol. 2")}));
   EXPECT_EQ(MemSize(back), 8u + 15u + 1000u);
@@ -180,8 +179,7 @@ TEST(ValueList, StoringADamagedListWritesOnlyWhatCanBeRead) {
   TestBlock list(BlockOf(Cat({W32(24), W32(9), Entry(1), W16(60), {0x4C, 0x46}, W32(2)})));
   TestBlock rec(BlockOf(W16(2)));
   ASSERT_EQ(ValueListStore(rec, 34, list, VALUE_LIST_IN_FIELD), 0);
-  EXPECT_EQ(BlockBytes(rec, static_cast<size_t>(RecGetLength(rec))),
-            RecordOf({Field(34, ListOf({Entry(1)}))}));
+  EXPECT_EQ(RecordBytes(rec), RecordOf({Field(34, ListOf({Entry(1)}))}));
 }
 
 TEST(ShortSet, StoredAsCountAndValuesAndReadBackInOrder) {
@@ -193,8 +191,7 @@ TEST(ShortSet, StoredAsCountAndValuesAndReadBackInOrder) {
   ShortSetAdd(set, 7);
   TestBlock rec(BlockOf(W16(2)));
   ASSERT_EQ(ShortSetStore(rec, 28, set), 0);
-  EXPECT_EQ(BlockBytes(rec, static_cast<size_t>(RecGetLength(rec))),
-            RecordOf({Field(28, Cat({W16(3), W16(9), W16(3), W16(7)}))}));
+  EXPECT_EQ(RecordBytes(rec), RecordOf({Field(28, Cat({W16(3), W16(9), W16(3), W16(7)}))}));
   TestBlock back(ShortSetLoad(rec, 28));
   EXPECT_EQ(ShortSetGet(back, 0), 9);
   EXPECT_EQ(ShortSetGet(back, 1), 3);
@@ -271,7 +268,7 @@ TEST(ShortSet, UserFlagWritesOnlyWhenItChanges) {
   for (const Case& c : cases) {
     TestBlock rec(BlockOf(c.start));
     EXPECT_EQ(RecSetUserFlag(rec, 7, c.mode), c.wasSet) << c.mode;
-    EXPECT_EQ(BlockBytes(rec, static_cast<size_t>(RecGetLength(rec))), c.after) << c.mode;
+    EXPECT_EQ(RecordBytes(rec), c.after) << c.mode;
   }
 }
 
