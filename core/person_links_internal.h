@@ -72,6 +72,17 @@ inline int16_t RangeFind(MemHandle rec, int32_t id, int16_t firstTag, int16_t ma
   }
   return -1;
 }
+// Copies a gap-free range into out (room for maxCount) up to its first empty slot; answers
+// how many were copied.
+inline int16_t RangeCopy(MemHandle rec, int16_t firstTag, int16_t maxCount, int32_t* out) {
+  int16_t n = 0;
+  while (n < maxCount) {
+    int32_t v = GetLong(rec, static_cast<int16_t>(firstTag + n));
+    if (v == 0) break;
+    out[n++] = v;
+  }
+  return n;
+}
 // Removes every occurrence of id from a range, closing the gaps; answers the index of the
 // first one removed (-1 when none) and the number left through `left`.
 int16_t RangeRemove(MemHandle rec, int32_t id, int16_t firstTag, int16_t maxCount, int16_t* left);

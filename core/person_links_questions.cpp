@@ -10,20 +10,6 @@
 
 using namespace links;
 
-namespace {
-
-int16_t CopyFamilies(MemHandle rec, int16_t firstTag, int16_t maxCount, int32_t* out) {
-  int16_t n = 0;
-  while (n < maxCount) {
-    int32_t v = GetLong(rec, static_cast<int16_t>(firstTag + n));
-    if (v == 0) break;
-    out[n++] = v;
-  }
-  return n;
-}
-
-} // namespace
-
 int32_t PersonGetSpouseFamily(int32_t personId, int16_t n) {
   if (n < 0 || n >= LINK_MAX_SPOUSES || !LoadPerson(gPersonRec, personId)) return 0;
   return GetLong(gPersonRec, static_cast<int16_t>(TAG_SPOUSES + n));
@@ -68,7 +54,7 @@ int32_t PersonNextSpouseFamily(int32_t personId, int32_t familyId) {
   int32_t families[LINK_MAX_SPOUSES];
   int16_t count = 0;
   if (LoadPerson(gPersonRec, personId))
-    count = CopyFamilies(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
+    count = RangeCopy(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   int32_t next = 0;
   for (int16_t i = 0; i < count; ++i) {
     if (families[i] != familyId) continue;
@@ -161,7 +147,7 @@ int16_t FamilyRecLoadChildren(MemHandle familyRec, CardCouple* couple) {
 
 int16_t PersonRecCountParents(MemHandle personRec, int16_t markedOnly) {
   int32_t families[LINK_MAX_PARENTS];
-  int16_t count = CopyFamilies(personRec, TAG_PARENTS, LINK_MAX_PARENTS, families);
+  int16_t count = RangeCopy(personRec, TAG_PARENTS, LINK_MAX_PARENTS, families);
   if (!markedOnly) return count;
   int16_t marked = 0;
   for (int16_t i = 0; i < count; ++i) {
@@ -179,7 +165,7 @@ int16_t PersonCountSpouses(int32_t personId) {
 
 int16_t PersonRecCountSpouses(MemHandle personRec) {
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = CopyFamilies(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
+  int16_t count = RangeCopy(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   int16_t n = 0;
   for (int16_t i = 0; i < count; ++i) {
     int32_t husband = 0, wife = 0;
@@ -196,7 +182,7 @@ int16_t PersonCountChildren(int32_t personId) {
 
 int16_t PersonRecCountChildren(MemHandle personRec) {
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = CopyFamilies(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
+  int16_t count = RangeCopy(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   int16_t n = 0;
   ChildLink children[LINK_MAX_CHILDREN];
   for (int16_t i = 0; i < count; ++i)
@@ -207,7 +193,7 @@ int16_t PersonRecCountChildren(MemHandle personRec) {
 int16_t PersonRecHasChildren(MemHandle personRec) {
   if (OsKeyIsDown(VK_SHIFT)) return 0;
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = CopyFamilies(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
+  int16_t count = RangeCopy(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   for (int16_t i = 0; i < count; ++i) {
     if (!LoadFamily(gFamilyRec, families[i])) continue;
     if (LinkChildPresent(static_cast<ChildLink>(GetLong(gFamilyRec, TAG_CHILDREN)), 0)) return 1;
@@ -217,7 +203,7 @@ int16_t PersonRecHasChildren(MemHandle personRec) {
 
 int32_t PersonRecLastHusband(MemHandle personRec) {
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = CopyFamilies(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
+  int16_t count = RangeCopy(personRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   if (count == 0) return 0;
   int32_t husband = 0;
   FamilyGetPartners(families[count - 1], &husband, nullptr);

@@ -32,15 +32,6 @@ int16_t RemoveFamilyFromPerson(int32_t personId, int32_t familyId, int16_t first
   return left;
 }
 
-void CopyRange(MemHandle rec, int16_t firstTag, int16_t maxCount, int32_t* out, int16_t* count) {
-  *count = 0;
-  while (*count < maxCount) {
-    int32_t v = GetLong(rec, static_cast<int16_t>(firstTag + *count));
-    if (v == 0) break;
-    out[(*count)++] = v;
-  }
-}
-
 // A partner left with no spouse family gets a family of its own.
 void GiveOwnFamilyIfAlone(int32_t personId, int16_t familiesLeft) {
   if (personId < 1 || familiesLeft != 0) return;
@@ -106,8 +97,7 @@ void FamilyUnlinkChildren(int32_t familyId) {
 void PersonUnlinkParents(int32_t personId) {
   if (!LoadPerson(gPersonRec, personId)) return;
   int32_t families[LINK_MAX_PARENTS];
-  int16_t count = 0;
-  CopyRange(gPersonRec, TAG_PARENTS, LINK_MAX_PARENTS, families, &count);
+  int16_t count = RangeCopy(gPersonRec, TAG_PARENTS, LINK_MAX_PARENTS, families);
   for (int16_t i = 0; i < count; ++i) {
     FamilyRemoveChild(families[i], personId);
     DeleteIfPartnerless(families[i]);
@@ -123,8 +113,7 @@ void PersonUnlinkParents(int32_t personId) {
 void PersonUnlinkSpouses(int32_t personId) {
   if (!LoadPerson(gPersonRec, personId)) return;
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = 0;
-  CopyRange(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families, &count);
+  int16_t count = RangeCopy(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   for (int16_t i = 0; i < count; ++i) {
     FamilyRemovePartner(families[i], personId);
     DeleteIfPartnerless(families[i]);
@@ -188,8 +177,7 @@ void FamilyDissolve(int32_t familyId) {
 int16_t PersonPruneEmptyFamilies(int32_t personId) {
   if (personId < 1 || !LoadPerson(gPersonRec, personId)) return 0;
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = 0;
-  CopyRange(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families, &count);
+  int16_t count = RangeCopy(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   int16_t pref = GetShort(gPersonRec, TAG_PREF_SPOUSE);
   int32_t preferred = (pref >= 0 && pref < count) ? families[pref] : 0;
   int32_t kept[LINK_MAX_SPOUSES];
