@@ -58,6 +58,21 @@ void PathAppend(char* out, size_t room, std::string_view text) {
   PathCopyPart(out + len, room - len, text);
 }
 
+// Appends the spec's folder and, after a non-empty one, a '/' unless it ends in one.
+void PathAppendFolder(char* out, size_t room, const PathSpec& spec) {
+  PathAppend(out, room, spec.folder);
+  if (spec.folder[0] && out[std::strlen(out) - 1] != '/') PathAppend(out, room, "/");
+}
+
+// Appends the spec's name and, when it has one, '.' and its extension.
+void PathAppendFileName(char* out, size_t room, const PathSpec& spec) {
+  PathAppend(out, room, spec.name);
+  if (spec.ext[0]) {
+    PathAppend(out, room, ".");
+    PathAppend(out, room, spec.ext);
+  }
+}
+
 } // namespace
 
 int16_t PathSplit(PathSpec& out, const char* path) {
@@ -113,32 +128,21 @@ char* PathJoin(char* out, const char* folder, const char* name) {
 const char* PathGetFullName(PathSpec& spec) {
   spec.drive = static_cast<char>(CharsToLower(static_cast<unsigned char>(spec.drive)));
   gPathBuf[0] = 0;
-  PathAppend(gPathBuf, sizeof gPathBuf, spec.folder);
-  if (spec.folder[0] && gPathBuf[std::strlen(gPathBuf) - 1] != '/')
-    PathAppend(gPathBuf, sizeof gPathBuf, "/");
-  PathAppend(gPathBuf, sizeof gPathBuf, spec.name);
-  if (spec.ext[0]) {
-    PathAppend(gPathBuf, sizeof gPathBuf, ".");
-    PathAppend(gPathBuf, sizeof gPathBuf, spec.ext);
-  }
+  PathAppendFolder(gPathBuf, sizeof gPathBuf, spec);
+  PathAppendFileName(gPathBuf, sizeof gPathBuf, spec);
   return gPathBuf;
 }
 
 const char* PathGetFileName(const PathSpec& spec) {
   gPathBuf[0] = 0;
-  PathAppend(gPathBuf, sizeof gPathBuf, spec.name);
-  if (spec.ext[0]) {
-    PathAppend(gPathBuf, sizeof gPathBuf, ".");
-    PathAppend(gPathBuf, sizeof gPathBuf, spec.ext);
-  }
+  PathAppendFileName(gPathBuf, sizeof gPathBuf, spec);
   return gPathBuf;
 }
 
 void PathGetFolder(char* out, const PathSpec& spec, int16_t withName) {
   constexpr size_t room = PATH_FULL_MAX + 1;
   out[0] = 0;
-  PathAppend(out, room, spec.folder);
-  if (spec.folder[0] && out[std::strlen(out) - 1] != '/') PathAppend(out, room, "/");
+  PathAppendFolder(out, room, spec);
   if (withName) {
     PathAppend(out, room, spec.name);
     PathAppend(out, room, ".");
