@@ -20,6 +20,13 @@ std::set<uint32_t> gFetched; // read from another program; forgotten at close
 std::map<std::string, uint32_t> gNames;
 uint32_t gNextFormat = 0xC000;
 
+void DropAll() {
+  for (auto& [f, h] : gData)
+    MemFree(h);
+  gData.clear();
+  gFetched.clear();
+}
+
 void Drop(uint32_t format) {
   auto it = gData.find(format);
   if (it == gData.end()) return;
@@ -87,10 +94,7 @@ void ShareWithDesktop() {
 
 void ClipDesktopTookOver() {
   if (gOpen) return; // the program is using it right now; it wins
-  for (auto& [f, h] : gData)
-    MemFree(h);
-  gData.clear();
-  gFetched.clear();
+  DropAll();
 }
 
 bool ClipOpenClipboard(WinHandle) {
@@ -112,10 +116,7 @@ bool ClipCloseClipboard() {
 
 bool ClipEmptyClipboard() {
   if (!gOpen) return false;
-  for (auto& [f, h] : gData)
-    MemFree(h);
-  gData.clear();
-  gFetched.clear();
+  DropAll();
   gChanged = true;
   return true;
 }
