@@ -184,14 +184,7 @@ LResult BarProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
     WinInvalidateRect(w, nullptr, true);
     return 1;
   }
-  case WM_GETTEXT: {
-    char* buf = reinterpret_cast<char*>(lp);
-    if (!buf || wp == 0) return 0;
-    size_t n = std::min<size_t>(wp - 1, st->parts[0].text.size());
-    std::memcpy(buf, st->parts[0].text.data(), n);
-    buf[n] = '\0';
-    return static_cast<LResult>(n);
-  }
+  case WM_GETTEXT: return WinAnswerGetText(st->parts[0].text, wp, lp);
   case WM_GETTEXTLENGTH: return static_cast<LResult>(st->parts[0].text.size());
   case WM_LBUTTONUP: NotifyMouse(w, *st, NM_CLICK, lp); return 0;
   case WM_LBUTTONDBLCLK: NotifyMouse(w, *st, NM_DBLCLK, lp); return 0;

@@ -53,6 +53,9 @@ uint32_t WinGetId(WinHandle hwnd);
 bool WinSetText(WinHandle hwnd, std::string_view text);         // sends WM_SETTEXT
 int32_t WinGetText(WinHandle hwnd, char* buffer, int32_t size); // sends WM_GETTEXT
 std::string WinGetTextString(WinHandle hwnd);
+// Answers WM_GETTEXT from text: at most wParam - 1 bytes and a NUL into the buffer lParam
+// points to; the bytes copied (0 without a buffer or room).
+LResult WinAnswerGetText(std::string_view text, WParam wParam, LParam lParam);
 
 // Tree and z-order
 WinHandle WinGetParent(WinHandle hwnd); // a child's parent, or a top-level's owner

@@ -4,6 +4,15 @@
 
 #include "platform/win_internal.h"
 
+LResult WinAnswerGetText(std::string_view text, WParam wParam, LParam lParam) {
+  if (!lParam || wParam == 0) return 0;
+  char* out = reinterpret_cast<char*>(lParam);
+  size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+  return static_cast<LResult>(n);
+}
+
 LResult WinDefProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
   WinData* w = WinFind(hwnd);
   if (!w) return 0;
@@ -19,14 +28,7 @@ LResult WinDefProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
     w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
     if (!(w->style & WS_CHILD)) WinGetBackend().TopTitle(w);
     return 1;
-  case WM_GETTEXT: {
-    if (!lParam || wParam == 0) return 0;
-    char* out = reinterpret_cast<char*>(lParam);
-    size_t n = std::min(w->text.size(), static_cast<size_t>(wParam) - 1);
-    std::memcpy(out, w->text.data(), n);
-    out[n] = 0;
-    return static_cast<LResult>(n);
-  }
+  case WM_GETTEXT: return WinAnswerGetText(w->text, wParam, lParam);
   case WM_GETTEXTLENGTH: return static_cast<LResult>(w->text.size());
   case WM_PAINT: {
     WinPaintStruct ps;

@@ -7,7 +7,6 @@
 #include "ui/progress.h"
 #include "ui/progress_internal.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -149,15 +148,7 @@ LResult RsbProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
     SetText(*r.get(), reinterpret_cast<const char*>(lp));
     WinInvalidateRect(w, nullptr, true);
     return 1;
-  case WM_GETTEXT: {
-    char* buf = reinterpret_cast<char*>(lp);
-    if (!buf || wp == 0) return 0;
-    std::string t = Text(*r.get());
-    size_t n = std::min<size_t>(wp - 1, t.size());
-    std::memcpy(buf, t.data(), n);
-    buf[n] = '\0';
-    return static_cast<LResult>(n);
-  }
+  case WM_GETTEXT: return WinAnswerGetText(Text(*r.get()), wp, lp);
   case WM_GETTEXTLENGTH: return static_cast<LResult>(Text(*r.get()).size());
   case WM_LBUTTONDOWN:
     if (pressNotify) Post(w, CMD_RSBPRESS, static_cast<LParam>(id));
