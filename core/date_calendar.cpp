@@ -25,6 +25,16 @@ int64_t DaysBeforeMonth(int64_t y, int m) {
 const int64_t HEBREW_SCALE_BASE = 117 - DaysBeforeMonth(-3759, 1);
 constexpr int32_t LAST_DAY_NUMBER = 1826212; // 31 December 5000
 
+// The month in which day rest (1-based) of year y falls; rest becomes its day of that month.
+int16_t MonthOfYearDay(int64_t y, int64_t& rest) {
+  int16_t m = 1;
+  while (m < 12 && rest > DateMonthLength(m, static_cast<int32_t>(y))) {
+    rest -= DateMonthLength(m, static_cast<int32_t>(y));
+    ++m;
+  }
+  return m;
+}
+
 } // namespace
 
 int32_t DateJulianDay(int32_t day, int32_t month, int32_t year) {
@@ -66,11 +76,7 @@ int16_t DateFromDayNumber(int32_t dayNumber, int16_t* month, int16_t* day, int16
   while (DaysBeforeMonth(y + 1, 1) < dayNumber)
     ++y;
   int64_t rest = dayNumber - DaysBeforeMonth(y, 1);
-  int16_t m = 1;
-  while (m < 12 && rest > DateMonthLength(m, static_cast<int32_t>(y))) {
-    rest -= DateMonthLength(m, static_cast<int32_t>(y));
-    ++m;
-  }
+  int16_t m = MonthOfYearDay(y, rest);
   if (month) *month = m;
   if (day) *day = static_cast<int16_t>(rest);
   if (year) *year = static_cast<int16_t>(y);
@@ -95,11 +101,7 @@ int16_t DateDaysToGregorian(int32_t days, DateParts* parts) {
     ++y;
   if (y > 8000) return 1;
   int64_t rest = target - DaysBeforeMonth(y, 1) + 1;
-  int16_t m = 1;
-  while (m < 12 && rest > DateMonthLength(m, static_cast<int32_t>(y))) {
-    rest -= DateMonthLength(m, static_cast<int32_t>(y));
-    ++m;
-  }
+  int16_t m = MonthOfYearDay(y, rest);
   DateYearFromCode(static_cast<int32_t>(y + 8000), &parts->year, &parts->bc);
   parts->month = m;
   parts->day = static_cast<int16_t>(rest);
