@@ -272,10 +272,7 @@ LResult ComboProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
   case CB_DELETESTRING: {
     auto i = static_cast<int32_t>(wp);
     if (!st->items.Delete(i)) return CB_ERR;
-    if (st->sel == i)
-      st->sel = -1;
-    else if (st->sel > i)
-      --st->sel;
+    st->sel = CtlListItems::SelectionAfterDelete(st->sel, i);
     WinInvalidateRect(w, nullptr, true);
     return st->items.Count();
   }

@@ -37,6 +37,11 @@ public:
   intptr_t Data(int32_t i) const;
   bool SetData(int32_t i, uintptr_t data);
 
+  // The selection once item deleted is gone: none when it was the one, else the same item.
+  static int32_t SelectionAfterDelete(int32_t sel, int32_t deleted) {
+    return sel == deleted ? -1 : sel > deleted ? sel - 1 : sel;
+  }
+
   // Case-insensitive order of the Windows-1252 texts, as sorted lists keep them.
   static int Compare(std::string_view a, std::string_view b);
 

@@ -246,10 +246,7 @@ LResult ListProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
   case LB_DELETESTRING: {
     auto i = static_cast<int32_t>(wp);
     if (!st->items.Delete(i)) return LB_ERR;
-    if (st->sel == i)
-      st->sel = -1;
-    else if (st->sel > i)
-      --st->sel;
+    st->sel = CtlListItems::SelectionAfterDelete(st->sel, i);
     SetTop(w, *st, st->top);
     WinInvalidateRect(w, nullptr, true);
     return st->items.Count();

@@ -81,3 +81,31 @@ TEST(CtlListItems, SortedInsertSearchAndData) {
   EXPECT_EQ(l.Insert(-1, "end"), 5);
   EXPECT_FALSE(l.Delete(6));
 }
+
+TEST(CtlListItems, TextAndDataAnswersRefuseIndexesOutOfRange) {
+  CtlListItems l;
+  l.Add("Birth", false);
+  ASSERT_TRUE(l.SetData(0, 42));
+  EXPECT_EQ(l.Data(0), 42);
+  EXPECT_EQ(l.TextLength(0), 5);
+  char buf[8] = "xxxxxxx";
+  EXPECT_EQ(l.CopyText(0, buf), 5);
+  EXPECT_STREQ(buf, "Birth");
+  EXPECT_EQ(l.CopyText(0, nullptr), -1);
+  for (int32_t bad : {-1, 1}) {
+    EXPECT_FALSE(l.SetData(bad, 1)) << bad;
+    EXPECT_EQ(l.Data(bad), -1) << bad;
+    EXPECT_EQ(l.TextLength(bad), -1) << bad;
+    EXPECT_EQ(l.CopyText(bad, buf), -1) << bad;
+  }
+  EXPECT_STREQ(buf, "Birth"); // refused copies leave the buffer alone
+}
+
+TEST(CtlListItems, SelectionFollowsItsItemWhenAnotherIsDeleted) {
+  struct Case {
+    int32_t sel, deleted, after;
+  } cases[] = {{2, 2, -1}, {3, 1, 2}, {1, 3, 1}, {-1, 0, -1}, {0, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CtlListItems::SelectionAfterDelete(c.sel, c.deleted), c.after)
+        << c.sel << " " << c.deleted;
+}
