@@ -155,22 +155,19 @@ void BM_PersonNew(benchmark::State& state) {
   }
 }
 
+// Both file sizes, first with write-through off, then on.
+void SizesAndWriteThrough(benchmark::internal::Benchmark* b) {
+  for (int64_t writeThrough : {0, 1})
+    for (int64_t people : {1000, 100000})
+      b->Args({people, writeThrough});
+}
+
 } // namespace
 
 BENCHMARK(BM_BuildFamilyFile)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Second argument: write-through (each write flushed, as interactive changes run) on or off.
-BENCHMARK(BM_AddAndRemoveChild)
-    ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({1000, 1})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NewFamilyAndUnlinkSpouse)
-    ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({1000, 1})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddAndRemoveChild)->Apply(SizesAndWriteThrough)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewFamilyAndUnlinkSpouse)->Apply(SizesAndWriteThrough)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PersonNames)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PersonIsDeceased)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PersonNew)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
