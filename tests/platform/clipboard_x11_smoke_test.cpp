@@ -122,7 +122,6 @@ TEST(X11Smoke, ClipboardTextCrossesToOtherPrograms) {
   ASSERT_NE(other, nullptr);
   Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
   Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
-  Atom prop = XInternAtom(other, "OTHER_SEL", False);
   Window win = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
 
   // The program copies; the other client pastes.
@@ -134,27 +133,8 @@ TEST(X11Smoke, ClipboardTextCrossesToOtherPrograms) {
   ClipEmptyClipboard();
   ASSERT_TRUE(ClipSetData(CF_TEXT, h));
   ClipCloseClipboard();
-  XConvertSelection(other, clipboard, utf8, prop, win, CurrentTime);
-  XFlush(other);
-  XEvent e;
-  bool got = false;
-  for (int i = 0; i < 200 && !got; ++i) {
-    WinMsg m;
-    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE); // lets the program answer the request
-    got = XCheckTypedWindowEvent(other, win, SelectionNotify, &e);
-    if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(got);
-  ASSERT_NE(e.xselection.property, static_cast<Atom>(None));
-  Atom type;
-  int format;
-  unsigned long n, after;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(other, win, prop, 0, 1024, True, AnyPropertyType, &type, &format, &n, &after,
-                     &data);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), n), "M\xC3\xBCller");
-  XFree(data);
+  std::vector<uint8_t> copied = AskOwner(other, win, "UTF8_STRING");
+  ASSERT_EQ(std::string(copied.begin(), copied.end()), "M\xC3\xBCller");
 
   // The other client copies; the program pastes. The other side answers on its own thread.
   XSetSelectionOwner(other, clipboard, win, CurrentTime);
