@@ -208,13 +208,7 @@ TEST(RecSwap, DamagedCountsAndLengthsStayInsideTheirField) {
 class RecSwapFile : public StoreTest {};
 
 TEST_F(RecSwapFile, PersonReadFromAFileOfTheOtherOrderReadsAsInItsOwn) {
-  FileImage f;
-  f.swapped = true;
-  uint32_t person = STORE_DATA_START + 128;
-  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person}));
-  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 1, PersonIn(OTHER));
-  f.Dir(REC_PERSON, index);
-  SetBytes(f.Finish());
+  SetBytes(FileWithOnePerson(PersonIn(OTHER), true));
   ASSERT_EQ(Open(0), 0);
   ASSERT_EQ(StoreIsSwapped(), 1);
   TestBlock rec(MemAlloc(64));

@@ -108,6 +108,17 @@ struct FileImage {
   }
 };
 
+// A file whose person list holds one record, number 1, stored as the given bytes.
+inline std::vector<uint8_t> FileWithOnePerson(const std::vector<uint8_t>& stored, bool swapped) {
+  FileImage f;
+  f.swapped = swapped;
+  uint32_t person = STORE_DATA_START + 128;
+  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person}));
+  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 1, stored);
+  f.Dir(REC_PERSON, index);
+  return f.Finish();
+}
+
 class StoreTest : public testing::Test {
 protected:
   void SetUp() override {

@@ -264,16 +264,10 @@ TEST(TaggedRecord, DamagedRecordsStopEveryWalkAtTheDamage) {
 class TaggedRecordSwappedFile : public StoreTest {};
 
 TEST_F(TaggedRecordSwappedFile, LongValuesAreConvertedForAFileOfTheOtherOrder) {
-  FileImage f;
-  f.swapped = true;
-  uint32_t person = STORE_DATA_START + 128;
-  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person}));
   // Total 16; a long field 00 00 01 2C at tag 80 and a short at tag 27, heads in file order.
   std::vector<uint8_t> stored = {0x00, 0x10, 0x00, 0x08, 0x00, 0x50, 0x00, 0x00,
                                  0x01, 0x2C, 0x00, 0x06, 0x00, 0x1B, 0x00, 0x02};
-  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 1, stored);
-  f.Dir(REC_PERSON, index);
-  SetBytes(f.Finish());
+  SetBytes(FileWithOnePerson(stored, true));
   ASSERT_EQ(Open(0), 0);
   ASSERT_EQ(StoreIsSwapped(), 1);
   TestBlock rec(MemAlloc(64));
