@@ -78,7 +78,8 @@ bool MemRealloc(MemHandle h, uint32_t bytes) {
   MemBlock* b = MemCheck(h);
   if (!b) return false;
   assert(b->locks == 0 && "a locked block cannot move");
-  if (MemShouldFail()) return false;
+  // Outside debug builds a locked block refuses to move rather than leave a dangling pointer.
+  if (b->locks > 0 || MemShouldFail()) return false;
   auto* p = static_cast<uint8_t*>(std::realloc(b->bytes, bytes ? bytes : 1));
   if (!p) return false;
   if (bytes > b->size) std::memset(p + b->size, 0, bytes - b->size);
