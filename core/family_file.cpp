@@ -42,19 +42,6 @@ constexpr int32_t LAYOUT_VIEW_LIST_ITEM = 25;
 constexpr uint16_t STRING_FIRST_PRESET = 901;
 constexpr int PRESET_COUNT = 16;
 
-struct NewList {
-  int16_t type;
-  int32_t slots;
-  int16_t step;
-  int32_t reserved; // numbers 1..reserved kept for the program's fixed records
-};
-
-constexpr NewList kNewLists[] = {
-    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},   {REC_DEFINITION, 200, 10, 30},
-    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},    {REC_INDEX_SORT, 10, 1, 0},
-    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52},
-};
-
 void FamilyLoadFontSettings() {
   if (ListTextLength(REC_SETTING, SETTING_FONTS) == FONT_SETTINGS_BYTES) {
     ListReadText(REC_SETTING, SETTING_FONTS, reinterpret_cast<char*>(gFontSettings),
@@ -140,7 +127,8 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
   // unusable: it is reported and removed rather than handed on half made.
   int32_t settingsSize = 0;
   bool failed = StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE;
-  for (const NewList& l : kNewLists) {
+  for (const ListShape& l : kListShapes) {
+    if (l.type == REC_PREV_LIST) continue; // made by the previous lists at the first open
     if (ListCreate(l.type, l.slots, l.step) != 0) failed = true;
     for (int32_t n = 1; n <= l.reserved; ++n)
       ListReserveSlot(l.type, n);

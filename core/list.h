@@ -10,6 +10,21 @@
 
 #include <cstdint>
 
+// The program's lists as a family file holds them, in the order a new file creates them:
+// slots at creation, growth step, and the fixed numbers 1 to reserved kept for the program's
+// own records. The rebuild makes a lost list again from the same table.
+struct ListShape {
+  int16_t type;
+  int32_t slots;
+  int16_t step;
+  int32_t reserved;
+};
+inline constexpr ListShape kListShapes[] = {
+    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},   {REC_DEFINITION, 200, 10, 30},
+    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},    {REC_INDEX_SORT, 10, 1, 0},
+    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52}, {REC_PREV_LIST, 6, 5, 0},
+};
+
 // Records. rec is a movable tagged-record block; ListReadRecord with rec 0 only makes number
 // the list's current record (growing the index when needed), as a new record is made.
 int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number);

@@ -276,18 +276,6 @@ struct Rebuild {
 };
 
 // The program's lists: made again when their index is lost but their items are found.
-struct ListShape {
-  int16_t type;
-  int32_t slots;
-  int16_t step;
-  int32_t reserved; // numbers 1 to reserved are the program's fixed records
-};
-constexpr ListShape kListShapes[] = {
-    {REC_PERSON, 100, 50, 0},  {REC_FAMILY, 50, 25, 0},   {REC_DEFINITION, 200, 10, 30},
-    {REC_SOURCE, 10, 10, 0},   {REC_TEXT, 100, 50, 0},    {REC_INDEX_SORT, 10, 1, 0},
-    {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52}, {REC_PREV_LIST, 6, 5, 0},
-};
-
 } // namespace
 
 int16_t StoreRebuild() {
