@@ -39,9 +39,10 @@ Loaded LoadTable() {
   if (r != Loaded::Ok) return r;
   {
     MemLocked<IndexTableHead> head(table.get());
+    // The stored count is checked by division: a huge one must not wrap into a match.
     if (head->version != INDEX_VERSION || head->count < 0 ||
         (size - IndexTableBytes(0)) % static_cast<int32_t>(sizeof(IndexEntry)) != 0 ||
-        IndexTableBytes(head->count) != size)
+        head->count != (size - IndexTableBytes(0)) / static_cast<int32_t>(sizeof(IndexEntry)))
       return Loaded::Damaged;
     head->stringsRef = 0;
   }

@@ -12,6 +12,14 @@ using ByteVec = std::vector<uint8_t>;
 
 class NameIndexDamage : public NameIndexTest {
 protected:
+  // The stored order's checksum even when its count is extreme.
+  static uint16_t OrderSum(const ByteVec& b) {
+    int64_t n = 40 + 4 * static_cast<int64_t>(Get<int32_t>(b, 20));
+    uint16_t sum = static_cast<uint16_t>(n);
+    for (int64_t i = 2; i < n && i < static_cast<int64_t>(b.size()); ++i)
+      sum = static_cast<uint16_t>(sum + static_cast<int8_t>(b[static_cast<size_t>(i)]));
+    return sum;
+  }
   void Mutate(ByteVec& b, std::mt19937& rng) {
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
     if (b.empty()) return;
@@ -77,7 +85,7 @@ TEST_F(NameIndexDamage, RandomlyDamagedIndexLoadsOrRebuildsAndListsEveryoneOnce)
       int16_t kind = round % 2 ? INDEX_FIRST_LAST : INDEX_LAST_FIRST;
       ByteVec b = Item(kind);
       Mutate(b, rng);
-      if (fixSum && b.size() >= 24) Put<uint16_t>(b, 0, ListSum(b));
+      if (fixSum && b.size() >= 24) Put<uint16_t>(b, 0, OrderSum(b));
       PutItem(kind, b);
       break;
     }
@@ -94,4 +102,25 @@ TEST_F(NameIndexDamage, RandomlyDamagedIndexLoadsOrRebuildsAndListsEveryoneOnce)
     IndexFindPrefix(list.get(), prefix);
     CloseAll();
   }
+}
+
+TEST_F(NameIndexDamage, EntryCountThatWrapsToTheBlobSizeIsRebuilt) {
+  CreateFamilyFile();
+  Person(1, "John", "Smith", 1);
+  Person(2, "Ann", "Smith", 2);
+  OpenIndex();
+  CloseAll();
+  ASSERT_EQ(Open(), 0);
+  ByteVec b = Blob(BLOB_INDEX_ENTRIES);
+  // 16 x (count + 1) wraps past 2^32 to the size of the two real entries.
+  Put<int32_t>(b, 4, Get<int32_t>(b, 4) + 0x10000000);
+  Put<uint16_t>(b, 2, TableSum(b));
+  StorePutBlob(BLOB_INDEX_ENTRIES, b.data(), static_cast<int32_t>(b.size()));
+  Close();
+  OpenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST), (std::vector<int32_t>{2, 1}));
+  IndexStats stats;
+  ASSERT_EQ(IndexGetStats(&stats), 0);
+  EXPECT_LT(stats.entries, 10);
+  CloseAll();
 }
