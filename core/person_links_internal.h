@@ -33,8 +33,13 @@ inline bool IsMarked(int32_t personId) {
 }
 
 // true when the record exists and was read into rec.
+// A link id beyond the list (a damaged record) is not read: the read would grow the index
+// to that number.
 inline bool Load(int16_t type, MemHandle rec, int32_t id) {
-  if (id < 1) return false;
+  if (id < 1 || !ListRecordExists(type, id)) {
+    if (rec) RecClear(rec);
+    return false;
+  }
   return ListReadRecord(type, rec, id) == 0;
 }
 inline bool LoadPerson(MemHandle rec, int32_t id) {

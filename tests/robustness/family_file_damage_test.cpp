@@ -227,3 +227,24 @@ TEST_F(FamilyFileDamage, DamagedFilesOpenWithAMessageOrReadSafelyAndClose) {
   // Most single faults leave a file that still opens (after a rebuild when needed).
   EXPECT_GT(opened, 50);
 }
+
+TEST_F(FamilyFileDamage, HugeLinkIdInADamagedFamilyDoesNotGrowThePersonList) {
+  const Bytes good = BuildFamilyFile();
+  PathSpec spec = SpecOf("linked");
+  WriteAll(spec, good);
+  ASSERT_EQ(StoreOpenFile(spec, 0), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  MemOwned rec(MemAlloc(64));
+  ASSERT_EQ(ListReadRecord(REC_FAMILY, rec.get(), 1), 0);
+  RecSetLong(rec.get(), TAG_HUSBAND, 14024705);
+  ASSERT_EQ(ListWriteRecord(REC_FAMILY, rec.get()), 0);
+  int32_t sizeBefore = StoreGetFileSize();
+  // Mary's married name is looked up through the damaged husband link.
+  ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), 2), 0);
+  std::vector<char> name(4096);
+  PersonRecFullName(rec.get(), name.data(), 1, 1);
+  EXPECT_EQ(ListRecordExists(REC_PERSON, 14024705), 0);
+  RecBuffersFree();
+  EXPECT_EQ(StoreCloseFile(), 0);
+  EXPECT_LT(static_cast<int32_t>(ReadAll(spec).size()), sizeBefore + 4096);
+}
