@@ -9,10 +9,13 @@ set(KW_RES_FILES)
 foreach(rc ${KW_RC_FILES})
   get_filename_component(name ${rc} NAME_WE)
   set(res ${KW_RES_DIR}/${name}.res)
+  # llvm-rc reads any argument starting with '/' as a switch ("/ci/x.rc" would be
+  # the /c code-page switch), so the script is named relative to its own folder.
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${KW_LLVM_RC} -c 65001 -I ${CMAKE_SOURCE_DIR}/resources -I ${CMAKE_SOURCE_DIR}
-            -fo ${res} ${rc}
+            -fo ${res} ${name}.rc
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
     DEPENDS ${rc} ${KW_RC_DEPENDS}
     COMMENT "Compiling resource script ${name}.rc"
     VERBATIM)
