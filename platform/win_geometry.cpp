@@ -265,6 +265,7 @@ int32_t WinSetScrollInfo(WinHandle hwnd, int32_t bar, const WinScrollInfo* info,
   if (s.page > span) s.page = static_cast<uint32_t>(span);
   int64_t maxPos = int64_t{s.max} - std::max<int64_t>(int64_t{s.page} - 1, 0);
   s.pos = static_cast<int32_t>(std::clamp<int64_t>(s.pos, s.min, std::max<int64_t>(s.min, maxPos)));
+  s.trackPos = s.pos;
   if (redraw) {
     w->needNcPaint = true;
     WinInvalidateInternal(w, WinRect{0, 0, 0, 0}, false, false);
@@ -285,6 +286,6 @@ bool WinGetScrollInfo(WinHandle hwnd, int32_t bar, WinScrollInfo* info) {
   }
   if (info->mask & SIF_PAGE) info->page = s.page;
   if (info->mask & SIF_POS) info->pos = s.pos;
-  if (info->mask & SIF_TRACKPOS) info->trackPos = s.pos;
+  if (info->mask & SIF_TRACKPOS) info->trackPos = s.trackPos; // the dragged thumb's, in a drag
   return true;
 }

@@ -99,6 +99,8 @@ bool ScrollBarPress(WinHandle target, WinPoint pt) {
       if (!WinGetBackend().IsHeadless()) WinGetBackend().Wait(5);
     }
     WinSendMessage(target, msg, WinMakeWParam(SB_THUMBPOSITION, static_cast<uint32_t>(pos)), 0);
+    // Let go, the thumb is where the position is again.
+    if (WinData* d = WinFind(target)) d->scroll[bar].trackPos = d->scroll[bar].pos;
   }
   WinSendMessage(target, msg, SB_ENDSCROLL, 0);
   return true;

@@ -173,3 +173,46 @@ TEST_F(WinPaint, ScrollBarsOverTheWholeIntegerRangeKeepTheThumbWhereThePositionI
   WinGetScrollInfo(list, SB_VERT, &back);
   EXPECT_EQ(back.page, 0x80000000u);
 }
+
+namespace {
+
+std::vector<std::pair<uint16_t, int32_t>> gTracked; // the 16-bit position and the full one
+
+LResult TrackingProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_VSCROLL && (WinLoWord(wp) == SB_THUMBTRACK || WinLoWord(wp) == SB_THUMBPOSITION)) {
+    WinScrollInfo si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    WinGetScrollInfo(h, SB_VERT, &si);
+    gTracked.push_back({WinHiWord(wp), si.trackPos});
+  }
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(WinPaint, DraggedThumbReportsItsFullTrackPositionUntilLetGo) {
+  WinClass c{};
+  c.proc = TrackingProc;
+  c.className = "TestTracking";
+  WinRegisterClass(c);
+  WinHandle top = Top(0, 0, 300, 300);
+  WinHandle list = WinCreate(0, "TestTracking", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 100,
+                             200, top, 1, 0);
+  WinScrollInfo si{sizeof si, SIF_RANGE | SIF_POS, 0, 99999, 0, 0, 0};
+  WinSetScrollInfo(list, SB_VERT, &si, true);
+  Drain();
+  gTracked.clear();
+  // The thumb (16..32 of the bar) dragged to the far end of the track.
+  WinTestDrag(top, WinPoint{10 + 92, 10 + 20}, WinPoint{10 + 92, 10 + 190}, 3);
+  Drain();
+  ASSERT_GE(gTracked.size(), 2u);
+  EXPECT_EQ(gTracked.back().second, 99999); // beyond what the message's 16 bits carry
+  EXPECT_EQ(gTracked.back().first, static_cast<uint16_t>(99999));
+  EXPECT_GT(gTracked.front().second, 0);
+  // The procedure never took the position: let go, the track position is the position again.
+  WinScrollInfo after{sizeof after, SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
+  WinGetScrollInfo(list, SB_VERT, &after);
+  EXPECT_EQ(after.pos, 0);
+  EXPECT_EQ(after.trackPos, 0);
+  WinDestroy(top);
+  WinUnregisterClass("TestTracking");
+}
