@@ -177,6 +177,7 @@ uint16_t IndexTableChecksum(MemHandle table) {
 void IndexLoad() {
   TraceCall("IndexLoad");
   IndexFreeAll();
+  gIndexMissedUpdate = false;
   Loaded r = StoreWasUnclean() ? Loaded::Damaged : LoadStored();
   if (r == Loaded::NoMemory) {
     IndexFreeAll();
@@ -203,7 +204,11 @@ void IndexLoad() {
 
 int16_t IndexSave() {
   TraceCall("IndexSave");
-  if (!gIndexEntries) return 0;
+  if (!gIndexEntries) {
+    // The stored copy would come back at the next open without the people changed since.
+    if (gIndexMissedUpdate) DeleteStored();
+    return 0;
+  }
   int32_t count = 0;
   {
     IndexTableView t;

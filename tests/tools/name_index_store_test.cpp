@@ -274,6 +274,21 @@ TEST_F(NameIndexStoreTest, IndexThatCouldNotBeSavedIsRebuiltAtTheNextOpen) {
   EXPECT_EQ(MsgBoxShownCount(), 0);
 }
 
+TEST_F(NameIndexStoreTest, PeopleChangedWhileThereWasNoIndexAreIndexedAtTheNextOpen) {
+  SavedFamily();
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  MemFailAfter(1); // no index this session
+  IndexLoad();
+  MemFailAfter(0);
+  ASSERT_EQ(gIndexEntries, 0u);
+  Person(5, "Abe", "Aaron", 1);
+  EXPECT_EQ(IndexUpdatePerson(5), 0);
+  CloseAll();
+  OpenAll();
+  EXPECT_EQ(ByLastName(), (std::vector<int32_t>{5, 4, 3, 2, 1}));
+}
+
 TEST_F(NameIndexStoreTest, EmptyIndexDeletesItsStoredCopy) {
   SavedFamily();
   Tamper([&] {
