@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int32_t kMaxSlots = (STORE_OFFSET_LIMIT - sizeof(ListIndex)) / 4;
+// The most slots an index record of 32,767 blocks holds behind its 20-byte record header; a
+// larger index could never be saved, and every slot change after it would be lost.
+constexpr int32_t kMaxSlots =
+    (STORE_MAX_HOLE_BLOCKS * STORE_BLOCK_SIZE - 20 - static_cast<int32_t>(sizeof(ListIndex))) / 4;
 
 void SwapSlots(ListIndex* index, int32_t count) {
   uint32_t* slots = ListSlots(index);
