@@ -54,11 +54,8 @@ int16_t LoadOne(DirEntry& entry) {
     MemLocked<ListIndex> index(block.get());
     if (StoreGetRecord(offset, entry.type, index.get(), capacity, -1) != 0) return 45;
     if (gFileCtx->swapped) StoreSwapListIndex(*index.get());
-    int32_t count = index->slotCount;
-    if (count < 0 || count > (length - 20) / 4 || index->totalBytes != 20 + 4 * count ||
-        index->type != entry.type)
-      return -100;
-    if (gFileCtx->swapped) SwapSlots(index.get(), count);
+    if (!ListIndexHeadFits(*index.get(), length, entry.type)) return -100;
+    if (gFileCtx->swapped) SwapSlots(index.get(), index->slotCount);
   }
   entry.handle = block.release();
   return 0;
