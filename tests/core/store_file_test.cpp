@@ -250,6 +250,16 @@ TEST_F(StoreFileTest, BatchWorkWritesTheTablesOnlyWhenWriteThroughReturns) {
   EXPECT_EQ(ReadText(REC_PERSON, 160), "batch");
 }
 
+TEST_F(StoreFileTest, FileLostAtAReopenMakesSaveAndCloseAnswerFailure) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, "appended");
+  std::filesystem::remove(FullPath());
+  gFileGrew = 1; // the next save of the tables reopens the file, which is gone
+  EXPECT_EQ(StoreSaveAll(), 1);
+  EXPECT_EQ(StoreCloseFile(), 1);
+  EXPECT_EQ(StoreIsOpen(), 0);
+}
+
 // The batch's slots live only in the index in memory; when that index cannot be saved at the
 // close, the file must not be marked clean over the stale index on disk.
 TEST_F(StoreFileTest, CloseThatCannotSaveAnIndexLeavesTheFileToBeRebuilt) {
