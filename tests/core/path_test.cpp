@@ -30,10 +30,14 @@ TEST(Path, SplitAndRebuildTable) {
       {"/x/file.averyveryverylongext", "/x", "file.averyveryverylongext", "",
        "/x/file.averyveryverylongext"}, // an extension without room stays in the name
       {"/x/back\\slash.txt", "/x", "back\\slash", "txt", "/x/back\\slash.txt"},
+      {"/x/file.", "/x", "file.", "", "/x/file."}, // a trailing dot names another file
+      {"/x/y/..", "/x/y", "..", "", "/x/y/.."},
+      {".", "", ".", "", "."},
       // Stored Windows paths: no drive on Linux, backslashes become the separator.
       {"C:\\Kth7m\\Smith.kfw", "Kth7m", "Smith", "kfw", "Kth7m/Smith.kfw"},
       {"\\A\\B\\b.kfw", "A/B", "b", "kfw", "A/B/b.kfw"},
       {"c:Smith.kfw", "", "Smith", "kfw", "Smith.kfw"},
+      {"C:\\A\\b.", "A", "b", "", "A/b"}, // Windows drops a trailing dot itself
   };
   for (const Case& c : cases) {
     PathSpec spec;
