@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 TEST(Path, SplitAndRebuildTable) {
   struct Case {
@@ -154,6 +156,21 @@ TEST(Path, ProgramSubfoldersByKind) {
   gProgramFolder[0] = 0;
   PathGetProgramSubfolder(out, 3);
   EXPECT_EQ(std::string(out), OsDefaultProgramFolder() + "/Reports");
+}
+
+TEST(Path, ProgramFolderWithoutHomeIsInTheAccountsHomeNotTmp) {
+  const char* home = std::getenv("HOME");
+  std::string saved = home ? home : "";
+  unsetenv("HOME");
+  passwd* account = getpwuid(getuid());
+  std::string expected =
+      (account && account->pw_dir && *account->pw_dir ? account->pw_dir : "/tmp") +
+      std::string("/.local/share/kinweave");
+  gProgramFolder[0] = 0;
+  char out[PATH_FULL_MAX + 1];
+  PathGetProgramSubfolder(out, 1);
+  setenv("HOME", saved.c_str(), 1);
+  EXPECT_EQ(std::string(out), expected);
 }
 
 TEST(Path, MediaBitmapByExtension) {
