@@ -36,6 +36,7 @@ int32_t FamilyValidateId(int32_t familyId);
 // already has the maximum number of parent families (then neither side changes).
 int16_t FamilyAddChild(int32_t familyId, int32_t personId);
 int16_t FamilyAddChildLink(int32_t familyId, int32_t personId); // family side only
+// Index of the child's link, or -1 when all 50 slots hold children or the id is 0.
 int16_t FamilyRecAddChild(MemHandle familyRec, int32_t personId);
 int16_t PersonAddParentFamily(int32_t personId, int32_t familyId); // person side only
 int16_t LinkAddId(MemHandle rec, int32_t id, int16_t firstTag, int16_t maxCount);

@@ -80,6 +80,8 @@ int16_t FamilyAddChildLink(int32_t familyId, int32_t personId) {
 }
 
 int16_t FamilyRecAddChild(MemHandle familyRec, int32_t personId) {
+  // An id with no person bits would overwrite the no-children marker with nothing.
+  if (PersonIdOf(personId) == 0) return -1;
   int16_t freeSlot = -1;
   for (int16_t i = 0; i < LINK_MAX_CHILDREN; ++i) {
     auto v = static_cast<ChildLink>(GetLong(familyRec, static_cast<int16_t>(TAG_CHILDREN + i)));

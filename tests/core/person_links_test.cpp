@@ -103,6 +103,22 @@ TEST_F(Links, AChildReplacesTheNoChildrenMarker) {
   EXPECT_EQ(CheckLinks(), "");
 }
 
+TEST_F(Links, AnIdWithNoPersonLeavesTheNoChildrenMarker) {
+  int32_t p = Person(1);
+  int32_t f = FamilyNew(p, Person(2));
+  ListReadRecord(REC_FAMILY, gFamilyRec, f);
+  RecSetLong(gFamilyRec, TAG_CHILDREN, static_cast<int32_t>(LINK_NO_CHILDREN));
+  ListWriteRecord(REC_FAMILY, gFamilyRec);
+  for (int32_t none : {0, 0x01000000}) {
+    EXPECT_EQ(FamilyAddChildLink(f, none), -1) << none;
+    FamilyRemoveChild(f, none);
+    EXPECT_EQ(static_cast<uint32_t>(Long(REC_FAMILY, f, TAG_CHILDREN)), LINK_NO_CHILDREN) << none;
+    ListReadRecord(REC_PERSON, gPersonRec, p);
+    EXPECT_EQ(LinkAddId(gPersonRec, none, TAG_PARENTS, LINK_MAX_PARENTS), 0) << none;
+  }
+  EXPECT_EQ(CheckLinks(), "");
+}
+
 TEST_F(Links, ChildLinkValuesSplitAndJoin) {
   ChildLink link = 0x12345;
   int16_t mark = 1, status = 9;
