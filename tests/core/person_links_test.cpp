@@ -309,6 +309,26 @@ TEST_F(Links, PartnerOrderFollowsSex) {
   EXPECT_EQ(Long(REC_FAMILY, g, TAG_HUSBAND), gh);
 }
 
+TEST_F(Links, OneSidedLinksAndTheChildrensPartnerOrder) {
+  // A son married to a woman entered as the husband: fixing the children's couples swaps them.
+  int32_t son = Person(1), wife = Person(2), daughter = Person(2), husband = Person(1);
+  int32_t parents = FamilyNew(Person(1), Person(2));
+  int32_t hisCouple = FamilyNew(wife, son);
+  int32_t herCouple = FamilyNew(daughter, husband);
+  for (int32_t child : {son, daughter}) {
+    ASSERT_GE(FamilyAddChildLink(parents, child), 0);
+    EXPECT_EQ(PersonAddParentFamily(child, parents), 1);
+    EXPECT_EQ(PersonAddParentFamily(child, parents), 0); // already listed
+    EXPECT_EQ(Parents(child), V{parents});
+  }
+  FamilyFixChildrenPartnerOrder(parents);
+  EXPECT_EQ(Long(REC_FAMILY, hisCouple, TAG_HUSBAND), son);
+  EXPECT_EQ(Long(REC_FAMILY, hisCouple, TAG_WIFE), wife);
+  EXPECT_EQ(Long(REC_FAMILY, herCouple, TAG_HUSBAND), husband);
+  EXPECT_EQ(Long(REC_FAMILY, herCouple, TAG_WIFE), daughter);
+  EXPECT_EQ(CheckLinks(), "");
+}
+
 TEST_F(Links, UnlinkingAndDeletingAPersonLeavesNoLinkToIt) {
   int32_t h = Person(1), w = Person(2), c = Person(0), d = Person(0);
   int32_t f = FamilyNew(h, w);
