@@ -9,7 +9,6 @@
 #include "core/date_today.h"
 
 #include <cstdio>
-#include <cstring>
 
 int16_t gDateStyle = DATE_STYLE_DEFAULT;
 int16_t gDateCentury = 0;
@@ -49,10 +48,8 @@ std::string QualifierWord(int16_t qualifier, int16_t form) {
   return word;
 }
 
-void CopyOut(char* out, const std::string& text) {
-  size_t n = text.size() < DATE_FORMAT_SIZE - 1 ? text.size() : DATE_FORMAT_SIZE - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
+void CopyOut(char* out, std::string_view text) {
+  DateCopyText(out, text, DATE_FORMAT_SIZE);
 }
 
 void AppendNumber(std::string& text, const char* format, int value) {
@@ -195,10 +192,7 @@ int16_t DateQualifierWord(char* out, int16_t qualifier, int16_t form) {
   else
     return 1;
   const std::string& entry = DateStringPiece(STR_QUALIFIER_WORDS, piece);
-  std::string_view word = DateTextField(entry, ',', form);
-  size_t n = word.size() < 31 ? word.size() : 31;
-  std::memcpy(out, word.data(), n);
-  out[n] = 0;
+  DateCopyText(out, DateTextField(entry, ',', form), 32);
   return 0;
 }
 
@@ -297,9 +291,7 @@ int16_t DateExpandYear(int16_t twoDigits) {
 
 void DateLoadWeekdays() {
   for (int i = 0; i < 7; ++i) {
-    const std::string& name = DateStringPiece(STR_WEEKDAYS, static_cast<int16_t>(i));
-    size_t n = name.size() < 19 ? name.size() : 19;
-    std::memcpy(gWeekdayNames[i], name.data(), n);
-    gWeekdayNames[i][n] = 0;
+    DateCopyText(gWeekdayNames[i], DateStringPiece(STR_WEEKDAYS, static_cast<int16_t>(i)),
+                 sizeof gWeekdayNames[i]);
   }
 }
