@@ -42,6 +42,12 @@ const std::string& MonthName(int16_t month, bool hebrew) {
   return hebrew ? names.jewish[month] : names.gregorian[month];
 }
 
+// The month name as the style shows it: cut to three letters with short words.
+std::string_view MonthWord(int16_t month, bool hebrew, int16_t style) {
+  std::string_view name = MonthName(month, hebrew);
+  return style & DATE_STYLE_SHORT ? name.substr(0, 3) : name;
+}
+
 std::string QualifierWord(int16_t qualifier, int16_t form) {
   char word[32];
   DateQualifierWord(word, qualifier, form);
@@ -92,8 +98,7 @@ bool ToHebrewParts(DateParts& p) {
 
 void AppendReadableLayout(std::string& s, const DateParts& p, int layout, int16_t style,
                           bool hebrew) {
-  std::string month = MonthName(p.month, hebrew);
-  if (style & DATE_STYLE_SHORT && month.size() > 3) month.resize(3);
+  std::string_view month = MonthWord(p.month, hebrew, style);
   bool fixed = style & DATE_STYLE_FIXED;
   if (layout == 0) {
     if (!month.empty()) s.append(month).append(" ");
@@ -229,9 +234,7 @@ int16_t DateFormat(char* out, const DateEntry* entry, int16_t style, int16_t raw
   case 3: AppendNumericLayout(s, p, layout, style); break;
   case 5: {
     if (p.year) AppendNumber(s, "%04d", p.year);
-    std::string month = MonthName(p.month, false);
-    if (style & DATE_STYLE_SHORT && month.size() > 3) month.resize(3);
-    s.append(month).append(" ");
+    s.append(MonthWord(p.month, false, style)).append(" ");
     DateAppendSeparator(s, static_cast<int16_t>((style & DATE_STYLE_SEPARATOR) >> 5));
     if (p.day) AppendNumber(s, "%d", p.day);
     break;
