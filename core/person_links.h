@@ -25,7 +25,8 @@ void FamilyStampPartners(int32_t familyId);
 int32_t PersonNew(int16_t sex); // 0 after message 79 (too many people) or a failed write
 void PersonDelete(int32_t personId);
 // A new family with the given partners, added to each partner's spouse list; 0 when a
-// partner already has the maximum number of spouse families (nothing is written then).
+// partner does not exist or already has the maximum number of spouse families (nothing is
+// written then).
 int32_t FamilyNew(int32_t husbandId, int32_t wifeId);
 void FamilyDelete(int32_t familyId);
 int32_t PersonEnsureFamily(int32_t personId);

@@ -491,6 +491,29 @@ TEST_F(Links, RandomLinkOperationsKeepTheInvariants) {
   }
 }
 
+TEST_F(Links, APartnerWhoseRecordIsGoneGetsNoNewFamily) {
+  int32_t h = Person(1), w = Person(2), gone = Person(2);
+  int32_t f = FamilyNew(h, w), g = FamilyNew(h, gone);
+  ListDeleteRecord(REC_PERSON, w); // damaged: f still names her
+  ListDeleteRecord(REC_PERSON, gone);
+  EXPECT_EQ(FamilyNew(0, w), 0);
+  EXPECT_EQ(FamilyNew(h, gone), 0);
+  FamilyUnlinkSpouse(h, g);
+  FamilyDissolve(f);
+  int32_t last = 0;
+  ListScan(REC_FAMILY, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
+  for (int32_t id = 1; id <= last; ++id) {
+    if (!Exists(REC_FAMILY, id)) continue;
+    for (int16_t tag : {TAG_HUSBAND, TAG_WIFE}) {
+      int32_t partner = Long(REC_FAMILY, id, tag);
+      EXPECT_TRUE(partner == 0 || Exists(REC_PERSON, partner)) << "family " << id;
+    }
+  }
+  ASSERT_EQ(Spouses(h).size(), 1u); // the family of his own
+  EXPECT_EQ(Long(REC_FAMILY, Spouses(h)[0], TAG_HUSBAND), h);
+  EXPECT_EQ(CheckLinks(), "");
+}
+
 TEST_F(Links, DeletingRecordsDeletesTheirNoteTexts) {
   int32_t p = Person(1);
   int32_t f = FamilyNew(p, 0);
