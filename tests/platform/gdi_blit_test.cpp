@@ -125,6 +125,21 @@ TEST(GdiBlit, CopyOntoItselfOverlapping) {
   EXPECT_EQ(t.At(2, 0), GdiRgb(255, 0, 0));
 }
 
+TEST(GdiBlit, TransferFarLargerThanItsSourceCopiesOnlyWhatTheSourceHas) {
+  // The asked-for rectangles run far past the 2 x 2 source: only its own pixels arrive, and
+  // the rest of the destination keeps what it had.
+  TestSurface t(4, 3, GdiRgb(0, 0, 255));
+  MemBitmap src(t.dc(), 2, 2, kBlack);
+  GdiSetPixel(src.dc, 1, 1, kWhite);
+  const std::map<GdiColor, char> legend = {{kWhite, '.'}, {kBlack, '#'}, {GdiRgb(0, 0, 255), 'b'}};
+  const int32_t huge = 1 << 29;
+  EXPECT_TRUE(GdiBitBlt(t.dc(), 1, 1, huge, huge, src.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(t.Picture(legend), (std::vector<std::string>{"bbbb", "b##b", "b#.b"}));
+  TestSurface s(2, 1, GdiRgb(0, 0, 255));
+  EXPECT_TRUE(GdiStretchBlt(s.dc(), 0, 0, 2, 1, src.dc, 0, 0, huge, 2, SRCCOPY));
+  EXPECT_EQ(s.Picture(legend), (std::vector<std::string>{"#b"}));
+}
+
 namespace {
 
 std::vector<uint8_t> Dib8(int w, int h) {
