@@ -204,6 +204,26 @@ TEST(GdiBitmapData, ReadsDibsAndRefusesDamagedOnes) {
   EXPECT_EQ(GdiLoadBitmap(65000), 0u);
 }
 
+TEST(GdiBitmapData, DeepDibSkipsItsOptionalColourTable) {
+  // 24-bit, 2 x 1, with a two-entry table before the pixels (blue, red).
+  std::vector<uint8_t> d(40, 0);
+  d[0] = 40, d[4] = 2, d[8] = 1, d[12] = 1, d[14] = 24, d[32] = 2;
+  d.insert(d.end(), {0xAA, 0xAA, 0xAA, 0, 0xBB, 0xBB, 0xBB, 0}); // the table
+  d.insert(d.end(), {255, 0, 0, 0, 0, 255, 0, 0});               // the row, padded to 8
+  GdiBitmap b = GdiCreateBitmapFromDib(d);
+  ASSERT_NE(b, 0u);
+  TestSurface t(2, 1);
+  GdiDC mem = GdiCreateCompatibleDC(t.dc());
+  GdiBitmap old = GdiSelectObject(mem, b);
+  EXPECT_EQ(GdiGetPixel(mem, 0, 0), GdiRgb(0, 0, 255));
+  EXPECT_EQ(GdiGetPixel(mem, 1, 0), GdiRgb(255, 0, 0));
+  GdiSelectObject(mem, old);
+  GdiDeleteDC(mem);
+  GdiDeleteObject(b);
+  d[32] = 0, d[33] = 0, d[34] = 0, d[35] = 0x40; // a table far longer than the data
+  EXPECT_EQ(GdiCreateBitmapFromDib(d), 0u);
+}
+
 TEST(GdiBitmapData, BmpFileAndPngRoundTrip) {
   std::vector<uint8_t> dib = Dib8(3, 2);
   std::vector<uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 14 + 48, 0, 0, 0};
