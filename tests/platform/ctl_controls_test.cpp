@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct Log {
   std::vector<std::pair<uint32_t, int32_t>> scrolls;  // code, pos
   std::vector<int32_t> clickedParts;
   int drawItems = 0;
+  int32_t trackPos = 0; // the full position of the last SB_THUMBTRACK
 };
 Log* gLog = nullptr;
 
@@ -21,6 +23,11 @@ intptr_t LogProc(WinHandle, uint32_t msg, WParam wp, LParam lp) {
   case WM_COMMAND: gLog->commands.push_back({WinLoWord(wp), WinHiWord(wp)}); return 1;
   case WM_VSCROLL:
     gLog->scrolls.push_back({WinLoWord(wp), static_cast<int16_t>(WinHiWord(wp))});
+    if (WinLoWord(wp) == SB_THUMBTRACK) {
+      WinScrollInfo si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      WinGetScrollInfo(static_cast<WinHandle>(lp), SB_CTL, &si);
+      gLog->trackPos = si.trackPos;
+    }
     return 1;
   case WM_NOTIFY: {
     auto* nm = reinterpret_cast<const DlgNotifyMouse*>(lp);
@@ -203,6 +210,26 @@ TEST_F(CtlControls, ScrollBarKeepsItsInfoAndReportsClicks) {
   ASSERT_FALSE(log.scrolls.empty());
   EXPECT_EQ(log.scrolls.front().first, SB_LINEUP);
   EXPECT_EQ(log.scrolls.back().first, SB_ENDSCROLL);
+}
+
+TEST_F(CtlControls, ScrollBarSpansTheWholeThirtyTwoBitRange) {
+  Open({DlgTestItem("SCROLLBAR", SBS_VERT, 40, 4, 4, 10, 80)});
+  WinHandle s = Item(40);
+  WinRect rc;
+  WinGetClientRect(s, &rc);
+  // Three quarters along: a click half way down the track lies above the thumb.
+  WinScrollInfo si{sizeof si, SIF_RANGE | SIF_POS, INT32_MIN, INT32_MAX, 0, 1 << 30, 0};
+  WinSetScrollInfo(s, SB_CTL, &si, true);
+  WinTestClick(s, rc.right / 2, rc.bottom / 2);
+  DlgTestPump(dlg);
+  ASSERT_FALSE(log.scrolls.empty());
+  EXPECT_EQ(log.scrolls.front().first, SB_PAGEUP);
+  // From the top, the thumb dragged past the bottom reaches the last position.
+  si.pos = INT32_MIN;
+  WinSetScrollInfo(s, SB_CTL, &si, true);
+  WinTestDrag(s, {rc.right / 2, rc.right + 2}, {rc.right / 2, rc.bottom + 40}, 4);
+  DlgTestPump(dlg);
+  EXPECT_EQ(log.trackPos, INT32_MAX);
 }
 
 TEST_F(CtlControls, StatusBarPartsTextsOwnerDrawingAndClicks) {
