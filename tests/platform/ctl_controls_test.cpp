@@ -126,6 +126,46 @@ TEST_F(CtlControls, EditClipboardCutAndPasteAndMultiLine) {
   EXPECT_EQ(WinSendMessage(m, EM_LINEINDEX, 1, 0), 5);
 }
 
+TEST_F(CtlControls, EditClicksAndDragsPlaceTheCaretAtTheNearestBoundary) {
+  Open({DlgTestItem("EDIT", WS_TABSTOP, 10, 4, 4, 100, 12, "Hello world"),
+        DlgTestItem("EDIT", WS_TABSTOP | ES_MULTILINE, 11, 4, 20, 100, 40, "one\r\ntwo")});
+  WinHandle e = Item(10), m = Item(11);
+  GdiDC dc = WinGetDC(e);
+  GdiFont old = GdiSelectObject(dc, static_cast<GdiFont>(WinSendMessage(e, WM_GETFONT, 0, 0)));
+  auto width = [dc](const char* s) { return GdiGetTextExtent(dc, s).cx; };
+  const int32_t margin = 2, lineH = GdiGetTextExtent(dc, "X").cy;
+  const int32_t w3 = width("Hel"), w6 = width("Hello "), w7 = width("Hello w"), tw = width("tw"),
+                two = width("two");
+  GdiSelectObject(dc, old);
+  WinReleaseDC(e, dc);
+  WinRect rc;
+  WinGetClientRect(e, &rc);
+  // Clicks apart in time, so none is taken for a double click.
+  WinTestUseManualClock(true);
+  auto later = [] { WinTestCall([] { WinTestAdvanceClock(2000); }); };
+  // On a boundary, and just short of the next one.
+  WinTestClick(e, margin + w3, rc.bottom / 2);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(e, EM_GETSEL, 0, 0), WinMakeLParam(3, 3));
+  later();
+  WinTestDrag(e, {margin + w3, rc.bottom / 2}, {margin + w7 - 1, rc.bottom / 2}, 3);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(e, EM_GETSEL, 0, 0), WinMakeLParam(3, 7));
+  later();
+  WinTestDrag(e, {margin + w6 + 1, rc.bottom / 2}, {rc.right + 30, rc.bottom / 2}, 2);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(e, EM_GETSEL, 0, 0), WinMakeLParam(6, 11));
+  // The second line of a multi-line field, and past its end.
+  WinTestClick(m, margin + tw, lineH + lineH / 2);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(m, EM_GETSEL, 0, 0), WinMakeLParam(7, 7));
+  later();
+  WinTestClick(m, margin + two + 20, lineH + 1);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(m, EM_GETSEL, 0, 0), WinMakeLParam(8, 8));
+  WinTestUseManualClock(false);
+}
+
 TEST_F(CtlControls, ListBoxSortsKeepsDataAndFollowsKeysAndClicks) {
   Open({DlgTestItem("LISTBOX", LBS_NOTIFY | LBS_SORT | LBS_USETABSTOPS | WS_TABSTOP | WS_BORDER, 20,
                     4, 4, 120, 60)});
