@@ -62,13 +62,11 @@ bool ItemMakeRoom(MemHandle item, int32_t newUsed) {
   return MemRealloc(item, static_cast<uint32_t>(newUsed + ITEM_GROWTH_SPARE));
 }
 
-// Part n read as a NUL-ended text of at most maxBytes bytes, its NUL included.
-std::string ItemReadText(MemHandle item, int16_t n, int16_t maxBytes) {
-  std::string text(static_cast<size_t>(maxBytes), '\0');
-  int16_t got = ItemGetPart(item, n, maxBytes, text.data());
-  text.resize(static_cast<size_t>(got));
+// Part n read as a text, up to its first NUL.
+std::string ItemReadText(MemHandle item, int16_t n) {
+  std::string text(static_cast<size_t>(ItemGetPart(item, n, -1, nullptr)), '\0');
+  ItemGetPart(item, n, static_cast<int16_t>(text.size()), text.data());
   text.resize(std::strlen(text.c_str()));
-  if (text.size() >= static_cast<size_t>(maxBytes)) text.resize(maxBytes - 1);
   return text;
 }
 
@@ -192,7 +190,8 @@ int16_t ItemGetDate(MemHandle item, int16_t n, DateEntry* date) {
 }
 
 int16_t ItemAppendText(MemHandle item, int16_t n, const char* separator, const char* text) {
-  std::string joined = ItemReadText(item, n, ITEM_TEXT_MAX);
+  // The whole text: reading only what the place and memo readers show would cut a longer one.
+  std::string joined = ItemReadText(item, n);
   if (separator && *separator && !joined.empty()) joined += separator;
   if (text) joined += text;
   if (joined.size() + 1 > static_cast<size_t>(ITEM_MAX_SIZE)) return 1;

@@ -50,8 +50,8 @@ int16_t ItemGetDate(MemHandle item, int16_t n, DateEntry* date);
 int16_t ItemSetPartFromDlg(MemHandle item, int16_t n, WinHandle dialog, int32_t control);
 int16_t ItemPartToDlg(MemHandle item, int16_t n, WinHandle dialog, int32_t control);
 
-// Part n read as a text (at most 450 bytes), then separator (when given and the text is not
-// empty) and text appended, stored back with its NUL.
+// Part n read as a text, then separator (when given and the text is not empty) and text
+// appended, stored back with its NUL.
 int16_t ItemAppendText(MemHandle item, int16_t n, const char* separator, const char* text);
 // Inserts a new part 0 of 2 bytes holding value; the old parts move up one number.
 int16_t ItemPrependShort(int16_t value, MemHandle item);

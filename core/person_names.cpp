@@ -204,9 +204,11 @@ void PersonSetNameFromText(int32_t personId, const char* text, int32_t surnameDo
 }
 
 void RecAppendFieldText(MemHandle rec, int16_t tag, const char* text) {
-  constexpr int16_t OLD_TEXT_MAX = 100;
-  char old[OLD_TEXT_MAX + 1];
-  RecGetString(rec, tag, old, OLD_TEXT_MAX);
-  std::string joined = old[0] ? std::string(old) + "/" + text : std::string(text);
+  // The old text is read whole: a cut copy written back would lose its end.
+  int16_t length = RecGetBytes(rec, tag, REC_MAX_LENGTH, nullptr);
+  std::string old(static_cast<size_t>(length) + 1, '\0');
+  if (length > 0) RecGetString(rec, tag, old.data(), length);
+  old.resize(std::strlen(old.c_str()));
+  std::string joined = old.empty() ? std::string(text) : old + "/" + text;
   RecSetString(rec, tag, joined.data());
 }

@@ -120,8 +120,10 @@ int16_t PersonIsDeceased(int32_t personId) {
     DateEntry date{};
     ItemGetDate(item.get(), 1, &date);
     if (field == FIELD_DEATH) {
-      char place[2];
-      if (date.value != 0 || ItemGetPart(item.get(), 2, 1, place) > 0) return 1;
+      // An event edited and left blank stores its place as a lone NUL: that is no place.
+      char place = 0;
+      ItemGetPart(item.get(), 2, 1, &place);
+      if (date.value != 0 || place != 0) return 1;
     } else if (field == FIELD_BIRTH) {
       birth = date.value;
     }

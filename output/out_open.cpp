@@ -210,12 +210,16 @@ int16_t OutOpenPlain(WinHandle owner, int32_t subject) {
   int16_t dest = gReportJob->tmpl.words[JOB_DEST];
   int16_t kind = gReportJob->tmpl.words[JOB_KIND];
   if (dest != OUT_CHART_DATA && !DestinationReady(dest)) return 0;
+  auto fail = [counter]() -> int16_t {
+    gReportCounter = counter;
+    return 0;
+  };
   char path[PATH_FULL_MAX + 1] = {};
   switch (dest) {
   case OUT_RTF_FILE:
   case OUT_TEXT_FILE:
   case OUT_WEB_FOLDER:
-    if (OutAskSaveFile(owner, kind, subject, path) != 1) return 0;
+    if (OutAskSaveFile(owner, kind, subject, path) != 1) return fail();
     break;
   case OUT_PRINTER:
   case OUT_PREVIEW: ProgramFile(path, "~Print.fil"); break;
@@ -223,10 +227,7 @@ int16_t OutOpenPlain(WinHandle owner, int32_t subject) {
   }
   PathSpec spec;
   FileHandle f = SplitPath(spec, path) ? FileCreate(spec) : FILE_INVALID;
-  if (f == FILE_INVALID) {
-    gReportCounter = counter;
-    return 0;
-  }
+  if (f == FILE_INVALID) return fail();
   gOutFile = f;
   gOutPath = spec;
   gOutDest = dest;

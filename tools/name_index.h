@@ -80,6 +80,8 @@ extern MemHandle gIndexEntries;
 
 // Life cycle, called as a family file opens and closes.
 void IndexLoad();
+// 0, or 1 when the index could not be written (the stored copy is then dropped, so the
+// next open rebuilds it).
 int16_t IndexSave();
 int16_t IndexFree();
 // 0, or 75 when it failed (the index is then gone) or Ctrl was held at its start.

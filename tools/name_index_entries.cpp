@@ -24,6 +24,7 @@
 #include <vector>
 
 MemHandle gIndexEntries = 0;
+bool gIndexMissedUpdate = false;
 
 namespace {
 
@@ -237,7 +238,11 @@ int16_t IndexRebuild() {
 }
 
 int16_t IndexUpdatePerson(int32_t personId) {
-  if (!gIndexEntries || personId < 1) return 0;
+  if (personId < 1) return 0;
+  if (!gIndexEntries) {
+    gIndexMissedUpdate = true;
+    return 0;
+  }
   if (personId > PERSON_MAX_ID) return -1;
   uint32_t room = 16u * static_cast<uint32_t>(personId) + 92u;
   if (MemSize(gIndexEntries) <= room && !MemRealloc(gIndexEntries, room)) return -1;

@@ -21,6 +21,8 @@ extern MemHandle gIndexTextOffsets;
 extern MemHandle gIndexSortLists[INDEX_KIND_MAX + 1];
 
 bool IndexIsStoredKind(int16_t kind);
+// A person changed while this file had no index: its stored copy no longer holds everyone.
+extern bool gIndexMissedUpdate;
 // IndexFree without its trace, for the index's own use.
 void IndexFreeAll();
 int32_t IndexTableBytes(int32_t count); // 28 + 16 x count

@@ -177,6 +177,7 @@ uint16_t IndexTableChecksum(MemHandle table) {
 void IndexLoad() {
   TraceCall("IndexLoad");
   IndexFreeAll();
+  gIndexMissedUpdate = false;
   Loaded r = StoreWasUnclean() ? Loaded::Damaged : LoadStored();
   if (r == Loaded::NoMemory) {
     IndexFreeAll();
@@ -203,7 +204,11 @@ void IndexLoad() {
 
 int16_t IndexSave() {
   TraceCall("IndexSave");
-  if (!gIndexEntries) return 0;
+  if (!gIndexEntries) {
+    // The stored copy would come back at the next open without the people changed since.
+    if (gIndexMissedUpdate) DeleteStored();
+    return 0;
+  }
   int32_t count = 0;
   {
     IndexTableView t;
@@ -213,6 +218,7 @@ int16_t IndexSave() {
     DeleteStored();
     return 0;
   }
+  bool written = false;
   {
     int32_t used = 0;
     {
@@ -222,13 +228,19 @@ int16_t IndexSave() {
     uint16_t sum = IndexStringsChecksum(gIndexStrings, used);
     MemLocked<IndexStringsHead> head(gIndexStrings);
     head->checksum = sum;
-    StorePutBlob(BLOB_INDEX_STRINGS, head.get(), used);
+    written = StorePutBlob(BLOB_INDEX_STRINGS, head.get(), used) == 0;
   }
-  {
+  if (written) {
     uint16_t sum = IndexTableChecksum(gIndexEntries);
     MemLocked<IndexTableHead> head(gIndexEntries);
     head->checksum = sum;
-    StorePutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count));
+    written = StorePutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count)) == 0;
+  }
+  if (!written) {
+    // A blob left from an earlier close would pair old texts with new numbers, or stand
+    // for this session's index: either way the next open must rebuild.
+    DeleteStored();
+    return 1;
   }
   for (int16_t kind : INDEX_STORED_KINDS)
     StoreSort(kind);

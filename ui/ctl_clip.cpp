@@ -23,7 +23,8 @@ int16_t ClipPutText(uint32_t format, const char* text, int32_t length) {
   if (oem)
     for (int32_t i = 0; i < length; ++i)
       if (text[i] == '\r') ++crs;
-  MemHandle h = MemAlloc(static_cast<uint32_t>(length + crs + 1));
+  // Summed unsigned: a length near the int32 limit with as many carriage returns still fits.
+  MemHandle h = MemAlloc(static_cast<uint32_t>(length) + static_cast<uint32_t>(crs) + 1u);
   if (!h) return 0;
   {
     MemLocked<char> p(h);

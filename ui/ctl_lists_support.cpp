@@ -31,7 +31,10 @@ MemHandle ScrollBarCreate(WinHandle parent, const GdiRect* rect) {
                   rect->top, rect->right - rect->left, rect->bottom - rect->top, parent, kBarId, 0);
   if (!bar) return 0;
   MemHandle h = MemAlloc(sizeof(ScrollBarBlock));
-  if (!h) return 0;
+  if (!h) {
+    if (rect) WinDestroy(bar); // no block to own it: the bar made here goes too
+    return 0;
+  }
   MemLocked<ScrollBarBlock> b(h);
   b->window = bar;
   Apply(*b.get(), true);

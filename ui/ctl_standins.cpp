@@ -2,6 +2,7 @@
 #include "ui/ctl_standins.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/marked_text.h"
 
 #include <string>
 
@@ -9,7 +10,11 @@ namespace {
 
 WinProc gStaticProc = nullptr;
 
-constexpr unsigned char kMarkOpen = 0xAB, kMarkClose = 0xBB;
+// The label is always text, whatever type bits its template carries: the alignment from its
+// suffix picks left, centre or right.
+uint32_t TextType(int16_t alignment) {
+  return alignment == 1 ? SS_CENTER : alignment == 2 ? SS_RIGHT : SS_LEFT;
+}
 
 // The text as shown: the suffix cut (its alignment applied to the style), marks dropped for
 // the formatted-text label, line breaks as LF.
@@ -17,31 +22,33 @@ std::string Prepare(WinHandle w, const char* text, bool marked) {
   std::string s = text ? text : "";
   // Letters a new suffix does not name keep what the control shows now.
   CtlOptions o{};
-  uint32_t align = WinGetStyle(w) & 0x3u;
-  o.alignment = static_cast<int16_t>(align == SS_CENTER ? 1 : align == SS_RIGHT ? 2 : 0);
+  uint32_t type = WinGetStyle(w) & SS_TYPEMASK;
+  o.alignment = static_cast<int16_t>(type == SS_CENTER ? 1 : type == SS_RIGHT ? 2 : 0);
   o.font = static_cast<uint32_t>(WinGetUserData(w));
-  CtlParseOptions(s.data(), o);
-  s.resize(std::char_traits<char>::length(s.c_str()));
-  uint32_t style = WinGetStyle(w) & ~0x3u;
-  if (o.alignment == 1) style |= SS_CENTER;
-  if (o.alignment == 2) style |= SS_RIGHT;
-  if (!marked && o.flagX) style |= SS_NOPREFIX;
-  if (marked) style |= SS_NOPREFIX;
+  if (marked) {
+    // The formatted-text label reads its letters after the first degree sign only; a macron
+    // is text there.
+    size_t degree = s.find(static_cast<char>(CTL_MARK_DEGREE));
+    if (degree != std::string::npos) {
+      std::string suffix = s.substr(degree);
+      for (char& c : suffix)
+        if (static_cast<unsigned char>(c) == CTL_MARK_MACRON) c = ' ';
+      CtlParseOptions(suffix.data(), o);
+      s.resize(degree);
+    }
+  } else {
+    CtlParseOptions(s.data(), o);
+    s.resize(std::char_traits<char>::length(s.c_str()));
+  }
+  uint32_t style = (WinGetStyle(w) & ~SS_TYPEMASK) | TextType(o.alignment);
+  if (o.flagX || marked) style |= SS_NOPREFIX;
   WinSetLong(w, GWL_STYLE, static_cast<int32_t>(style));
   if (o.font) WinSetUserData(w, static_cast<intptr_t>(o.font));
   if (!marked) return s;
-  std::string out;
-  bool inMark = false;
-  for (char c : s) {
-    auto u = static_cast<unsigned char>(c);
-    if (u == kMarkOpen)
-      inMark = true;
-    else if (u == kMarkClose)
-      inMark = false;
-    else if (!inMark)
-      out += c == '\r' ? '\n' : c;
-  }
-  return out;
+  s.resize(static_cast<size_t>(MarkStrip(s.data())));
+  for (char& c : s)
+    if (c == '\r') c = '\n';
+  return s;
 }
 
 LResult Forward(WinHandle w, uint32_t msg, WParam wp, LParam lp, bool marked) {

@@ -9,9 +9,6 @@
 #include "ui/msgbox_args.h"
 #include "ui/msgbox_text.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
 constexpr uint16_t kMessageTemplate = 68, kMoveChildTemplate = 102;
@@ -28,12 +25,10 @@ struct Request {
   MsgArg arg;
 };
 
+// The layer's own choice of back end decides, so a display it could not use (an empty
+// DISPLAY, a server that does not answer) still gets the automatic answer.
 int16_t AutoAnswer() {
-  if (gMsgAnswer < 0) {
-    const char* backend = std::getenv("KW_BACKEND");
-    bool headless = (backend && std::strcmp(backend, "headless") == 0) || !std::getenv("DISPLAY");
-    gMsgAnswer = headless ? 1 : 0;
-  }
+  if (gMsgAnswer < 0) gMsgAnswer = WinBackendIsHeadless() ? 1 : 0;
   return gMsgAnswer;
 }
 

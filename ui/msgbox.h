@@ -25,8 +25,8 @@ intptr_t MsgBoxDlgProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam lPara
 
 // Tests: the messages shown since the last reset. With an answer (1, 2, 7), each message
 // dialog is made and initialised as usual and then ended with that answer through its own
-// procedure; with 0 it waits for real (or test-queued) input. The headless back end starts
-// with answer 1, since nobody could press a button there.
+// procedure; with 0 it waits for real (or test-queued) input; with -1 the back end chooses
+// again. The headless back end starts with answer 1, since nobody could press a button there.
 int16_t MsgBoxLastShown();
 int32_t MsgBoxShownCount();
 void MsgBoxTestReset(int16_t answer = 1);

@@ -19,7 +19,7 @@ struct Rsb {
   int16_t format;
   int32_t pressed;
   MemHandle text; // the window text, zero-terminated
-  GdiFont font;
+  GdiFont font;   // drawn with, never deleted here
 };
 
 CtlWindowState<Rsb> gRsbs(0);
@@ -127,7 +127,6 @@ LResult RsbProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
     {
       MemLocked<Rsb> r(h);
       if (r->text) MemFree(r->text);
-      if (r->font) GdiDeleteObject(r->font);
     }
     gRsbs.Destroy(w);
     return WinDefProc(w, msg, wp, lp);
@@ -140,7 +139,7 @@ LResult RsbProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
   case WM_ERASEBKGND: return 1;
   case WM_PAINT: Paint(w, *r.get()); return 0;
   case WM_SETFONT:
-    if (r->font && r->font != static_cast<GdiFont>(wp)) GdiDeleteObject(r->font);
+    // The font stays its giver's: the dialog hands every item its own font.
     r->font = static_cast<GdiFont>(wp);
     return 0;
   case WM_GETFONT: return r->font;

@@ -154,6 +154,13 @@ TEST(ItemBlock, AppendTextPutsTheSeparatorOnlyBetweenTexts) {
   char out[32];
   ItemGetPart(item, 2, 32, out);
   EXPECT_STREQ(out, "first; second!");
+  // A text longer than the place and memo readers take is kept whole.
+  std::string memo(600, 'm');
+  ItemSetPart(item, 3, static_cast<int16_t>(memo.size() + 1), memo.c_str());
+  ASSERT_EQ(ItemAppendText(item, 3, "; ", "end"), 0);
+  std::string back(700, '\0');
+  EXPECT_EQ(ItemGetPart(item, 3, 700, back.data()), 606);
+  EXPECT_STREQ(back.c_str(), (memo + "; end").c_str());
 }
 
 TEST(ItemBlock, PrependShortGivesACoupleItemTheShapeOfAnEvent) {

@@ -137,4 +137,10 @@ TEST_F(Names, AppendFieldText) {
   char out[50];
   RecGetString(gPersonRec, TAG_USER_ID, out, 40);
   EXPECT_STREQ(out, "a/b");
+  std::string longId(150, 'i');
+  RecSetString(gPersonRec, TAG_USER_ID, longId.data());
+  RecAppendFieldText(gPersonRec, TAG_USER_ID, "c");
+  char whole[200];
+  RecGetString(gPersonRec, TAG_USER_ID, whole, 190);
+  EXPECT_EQ(std::string(whole), longId + "/c");
 }

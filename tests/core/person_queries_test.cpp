@@ -45,7 +45,9 @@ TEST_F(Queries, DeceasedByDeathEventOrByAgeAboveTheLimit) {
       {DateMake(1, 1, 1925, 0, nullptr), 0, nullptr, 1}, // 101 years
       {DateMake(5, 3, 0, 0, nullptr), 0, nullptr, 0},    // no year
       {DateMake(1, 1, 1990, 0, nullptr), 0, "Leeds", 1}, // a death place alone
-      {0, DateMake(0, 0, 2001, 0, nullptr), nullptr, 1}, {0, 0, nullptr, 0},
+      {0, DateMake(0, 0, 2001, 0, nullptr), nullptr, 1},
+      {0, 0, nullptr, 0},
+      {0, 0, "", 0}, // a death event with neither date nor place
   };
   for (const Case& c : cases) {
     int32_t p = Person(1);

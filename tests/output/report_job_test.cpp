@@ -208,6 +208,20 @@ TEST_F(ReportJobTest, CancelledSaveDialogUsesUpNoNumberAndOpensNothing) {
     MemFree(job_);
     job_ = 0;
   }
+  // The same without header or extension, as the Cascading Pedigree opens its file.
+  for (int16_t dest : {OUT_RTF_FILE, OUT_TEXT_FILE}) {
+    ASSERT_TRUE(MakeJob(REPORT_CASCADING_PEDIGREE, dest, "x"));
+    WinTestKeyPress(VK_ESCAPE);
+    EXPECT_EQ(OutOpenPlain(0, 0), 0) << dest;
+    WinTestReset();
+    EXPECT_EQ(gReportCounter, 7) << dest;
+    EXPECT_EQ(gOutDest, OUT_NONE) << dest;
+    EXPECT_EQ(gOutFile, FILE_INVALID) << dest;
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    job_ = 0;
+  }
   EXPECT_EQ(OnlyFile(), "");
 }
 

@@ -4,6 +4,7 @@
 #include "tests/tools/name_index_fixture.h"
 
 #include "core/res_strings.h"
+#include "platform/os_file.h"
 
 #include <functional>
 
@@ -250,6 +251,42 @@ TEST_F(NameIndexStoreTest, OutOfMemoryShowsMessage75AndLeavesNoIndex) {
   }
   EXPECT_EQ(IndexRebuild(), 0);
   EXPECT_EQ(ByLastName(), kSaved);
+}
+
+TEST_F(NameIndexStoreTest, IndexThatCouldNotBeSavedIsRebuiltAtTheNextOpen) {
+  SavedFamily();
+  OpenAll();
+  Rename(3, "Mary", "Zorn");
+  IndexUpdatePerson(3);
+  StoreSetWriteThrough(0); // as the file's close does
+  OsSimulateDiskFull(0);
+  EXPECT_EQ(IndexSave(), 1);
+  OsSimulateDiskFull(-1);
+  // The copy of the last session must not pass for this one's.
+  EXPECT_TRUE(Blob(BLOB_INDEX_ENTRIES).empty());
+  EXPECT_TRUE(Blob(BLOB_INDEX_STRINGS).empty());
+  EXPECT_TRUE(Item(INDEX_LAST_FIRST).empty());
+  IndexFree();
+  RecBuffersFree();
+  Close();
+  OpenAll();
+  EXPECT_EQ(ByLastName(), kRebuilt);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+TEST_F(NameIndexStoreTest, PeopleChangedWhileThereWasNoIndexAreIndexedAtTheNextOpen) {
+  SavedFamily();
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  MemFailAfter(1); // no index this session
+  IndexLoad();
+  MemFailAfter(0);
+  ASSERT_EQ(gIndexEntries, 0u);
+  Person(5, "Abe", "Aaron", 1);
+  EXPECT_EQ(IndexUpdatePerson(5), 0);
+  CloseAll();
+  OpenAll();
+  EXPECT_EQ(ByLastName(), (std::vector<int32_t>{5, 4, 3, 2, 1}));
 }
 
 TEST_F(NameIndexStoreTest, EmptyIndexDeletesItsStoredCopy) {

@@ -73,7 +73,13 @@ TEST_F(CtlHelpers, ScrollBarBlockKeepsMaximumAtLeastTheMinimumAndDisablesArrows)
   ScrollBarSetMax(b, 2);
   EXPECT_EQ(ScrollBarGetMax(b), 5);
   ScrollBarDestroy(b);
+  EXPECT_EQ(WinGetItem(parent, 60), 0u);
   EXPECT_EQ(ScrollBarCreate(0, nullptr), 0u);
+  // Without memory for the block no bar is left behind in the list.
+  MemFailAfter(1);
+  EXPECT_EQ(ScrollBarCreate(parent, &r), 0u);
+  MemFailAfter(0);
+  EXPECT_EQ(WinGetItem(parent, 60), 0u);
   WinDestroy(parent);
 }
 

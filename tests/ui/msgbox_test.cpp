@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(MsgBox, ShowsIconOneCentredButtonAndTheNumberArgument) {
   EXPECT_LE(std::abs(s.okCentre - s.dialogCentre), 1);
   EXPECT_EQ(MsgBoxLastShown(), 79);
   EXPECT_EQ(MsgBoxShownCount(), 1);
-  EXPECT_GE(OsBeepCount(), beeps); // MessageBeep reached the system beep or was counted
+  EXPECT_EQ(OsBeepCount() - beeps, 1u);
 }
 
 TEST_F(MsgBox, EscEndsWithTwoEvenWhenCancelIsHidden) {
@@ -93,6 +94,30 @@ TEST_F(MsgBox, TestAnswerGoesThroughTheRealDialog) {
   EXPECT_EQ(MsgBoxShow(26, 0), 1);
   EXPECT_EQ(MsgBoxLastShown(), 26);
   EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(WinTestPending(), 0u);
+}
+
+TEST_F(MsgBox, HeadlessLayerAnswersByItselfWhateverTheEnvironmentSays) {
+  if (!WinBackendIsHeadless()) GTEST_SKIP() << "needs the headless back end";
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      setenv(name, v->c_str(), 1);
+    else
+      unsetenv(name);
+  };
+  std::optional<std::string> backend = saved("KW_BACKEND"), display = saved("DISPLAY");
+  // A display the layer does not use: no back end named and an empty DISPLAY.
+  unsetenv("KW_BACKEND");
+  setenv("DISPLAY", "", 1);
+  MsgBoxTestReset(-1);
+  int16_t answer = MsgBoxShow(35, 0);
+  restore("KW_BACKEND", backend);
+  restore("DISPLAY", display);
+  EXPECT_EQ(answer, 1);
   EXPECT_EQ(WinTestPending(), 0u);
 }
 

@@ -170,6 +170,23 @@ TEST_F(Progress, RsbReportsClicksPressesAndDoubleClicksToItsParent) {
   gRsbCommands = nullptr;
 }
 
+TEST_F(Progress, RsbLeavesTheFontsItIsGivenToTheirOwners) {
+  ProgressRegisterClasses();
+  WinHandle dlg = RsbDialog(1);
+  ASSERT_NE(dlg, 0u);
+  auto dialogFont = static_cast<GdiFont>(WinSendMessage(dlg, WM_GETFONT, 0, 0));
+  ASSERT_NE(dialogFont, 0u);
+  GdiFont mine = GdiCreateFont(-12, FW_BOLD, false, false, "Arial");
+  WinHandle rsb = DlgGetItem(dlg, 20);
+  WinSendMessage(rsb, WM_SETFONT, mine, 0); // replaces the dialog's font in the RSB
+  EXPECT_EQ(GdiGetObjectType(dialogFont), OBJ_FONT);
+  WinDestroy(rsb);
+  EXPECT_EQ(GdiGetObjectType(mine), OBJ_FONT);
+  EXPECT_EQ(GdiGetObjectType(dialogFont), OBJ_FONT);
+  WinDestroy(dlg);
+  GdiDeleteObject(mine);
+}
+
 TEST_F(Progress, PhasesSwitchTextAndRangeUnderTheHourglass) {
   WinTestUseManualClock(true);
   ProgressOpen(kValidating, 10, 1);

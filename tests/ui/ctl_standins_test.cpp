@@ -1,0 +1,77 @@
+// The NEWSTATIC and FTEXT_STATIC labels over STATIC: suffix, type bits and marks.
+#include "platform/win.h"
+#include "ui/ctl_basics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class StandIns : public testing::Test {
+protected:
+  void SetUp() override {
+    WinTestReset();
+    CtlRegisterClasses();
+    parent_ = WinCreate(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, 0, 0, 0);
+  }
+  void TearDown() override {
+    WinDestroy(parent_);
+    WinTestReset();
+  }
+  WinHandle Label(const char* klass, uint32_t style, const char* text) {
+    return WinCreate(0, klass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 40, parent_, 5, 0);
+  }
+  WinHandle parent_ = 0;
+};
+
+} // namespace
+
+TEST_F(StandIns, LabelsShowTextWithTheSuffixAlignmentWhateverTypeBitsTheyCarry) {
+  struct Case {
+    const char* klass;
+    uint32_t style;
+    const char* text;
+    const char* shown;
+    uint32_t type;
+  } cases[] = {
+      {"NEWSTATIC", 0, "Abbreviation:\xB0R", "Abbreviation:", SS_RIGHT},
+      {"NEWSTATIC", SS_LEFTNOWORDWRAP,
+       "Date\xB0"
+       "C",
+       "Date", SS_CENTER},
+      {"NEWSTATIC", SS_SIMPLE, "Plain", "Plain", SS_LEFT},
+      {"NEWSTATIC", SS_CENTER, "Kept", "Kept", SS_CENTER},
+      {"NEWSTATIC", 0,
+       "Cut\xAFR here\xB0"
+       "C",
+       "Cut", SS_CENTER}, // the macron first, and every letter behind it
+      // The formatted-text label: the degree sign only, marks dropped, CR as a line break.
+      {"FTEXT_STATIC", 0,
+       "Bj\xAFrn is \xAB"
+       "b\xBBhere\xAB"
+       "b0\xBB\rnow\xB0"
+       "C",
+       "Bj\xAFrn is here\nnow", SS_CENTER},
+      {"FTEXT_STATIC", SS_ICON, "Temp 5\xAF", "Temp 5\xAF", SS_LEFT},
+  };
+  for (const Case& c : cases) {
+    WinHandle w = Label(c.klass, c.style, c.text);
+    ASSERT_NE(w, 0u) << c.text;
+    EXPECT_EQ(WinGetTextString(w), c.shown) << c.text;
+    EXPECT_EQ(WinGetStyle(w) & SS_TYPEMASK, c.type) << c.text;
+    WinDestroy(w);
+  }
+}
+
+TEST_F(StandIns, NewTextWithoutSuffixKeepsTheAlignment) {
+  WinHandle w = Label("NEWSTATIC", 0, "Date\xB0R");
+  WinSetText(w, "Place");
+  EXPECT_EQ(WinGetTextString(w), "Place");
+  EXPECT_EQ(WinGetStyle(w) & SS_TYPEMASK, SS_RIGHT);
+  WinSetText(w, "Age\xB0"
+                "C");
+  EXPECT_EQ(WinGetTextString(w), "Age");
+  EXPECT_EQ(WinGetStyle(w) & SS_TYPEMASK, SS_CENTER);
+  WinDestroy(w);
+}
