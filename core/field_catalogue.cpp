@@ -11,6 +11,7 @@
 #include "core/res_strings.h"
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
+#include "core/tagged_record_walk.h"
 #include "ui/font_list.h"
 #include "ui/progress.h"
 
@@ -40,6 +41,7 @@ constexpr Pseudo kPseudoFields[] = {
 };
 
 struct EntryView {
+  int16_t length;
   int16_t id;
   int16_t kind;
   int16_t style;
@@ -47,29 +49,23 @@ struct EntryView {
   const char* name;
 };
 
-int16_t Read16(const uint8_t* p) {
-  int16_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void Write16(uint8_t* p, int16_t v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-// Calls f(view, offset) for each entry until f answers true; answers that entry's offset,
+// Calls f(view, index) for each entry until f answers true; answers that entry's offset,
 // or -1. The walk ends at the first entry whose length does not fit the block.
 template <typename F> int32_t Walk(F f) {
   if (!gFieldCatalogue) return -1;
   MemLocked<uint8_t> p(gFieldCatalogue);
   auto size = static_cast<int32_t>(MemSize(gFieldCatalogue));
-  int16_t count = Read16(p.get());
+  int16_t count = RecRead16(p.get());
   int32_t pos = 2;
   for (int16_t i = 0; i < count; ++i) {
     if (pos + ENTRY_HEAD + 1 > size) break;
-    int16_t length = Read16(p.get() + pos);
+    int16_t length = RecRead16(p.get() + pos);
     if (length < ENTRY_HEAD + 1 || pos + length > size) break;
     p[pos + length - 1] = 0; // the name ends inside its entry whatever the block holds
-    EntryView v{Read16(p.get() + pos + 2), Read16(p.get() + pos + 4), Read16(p.get() + pos + 6),
+    EntryView v{length,
+                RecRead16(p.get() + pos + 2),
+                RecRead16(p.get() + pos + 4),
+                RecRead16(p.get() + pos + 6),
                 reinterpret_cast<const char*>(p.get() + pos + 8),
                 reinterpret_cast<const char*>(p.get() + pos + ENTRY_HEAD)};
     if (f(v, i)) return pos;
@@ -78,17 +74,13 @@ template <typename F> int32_t Walk(F f) {
   return -1;
 }
 
+// Where the entries that a walk reaches end.
 int32_t UsedBytes() {
   int32_t end = 2;
-  if (!gFieldCatalogue) return end;
-  MemLocked<uint8_t> p(gFieldCatalogue);
-  auto size = static_cast<int32_t>(MemSize(gFieldCatalogue));
-  int16_t count = Read16(p.get());
-  for (int16_t i = 0; i < count; ++i) {
-    int16_t length = Read16(p.get() + end);
-    if (length < ENTRY_HEAD + 1 || end + length > size) break;
-    end += length;
-  }
+  Walk([&](const EntryView& v, int16_t) {
+    end += v.length;
+    return false;
+  });
   return end;
 }
 
@@ -120,13 +112,13 @@ bool Insert(int16_t id, int16_t kind, int16_t style, const char* tag, const char
   MemLocked<uint8_t> p(gFieldCatalogue);
   std::memmove(p.get() + at + length, p.get() + at, static_cast<size_t>(used - at));
   std::memset(p.get() + at, 0, static_cast<size_t>(length));
-  Write16(p.get() + at, static_cast<int16_t>(length));
-  Write16(p.get() + at + 2, id);
-  Write16(p.get() + at + 4, kind);
-  Write16(p.get() + at + 6, style);
+  RecWrite16(p.get() + at, static_cast<int16_t>(length));
+  RecWrite16(p.get() + at + 2, id);
+  RecWrite16(p.get() + at + 4, kind);
+  RecWrite16(p.get() + at + 6, style);
   std::memcpy(p.get() + at + 8, tag, strnlen(tag, FIELD_TAG_MAX));
   std::memcpy(p.get() + at + ENTRY_HEAD, name, nameLength);
-  Write16(p.get(), static_cast<int16_t>(Read16(p.get()) + 1));
+  RecWrite16(p.get(), static_cast<int16_t>(RecRead16(p.get()) + 1));
   return true;
 }
 
