@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int32_t kMaxSlots = (STORE_OFFSET_LIMIT - sizeof(ListIndex)) / 4;
+// The most slots an index record of 32,767 blocks holds behind its 20-byte record header; a
+// larger index could never be saved, and every slot change after it would be lost.
+constexpr int32_t kMaxSlots =
+    (STORE_MAX_HOLE_BLOCKS * STORE_BLOCK_SIZE - 20 - static_cast<int32_t>(sizeof(ListIndex))) / 4;
 
 void SwapSlots(ListIndex* index, int32_t count) {
   uint32_t* slots = ListSlots(index);
@@ -51,11 +54,8 @@ int16_t LoadOne(DirEntry& entry) {
     MemLocked<ListIndex> index(block.get());
     if (StoreGetRecord(offset, entry.type, index.get(), capacity, -1) != 0) return 45;
     if (gFileCtx->swapped) StoreSwapListIndex(*index.get());
-    int32_t count = index->slotCount;
-    if (count < 0 || count > (length - 20) / 4 || index->totalBytes != 20 + 4 * count ||
-        index->type != entry.type)
-      return -100;
-    if (gFileCtx->swapped) SwapSlots(index.get(), count);
+    if (!ListIndexHeadFits(*index.get(), length, entry.type)) return -100;
+    if (gFileCtx->swapped) SwapSlots(index.get(), index->slotCount);
   }
   entry.handle = block.release();
   return 0;

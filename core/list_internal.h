@@ -28,6 +28,14 @@ inline uint32_t ListSlotKeptFlags(uint32_t slot) {
   return slot == SLOT_RESERVED ? 0 : slot & ~SLOT_OFFSET_MASK;
 }
 
+// An index head read from a record of length data bytes and list type: its slots must lie
+// inside the record and its byte count agree, or a reader would run past its end.
+inline bool ListIndexHeadFits(const ListIndex& head, int32_t length, int16_t type) {
+  return length >= static_cast<int32_t>(sizeof(ListIndex)) && head.slotCount >= 0 &&
+         head.slotCount <= (length - 20) / 4 && head.totalBytes == 20 + 4 * head.slotCount &&
+         head.type == type;
+}
+
 // Grows an unlocked index to at least number slots, rounded up to its growth step; new
 // slots are free. false when memory runs out or the count cannot be stored.
 bool ListGrowIndex(MemHandle index, int32_t number);

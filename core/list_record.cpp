@@ -24,7 +24,12 @@ int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number) {
     MemLocked<ListIndex> index(h);
     grew = number > index->slotCount;
   }
-  if (grew && !ListGrowIndex(h, number)) return 1;
+  if (grew && !ListGrowIndex(h, number)) {
+    // No record can be made at number: a write that follows must not hit the one before.
+    MemLocked<ListIndex>(h)->current = 0;
+    if (rec) RecClear(rec);
+    return 1;
+  }
   uint32_t offset;
   {
     MemLocked<ListIndex> index(h);

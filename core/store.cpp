@@ -113,6 +113,9 @@ int16_t StoreSaveAll() {
   bool ok = true;
   for (int i = 0; i < n; ++i)
     if (ListSaveIndex(types[i], 0) != 0) ok = false;
+  // An index left stale on disk must not be trusted at the next open: the file stays marked
+  // open, so that open rebuilds the slots from the records.
+  if (!ok) gStoreHeader->openFlag = 1;
   gFileGrew = 1;
   gWriteThrough = 1;
   if (!StoreWriteTables()) ok = false;

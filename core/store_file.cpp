@@ -174,14 +174,13 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
 
 int16_t StoreCloseFile() {
   if (!gFileCtx) return 0;
-  int16_t rc = 0;
+  // A file lost at a reopen could not take the lists and tables: that close failed too.
+  int16_t rc = 1;
   if (gFileCtx->file != FILE_INVALID) {
     gStoreHeader->openFlag = 0;
     rc = StoreSaveAll();
-    ListFreeIndexes(0, 0);
-  } else {
-    ListFreeIndexes(0, 0);
   }
+  ListFreeIndexes(0, 0);
   DropCurrent(0);
   return rc;
 }

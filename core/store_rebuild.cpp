@@ -136,8 +136,7 @@ struct Rebuild {
     ListIndex head;
     std::memcpy(&head, p, sizeof head);
     if (gFileCtx->swapped) StoreSwapListIndex(head);
-    return head.slotCount >= 0 && head.slotCount <= (h.length - 20) / 4 &&
-           head.totalBytes == 20 + 4 * head.slotCount && head.type == h.type;
+    return ListIndexHeadFits(head, h.length, h.type);
   }
 
   void Pass1() {

@@ -51,6 +51,32 @@ TEST_F(ListRecordTest, ReadPastTheSlotsGrowsByStepsAndEmptiesTheBuffer) {
   EXPECT_EQ(ListReadRecord(0x2009, 0, 1), 1);
 }
 
+// An index is itself one record of at most 32,767 blocks; a number it could not hold (a
+// damaged link, a mistyped ID) must not grow it past what can be saved.
+TEST_F(ListRecordTest, IndexGrowsOnlyAsFarAsItsRecordCanBeSaved) {
+  WriteText(REC_PERSON, 3, "current");
+  struct {
+    int32_t number;
+    bool grows;
+  } cases[] = {{1'048'000, true}, {1'048'535, false}, {1'100'000, false}, {0x7FFFFFF0, false}};
+  for (auto c : cases) {
+    int32_t before = Slots(REC_PERSON);
+    ASSERT_EQ(ListReadRecord(REC_PERSON, 0, 3), 0);
+    MemOwned person(MakeRecord("far"));
+    EXPECT_EQ(ListReadRecord(REC_PERSON, 0, c.number), c.grows ? 0 : 1) << c.number;
+    EXPECT_EQ(ListWriteRecord(REC_PERSON, person.get()), c.grows ? 0 : 1) << c.number;
+    if (!c.grows) {
+      EXPECT_EQ(Slots(REC_PERSON), before) << c.number;
+      MemOwned left(MakeRecord("left over"));
+      EXPECT_EQ(ListReadRecord(REC_PERSON, left.get(), c.number), 1);
+      EXPECT_EQ(RecGetLength(left.get()), 2);
+    }
+    EXPECT_EQ(ReadText(REC_PERSON, 3), "current") << c.number; // never written over
+  }
+  Reopen();
+  EXPECT_EQ(ReadText(REC_PERSON, 1'048'000), "far");
+}
+
 TEST_F(ListRecordTest, ReadGrowsTheBufferToTheRecordsCapacity) {
   WriteText(REC_PERSON, 3, std::string(300, 'x').c_str());
   MemOwned rec(MemAlloc(4));

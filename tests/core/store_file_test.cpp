@@ -250,4 +250,31 @@ TEST_F(StoreFileTest, BatchWorkWritesTheTablesOnlyWhenWriteThroughReturns) {
   EXPECT_EQ(ReadText(REC_PERSON, 160), "batch");
 }
 
+TEST_F(StoreFileTest, FileLostAtAReopenMakesSaveAndCloseAnswerFailure) {
+  CreateFamilyFile();
+  WriteText(REC_PERSON, 1, "appended");
+  std::filesystem::remove(FullPath());
+  gFileGrew = 1; // the next save of the tables reopens the file, which is gone
+  EXPECT_EQ(StoreSaveAll(), 1);
+  EXPECT_EQ(StoreCloseFile(), 1);
+  EXPECT_EQ(StoreIsOpen(), 0);
+}
+
+// The batch's slots live only in the index in memory; when that index cannot be saved at the
+// close, the file must not be marked clean over the stale index on disk.
+TEST_F(StoreFileTest, CloseThatCannotSaveAnIndexLeavesTheFileToBeRebuilt) {
+  CreateFamilyFile();
+  StoreSetWriteThrough(0);
+  for (int32_t n = 1; n <= 5; ++n)
+    WriteText(REC_PERSON, n, "batch");
+  StoreSetWriteThrough(1);
+  MemFailAfter(1); // the person index's image, the first list saved
+  EXPECT_EQ(StoreCloseFile(), 1);
+  MemFailAfter(0);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(StoreWasUnclean(), 1);
+  for (int32_t n = 1; n <= 5; ++n)
+    EXPECT_EQ(ReadText(REC_PERSON, n), "batch") << n;
+}
+
 } // namespace
