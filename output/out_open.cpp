@@ -74,7 +74,10 @@ bool SplitPath(PathSpec& spec, const char* path) {
 }
 
 void ResetOutput() {
-  if (gOutFile != FILE_INVALID) FileClose(gOutFile); // a report that never closed
+  // A report that never closed: its file is closed, and the sheet fonts it set aside come
+  // back before they could be set aside again and lost.
+  if (gOutFile != FILE_INVALID) FileClose(gOutFile);
+  RestoreSheetFonts();
   gOutDest = OUT_NONE;
   gOutFile = FILE_INVALID;
   gOutPath = PathSpec{};

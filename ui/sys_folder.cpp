@@ -1,6 +1,7 @@
 // The program folder from the shared settings file, and the version text.
 #include "ui/ctl_basics.h"
 
+#include "core/path.h"
 #include "platform/os_file.h"
 #include "platform/os_system.h"
 
@@ -8,7 +9,10 @@
 
 namespace {
 
-constexpr size_t kValueMax = 99; // a buffer of 100 characters
+// Linux folders are often longer than the 99 characters the shared file once allowed; a
+// value is taken whole up to what the program folder holds, since a cut one names some other
+// folder. A longer one is not used at all.
+constexpr size_t kValueMax = PATH_PART_MAX;
 
 std::string Trim(std::string s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -54,7 +58,7 @@ void SysReadProgramFolder(std::string& out) {
   std::string def = OsDefaultProgramFolder();
   if (def.empty() || (def.back() != '/' && def.back() != '\\')) def += '/';
   std::string value = ReadProfileString(OsWindowsFolder() + "/velmor.ini", "Kth7m", "kthdir", def);
-  if (value.size() > kValueMax) value.resize(kValueMax);
+  if (value.size() > kValueMax) value = def;
   if (!value.empty() && (value.back() == '\\' || value.back() == '/')) value.pop_back();
   out = value;
 }

@@ -101,6 +101,28 @@ TEST_F(Queries, ChangedDatesAndMarks) {
   EXPECT_EQ(PersonHasSpouseFamily(h, f + 1), 0);
 }
 
+TEST_F(Queries, FamilyChangedDateIsTheLaterPartnersComparedUnsigned) {
+  const DateValue older = DateMake(3, 4, 1990, 0, nullptr);
+  const DateValue newer = DateMake(5, 6, 2020, 0, nullptr);
+  const DateValue high = 0x80000000u | newer; // negative when read as a signed number
+  struct Case {
+    DateValue husband, wife, family;
+  } cases[] = {{older, newer, newer}, {newer, older, newer}, {high, newer, high},
+               {older, high, high},   {1, older, older},     {0, 0, 0}};
+  for (const Case& c : cases) {
+    int32_t h = Person(1), w = Person(2);
+    int32_t f = FamilyNew(h, w);
+    for (auto [id, value] : {std::pair{h, c.husband}, std::pair{w, c.wife}}) {
+      ListReadRecord(REC_PERSON, gPersonRec, id);
+      RecSetLong(gPersonRec, TAG_CHANGED, static_cast<int32_t>(value));
+      ListWriteRecord(REC_PERSON, gPersonRec);
+    }
+    DateValue v = 7;
+    FamilyGetChangedDate(f, &v);
+    EXPECT_EQ(v, c.family) << c.husband << " " << c.wife;
+  }
+}
+
 TEST_F(Queries, NextMarkedFamilySkipsTheCardsOwnPartners) {
   int32_t h = Person(1), w = Person(2);
   int32_t f = FamilyNew(h, w);
@@ -117,6 +139,24 @@ TEST_F(Queries, NextMarkedFamilySkipsTheCardsOwnPartners) {
   ListSetFlag(REC_PERSON, other, 1, 1);
   EXPECT_EQ(PersonNextMarkedFamily(f, 87), g);
   EXPECT_EQ(PersonNextMarkedFamily(g, 87), f);
+}
+
+TEST_F(Queries, NextMarkedFamilyFromACardWithoutPartnersReachesTheOnlyMarkedPerson) {
+  int32_t first = Person(1);
+  Person(2);
+  int32_t last = Person(1);
+  int32_t firstFamily = FamilyNew(first, 0);
+  int32_t lastFamily = FamilyNew(last, 0);
+  int32_t empty = FamilyNew(0, 0);
+  ListSetFlag(REC_PERSON, last, 1, 1); // the highest person, forward
+  EXPECT_EQ(PersonNextMarkedFamily(empty, 87), lastFamily);
+  ListSetFlag(REC_PERSON, last, 1, 0);
+  ListSetFlag(REC_PERSON, first, 1, 1); // person 1, backward
+  EXPECT_EQ(PersonNextMarkedFamily(empty, 88), firstFamily);
+  ListSetFlag(REC_PERSON, first, 1, 0);
+  MsgBoxTestReset();
+  EXPECT_EQ(PersonNextMarkedFamily(empty, 87), 0);
+  EXPECT_EQ(MsgBoxLastShown(), 24);
 }
 
 TEST_F(Queries, FindNextIdWrapsAround) {

@@ -318,6 +318,19 @@ TEST_F(ReportJobTest, SheetFontsStandAsideWhileAnRtfReportIsOpen) {
     gFontSettings[i].fontNumber = 0;
 }
 
+TEST_F(ReportJobTest, ReportLeftOpenDoesNotCostTheSheetFontsAtTheNextOpen) {
+  for (int i = 4; i <= 6; ++i)
+    gFontSettings[i].fontNumber = static_cast<int16_t>(i * 10);
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "x"));
+  ASSERT_EQ(OutOpenReport(0, 0), 1); // its builder never closes it
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_WORDPROC);
+  for (int i = 4; i <= 6; ++i)
+    EXPECT_EQ(gFontSettings[i].fontNumber, i * 10);
+  for (int i = 4; i <= 6; ++i)
+    gFontSettings[i].fontNumber = 0;
+}
+
 TEST_F(ReportJobTest, DiskCheckRemembersItsMinimum) {
   PathSpec spec;
   PathSplit(spec, (TestFolder() + "/missing/sub/x.rtf").c_str());

@@ -137,5 +137,14 @@ TEST(SysReadProgramFolder, EntryDefaultAndTrailingSeparator) {
   std::ofstream(ini) << "[Kth7m]\nkthdir=\n";
   SysReadProgramFolder(folder);
   EXPECT_EQ(folder, "");
+  // A long folder is taken whole, never cut into another folder's name; one longer than the
+  // program folder can hold is not used.
+  std::string deep = "/data/" + std::string(150, 'k') + "/kinweave";
+  std::ofstream(ini) << "[Kth7m]\nkthdir=" << deep << "/\n";
+  SysReadProgramFolder(folder);
+  EXPECT_EQ(folder, deep);
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/" << std::string(300, 'k') << "\n";
+  SysReadProgramFolder(folder);
+  EXPECT_EQ(folder, def);
   std::remove(ini.c_str());
 }
