@@ -7,8 +7,6 @@
 #include "core/date_text.h"
 #include "core/date_today.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -42,9 +40,7 @@ void FormatAge(char* out, uint16_t id, long years, long days) {
       text += format[i];
     }
   }
-  size_t n = text.size() < DATE_FORMAT_SIZE - 1 ? text.size() : DATE_FORMAT_SIZE - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
+  DateCopyText(out, text, DATE_FORMAT_SIZE);
 }
 
 } // namespace

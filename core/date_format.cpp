@@ -9,7 +9,6 @@
 #include "core/date_today.h"
 
 #include <cstdio>
-#include <cstring>
 
 int16_t gDateStyle = DATE_STYLE_DEFAULT;
 int16_t gDateCentury = 0;
@@ -43,16 +42,20 @@ const std::string& MonthName(int16_t month, bool hebrew) {
   return hebrew ? names.jewish[month] : names.gregorian[month];
 }
 
+// The month name as the style shows it: cut to three letters with short words.
+std::string_view MonthWord(int16_t month, bool hebrew, int16_t style) {
+  std::string_view name = MonthName(month, hebrew);
+  return style & DATE_STYLE_SHORT ? name.substr(0, 3) : name;
+}
+
 std::string QualifierWord(int16_t qualifier, int16_t form) {
   char word[32];
   DateQualifierWord(word, qualifier, form);
   return word;
 }
 
-void CopyOut(char* out, const std::string& text) {
-  size_t n = text.size() < DATE_FORMAT_SIZE - 1 ? text.size() : DATE_FORMAT_SIZE - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
+void CopyOut(char* out, std::string_view text) {
+  DateCopyText(out, text, DATE_FORMAT_SIZE);
 }
 
 void AppendNumber(std::string& text, const char* format, int value) {
@@ -95,8 +98,7 @@ bool ToHebrewParts(DateParts& p) {
 
 void AppendReadableLayout(std::string& s, const DateParts& p, int layout, int16_t style,
                           bool hebrew) {
-  std::string month = MonthName(p.month, hebrew);
-  if (style & DATE_STYLE_SHORT && month.size() > 3) month.resize(3);
+  std::string_view month = MonthWord(p.month, hebrew, style);
   bool fixed = style & DATE_STYLE_FIXED;
   if (layout == 0) {
     if (!month.empty()) s.append(month).append(" ");
@@ -195,10 +197,7 @@ int16_t DateQualifierWord(char* out, int16_t qualifier, int16_t form) {
   else
     return 1;
   const std::string& entry = DateStringPiece(STR_QUALIFIER_WORDS, piece);
-  std::string_view word = DateTextField(entry, ',', form);
-  size_t n = word.size() < 31 ? word.size() : 31;
-  std::memcpy(out, word.data(), n);
-  out[n] = 0;
+  DateCopyText(out, DateTextField(entry, ',', form), 32);
   return 0;
 }
 
@@ -235,9 +234,7 @@ int16_t DateFormat(char* out, const DateEntry* entry, int16_t style, int16_t raw
   case 3: AppendNumericLayout(s, p, layout, style); break;
   case 5: {
     if (p.year) AppendNumber(s, "%04d", p.year);
-    std::string month = MonthName(p.month, false);
-    if (style & DATE_STYLE_SHORT && month.size() > 3) month.resize(3);
-    s.append(month).append(" ");
+    s.append(MonthWord(p.month, false, style)).append(" ");
     DateAppendSeparator(s, static_cast<int16_t>((style & DATE_STYLE_SEPARATOR) >> 5));
     if (p.day) AppendNumber(s, "%d", p.day);
     break;
@@ -297,9 +294,7 @@ int16_t DateExpandYear(int16_t twoDigits) {
 
 void DateLoadWeekdays() {
   for (int i = 0; i < 7; ++i) {
-    const std::string& name = DateStringPiece(STR_WEEKDAYS, static_cast<int16_t>(i));
-    size_t n = name.size() < 19 ? name.size() : 19;
-    std::memcpy(gWeekdayNames[i], name.data(), n);
-    gWeekdayNames[i][n] = 0;
+    DateCopyText(gWeekdayNames[i], DateStringPiece(STR_WEEKDAYS, static_cast<int16_t>(i)),
+                 sizeof gWeekdayNames[i]);
   }
 }

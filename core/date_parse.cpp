@@ -5,6 +5,7 @@
 #include "core/date_calendar.h"
 #include "core/date_format.h"
 #include "core/date_hebrew.h"
+#include "core/date_text.h"
 #include "core/date_today.h"
 #include "core/date_token.h"
 #include "ui/custom_date_dlg.h"
@@ -57,14 +58,6 @@ struct ParseState {
     return 1;
   }
 };
-
-void CopyEntryText(DateEntry* entry, std::string_view text) {
-  size_t n = text.size() < DATE_ENTRY_TEXT - 1 ? text.size() : DATE_ENTRY_TEXT - 1;
-  const char* nul = static_cast<const char*>(std::memchr(text.data(), 0, n));
-  if (nul) n = static_cast<size_t>(nul - text.data());
-  std::memcpy(entry->text, text.data(), n);
-  entry->text[n] = 0;
-}
 
 void ReadTokens(ParseState& s, std::string& work, int16_t eventKind) {
   DateParts& p = s.parts;
@@ -267,7 +260,7 @@ int16_t Parse(std::string_view text, DateEntry* entry, int16_t eventKind, int16_
   if (text.size() > MAX_TEXT) text = text.substr(0, MAX_TEXT);
   if (const void* nul = std::memchr(text.data(), 0, text.size()))
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
-  if (mode != 2) CopyEntryText(entry, text);
+  if (mode != 2) DateCopyText(entry->text, text, DATE_ENTRY_TEXT);
   entry->value = 0;
 
   std::string work(text);

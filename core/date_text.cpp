@@ -6,6 +6,7 @@
 #include "core/res_strings.h"
 #include "core/str_fields.h"
 
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,18 @@ std::string_view DateTextField(std::string_view text, char sep, int index) {
   }
   size_t end = text.find(sep, start);
   return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+size_t DateCopyText(char* out, std::string_view text, size_t size) {
+  if (size == 0) return 0;
+  size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  if (n) { // an empty view may have no data at all
+    if (const void* nul = std::memchr(text.data(), 0, n))
+      n = static_cast<size_t>(static_cast<const char*>(nul) - text.data());
+    std::memcpy(out, text.data(), n);
+  }
+  out[n] = 0;
+  return n;
 }
 
 void DateUpperCase(std::string& text) {

@@ -92,7 +92,9 @@ int16_t PathSplit(PathSpec& out, const char* path) {
   if (dot != std::string_view::npos) {
     name = file.substr(0, dot);
     ext = file.substr(dot + 1);
-    if (ext.size() > PATH_EXT_MAX) name = file, ext = {}; // kept whole rather than cut
+    // Kept whole rather than cut; and on Linux a trailing dot is part of the name ("a." and
+    // ".." are not "a" and "."), so an empty extension keeps it too.
+    if (ext.size() > PATH_EXT_MAX || (ext.empty() && !windows)) name = file, ext = {};
   }
   out.drive = 0;
   bool fits = PathStoreFolder(out.folder, folder);

@@ -5,7 +5,8 @@
 // its leading '/' for an absolute path ("/home/a/b.kfw" has the folder "/home/a"); a file in the
 // root has the folder "/"; an empty folder means a bare name. Names keep their case, since Linux
 // names are case-sensitive and lower-casing would lose the user's file; extensions keep their
-// full length ("x.jpeg" cut to "jpe" would name another file) and are compared ignoring case.
+// full length ("x.jpeg" cut to "jpe" would name another file) and are compared ignoring case;
+// a trailing dot stays in the name for the same reason ("a." is not "a").
 // A stored Windows path ("C:\A\b.kfw") still splits (drive 0, folder "A"), so files written
 // elsewhere can be found.
 #pragma once

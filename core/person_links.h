@@ -25,7 +25,8 @@ void FamilyStampPartners(int32_t familyId);
 int32_t PersonNew(int16_t sex); // 0 after message 79 (too many people) or a failed write
 void PersonDelete(int32_t personId);
 // A new family with the given partners, added to each partner's spouse list; 0 when a
-// partner already has the maximum number of spouse families (nothing is written then).
+// partner does not exist or already has the maximum number of spouse families (nothing is
+// written then).
 int32_t FamilyNew(int32_t husbandId, int32_t wifeId);
 void FamilyDelete(int32_t familyId);
 int32_t PersonEnsureFamily(int32_t personId);
@@ -36,6 +37,7 @@ int32_t FamilyValidateId(int32_t familyId);
 // already has the maximum number of parent families (then neither side changes).
 int16_t FamilyAddChild(int32_t familyId, int32_t personId);
 int16_t FamilyAddChildLink(int32_t familyId, int32_t personId); // family side only
+// Index of the child's link, or -1 when all 50 slots hold children or the id is 0.
 int16_t FamilyRecAddChild(MemHandle familyRec, int32_t personId);
 int16_t PersonAddParentFamily(int32_t personId, int32_t familyId); // person side only
 int16_t LinkAddId(MemHandle rec, int32_t id, int16_t firstTag, int16_t maxCount);

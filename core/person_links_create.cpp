@@ -22,9 +22,10 @@ int32_t FirstFree(int16_t type) {
   return firstFree;
 }
 
-bool HasSpouseRoom(int32_t personId) {
+// Whether the person exists and has a free spouse slot; no partner at all fits too.
+bool CanTakeSpouse(int32_t personId) {
   if (personId < 1) return true;
-  if (!LoadPerson(gPersonRec, personId)) return true; // nothing to link on that side
+  if (!LoadPerson(gPersonRec, personId)) return false; // a missing person cannot list it
   return RangeCount(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES) < LINK_MAX_SPOUSES;
 }
 
@@ -86,8 +87,9 @@ void PersonDelete(int32_t personId) {
 int32_t FamilyNew(int32_t husbandId, int32_t wifeId) {
   husbandId = husbandId > 0 ? PersonIdOf(husbandId) : 0;
   wifeId = wifeId > 0 ? PersonIdOf(wifeId) : 0;
-  // A partner without a free spouse slot would be named by a family it does not list.
-  if (!HasSpouseRoom(husbandId) || !HasSpouseRoom(wifeId)) return 0;
+  // A partner that is missing or has no free spouse slot would be named by a family it does
+  // not list.
+  if (!CanTakeSpouse(husbandId) || !CanTakeSpouse(wifeId)) return 0;
   int32_t id = FirstFree(REC_FAMILY);
   if (id < 1) return 0;
   RecClear(gFamilyRec);

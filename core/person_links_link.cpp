@@ -80,6 +80,8 @@ int16_t FamilyAddChildLink(int32_t familyId, int32_t personId) {
 }
 
 int16_t FamilyRecAddChild(MemHandle familyRec, int32_t personId) {
+  // An id with no person bits would overwrite the no-children marker with nothing.
+  if (PersonIdOf(personId) == 0) return -1;
   int16_t freeSlot = -1;
   for (int16_t i = 0; i < LINK_MAX_CHILDREN; ++i) {
     auto v = static_cast<ChildLink>(GetLong(familyRec, static_cast<int16_t>(TAG_CHILDREN + i)));
@@ -171,10 +173,7 @@ int16_t FamilyCheckPartnerSex(int32_t personId, int32_t familyId) {
 void PersonFixPartnerOrder(int32_t personId) {
   if (!LoadPerson(gPersonRec2, personId)) return;
   int32_t families[LINK_MAX_SPOUSES];
-  int16_t count = 0;
-  while (count < LINK_MAX_SPOUSES &&
-         (families[count] = GetLong(gPersonRec2, static_cast<int16_t>(TAG_SPOUSES + count))) != 0)
-    ++count;
+  int16_t count = RangeCopy(gPersonRec2, TAG_SPOUSES, LINK_MAX_SPOUSES, families);
   for (int16_t i = 0; i < count; ++i) {
     if (!LoadFamily(gFamilyRec, families[i])) continue;
     int32_t husband = GetLong(gFamilyRec, TAG_HUSBAND);

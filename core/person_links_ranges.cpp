@@ -67,6 +67,7 @@ void DeleteNoteTexts(MemHandle rec) {
 } // namespace links
 
 int16_t LinkAddId(MemHandle rec, int32_t id, int16_t firstTag, int16_t maxCount) {
+  if (links::PersonIdOf(id) == 0) return 0; // nothing to add
   for (int16_t i = 0; i < maxCount; ++i) {
     auto tag = static_cast<int16_t>(firstTag + i);
     int32_t v = links::GetLong(rec, tag);

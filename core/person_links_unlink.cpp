@@ -51,7 +51,8 @@ void DeleteIfPartnerless(int32_t familyId) {
 } // namespace
 
 void FamilyRemoveChild(int32_t familyId, int32_t personId) {
-  if (familyId < 1 || !LoadFamily(gFamilyRec, familyId)) return;
+  // Id 0 would match the no-children marker, which carries no person.
+  if (familyId < 1 || PersonIdOf(personId) == 0 || !LoadFamily(gFamilyRec, familyId)) return;
   int16_t left = 0;
   if (RangeRemove(gFamilyRec, personId, TAG_CHILDREN, LINK_MAX_CHILDREN, &left) >= 0)
     StoreFamily(gFamilyRec, familyId);

@@ -1,5 +1,6 @@
 // Packed DIB <-> PNG for pictures shared with the desktop. Every size read from the DIB is
-// checked against the bytes there before any pixel is read.
+// checked against the bytes there before any pixel is read, and a picture of either kind larger
+// than the program's bitmaps may be is refused.
 #include "platform/clipboard_image.h"
 
 #include <cairo.h>
@@ -30,6 +31,30 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
+// A small compressed PNG from another program can declare a huge picture: its size is read
+// from the header before any pixel memory is taken.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{64} * 1024 * 1024;
+
+bool SizeOk(uint32_t width, uint32_t height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         uint64_t{width} * height <= kMaxPixels;
+}
+
+uint32_t U32BigEndian(std::span<const uint8_t> d, size_t at) {
+  return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+         uint32_t(d[at + 3]);
+}
+
+// The size in the PNG's header chunk, which comes first after the signature.
+bool PngSizeOk(std::span<const uint8_t> png) {
+  static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 24 || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    return false;
+  return SizeOk(U32BigEndian(png, 16), U32BigEndian(png, 20));
+}
+
 struct Reader {
   std::span<const uint8_t> data;
   size_t at = 0;
@@ -53,8 +78,9 @@ std::vector<uint8_t> ClipDibToPng(std::span<const uint8_t> dib) {
   uint16_t bits = U16(dib, 14);
   uint32_t compression = U32(dib, 16);
   uint32_t used = U32(dib, 32);
-  if (headerSize < 40 || headerSize > dib.size() || width <= 0 || width > 16384 || height == 0 ||
-      height < -16384 || height > 16384)
+  if (headerSize < 40 || headerSize > dib.size() || width <= 0 || height == 0 ||
+      height < -static_cast<int32_t>(kMaxSide) ||
+      !SizeOk(static_cast<uint32_t>(width), static_cast<uint32_t>(height < 0 ? -height : height)))
     return {};
   bool bitfields = compression == 3 && (bits == 16 || bits == 32);
   if (compression != 0 && !bitfields) return {};
@@ -104,6 +130,7 @@ std::vector<uint8_t> ClipDibToPng(std::span<const uint8_t> dib) {
 }
 
 std::vector<uint8_t> ClipPngToDib(std::span<const uint8_t> png) {
+  if (!PngSizeOk(png)) return {};
   Reader reader{png, 0};
   cairo_surface_t* s = cairo_image_surface_create_from_png_stream(Read, &reader);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -112,6 +139,11 @@ std::vector<uint8_t> ClipPngToDib(std::span<const uint8_t> png) {
   }
   cairo_surface_t* rgb = cairo_image_surface_create(
       CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+  if (cairo_surface_status(rgb) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(rgb);
+    cairo_surface_destroy(s);
+    return {};
+  }
   cairo_t* cr = cairo_create(rgb);
   cairo_set_source_rgb(cr, 1, 1, 1); // transparent parts become white
   cairo_paint(cr);

@@ -94,7 +94,11 @@ bool WinX11Clipboard::Convert(Atom target, std::vector<uint8_t>& out) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   XEvent e;
   for (;;) {
-    if (XCheckTypedWindowEvent(dpy_, win_, SelectionNotify, &e)) break;
+    // A late answer to an earlier request that gave up waiting is not this one's.
+    if (XCheckTypedWindowEvent(dpy_, win_, SelectionNotify, &e)) {
+      if (e.xselection.selection == clipboard_ && e.xselection.target == target) break;
+      continue;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();

@@ -3,14 +3,25 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 std::array<bool, 256> gOsKeys{};
 uint32_t gOsBeeps = 0;
 
+// HOME, else the account's own home folder: a folder under the shared /tmp could be made
+// beforehand by another user, so it is only the last resort.
 std::string OsHomeFolder() {
   const char* home = std::getenv("HOME");
-  return home && *home ? home : "/tmp";
+  if (home && *home) return home;
+  passwd entry{}, *found = nullptr;
+  std::vector<char> buf(16384);
+  if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir)
+    return found->pw_dir;
+  return "/tmp";
 }
 } // namespace
 

@@ -74,16 +74,18 @@ std::string OsFromUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    if (i + len > s.size()) {
-      out += '?';
-      break;
-    }
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k) {
+    // A sequence cut short by the end of the text is one broken byte like any other, so
+    // what follows it is kept.
+    bool ok = i + len <= s.size();
+    for (size_t k = 1; ok && k < len; ++k) {
       auto cc = static_cast<unsigned char>(s[i + k]);
       if ((cc & 0xC0) != 0x80) ok = false;
       u = (u << 6) | (cc & 0x3F);
     }
+    // An overlong form ("\xC0\xAF" for '/'), a surrogate or a code past U+10FFFF is no
+    // character: decoding it would let a file name smuggle in a separator or a NUL.
+    constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (u < kLeast[len] || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000))) ok = false;
     if (!ok) {
       out += '?';
       ++i;

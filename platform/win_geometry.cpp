@@ -237,17 +237,13 @@ WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length) {
   WinScrollGeometry g{};
   g.arrow = std::min(WinGetSystemMetrics(SM_CYVTHUMB), std::max(length, 0) / 2);
   g.track = std::max(0, length - 2 * g.arrow);
-  int32_t span = std::max(1, si.max - si.min + 1);
-  g.range = std::max(0, si.page ? span - static_cast<int32_t>(si.page) : span - 1);
-  g.thumbLen = si.page
-                   ? std::max<int32_t>(8, static_cast<int32_t>(int64_t(g.track) * si.page / span))
-                   : std::min<int32_t>(16, g.track);
-  g.thumbLen = std::min(g.thumbLen, g.track);
-  g.thumbAt =
-      g.range > 0
-          ? static_cast<int32_t>(int64_t(g.track - g.thumbLen) * (si.pos - si.min) / g.range)
-          : 0;
-  g.thumbAt = std::clamp(g.thumbAt, 0, std::max(0, g.track - g.thumbLen));
+  int64_t span = std::max<int64_t>(1, int64_t{si.max} - si.min + 1);
+  g.range = std::max<int64_t>(0, si.page ? span - si.page : span - 1);
+  int64_t thumb = si.page ? std::max<int64_t>(8, int64_t{g.track} * si.page / span) : 16;
+  g.thumbLen = static_cast<int32_t>(std::min<int64_t>(thumb, g.track));
+  int64_t room = g.track - g.thumbLen;
+  int64_t at = g.range > 0 ? room * (int64_t{si.pos} - si.min) / g.range : 0;
+  g.thumbAt = static_cast<int32_t>(std::clamp<int64_t>(at, 0, room));
   return g;
 }
 
@@ -265,11 +261,11 @@ int32_t WinSetScrollInfo(WinHandle hwnd, int32_t bar, const WinScrollInfo* info,
   }
   if (info->mask & SIF_PAGE) s.page = info->page;
   if (info->mask & SIF_POS) s.pos = info->pos;
-  int32_t span = s.max - s.min + 1;
-  if (s.page > static_cast<uint32_t>(std::max(span, 0)))
-    s.page = static_cast<uint32_t>(std::max(span, 0));
-  int32_t maxPos = s.max - std::max<int32_t>(static_cast<int32_t>(s.page) - 1, 0);
-  s.pos = std::clamp(s.pos, s.min, std::max(s.min, maxPos));
+  int64_t span = std::max<int64_t>(0, int64_t{s.max} - s.min + 1);
+  if (s.page > span) s.page = static_cast<uint32_t>(span);
+  int64_t maxPos = int64_t{s.max} - std::max<int64_t>(int64_t{s.page} - 1, 0);
+  s.pos = static_cast<int32_t>(std::clamp<int64_t>(s.pos, s.min, std::max<int64_t>(s.min, maxPos)));
+  s.trackPos = s.pos;
   if (redraw) {
     w->needNcPaint = true;
     WinInvalidateInternal(w, WinRect{0, 0, 0, 0}, false, false);
@@ -290,6 +286,6 @@ bool WinGetScrollInfo(WinHandle hwnd, int32_t bar, WinScrollInfo* info) {
   }
   if (info->mask & SIF_PAGE) info->page = s.page;
   if (info->mask & SIF_POS) info->pos = s.pos;
-  if (info->mask & SIF_TRACKPOS) info->trackPos = s.pos;
+  if (info->mask & SIF_TRACKPOS) info->trackPos = s.trackPos; // the dragged thumb's, in a drag
   return true;
 }

@@ -88,8 +88,7 @@ bool ScrollBarPress(WinHandle target, WinPoint pt) {
       const WinScrollInfo& si = w->scroll[bar];
       int32_t room = g.track - g.thumbLen;
       int32_t start = std::clamp((vert ? c.y : c.x) - grab - trackFrom, 0, std::max(room, 0));
-      int32_t now =
-          room > 0 ? si.min + static_cast<int32_t>(int64_t(start) * g.range / room) : si.min;
+      int32_t now = room > 0 ? static_cast<int32_t>(si.min + start * g.range / room) : si.min;
       if (now != pos) {
         pos = now;
         w->scroll[bar].trackPos = pos;
@@ -100,6 +99,8 @@ bool ScrollBarPress(WinHandle target, WinPoint pt) {
       if (!WinGetBackend().IsHeadless()) WinGetBackend().Wait(5);
     }
     WinSendMessage(target, msg, WinMakeWParam(SB_THUMBPOSITION, static_cast<uint32_t>(pos)), 0);
+    // Let go, the thumb is where the position is again.
+    if (WinData* d = WinFind(target)) d->scroll[bar].trackPos = d->scroll[bar].pos;
   }
   WinSendMessage(target, msg, SB_ENDSCROLL, 0);
   return true;

@@ -79,7 +79,7 @@ struct WinScrollGeometry {
   int32_t track;   // length between the arrows
   int32_t thumbAt; // the thumb's start from the track's start
   int32_t thumbLen;
-  int32_t range; // positions the thumb can take, less one
+  int64_t range; // positions the thumb can take, less one (a full 32-bit range needs 33 bits)
 };
 WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length);
 

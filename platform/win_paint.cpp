@@ -314,9 +314,15 @@ bool WinScrollWindow(WinHandle hwnd, int32_t dx, int32_t dy) {
 
 // ---- Backing surfaces
 
+// A window larger than any screen only shows its top-left part, so its backing store stops at
+// the size of the largest bitmap; a damaged saved size cannot ask for gigabytes.
+constexpr int32_t kMaxSurfaceSide = 16384;
+constexpr int64_t kMaxSurfacePixels = int64_t{64} * 1024 * 1024;
+
 void WinSurfaceEnsure(WinData* top) {
-  int32_t wd = std::max(1, top->rect.right - top->rect.left);
-  int32_t ht = std::max(1, top->rect.bottom - top->rect.top);
+  int32_t wd = std::clamp(top->rect.right - top->rect.left, 1, kMaxSurfaceSide);
+  int32_t ht = std::clamp(top->rect.bottom - top->rect.top, 1, kMaxSurfaceSide);
+  ht = static_cast<int32_t>(std::min<int64_t>(ht, kMaxSurfacePixels / wd));
   if (top->surface && cairo_image_surface_get_width(top->surface) == wd &&
       cairo_image_surface_get_height(top->surface) == ht)
     return;

@@ -4,8 +4,8 @@
 #include "ui/custom_date_dlg.h"
 
 #include "core/date_custom.h"
+#include "core/date_text.h"
 
-#include <cstring>
 #include <map>
 
 namespace {
@@ -61,11 +61,7 @@ int16_t CustomDateDlgGetText(WinHandle dialog, int16_t controlId, char* out, int
   out[0] = 0;
   FakeDialog* d = FromHandle(dialog);
   if (!d) return 0;
-  const std::string& text = d->texts[controlId];
-  size_t n = text.size() < static_cast<size_t>(size - 1) ? text.size() : size - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  return static_cast<int16_t>(n);
+  return static_cast<int16_t>(DateCopyText(out, d->texts[controlId], static_cast<size_t>(size)));
 }
 
 void CustomDateDlgTestReset(int16_t button, const char* sortDate) {

@@ -169,3 +169,39 @@ TEST(File, DiskFreeAnswersZeroForAFullFileSystem) {
   }
   EXPECT_EQ(FileGetDiskFree((base + "/missing").c_str()), 99999000);
 }
+
+TEST(File, NamesFromDiskNeverDecodeToASeparatorOrNul) {
+  // Linux names are bytes; forms that are not UTF-8 characters become '?' one byte at a time.
+  struct Case {
+    const char* utf8;
+    std::string text;
+  } cases[] = {
+      {"a\xC0\xAF"
+       "b",
+       "a??b"},                     // overlong '/'
+      {"\xE0\x80\xAF", "???"},      // overlong '/' in three bytes
+      {"\xC0\x80", "??"},           // overlong NUL
+      {"\xED\xA0\x80", "???"},      // a lone surrogate
+      {"\xF4\x90\x80\x80", "????"}, // past U+10FFFF
+      {"x\xE2"
+       "a",
+       "x?a"},                            // cut short before a plain letter, which stays
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"}, // real characters still decode
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OsFromUtf8(c.utf8), c.text) << c.utf8;
+
+  std::string base = TestFolder();
+  WriteFile(base + "/a\xC0\xAF"
+                   "b",
+            "x");
+  OsFindEntry e;
+  OsFind h = OsFindFirst(base, "*", e);
+  ASSERT_NE(h, 0);
+  std::string listed;
+  do
+    if (!e.isFolder) listed = e.name;
+  while (OsFindNext(h, e));
+  OsFindClose(h);
+  EXPECT_EQ(listed, "a??b");
+}

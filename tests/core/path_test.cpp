@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 TEST(Path, SplitAndRebuildTable) {
   struct Case {
@@ -30,10 +32,14 @@ TEST(Path, SplitAndRebuildTable) {
       {"/x/file.averyveryverylongext", "/x", "file.averyveryverylongext", "",
        "/x/file.averyveryverylongext"}, // an extension without room stays in the name
       {"/x/back\\slash.txt", "/x", "back\\slash", "txt", "/x/back\\slash.txt"},
+      {"/x/file.", "/x", "file.", "", "/x/file."}, // a trailing dot names another file
+      {"/x/y/..", "/x/y", "..", "", "/x/y/.."},
+      {".", "", ".", "", "."},
       // Stored Windows paths: no drive on Linux, backslashes become the separator.
       {"C:\\Kth7m\\Smith.kfw", "Kth7m", "Smith", "kfw", "Kth7m/Smith.kfw"},
       {"\\A\\B\\b.kfw", "A/B", "b", "kfw", "A/B/b.kfw"},
       {"c:Smith.kfw", "", "Smith", "kfw", "Smith.kfw"},
+      {"C:\\A\\b.", "A", "b", "", "A/b"}, // Windows drops a trailing dot itself
   };
   for (const Case& c : cases) {
     PathSpec spec;
@@ -150,6 +156,21 @@ TEST(Path, ProgramSubfoldersByKind) {
   gProgramFolder[0] = 0;
   PathGetProgramSubfolder(out, 3);
   EXPECT_EQ(std::string(out), OsDefaultProgramFolder() + "/Reports");
+}
+
+TEST(Path, ProgramFolderWithoutHomeIsInTheAccountsHomeNotTmp) {
+  const char* home = std::getenv("HOME");
+  std::string saved = home ? home : "";
+  unsetenv("HOME");
+  passwd* account = getpwuid(getuid());
+  std::string expected =
+      (account && account->pw_dir && *account->pw_dir ? account->pw_dir : "/tmp") +
+      std::string("/.local/share/kinweave");
+  gProgramFolder[0] = 0;
+  char out[PATH_FULL_MAX + 1];
+  PathGetProgramSubfolder(out, 1);
+  setenv("HOME", saved.c_str(), 1);
+  EXPECT_EQ(std::string(out), expected);
 }
 
 TEST(Path, MediaBitmapByExtension) {

@@ -103,6 +103,22 @@ TEST_F(Links, AChildReplacesTheNoChildrenMarker) {
   EXPECT_EQ(CheckLinks(), "");
 }
 
+TEST_F(Links, AnIdWithNoPersonLeavesTheNoChildrenMarker) {
+  int32_t p = Person(1);
+  int32_t f = FamilyNew(p, Person(2));
+  ListReadRecord(REC_FAMILY, gFamilyRec, f);
+  RecSetLong(gFamilyRec, TAG_CHILDREN, static_cast<int32_t>(LINK_NO_CHILDREN));
+  ListWriteRecord(REC_FAMILY, gFamilyRec);
+  for (int32_t none : {0, 0x01000000}) {
+    EXPECT_EQ(FamilyAddChildLink(f, none), -1) << none;
+    FamilyRemoveChild(f, none);
+    EXPECT_EQ(static_cast<uint32_t>(Long(REC_FAMILY, f, TAG_CHILDREN)), LINK_NO_CHILDREN) << none;
+    ListReadRecord(REC_PERSON, gPersonRec, p);
+    EXPECT_EQ(LinkAddId(gPersonRec, none, TAG_PARENTS, LINK_MAX_PARENTS), 0) << none;
+  }
+  EXPECT_EQ(CheckLinks(), "");
+}
+
 TEST_F(Links, ChildLinkValuesSplitAndJoin) {
   ChildLink link = 0x12345;
   int16_t mark = 1, status = 9;
@@ -293,6 +309,26 @@ TEST_F(Links, PartnerOrderFollowsSex) {
   EXPECT_EQ(Long(REC_FAMILY, g, TAG_HUSBAND), gh);
 }
 
+TEST_F(Links, OneSidedLinksAndTheChildrensPartnerOrder) {
+  // A son married to a woman entered as the husband: fixing the children's couples swaps them.
+  int32_t son = Person(1), wife = Person(2), daughter = Person(2), husband = Person(1);
+  int32_t parents = FamilyNew(Person(1), Person(2));
+  int32_t hisCouple = FamilyNew(wife, son);
+  int32_t herCouple = FamilyNew(daughter, husband);
+  for (int32_t child : {son, daughter}) {
+    ASSERT_GE(FamilyAddChildLink(parents, child), 0);
+    EXPECT_EQ(PersonAddParentFamily(child, parents), 1);
+    EXPECT_EQ(PersonAddParentFamily(child, parents), 0); // already listed
+    EXPECT_EQ(Parents(child), V{parents});
+  }
+  FamilyFixChildrenPartnerOrder(parents);
+  EXPECT_EQ(Long(REC_FAMILY, hisCouple, TAG_HUSBAND), son);
+  EXPECT_EQ(Long(REC_FAMILY, hisCouple, TAG_WIFE), wife);
+  EXPECT_EQ(Long(REC_FAMILY, herCouple, TAG_HUSBAND), husband);
+  EXPECT_EQ(Long(REC_FAMILY, herCouple, TAG_WIFE), daughter);
+  EXPECT_EQ(CheckLinks(), "");
+}
+
 TEST_F(Links, UnlinkingAndDeletingAPersonLeavesNoLinkToIt) {
   int32_t h = Person(1), w = Person(2), c = Person(0), d = Person(0);
   int32_t f = FamilyNew(h, w);
@@ -453,6 +489,29 @@ TEST_F(Links, RandomLinkOperationsKeepTheInvariants) {
     ASSERT_EQ(errors, "") << "step " << step << " op " << op << " p " << p << " q " << q << " f "
                           << f;
   }
+}
+
+TEST_F(Links, APartnerWhoseRecordIsGoneGetsNoNewFamily) {
+  int32_t h = Person(1), w = Person(2), gone = Person(2);
+  int32_t f = FamilyNew(h, w), g = FamilyNew(h, gone);
+  ListDeleteRecord(REC_PERSON, w); // damaged: f still names her
+  ListDeleteRecord(REC_PERSON, gone);
+  EXPECT_EQ(FamilyNew(0, w), 0);
+  EXPECT_EQ(FamilyNew(h, gone), 0);
+  FamilyUnlinkSpouse(h, g);
+  FamilyDissolve(f);
+  int32_t last = 0;
+  ListScan(REC_FAMILY, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
+  for (int32_t id = 1; id <= last; ++id) {
+    if (!Exists(REC_FAMILY, id)) continue;
+    for (int16_t tag : {TAG_HUSBAND, TAG_WIFE}) {
+      int32_t partner = Long(REC_FAMILY, id, tag);
+      EXPECT_TRUE(partner == 0 || Exists(REC_PERSON, partner)) << "family " << id;
+    }
+  }
+  ASSERT_EQ(Spouses(h).size(), 1u); // the family of his own
+  EXPECT_EQ(Long(REC_FAMILY, Spouses(h)[0], TAG_HUSBAND), h);
+  EXPECT_EQ(CheckLinks(), "");
 }
 
 TEST_F(Links, DeletingRecordsDeletesTheirNoteTexts) {

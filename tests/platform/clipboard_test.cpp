@@ -1,5 +1,6 @@
 // The clipboard: blocks by format, text under either text format, and pictures between the
 // clipboard's DIB form and the PNG the desktop shares.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,4 +88,54 @@ TEST(Clipboard, PictureRoundTripsThroughPngAndDamagedDibsAreRefused) {
   rle[16] = 1; // compressed
   EXPECT_TRUE(ClipDibToPng(rle).empty());
   EXPECT_TRUE(ClipPngToDib(std::vector<uint8_t>{1, 2, 3}).empty());
+}
+
+namespace {
+
+cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<uint8_t> PngOfSize(int width, int height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  std::vector<uint8_t> png;
+  cairo_surface_write_to_png_stream(s, AppendPng, &png);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+} // namespace
+
+TEST(Clipboard, OversizedPicturesAreRefusedBeforeDecoding) {
+  // Another program's PNG: the size in its header decides, however small the file.
+  struct Case {
+    int width, height;
+    bool taken;
+  } cases[] = {{16384, 1, true}, {16385, 1, false}, {1, 16385, false}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> png = PngOfSize(c.width, c.height);
+    ASSERT_FALSE(png.empty());
+    std::vector<uint8_t> dib = ClipPngToDib(png);
+    EXPECT_EQ(!dib.empty(), c.taken) << c.width << " x " << c.height;
+    if (c.taken) {
+      EXPECT_EQ(dib[4] | dib[5] << 8, c.width);
+    }
+  }
+  // The program's own DIB: each side within bounds, but more pixels in all than a bitmap holds.
+  const uint32_t side = 8193, stride = (side + 31) / 32 * 4;
+  std::vector<uint8_t> dib(40 + 8 + size_t{stride} * side, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      dib[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, side);
+  put32(8, side);
+  dib[12] = 1;
+  dib[14] = 1;
+  EXPECT_TRUE(ClipDibToPng(dib).empty());
+  put32(8, 2); // the same picture two rows high is fine
+  EXPECT_FALSE(ClipDibToPng(dib).empty());
 }

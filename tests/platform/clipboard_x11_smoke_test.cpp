@@ -182,3 +182,59 @@ TEST(X11Smoke, ClipboardTextCrossesToOtherPrograms) {
   XDestroyWindow(other, win);
   XCloseDisplay(other);
 }
+
+TEST(X11Smoke, ClipboardFetchTakesOnlyTheAnswerToItsOwnRequest) {
+  if (!OnX11()) GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+  Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+  Atom targets = XInternAtom(other, "TARGETS", False);
+  Window win = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(other, clipboard, win, CurrentTime);
+  XFlush(other);
+  // Before its answer the other side delivers a late one to some earlier request, with other
+  // bytes in the property.
+  auto reply = [&](const XSelectionRequestEvent& r, Atom target, const char* bytes) {
+    XChangeProperty(other, r.requestor, r.property, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes),
+                    static_cast<int>(std::strlen(bytes)));
+    XSelectionEvent n{};
+    n.type = SelectionNotify;
+    n.requestor = r.requestor;
+    n.selection = r.selection;
+    n.target = target;
+    n.property = r.property;
+    n.time = r.time;
+    XSendEvent(other, r.requestor, False, 0, reinterpret_cast<XEvent*>(&n));
+    XFlush(other);
+  };
+  std::atomic<bool> stop{false};
+  std::thread owner([&] {
+    while (!stop) {
+      XEvent r;
+      if (!XCheckTypedWindowEvent(other, win, SelectionRequest, &r)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      reply(r.xselectionrequest, targets, "stale");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      reply(r.xselectionrequest, r.xselectionrequest.target, "Fresh");
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    WinMsg m;
+    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  MemHandle pasted = ClipGetData(CF_TEXT);
+  std::string got = pasted ? static_cast<const char*>(MemLock(pasted)) : "";
+  if (pasted) MemUnlock(pasted);
+  ClipCloseClipboard();
+  stop = true;
+  owner.join();
+  EXPECT_EQ(got, "Fresh");
+  XDestroyWindow(other, win);
+  XCloseDisplay(other);
+}

@@ -1,6 +1,8 @@
 // Drawing reaches only what of a window shows: children and siblings clip where their styles
 // say, the screen DC lands on the active window at its screen position, and a window's own
 // scroll bar turns presses and thumb drags into scroll requests.
+#include <climits>
+
 #include "platform/gdi.h"
 #include "tests/platform/win_test_util.h"
 
@@ -135,4 +137,82 @@ TEST_F(WinPaint, AFrameThatNeedsDrawingCausesNoPaintMessage) {
   WinMsg m;
   EXPECT_FALSE(WinPeekMessage(&m, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(gNcPaints, 1);
+}
+
+TEST_F(WinPaint, ScrollBarsOverTheWholeIntegerRangeKeepTheThumbWhereThePositionIs) {
+  WinHandle top = Top(0, 0, 300, 300);
+  WinHandle list = Child(top, 1, WinRect{10, 10, 110, 210}, "TestRecorder", WS_VSCROLL);
+  Drain();
+  // The track runs from 16 to 184 of the bar; a press at 100 lies above a thumb at the end
+  // and below one at the start.
+  struct Case {
+    int32_t min, max, pos;
+    WParam press;
+  } cases[] = {
+      {0, INT32_MAX, INT32_MAX, SB_PAGEUP},
+      {INT32_MIN, INT32_MAX, INT32_MIN, SB_PAGEDOWN},
+      {INT32_MIN, INT32_MAX, INT32_MAX, SB_PAGEUP},
+      {INT32_MIN, -1, -1, SB_PAGEUP},
+  };
+  for (const Case& c : cases) {
+    WinScrollInfo si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, c.min, c.max, 0, c.pos, 0};
+    EXPECT_EQ(WinSetScrollInfo(list, SB_VERT, &si, true), c.pos);
+    Drain(); // draws the bar
+    Recorded().clear();
+    WinTestClick(top, 10 + 92, 10 + 100);
+    Drain();
+    std::vector<WParam> codes;
+    for (const RecordedMsg& r : Recorded())
+      if (r.hwnd == list && r.msg == WM_VSCROLL) codes.push_back(r.wParam);
+    EXPECT_EQ(codes, (std::vector<WParam>{c.press, SB_ENDSCROLL})) << c.min << ".." << c.max;
+  }
+  // A page larger than the whole range leaves one position.
+  WinScrollInfo si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, INT32_MAX, 0xFFFFFFFFu, 9, 0};
+  EXPECT_EQ(WinSetScrollInfo(list, SB_VERT, &si, true), 0);
+  WinScrollInfo back{sizeof back, SIF_PAGE, 0, 0, 0, 0, 0};
+  WinGetScrollInfo(list, SB_VERT, &back);
+  EXPECT_EQ(back.page, 0x80000000u);
+}
+
+namespace {
+
+std::vector<std::pair<uint16_t, int32_t>> gTracked; // the 16-bit position and the full one
+
+LResult TrackingProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_VSCROLL && (WinLoWord(wp) == SB_THUMBTRACK || WinLoWord(wp) == SB_THUMBPOSITION)) {
+    WinScrollInfo si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    WinGetScrollInfo(h, SB_VERT, &si);
+    gTracked.push_back({WinHiWord(wp), si.trackPos});
+  }
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(WinPaint, DraggedThumbReportsItsFullTrackPositionUntilLetGo) {
+  WinClass c{};
+  c.proc = TrackingProc;
+  c.className = "TestTracking";
+  WinRegisterClass(c);
+  WinHandle top = Top(0, 0, 300, 300);
+  WinHandle list = WinCreate(0, "TestTracking", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 100,
+                             200, top, 1, 0);
+  WinScrollInfo si{sizeof si, SIF_RANGE | SIF_POS, 0, 99999, 0, 0, 0};
+  WinSetScrollInfo(list, SB_VERT, &si, true);
+  Drain();
+  gTracked.clear();
+  // The thumb (16..32 of the bar) dragged to the far end of the track.
+  WinTestDrag(top, WinPoint{10 + 92, 10 + 20}, WinPoint{10 + 92, 10 + 190}, 3);
+  Drain();
+  ASSERT_GE(gTracked.size(), 2u);
+  EXPECT_EQ(gTracked.back().second, 99999); // beyond what the message's 16 bits carry
+  EXPECT_EQ(gTracked.back().first, static_cast<uint16_t>(99999));
+  EXPECT_GT(gTracked.front().second, 0);
+  // The procedure never took the position: let go, the track position is the position again.
+  WinScrollInfo after{sizeof after, SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
+  WinGetScrollInfo(list, SB_VERT, &after);
+  EXPECT_EQ(after.pos, 0);
+  EXPECT_EQ(after.trackPos, 0);
+  WinDestroy(top);
+  WinUnregisterClass("TestTracking");
 }

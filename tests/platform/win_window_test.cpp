@@ -194,3 +194,32 @@ TEST_F(WinWindow, MaximisedWindowFillsTheWorkAreaAndRestoresItsPlace) {
   EXPECT_EQ(r.top, 40);
   EXPECT_EQ(r.right - r.left, 200);
 }
+
+TEST_F(WinWindow, AnOversizedWindowKeepsItsSizeOnABoundedBackingStore) {
+  struct Case {
+    int32_t cx, cy, surfaceCx, surfaceCy;
+  } cases[] = {{20000, 40, 16384, 40}, {40, 70000, 40, 16384}, {300, 200, 300, 200}};
+  for (const Case& c : cases) {
+    WinHandle w =
+        WinCreate(0, "TestRecorder", "", WS_POPUP | WS_VISIBLE, 0, 0, c.cx, c.cy, 0, 0, 0);
+    ASSERT_NE(w, 0u);
+    WinHandle edge = Child(w, 1, WinRect{c.cx - 20, c.cy - 20, c.cx, c.cy});
+    Drain();
+    WinRect client;
+    WinGetClientRect(w, &client);
+    EXPECT_EQ(client.right, c.cx);
+    EXPECT_EQ(client.bottom, c.cy);
+    WinRect at;
+    cairo_surface_t* s = WinGetSurface(w, &at);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(s), c.surfaceCx) << c.cx << " x " << c.cy;
+    EXPECT_EQ(cairo_image_surface_get_height(s), c.surfaceCy) << c.cx << " x " << c.cy;
+    // A child where the store does not reach draws nothing.
+    bool stored = c.cx == c.surfaceCx && c.cy == c.surfaceCy;
+    GdiDC dc = WinGetDC(edge);
+    EXPECT_EQ(GdiPtVisible(dc, 5, 5), stored);
+    GdiFillRect(dc, GdiRect{0, 0, 20, 20}, GdiGetStockObject(BLACK_BRUSH));
+    WinReleaseDC(edge, dc);
+    WinDestroy(w);
+  }
+}
