@@ -187,13 +187,10 @@ int32_t PersonNextMarkedFamily(int32_t familyId, int16_t direction) {
     int32_t husband = 0, wife = 0;
     FamilyGetPartners(familyId, &husband, &wife);
     start = husband ? husband : wife;
-    if (start) {
-      gMarkedWalkStop = start;
-    } else {
-      int32_t highest = 0;
-      ListScan(REC_PERSON, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);
-      gMarkedWalkStop = forward ? highest : 1;
-    }
+    // A card without partners holds no marked person, so whoever the walk finds belongs to
+    // another card; stopping at the highest (or first) person would refuse that person when
+    // it is the only one marked.
+    gMarkedWalkStop = start;
   }
   int32_t person = ListNextMarked(REC_PERSON, start, forward);
   int32_t family = person ? PersonGetPreferredFamily(person) : 0;

@@ -141,6 +141,24 @@ TEST_F(Queries, NextMarkedFamilySkipsTheCardsOwnPartners) {
   EXPECT_EQ(PersonNextMarkedFamily(g, 87), f);
 }
 
+TEST_F(Queries, NextMarkedFamilyFromACardWithoutPartnersReachesTheOnlyMarkedPerson) {
+  int32_t first = Person(1);
+  Person(2);
+  int32_t last = Person(1);
+  int32_t firstFamily = FamilyNew(first, 0);
+  int32_t lastFamily = FamilyNew(last, 0);
+  int32_t empty = FamilyNew(0, 0);
+  ListSetFlag(REC_PERSON, last, 1, 1); // the highest person, forward
+  EXPECT_EQ(PersonNextMarkedFamily(empty, 87), lastFamily);
+  ListSetFlag(REC_PERSON, last, 1, 0);
+  ListSetFlag(REC_PERSON, first, 1, 1); // person 1, backward
+  EXPECT_EQ(PersonNextMarkedFamily(empty, 88), firstFamily);
+  ListSetFlag(REC_PERSON, first, 1, 0);
+  MsgBoxTestReset();
+  EXPECT_EQ(PersonNextMarkedFamily(empty, 87), 0);
+  EXPECT_EQ(MsgBoxLastShown(), 24);
+}
+
 TEST_F(Queries, FindNextIdWrapsAround) {
   EXPECT_EQ(RecFindNextId(1, 1, 1), 0); // empty list
   for (int i = 0; i < 6; ++i)
