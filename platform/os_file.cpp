@@ -1,6 +1,6 @@
 // Files over POSIX. Share modes: each open takes shared locks, on bytes far beyond any real
 // data, for what it does (read, write) and for what it refuses to others (deny read, deny
-// write); an open first tests the bytes that would conflict. Open-file-description locks are
+// write); an open then tests the bytes that would conflict. Open-file-description locks are
 // used so that two opens inside one process conflict just as two processes do.
 #include "platform/os_file.h"
 
@@ -74,20 +74,35 @@ bool TakeShareByte(int fd, ShareByte b) {
   return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-bool ApplyShareMode(int fd, OsAccess access, OsShare share) {
+// One try: the bytes are taken before the others' are tested, so every test sees each lock
+// taken before it and of two opens at the same moment at most one passes. (Testing first
+// would let both pass and leave two writers on one file.)
+bool TryShareMode(int fd, OsAccess access, OsShare share) {
   bool wantRead = access & OS_ACCESS_READ, wantWrite = access & OS_ACCESS_WRITE;
   bool denyRead = !(share & OS_SHARE_READ), denyWrite = !(share & OS_SHARE_WRITE);
-  if ((wantRead && ShareByteHeldByOthers(fd, SB_DENY_READ)) ||
-      (wantWrite && ShareByteHeldByOthers(fd, SB_DENY_WRITE)) ||
-      (denyRead && ShareByteHeldByOthers(fd, SB_HAS_READ)) ||
-      (denyWrite && ShareByteHeldByOthers(fd, SB_HAS_WRITE)))
-    return false;
   // Read locks need a descriptor open for reading; every open here can read.
   if (wantRead && !TakeShareByte(fd, SB_HAS_READ)) return false;
   if (wantWrite && !TakeShareByte(fd, SB_HAS_WRITE)) return false;
   if (denyRead && !TakeShareByte(fd, SB_DENY_READ)) return false;
   if (denyWrite && !TakeShareByte(fd, SB_DENY_WRITE)) return false;
-  return true;
+  return !((wantRead && ShareByteHeldByOthers(fd, SB_DENY_READ)) ||
+           (wantWrite && ShareByteHeldByOthers(fd, SB_DENY_WRITE)) ||
+           (denyRead && ShareByteHeldByOthers(fd, SB_HAS_READ)) ||
+           (denyWrite && ShareByteHeldByOthers(fd, SB_HAS_WRITE)));
+}
+
+// Two opens at the same moment may each see the other and both back off: they let go and try
+// again after a short wait that differs between processes, so one of them gets the file.
+bool ApplyShareMode(int fd, OsAccess access, OsShare share) {
+  for (int attempt = 0;; ++attempt) {
+    if (TryShareMode(fd, access, share)) return true;
+    if (attempt == 3) return false;
+    struct flock all = ShareByteLock(SB_HAS_READ, F_UNLCK);
+    all.l_len = SB_DENY_WRITE + 1;
+    fcntl(fd, F_OFD_SETLK, &all);
+    uint32_t spread = static_cast<uint32_t>(getpid()) * 7919u + static_cast<uint32_t>(attempt);
+    usleep(static_cast<useconds_t>(200 + spread % 1000));
+  }
 }
 
 struct OsSearch {

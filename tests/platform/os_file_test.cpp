@@ -51,6 +51,46 @@ TEST(OsFile, SharingHoldsAcrossProcesses) {
   OsFileClose(w);
 }
 
+// Processes released at the same moment all try to open one file for writing; exactly one
+// may get it, however their tests and locks interleave. Every winner holds the file until all
+// have tried.
+TEST(OsFile, OpensAtTheSameMomentLeaveExactlyOneWriter) {
+  std::string p = MakeFile(TestFolder(), "race.kfw", "x");
+  constexpr int kProcesses = 12;
+  for (int round = 0; round < 16; ++round) {
+    int result[2], go[2], release[2];
+    ASSERT_EQ(pipe(result), 0);
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(release), 0);
+    for (int i = 0; i < kProcesses; ++i) {
+      if (fork() != 0) continue;
+      close(result[0]);
+      close(go[1]);
+      close(release[1]);
+      char c;
+      (void)!read(go[0], &c, 1); // returns when the parent closes its end
+      bool won = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING) != OS_FILE_INVALID;
+      (void)!write(result[1], won ? "1" : "0", 1);
+      (void)!read(release[0], &c, 1);
+      _exit(0);
+    }
+    close(result[1]);
+    close(go[0]);
+    close(release[0]);
+    usleep(20000);
+    close(go[1]);
+    int writers = 0, answers = 0;
+    for (char c; answers < kProcesses && read(result[0], &c, 1) == 1; ++answers)
+      writers += c == '1';
+    close(release[1]);
+    close(result[0]);
+    while (wait(nullptr) > 0) {
+    }
+    EXPECT_EQ(answers, kProcesses);
+    EXPECT_EQ(writers, 1) << round;
+  }
+}
+
 TEST(OsFile, CreateAlwaysNeverTruncatesAFileHeldByAnother) {
   std::string p = MakeFile(TestFolder(), "c.txt", "keep me");
   OsFile w = OsFileOpen(p, OS_ACCESS_RW, OS_SHARE_READ, OS_OPEN_EXISTING);
