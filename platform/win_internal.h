@@ -84,6 +84,7 @@ struct WinScrollGeometry {
 WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length);
 
 // Painting (win_paint.cpp)
+// children: the descendants under the rectangle are invalidated too.
 void WinInvalidateInternal(WinData* w, const WinRect& clientRect, bool erase, bool children);
 void WinInvalidateParentArea(WinData* w); // the area the window covers, in its parent
 bool WinFindPaintWindow(WinHandle filter, WinHandle* out);

@@ -150,7 +150,9 @@ void WinInvalidateInternal(WinData* w, const WinRect& clientRect, bool erase, bo
     WinRect adj = WinClientRectIn(cd);
     WinAdjustWindowRect(&adj, cd->style, cd->exStyle);
     WinRect local = WinRectOffset(cr, -cd->rect.left + adj.left, -cd->rect.top + adj.top);
-    WinInvalidateInternal(cd, local, erase, !(cd->style & WS_CLIPCHILDREN));
+    // Every descendant, whatever its own clipping: the window above paints over all of them,
+    // and moved or newly shown windows are repainted, not copied.
+    WinInvalidateInternal(cd, local, erase, true);
   }
 }
 

@@ -216,3 +216,62 @@ TEST_F(WinPaint, DraggedThumbReportsItsFullTrackPositionUntilLetGo) {
   WinDestroy(top);
   WinUnregisterClass("TestTracking");
 }
+
+namespace {
+
+LResult RedBlockProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_PAINT) {
+    PaintBlock(h, WinRect{0, 0, 40, 20}, 1, 0, 0);
+    return 0;
+  }
+  return RecorderProc(h, m, wp, lp);
+}
+
+uint32_t SurfacePixel(WinHandle h, int32_t x, int32_t y) {
+  WinRect at;
+  cairo_surface_t* s = WinGetSurface(h, &at);
+  cairo_surface_flush(s);
+  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                           y * cairo_image_surface_get_stride(s))[x] &
+         0xFFFFFF;
+}
+
+} // namespace
+
+TEST_F(WinPaint, WindowsInsideAClippingChildRepaintWhateverCoversOrMovesThem) {
+  GdiBrush green = GdiCreateSolidBrush(GdiRgb(0, 255, 0));
+  WinClass erase{};
+  erase.proc = RecorderProc;
+  erase.background = green;
+  erase.className = "TestErase";
+  WinRegisterClass(erase);
+  WinClass red{};
+  red.proc = RedBlockProc;
+  red.className = "TestRedBlock";
+  WinRegisterClass(red);
+  // A dialog, a page that clips its controls, and a control on the page at (20, 20).
+  WinHandle top = WinCreate(0, "TestErase", "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0);
+  WinHandle page = Child(top, 1, WinRect{10, 10, 160, 160}, "TestErase", WS_CLIPCHILDREN);
+  WinHandle ctl = Child(page, 2, WinRect{10, 10, 50, 30}, "TestRedBlock");
+  WinShow(top, SW_SHOW);
+  Drain();
+  EXPECT_EQ(SurfacePixel(top, 25, 25), 0xFF0000u) << "shown";
+  // The dialog erases over its children: the control paints again.
+  WinInvalidateRect(top, nullptr, true);
+  Drain();
+  EXPECT_EQ(SurfacePixel(top, 25, 25), 0xFF0000u) << "dialog repainted";
+  // Repainting the page alone leaves the control as it is.
+  Recorded().clear();
+  WinInvalidateRect(page, nullptr, true);
+  Drain();
+  EXPECT_TRUE(RecordedFor(ctl).empty());
+  // The page moves with its control.
+  WinMove(page, 60, 60, 130, 130, true);
+  Drain();
+  EXPECT_EQ(SurfacePixel(top, 75, 75), 0xFF0000u) << "moved";
+  EXPECT_EQ(SurfacePixel(top, 25, 25), 0x00FF00u);
+  WinDestroy(top);
+  WinUnregisterClass("TestErase");
+  WinUnregisterClass("TestRedBlock");
+  GdiDeleteObject(green);
+}
