@@ -11,6 +11,7 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_image.h"
 #include "platform/memory.h"
+#include "tests/platform/win_test_util.h"
 
 namespace {
 
@@ -140,40 +141,6 @@ TEST(Clipboard, OversizedPicturesAreRefusedBeforeDecoding) {
   EXPECT_FALSE(ClipDibToPng(dib).empty());
 }
 
-namespace {
-
-struct PngReadState {
-  const std::vector<uint8_t>* data;
-  size_t at;
-};
-
-cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int length) {
-  auto* r = static_cast<PngReadState*>(closure);
-  if (r->data->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(out, r->data->data() + r->at, length);
-  r->at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// The colours (0xRRGGBB) of a PNG's pixels, row by row from the top.
-std::vector<uint32_t> PngPixels(const std::vector<uint8_t>& png) {
-  PngReadState state{&png, 0};
-  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngBytes, &state);
-  std::vector<uint32_t> out;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(s);
-    for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
-      for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
-        out.push_back(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                                        y * cairo_image_surface_get_stride(s))[x] &
-                      0xFFFFFF);
-  }
-  cairo_surface_destroy(s);
-  return out;
-}
-
-} // namespace
-
 TEST(Clipboard, EveryKindOfUncompressedDibBecomesThePictureItHolds) {
   const uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, black = 0;
   struct Case {
@@ -232,6 +199,6 @@ TEST(Clipboard, EveryKindOfUncompressedDibBecomesThePictureItHolds) {
     put32(32, c.used);
     dib.insert(dib.end(), c.table.begin(), c.table.end());
     dib.insert(dib.end(), c.rows.begin(), c.rows.end());
-    EXPECT_EQ(PngPixels(ClipDibToPng(dib)), c.want) << c.what;
+    EXPECT_EQ(DecodePng(ClipDibToPng(dib)).pixels, c.want) << c.what;
   }
 }

@@ -1,12 +1,11 @@
-// Under a real X server: text put on the clipboard reaches another X client as UTF-8, and
-// text another client offers arrives as Windows-1252.
+// Under a real X server: text put on the clipboard reaches another X client as UTF-8 and
+// pictures as PNG; text another client offers arrives as Windows-1252, from the answer to the
+// request the program made and no other.
 #include <gtest/gtest.h>
 
 // Xlib's macros come after the test framework, whose names they would replace.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/memory.h"
 #include "platform/win.h"
+#include "tests/platform/win_test_util.h"
 
 namespace {
 
@@ -60,17 +60,20 @@ std::vector<uint8_t> AskOwner(Display* other, Window win, const char* targetName
   return out;
 }
 
-struct PngReader {
-  const std::vector<uint8_t>* data;
-  size_t at;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
-  auto* r = static_cast<PngReader*>(closure);
-  if (r->data->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(out, r->data->data() + r->at, length);
-  r->at += length;
-  return CAIRO_STATUS_SUCCESS;
+// Lets the program learn that another client took the selection, then pastes that client's
+// text as CF_TEXT.
+std::string PasteAfterTakeover() {
+  for (int i = 0; i < 20; ++i) {
+    WinMsg m;
+    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!ClipOpenClipboard(0)) return "(the clipboard would not open)";
+  MemHandle pasted = ClipGetData(CF_TEXT);
+  std::string text = pasted ? static_cast<const char*>(MemLock(pasted)) : "";
+  if (pasted) MemUnlock(pasted);
+  ClipCloseClipboard();
+  return text;
 }
 
 } // namespace
@@ -98,14 +101,11 @@ TEST(X11Smoke, ClipboardPictureGoesOutAsPng) {
   EXPECT_NE(std::find(list, list + targets.size() / sizeof(Atom), png),
             list + targets.size() / sizeof(Atom));
   std::vector<uint8_t> bytes = AskOwner(other, win, "image/png");
-  PngReader reader{&bytes, 0};
-  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
-  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(s), 3);
-  const uint32_t* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-  EXPECT_EQ(row[0] & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(row[2] & 0xFFFFFF, 0xFF0000u);
-  cairo_surface_destroy(s);
+  PngImage image = DecodePng(bytes);
+  ASSERT_EQ(image.width, 3);
+  ASSERT_EQ(image.height, 1);
+  EXPECT_EQ(image.pixels[0], 0x0000FFu);
+  EXPECT_EQ(image.pixels[2], 0xFF0000u);
   // Emptied, the program offers nothing any more.
   ASSERT_TRUE(ClipOpenClipboard(0));
   ClipEmptyClipboard();
@@ -165,17 +165,7 @@ TEST(X11Smoke, ClipboardTextCrossesToOtherPrograms) {
       XFlush(other);
     }
   });
-  // The program learns that it lost the selection before it asks.
-  for (int i = 0; i < 20; ++i) {
-    WinMsg m;
-    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(ClipOpenClipboard(0));
-  MemHandle pasted = ClipGetData(CF_TEXT);
-  std::string got8 = pasted ? static_cast<const char*>(MemLock(pasted)) : "";
-  if (pasted) MemUnlock(pasted);
-  ClipCloseClipboard();
+  std::string got8 = PasteAfterTakeover();
   stop = true;
   owner.join();
   EXPECT_EQ(got8, "Caf\xE9 \x80");
@@ -222,16 +212,7 @@ TEST(X11Smoke, ClipboardFetchTakesOnlyTheAnswerToItsOwnRequest) {
       reply(r.xselectionrequest, r.xselectionrequest.target, "Fresh");
     }
   });
-  for (int i = 0; i < 20; ++i) {
-    WinMsg m;
-    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(ClipOpenClipboard(0));
-  MemHandle pasted = ClipGetData(CF_TEXT);
-  std::string got = pasted ? static_cast<const char*>(MemLock(pasted)) : "";
-  if (pasted) MemUnlock(pasted);
-  ClipCloseClipboard();
+  std::string got = PasteAfterTakeover();
   stop = true;
   owner.join();
   EXPECT_EQ(got, "Fresh");

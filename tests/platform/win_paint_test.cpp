@@ -38,14 +38,8 @@ TEST_F(WinPaint, ScreenDeviceContextDrawsOnTheActiveWindowAtItsScreenPlace) {
   WinReleaseDC(0, dc);
   WinRect at;
   cairo_surface_t* s = WinGetSurface(top, &at);
-  cairo_surface_flush(s);
-  auto px = [&](int x, int y) {
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                             y * cairo_image_surface_get_stride(s))[x] &
-           0xFFFFFF;
-  };
-  EXPECT_EQ(px(10, 20), 0u);
-  EXPECT_EQ(px(11, 20), 0xFFFFFFu);
+  EXPECT_EQ(PixelAt(s, 10, 20), 0u);
+  EXPECT_EQ(PixelAt(s, 11, 20), 0xFFFFFFu);
 }
 
 TEST_F(WinPaint, PressesOnAWindowsScrollBarBecomeScrollRequests) {
@@ -228,12 +222,7 @@ LResult RedBlockProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
 }
 
 uint32_t SurfacePixel(WinHandle h, int32_t x, int32_t y) {
-  WinRect at;
-  cairo_surface_t* s = WinGetSurface(h, &at);
-  cairo_surface_flush(s);
-  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                           y * cairo_image_surface_get_stride(s))[x] &
-         0xFFFFFF;
+  return PixelAt(WinGetSurface(h, nullptr), x, y);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // A window class that records what it receives, a fixture that starts every test from an
-// empty window system, and a paint that fills one block straight onto a window's surface.
+// empty window system, a paint that fills one block straight onto a window's surface, and
+// readers of pixels from surfaces and PNG bytes.
 #pragma once
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,45 @@ inline void PaintBlock(WinHandle h, WinRect block, double r, double g, double b)
   cairo_fill(cr);
   cairo_destroy(cr);
   WinEndPaint(h, &ps);
+}
+
+// The colour (0xRRGGBB) of a pixel of an image surface.
+inline uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  const uint8_t* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+// A PNG decoded: its size and its colours (0xRRGGBB) row by row from the top; all empty when
+// the bytes do not decode.
+struct PngImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+inline PngImage DecodePng(const std::vector<uint8_t>& png) {
+  struct Reader {
+    const std::vector<uint8_t>* data;
+    size_t at;
+    static cairo_status_t Read(void* closure, unsigned char* out, unsigned int length) {
+      auto* r = static_cast<Reader*>(closure);
+      if (r->data->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+      std::memcpy(out, r->data->data() + r->at, length);
+      r->at += length;
+      return CAIRO_STATUS_SUCCESS;
+    }
+  } reader{&png, 0};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(Reader::Read, &reader);
+  PngImage image;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    image.width = cairo_image_surface_get_width(s);
+    image.height = cairo_image_surface_get_height(s);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        image.pixels.push_back(PixelAt(s, x, y));
+  }
+  cairo_surface_destroy(s);
+  return image;
 }
 
 inline std::vector<uint32_t> RecordedFor(WinHandle h) {

@@ -134,13 +134,6 @@ LResult RedPainter(WinHandle h, uint32_t m, WParam wp, LParam lp) {
   return WinDefProc(h, m, wp, lp);
 }
 
-uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
-  cairo_surface_flush(s);
-  const uint8_t* data = cairo_image_surface_get_data(s);
-  return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] &
-         0xFFFFFF;
-}
-
 } // namespace
 
 TEST_F(WinWindow, HeadlessWindowPaintsIntoItsSurfaceAndSavesAsPng) {
