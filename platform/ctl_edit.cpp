@@ -79,10 +79,13 @@ int32_t HitTest(WinHandle w, EditState& st, int32_t x, int32_t y) {
   }
   std::string shown = Shown(st, LineText(st, line));
   int32_t origin = LineOrigin(w, st, m, shown);
+  // Extents are sums of whole-pixel advances: each boundary is the last one plus a character,
+  // and once the point lies before a midpoint no later boundary is nearer.
   int32_t best = 0, prev = 0;
   for (size_t i = 1; i <= shown.size(); ++i) {
-    int32_t wi = m.Width(std::string_view(shown).substr(0, i));
-    if (x - origin >= (prev + wi) / 2) best = static_cast<int32_t>(i);
+    int32_t wi = prev + m.Width(std::string_view(shown).substr(i - 1, 1));
+    if (x - origin < (prev + wi) / 2) break;
+    best = static_cast<int32_t>(i);
     prev = wi;
   }
   return st.text.LineIndex(line) + best;

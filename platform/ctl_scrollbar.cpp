@@ -32,6 +32,16 @@ bool Vertical(WinHandle w) {
   return WinGetStyle(w) & SBS_VERT;
 }
 
+// Positions run over the whole 32-bit range, so their differences are taken in 64 bits.
+int64_t Range(const BarState& st) {
+  return int64_t{st.si.max} - st.si.min + 1;
+}
+
+int32_t MaxPos(const BarState& st) {
+  int64_t last = int64_t{st.si.max} - std::max<int64_t>(int64_t{st.si.page} - 1, 0);
+  return static_cast<int32_t>(std::max<int64_t>(st.si.min, last));
+}
+
 struct Geometry {
   int32_t length, arrow, trackStart, trackEnd, thumbStart, thumbEnd;
 };
@@ -47,25 +57,21 @@ Geometry Measure(WinHandle w, const BarState& st) {
   g.trackStart = g.arrow;
   g.trackEnd = g.length - g.arrow;
   int32_t track = std::max(0, g.trackEnd - g.trackStart);
-  int32_t range = st.si.max - st.si.min + 1;
+  int64_t range = Range(st);
   if (range <= 0 || track <= 0) {
     g.thumbStart = g.thumbEnd = g.trackStart;
     return g;
   }
-  int32_t page = static_cast<int32_t>(st.si.page);
-  int32_t thumb = page > 0 ? std::max(8, track * std::min(page, range) / range)
-                           : std::min(track, std::max(8, thick));
+  int64_t page = st.si.page;
+  int32_t thumb =
+      page > 0 ? static_cast<int32_t>(std::max<int64_t>(8, track * std::min(page, range) / range))
+               : std::min(track, std::max(8, thick));
   thumb = std::min(thumb, track);
-  int32_t maxPos = st.si.max - std::max(page - 1, 0);
-  int32_t span = maxPos - st.si.min;
-  int32_t offset = span > 0 ? (track - thumb) * (st.si.pos - st.si.min) / span : 0;
-  g.thumbStart = g.trackStart + std::clamp(offset, 0, track - thumb);
+  int64_t span = int64_t{MaxPos(st)} - st.si.min;
+  int64_t offset = span > 0 ? (track - thumb) * (int64_t{st.si.pos} - st.si.min) / span : 0;
+  g.thumbStart = g.trackStart + static_cast<int32_t>(std::clamp<int64_t>(offset, 0, track - thumb));
   g.thumbEnd = g.thumbStart + thumb;
   return g;
-}
-
-int32_t MaxPos(const BarState& st) {
-  return std::max(st.si.min, st.si.max - std::max(static_cast<int32_t>(st.si.page) - 1, 0));
 }
 
 void Apply(WinHandle w, BarState& st, const WinScrollInfo& in, bool redraw) {
@@ -73,8 +79,7 @@ void Apply(WinHandle w, BarState& st, const WinScrollInfo& in, bool redraw) {
     st.si.min = in.min;
     st.si.max = std::max(in.min, in.max);
   }
-  if (in.mask & SIF_PAGE)
-    st.si.page = std::min<uint32_t>(in.page, static_cast<uint32_t>(st.si.max - st.si.min + 1));
+  if (in.mask & SIF_PAGE) st.si.page = static_cast<uint32_t>(std::min<int64_t>(in.page, Range(st)));
   if (in.mask & SIF_POS) st.si.pos = in.pos;
   st.si.pos = std::clamp(st.si.pos, st.si.min, MaxPos(st));
   if (redraw) WinInvalidateRect(w, nullptr, true);
@@ -184,10 +189,10 @@ LResult BarProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
       Geometry g = Measure(w, *st);
       int32_t p = (Vertical(w) ? WinGetYLParam(lp) : WinGetXLParam(lp)) - st->dragOffset;
       int32_t room = (g.trackEnd - g.trackStart) - (g.thumbEnd - g.thumbStart);
-      int32_t span = MaxPos(*st) - st->si.min;
-      int32_t pos =
-          room > 0 ? st->si.min + (std::clamp(p - g.trackStart, 0, room) * span + room / 2) / room
-                   : st->si.min;
+      int64_t span = int64_t{MaxPos(*st)} - st->si.min;
+      int64_t along = std::clamp(p - g.trackStart, 0, room);
+      auto pos = static_cast<int32_t>(room > 0 ? st->si.min + (along * span + room / 2) / room
+                                               : st->si.min);
       if (pos != st->si.trackPos) {
         st->si.trackPos = pos;
         Send(w, SB_THUMBTRACK, pos);

@@ -269,7 +269,8 @@ LResult DlgDefProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam lParam) {
     WinSetLong(hDlg, DWL_MSGRESULT, 0);
     intptr_t handled = st->proc(hDlg, msg, wParam, lParam);
     st = DlgFindState(hDlg); // the procedure may have destroyed the dialog
-    if (handled) {
+    // The dialog's state goes with its window even when the procedure took WM_NCDESTROY.
+    if (handled && msg != WM_NCDESTROY) {
       if (AnswersDirectly(msg)) return handled;
       return WinGetLong(hDlg, DWL_MSGRESULT);
     }

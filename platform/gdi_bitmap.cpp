@@ -133,6 +133,11 @@ GdiBitmap ReadDib(std::span<const uint8_t> data, size_t bitsOffset) {
     }
     pos += n * entrySize;
     colors.resize(size_t{1} << bpp, 0);
+  } else if (clrUsed) {
+    // Deeper pixels may still bring a table (a palette for displays with few colours); the
+    // pixels follow it.
+    if ((data.size() - pos) / entrySize < clrUsed) return 0;
+    pos += size_t{clrUsed} * entrySize;
   }
   if (bitsOffset) pos = bitsOffset;
   size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;

@@ -20,29 +20,38 @@ bool UsesPattern(uint32_t rop) {
   return ((code >> 4) & 0x0F) != (code & 0x0F);
 }
 
+// The source pixels a transfer reads, held for the part of the asked-for rectangle that the
+// source can show: a huge rectangle over a small bitmap costs only the bitmap.
 struct SourceCopy {
   std::vector<uint32_t> px; // RGB as the destination sees it
   int32_t x0 = 0, y0 = 0, w = 0, h = 0;
   std::vector<uint8_t> valid;
+  // The pixel at surface (x, y) of the source, or null where none was copied.
+  const uint32_t* At(int32_t x, int32_t y) const {
+    if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return nullptr;
+    size_t i = static_cast<size_t>(y - y0) * static_cast<size_t>(w) + static_cast<size_t>(x - x0);
+    return valid[i] ? &px[i] : nullptr;
+  }
 };
 
 // The source pixels of [x0, x1) x [y0, y1) on the source surface, converted for dst.
 SourceCopy CopySource(DC& src, const DC& dst, const WinRect& r) {
   SourceCopy c;
-  c.x0 = r.left;
-  c.y0 = r.top;
-  c.w = r.right - r.left;
-  c.h = r.bottom - r.top;
-  if (c.w <= 0 || c.h <= 0) return c;
-  c.px.assign(static_cast<size_t>(c.w) * c.h, 0);
-  c.valid.assign(static_cast<size_t>(c.w) * c.h, 0);
   PixelAccess px(src.surface.s);
   if (!px.ok()) return c;
-  uint32_t fg = ResolveRgb(dst, dst.s.textColor), bg = ResolveRgb(dst, dst.s.bkColor);
-  uint32_t srcBk = ResolveRgb(src, src.s.bkColor);
   // Pixels outside the source DC's visible part are not copied.
   const Region& clip = EffectiveClip(src);
   Region want = Region::FromRect(r.left, r.top, r.right, r.bottom).Intersect(clip);
+  if (want.Empty()) return c;
+  WinRect have = want.Bounds();
+  c.x0 = have.left;
+  c.y0 = have.top;
+  c.w = have.right - have.left;
+  c.h = have.bottom - have.top;
+  c.px.assign(static_cast<size_t>(c.w) * c.h, 0);
+  c.valid.assign(static_cast<size_t>(c.w) * c.h, 0);
+  uint32_t fg = ResolveRgb(dst, dst.s.textColor), bg = ResolveRgb(dst, dst.s.bkColor);
+  uint32_t srcBk = ResolveRgb(src, src.s.bkColor);
   for (const Band& band : want.Bands())
     for (int32_t y = band.top; y < band.bottom; ++y) {
       const uint32_t* row = px.row(y);
@@ -116,9 +125,9 @@ bool Transfer(GdiDC hdst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC hsrc
             int32_t ox = px2 - dr.left;
             if (flipX) ox = dw - 1 - ox;
             int32_t sxx = sameSize ? ox : static_cast<int32_t>(static_cast<int64_t>(ox) * cw / dw);
-            size_t i = static_cast<size_t>(syy) * copy.w + sxx;
-            if (!copy.valid[i]) continue;
-            S = copy.px[i];
+            const uint32_t* from = copy.At(srect.left + sxx, srect.top + syy);
+            if (!from) continue;
+            S = *from;
           }
           uint32_t P = 0;
           if (hasPat) {

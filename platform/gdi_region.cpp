@@ -311,10 +311,16 @@ Region* RgnOf(GdiRgn h) {
   return o ? &std::get<gdi::RegionObj>(o->data).rgn : nullptr;
 }
 
+// Free-standing regions keep to 16-bit coordinates, so no later move or mapping overflows.
+Region Limited(const Region& r) {
+  const WinRect& l = gdi::kRegionLimit;
+  return r.Intersect(Region::FromRect(l.left, l.top, l.right, l.bottom));
+}
+
 GdiRgn NewRegion(Region r) {
   gdi::Object o;
   o.type = OBJ_REGION;
-  o.data = gdi::RegionObj{std::move(r)};
+  o.data = gdi::RegionObj{Limited(r)};
   return gdi::AddObject(std::move(o));
 }
 
@@ -359,13 +365,19 @@ bool GdiSetRectRgn(GdiRgn rgn, int32_t l, int32_t t, int32_t r, int32_t b) {
   if (!d) return false;
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  *d = Region::FromRect(l, t, r, b);
+  *d = Limited(Region::FromRect(l, t, r, b));
   return true;
 }
 
 int GdiOffsetRgn(GdiRgn rgn, int32_t dx, int32_t dy) {
   Region* d = RgnOf(rgn);
   if (!d) return GDI_RGN_ERROR;
+  // A move that would carry the region out of reach of any surface is refused.
+  constexpr int64_t kFar = int64_t{1} << 30;
+  WinRect box = d->Bounds();
+  if (!d->Empty() && (int64_t{box.left} + dx < -kFar || int64_t{box.right} + dx > kFar ||
+                      int64_t{box.top} + dy < -kFar || int64_t{box.bottom} + dy > kFar))
+    return GDI_RGN_ERROR;
   d->Offset(dx, dy);
   return d->Kind();
 }

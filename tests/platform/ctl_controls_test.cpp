@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct Log {
   std::vector<std::pair<uint32_t, int32_t>> scrolls;  // code, pos
   std::vector<int32_t> clickedParts;
   int drawItems = 0;
+  int32_t trackPos = 0; // the full position of the last SB_THUMBTRACK
 };
 Log* gLog = nullptr;
 
@@ -21,6 +23,11 @@ intptr_t LogProc(WinHandle, uint32_t msg, WParam wp, LParam lp) {
   case WM_COMMAND: gLog->commands.push_back({WinLoWord(wp), WinHiWord(wp)}); return 1;
   case WM_VSCROLL:
     gLog->scrolls.push_back({WinLoWord(wp), static_cast<int16_t>(WinHiWord(wp))});
+    if (WinLoWord(wp) == SB_THUMBTRACK) {
+      WinScrollInfo si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      WinGetScrollInfo(static_cast<WinHandle>(lp), SB_CTL, &si);
+      gLog->trackPos = si.trackPos;
+    }
     return 1;
   case WM_NOTIFY: {
     auto* nm = reinterpret_cast<const DlgNotifyMouse*>(lp);
@@ -119,6 +126,46 @@ TEST_F(CtlControls, EditClipboardCutAndPasteAndMultiLine) {
   EXPECT_EQ(WinSendMessage(m, EM_LINEINDEX, 1, 0), 5);
 }
 
+TEST_F(CtlControls, EditClicksAndDragsPlaceTheCaretAtTheNearestBoundary) {
+  Open({DlgTestItem("EDIT", WS_TABSTOP, 10, 4, 4, 100, 12, "Hello world"),
+        DlgTestItem("EDIT", WS_TABSTOP | ES_MULTILINE, 11, 4, 20, 100, 40, "one\r\ntwo")});
+  WinHandle e = Item(10), m = Item(11);
+  GdiDC dc = WinGetDC(e);
+  GdiFont old = GdiSelectObject(dc, static_cast<GdiFont>(WinSendMessage(e, WM_GETFONT, 0, 0)));
+  auto width = [dc](const char* s) { return GdiGetTextExtent(dc, s).cx; };
+  const int32_t margin = 2, lineH = GdiGetTextExtent(dc, "X").cy;
+  const int32_t w3 = width("Hel"), w6 = width("Hello "), w7 = width("Hello w"), tw = width("tw"),
+                two = width("two");
+  GdiSelectObject(dc, old);
+  WinReleaseDC(e, dc);
+  WinRect rc;
+  WinGetClientRect(e, &rc);
+  // Clicks apart in time, so none is taken for a double click.
+  WinTestUseManualClock(true);
+  auto later = [] { WinTestCall([] { WinTestAdvanceClock(2000); }); };
+  // On a boundary, and just short of the next one.
+  WinTestClick(e, margin + w3, rc.bottom / 2);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(e, EM_GETSEL, 0, 0), WinMakeLParam(3, 3));
+  later();
+  WinTestDrag(e, {margin + w3, rc.bottom / 2}, {margin + w7 - 1, rc.bottom / 2}, 3);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(e, EM_GETSEL, 0, 0), WinMakeLParam(3, 7));
+  later();
+  WinTestDrag(e, {margin + w6 + 1, rc.bottom / 2}, {rc.right + 30, rc.bottom / 2}, 2);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(e, EM_GETSEL, 0, 0), WinMakeLParam(6, 11));
+  // The second line of a multi-line field, and past its end.
+  WinTestClick(m, margin + tw, lineH + lineH / 2);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(m, EM_GETSEL, 0, 0), WinMakeLParam(7, 7));
+  later();
+  WinTestClick(m, margin + two + 20, lineH + 1);
+  DlgTestPump(dlg);
+  EXPECT_EQ(WinSendMessage(m, EM_GETSEL, 0, 0), WinMakeLParam(8, 8));
+  WinTestUseManualClock(false);
+}
+
 TEST_F(CtlControls, ListBoxSortsKeepsDataAndFollowsKeysAndClicks) {
   Open({DlgTestItem("LISTBOX", LBS_NOTIFY | LBS_SORT | LBS_USETABSTOPS | WS_TABSTOP | WS_BORDER, 20,
                     4, 4, 120, 60)});
@@ -203,6 +250,26 @@ TEST_F(CtlControls, ScrollBarKeepsItsInfoAndReportsClicks) {
   ASSERT_FALSE(log.scrolls.empty());
   EXPECT_EQ(log.scrolls.front().first, SB_LINEUP);
   EXPECT_EQ(log.scrolls.back().first, SB_ENDSCROLL);
+}
+
+TEST_F(CtlControls, ScrollBarSpansTheWholeThirtyTwoBitRange) {
+  Open({DlgTestItem("SCROLLBAR", SBS_VERT, 40, 4, 4, 10, 80)});
+  WinHandle s = Item(40);
+  WinRect rc;
+  WinGetClientRect(s, &rc);
+  // Three quarters along: a click half way down the track lies above the thumb.
+  WinScrollInfo si{sizeof si, SIF_RANGE | SIF_POS, INT32_MIN, INT32_MAX, 0, 1 << 30, 0};
+  WinSetScrollInfo(s, SB_CTL, &si, true);
+  WinTestClick(s, rc.right / 2, rc.bottom / 2);
+  DlgTestPump(dlg);
+  ASSERT_FALSE(log.scrolls.empty());
+  EXPECT_EQ(log.scrolls.front().first, SB_PAGEUP);
+  // From the top, the thumb dragged past the bottom reaches the last position.
+  si.pos = INT32_MIN;
+  WinSetScrollInfo(s, SB_CTL, &si, true);
+  WinTestDrag(s, {rc.right / 2, rc.right + 2}, {rc.right / 2, rc.bottom + 40}, 4);
+  DlgTestPump(dlg);
+  EXPECT_EQ(log.trackPos, INT32_MAX);
 }
 
 TEST_F(CtlControls, StatusBarPartsTextsOwnerDrawingAndClicks) {

@@ -195,6 +195,24 @@ TEST_F(DlgManager, MissingTemplateOrUnknownClassFailsCleanly) {
   EXPECT_EQ(seen.inits, 0);
 }
 
+TEST_F(DlgManager, DialogStateAndFontGoWithTheWindowWhateverTheProcedureAnswers) {
+  // A procedure that claims every message of its end still leaves nothing behind.
+  DlgProc claimsTheEnd = [](WinHandle, uint32_t msg, WParam, LParam) -> intptr_t {
+    return msg == WM_INITDIALOG || msg == WM_DESTROY || msg == WM_NCDESTROY;
+  };
+  for (DlgProc proc : {RecordingProc, claimsTheEnd}) {
+    WinHandle dlg = DlgCreateIndirectParam(EveryClass(), 0, proc, 0);
+    ASSERT_NE(dlg, 0u);
+    auto font = static_cast<GdiFont>(WinSendMessage(dlg, WM_GETFONT, 0, 0));
+    EXPECT_EQ(GdiGetObjectType(font), OBJ_FONT);
+    WinRect r{0, 0, 4, 8};
+    EXPECT_TRUE(DlgMapRect(dlg, &r));
+    WinDestroy(dlg);
+    EXPECT_FALSE(DlgMapRect(dlg, &r));
+    EXPECT_EQ(GdiGetObjectType(font), 0);
+  }
+}
+
 TEST_F(DlgManager, ItemHelpersReadAndWriteNumbersAndChecks) {
   WinHandle dlg = DlgCreateIndirectParam(EveryClass(), 0, RecordingProc, 0);
   bool ok = false;

@@ -125,6 +125,21 @@ TEST(GdiBlit, CopyOntoItselfOverlapping) {
   EXPECT_EQ(t.At(2, 0), GdiRgb(255, 0, 0));
 }
 
+TEST(GdiBlit, TransferFarLargerThanItsSourceCopiesOnlyWhatTheSourceHas) {
+  // The asked-for rectangles run far past the 2 x 2 source: only its own pixels arrive, and
+  // the rest of the destination keeps what it had.
+  TestSurface t(4, 3, GdiRgb(0, 0, 255));
+  MemBitmap src(t.dc(), 2, 2, kBlack);
+  GdiSetPixel(src.dc, 1, 1, kWhite);
+  const std::map<GdiColor, char> legend = {{kWhite, '.'}, {kBlack, '#'}, {GdiRgb(0, 0, 255), 'b'}};
+  const int32_t huge = 1 << 29;
+  EXPECT_TRUE(GdiBitBlt(t.dc(), 1, 1, huge, huge, src.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(t.Picture(legend), (std::vector<std::string>{"bbbb", "b##b", "b#.b"}));
+  TestSurface s(2, 1, GdiRgb(0, 0, 255));
+  EXPECT_TRUE(GdiStretchBlt(s.dc(), 0, 0, 2, 1, src.dc, 0, 0, huge, 2, SRCCOPY));
+  EXPECT_EQ(s.Picture(legend), (std::vector<std::string>{"#b"}));
+}
+
 namespace {
 
 std::vector<uint8_t> Dib8(int w, int h) {
@@ -187,6 +202,26 @@ TEST(GdiBitmapData, ReadsDibsAndRefusesDamagedOnes) {
   }
   EXPECT_EQ(GdiCreateBitmapFromImageFile(std::vector<uint8_t>{'B', 'M', 1, 2}), 0u);
   EXPECT_EQ(GdiLoadBitmap(65000), 0u);
+}
+
+TEST(GdiBitmapData, DeepDibSkipsItsOptionalColourTable) {
+  // 24-bit, 2 x 1, with a two-entry table before the pixels (blue, red).
+  std::vector<uint8_t> d(40, 0);
+  d[0] = 40, d[4] = 2, d[8] = 1, d[12] = 1, d[14] = 24, d[32] = 2;
+  d.insert(d.end(), {0xAA, 0xAA, 0xAA, 0, 0xBB, 0xBB, 0xBB, 0}); // the table
+  d.insert(d.end(), {255, 0, 0, 0, 0, 255, 0, 0});               // the row, padded to 8
+  GdiBitmap b = GdiCreateBitmapFromDib(d);
+  ASSERT_NE(b, 0u);
+  TestSurface t(2, 1);
+  GdiDC mem = GdiCreateCompatibleDC(t.dc());
+  GdiBitmap old = GdiSelectObject(mem, b);
+  EXPECT_EQ(GdiGetPixel(mem, 0, 0), GdiRgb(0, 0, 255));
+  EXPECT_EQ(GdiGetPixel(mem, 1, 0), GdiRgb(255, 0, 0));
+  GdiSelectObject(mem, old);
+  GdiDeleteDC(mem);
+  GdiDeleteObject(b);
+  d[32] = 0, d[33] = 0, d[34] = 0, d[35] = 0x40; // a table far longer than the data
+  EXPECT_EQ(GdiCreateBitmapFromDib(d), 0u);
 }
 
 TEST(GdiBitmapData, BmpFileAndPngRoundTrip) {

@@ -9,6 +9,9 @@ TEST(GdiDC, CreateAndDeleteForSurface) {
   ASSERT_NE(dc, 0u);
   EXPECT_TRUE(GdiIsDC(dc));
   cairo_surface_destroy(s); // the DC keeps its own reference
+  EXPECT_EQ(GdiSetPixel(dc, 3, 4, GdiRgb(1, 2, 3)), GdiRgb(1, 2, 3));
+  EXPECT_EQ(GdiGetPixel(dc, 3, 4), GdiRgb(1, 2, 3));
+  EXPECT_EQ(GdiGetPixel(dc, 8, 0), GDI_CLR_INVALID); // past the surface
   EXPECT_EQ(GdiGetDeviceCaps(dc, LOGPIXELSY), 96);
   GdiDeleteDC(dc);
   EXPECT_FALSE(GdiIsDC(dc));

@@ -1,6 +1,7 @@
 // Regions: exact combination, shapes' pixels, and their kinds and boxes.
 #include "platform/gdi.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,4 +88,29 @@ TEST(GdiRegion, RoundRectAndOffsetAndRectTest) {
   EXPECT_FALSE(GdiRectInRegion(r.h, WinRect{0, 0, 5, 10}));
   GdiSetRectRgn(r.h, 3, 3, 1, 1);
   EXPECT_EQ(r.Count(), 4);
+}
+
+TEST(GdiRegion, RegionsKeepToSixteenBitCoordinatesAndRefuseMovesOutOfReach) {
+  const int32_t lo = INT32_MIN, hi = INT32_MAX;
+  WinPoint far[] = {{lo, lo}, {hi, lo}, {hi, hi}};
+  Rgn rect(GdiCreateRectRgn(lo, lo, hi, hi)), round(GdiCreateRoundRectRgn(lo, -5, hi, 5, 4, 4)),
+      poly(GdiCreatePolygonRgn(far, WINDING)), set(GdiCreateRectRgn(0, 0, 1, 1));
+  GdiSetRectRgn(set.h, hi, hi, lo, lo);
+  for (GdiRgn r : {rect.h, round.h, poly.h, set.h}) {
+    WinRect box;
+    GdiGetRgnBox(r, box);
+    EXPECT_GE(box.left, -32768);
+    EXPECT_GE(box.top, -32768);
+    EXPECT_LE(box.right, 32768);
+    EXPECT_LE(box.bottom, 32768);
+    EXPECT_NE(box.left, box.right);
+  }
+  EXPECT_EQ(GdiOffsetRgn(rect.h, hi, 0), GDI_RGN_ERROR);
+  EXPECT_EQ(GdiOffsetRgn(rect.h, 0, lo), GDI_RGN_ERROR);
+  WinRect box;
+  GdiGetRgnBox(rect.h, box);
+  EXPECT_EQ(box.right, 32768); // left where it was
+  EXPECT_EQ(GdiOffsetRgn(rect.h, 100000, 0), SIMPLEREGION);
+  GdiGetRgnBox(rect.h, box);
+  EXPECT_EQ(box.left, 100000 - 32768);
 }
