@@ -73,10 +73,12 @@ int32_t StrReadLine(char* out, const char* src) {
   return static_cast<int32_t>(p - src);
 }
 
+// Both answer in 16 bits, so a longer text is counted up to INT16_MAX rather than wrapping
+// to a negative count a caller would index with.
 int16_t StrCountLines(const char* text) {
   if (!text[0]) return 0;
   int16_t lines = 1;
-  for (const char* p = text; *p; ++p)
+  for (const char* p = text; *p && lines < INT16_MAX; ++p)
     if (*p == '\r') ++lines;
   return lines;
 }
@@ -84,7 +86,7 @@ int16_t StrCountLines(const char* text) {
 int16_t StrLenToBreak(const char* text) {
   if (!text) return 0;
   int16_t n = 0;
-  while (text[n] && text[n] != '\t' && text[n] != '\r' && text[n] != '\n')
+  while (n < INT16_MAX && text[n] && text[n] != '\t' && text[n] != '\r' && text[n] != '\n')
     ++n;
   return n;
 }

@@ -74,6 +74,7 @@ MemHandle FetchFromDesktop(uint32_t format) {
 }
 
 void ShareWithDesktop() {
+  if (WinGetBackend().IsHeadless()) return; // no desktop: nothing to convert the copy for
   std::string utf8;
   for (uint32_t f : {CF_TEXT, CF_OEMTEXT})
     if (auto it = gData.find(f); it != gData.end() && !gFetched.count(f)) {

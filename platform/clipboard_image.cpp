@@ -87,7 +87,8 @@ std::vector<uint8_t> ClipDibToPng(std::span<const uint8_t> dib) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return {};
   bool topDown = height < 0;
   int32_t rows = topDown ? -height : height;
-  size_t paletteCount = bits <= 8 ? (used ? used : (1u << bits)) : 0;
+  // A true-colour DIB may still carry a colour table (biClrUsed entries) before its pixels.
+  size_t paletteCount = bits <= 8 ? (used ? used : (1u << bits)) : used;
   if (paletteCount > 256) return {};
   size_t palette = headerSize + (bitfields && headerSize == 40 ? 12 : 0);
   size_t pixels = palette + paletteCount * 4;

@@ -28,7 +28,10 @@ bool Due(const Timer& t, uint32_t now) {
 
 uint32_t WinSetTimer(WinHandle hwnd, uint32_t id, uint32_t elapseMs, WinProc callback) {
   if (hwnd && !WinFind(hwnd)) return 0;
-  if (!hwnd) id = ++gNextThreadTimer;
+  // A window-less timer is replaced through the id it was given; any other id makes a new one.
+  if (!hwnd && std::none_of(gTimers.begin(), gTimers.end(),
+                            [id](const Timer& t) { return t.hwnd == 0 && t.id == id; }))
+    id = ++gNextThreadTimer;
   uint32_t elapse = std::clamp<uint32_t>(elapseMs, 10, 0x7FFFFFFF);
   uint32_t due = WinClockNow() + elapse;
   for (Timer& t : gTimers)

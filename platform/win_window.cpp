@@ -43,6 +43,10 @@ void FinishDestroyTree(WinHandle h) {
     WinGetBackend().TopDestroyed(w);
     WinSurfaceRelease(w);
   }
+  // Handing on the activation sent messages, which may have made windows and so moved the
+  // table's entries.
+  it = WinTable().find(h);
+  if (it == WinTable().end()) return;
   gDead.push_back(std::move(it->second));
   WinTable().erase(it);
 }

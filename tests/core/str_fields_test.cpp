@@ -79,6 +79,11 @@ TEST(StrFields, LineCountsAndBreaks) {
   EXPECT_EQ(StrLenToBreak("abc\tdef"), 3);
   EXPECT_EQ(StrLenToBreak("ab\ncd"), 2);
   EXPECT_EQ(StrLenToBreak("abcd"), 4);
+  // Past 16 bits the counts stop at the largest they can answer instead of going negative.
+  std::string longLine(40000, 'x');
+  EXPECT_EQ(StrLenToBreak(longLine.c_str()), INT16_MAX);
+  std::string manyLines(40000, '\r');
+  EXPECT_EQ(StrCountLines(manyLines.c_str()), INT16_MAX);
 }
 
 TEST(StrFields, DropFirstWord) {

@@ -139,3 +139,99 @@ TEST(Clipboard, OversizedPicturesAreRefusedBeforeDecoding) {
   put32(8, 2); // the same picture two rows high is fine
   EXPECT_FALSE(ClipDibToPng(dib).empty());
 }
+
+namespace {
+
+struct PngReadState {
+  const std::vector<uint8_t>* data;
+  size_t at;
+};
+
+cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int length) {
+  auto* r = static_cast<PngReadState*>(closure);
+  if (r->data->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, r->data->data() + r->at, length);
+  r->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The colours (0xRRGGBB) of a PNG's pixels, row by row from the top.
+std::vector<uint32_t> PngPixels(const std::vector<uint8_t>& png) {
+  PngReadState state{&png, 0};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngBytes, &state);
+  std::vector<uint32_t> out;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+        out.push_back(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                        y * cairo_image_surface_get_stride(s))[x] &
+                      0xFFFFFF);
+  }
+  cairo_surface_destroy(s);
+  return out;
+}
+
+} // namespace
+
+TEST(Clipboard, EveryKindOfUncompressedDibBecomesThePictureItHolds) {
+  const uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, black = 0;
+  struct Case {
+    const char* what;
+    int32_t width, height;
+    uint16_t bits;
+    uint32_t compression, used;
+    std::vector<uint8_t> table; // colour table (and masks), as stored
+    std::vector<uint8_t> rows;  // pixel rows, as stored (bottom-up unless height < 0)
+    std::vector<uint32_t> want; // from the top
+  } cases[] = {
+      {"1 bit", 2, 1, 1, 0, 0, {0, 0, 0, 0, 0, 0, 255, 0}, {0x80, 0, 0, 0}, {red, black}},
+      {"4 bits, 3 colours",
+       2,
+       1,
+       4,
+       0,
+       3,
+       {0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0},
+       {0x21, 0, 0, 0},
+       {blue, green}},
+      {"8 bits", 2, 1, 8, 0, 2, {0, 0, 255, 0, 0, 255, 0, 0}, {1, 0, 0, 0}, {green, red}},
+      {"24 bits with a colour table",
+       2,
+       1,
+       24,
+       0,
+       2,
+       {1, 2, 3, 0, 4, 5, 6, 0},
+       {0, 0, 255, 0, 255, 0, 0, 0},
+       {red, green}},
+      {"32 bits with masks",
+       2,
+       1,
+       32,
+       3,
+       0,
+       {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0},
+       {255, 0, 0, 0, 0, 0, 255, 0},
+       {blue, red}},
+      {"24 bits top-down", 1, -2, 24, 0, 0, {}, {0, 255, 0, 0, 255, 0, 0, 0}, {green, blue}},
+      {"24 bits bottom-up", 1, 2, 24, 0, 0, {}, {0, 255, 0, 0, 255, 0, 0, 0}, {blue, green}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> dib(40, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i)
+        dib[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, static_cast<uint32_t>(c.width));
+    put32(8, static_cast<uint32_t>(c.height));
+    dib[12] = 1;
+    dib[14] = static_cast<uint8_t>(c.bits);
+    put32(16, c.compression);
+    put32(32, c.used);
+    dib.insert(dib.end(), c.table.begin(), c.table.end());
+    dib.insert(dib.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(PngPixels(ClipDibToPng(dib)), c.want) << c.what;
+  }
+}

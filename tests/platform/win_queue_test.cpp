@@ -172,3 +172,25 @@ TEST_F(WinQueue, TranslateTypesCharactersOfKeysHeld) {
     if (r.msg == WM_CHAR) typed += static_cast<char>(r.wParam);
   EXPECT_EQ(typed, "Zo\xE9");
 }
+
+TEST_F(WinQueue, WindowlessTimerIsReplacedThroughItsIdAndOtherIdsMakeNewOnes) {
+  WinTestUseManualClock(true);
+  uint32_t a = WinSetTimer(0, 0, 100, nullptr);
+  ASSERT_NE(a, 0u);
+  EXPECT_EQ(WinSetTimer(0, a, 300, nullptr), a); // the same timer, now every 300 ms
+  uint32_t b = WinSetTimer(0, 12345, 1000, nullptr);
+  EXPECT_NE(b, a);
+  EXPECT_NE(b, 12345u); // an id no timer has is not taken
+  WinMsg m;
+  WinTestAdvanceClock(299);
+  EXPECT_FALSE(WinPeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  WinTestAdvanceClock(1);
+  ASSERT_TRUE(WinPeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, 0u);
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_EQ(m.wParam, a);
+  EXPECT_FALSE(WinPeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(WinKillTimer(0, a));
+  EXPECT_TRUE(WinKillTimer(0, b));
+  EXPECT_FALSE(WinKillTimer(0, a));
+}
