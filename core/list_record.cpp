@@ -3,6 +3,7 @@
 // A write that fails leaves the slot on the old record, which the store keeps intact.
 #include "core/list.h"
 #include "core/list_internal.h"
+#include "core/store_internal.h"
 #include "core/tagged_record.h"
 
 #include <span>
@@ -37,21 +38,16 @@ int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number) {
     offset = ListSlot(index.get(), number) & SLOT_OFFSET_MASK;
   }
   if (rec) {
-    int32_t capacity =
-        offset ? StoreRecordCapacity(static_cast<int32_t>(offset), ListItemType(type), number) : 0;
-    if (capacity < 1 || (MemSize(rec) < static_cast<uint32_t>(capacity) &&
-                         !MemRealloc(rec, static_cast<uint32_t>(capacity)))) {
-      RecClear(rec);
-      return 1;
-    }
     RecClear(rec); // a record shorter than its own length field reads as empty
-    MemLocked<uint8_t> p(rec);
-    if (StoreGetRecord(static_cast<int32_t>(offset), ListItemType(type), p.get(), capacity,
-                       number) != 0) {
+    if (!offset ||
+        !StoreReadRecordInto(static_cast<int32_t>(offset), ListItemType(type), number, rec)) {
       RecClear(rec);
       return 1;
     }
-    if (StoreIsSwapped()) RecSwapTagged(Whole(rec, p.get()), 0);
+    if (StoreIsSwapped()) {
+      MemLocked<uint8_t> p(rec);
+      RecSwapTagged(Whole(rec, p.get()), 0);
+    }
   }
   if (grew) ListSaveIndex(type, 0);
   return 0;

@@ -142,6 +142,9 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
     gFileCtx->unclean = gStoreHeader->openFlag != 0;
     gStoreHeader->openFlag = 1;
     rc = ReadTables(f);
+    // A size that cannot be told (past 2 GiB, which no family file reaches) would put new
+    // records over old ones and make a rebuild find nothing.
+    if (rc == 0 && StoreGetFileSize() < STORE_DATA_START) rc = 45;
   }
   if (rc == 0) {
     int16_t load = gFileCtx->unclean ? 0 : ListLoadIndexes(0);

@@ -1,5 +1,5 @@
-// Shared by the block store's own files only: the current file's locked header tables and
-// the checks every record access goes through.
+// Shared by the block store's files and the record lists below it: the current file's locked
+// header tables and the checks every record access goes through.
 #pragma once
 
 #include "core/store.h"
@@ -29,6 +29,10 @@ bool StoreReadHeader(uint32_t offset, RecordHeader& h);
 // A live record of the type (0: any) and number (0 on either side: any) whose block count
 // matches its length.
 bool StoreHeaderValid(const RecordHeader& h, int16_t type, int32_t number);
+// Reads the valid live record at offset into an unlocked block, first grown to the record's
+// capacity, with one read of the header; false when there is no such record, the block cannot
+// grow or the data cannot be read.
+bool StoreReadRecordInto(int32_t offset, int16_t type, int32_t number, MemHandle block);
 
 // Header tables: written from memory (false on a failed write); sorted without saving;
 // cleaned of entries a damaged file may carry.

@@ -137,6 +137,16 @@ int16_t StoreGetRecord(int32_t offset, int16_t type, void* buffer, int32_t maxLe
   return 0;
 }
 
+bool StoreReadRecordInto(int32_t offset, int16_t type, int32_t number, MemHandle block) {
+  RecordHeader h;
+  if (!ValidAt(static_cast<uint32_t>(offset), type, number, h)) return false;
+  uint32_t capacity = static_cast<uint32_t>(h.blocks * STORE_BLOCK_SIZE - HeaderSize());
+  if (MemSize(block) < capacity && !MemRealloc(block, capacity)) return false;
+  if (h.length == 0) return true;
+  MemLocked<uint8_t> p(block); // the file stands right behind the header just read
+  return FileRead(gFileCtx->file, p.get(), h.length) == h.length;
+}
+
 int32_t StoreCheckRecord(int32_t offset, int16_t type) {
   RecordHeader h;
   return ValidAt(static_cast<uint32_t>(offset), type, 0, h) ? h.length : 0;

@@ -1,24 +1,14 @@
 // EDIT control text operations.
 #include "platform/ctl_edit_text.h"
 
+#include "platform/ctl_chars.h"
+
 #include <algorithm>
 
 namespace {
 
 bool IsWordChar(unsigned char c) {
   return c > ' ' && c != '\r' && c != '\n';
-}
-
-unsigned char Upper(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  return c;
-}
-
-unsigned char Lower(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  return c;
 }
 
 } // namespace
@@ -75,7 +65,7 @@ bool CtlEditText::ReplaceSel(std::string_view text, bool canUndo) {
       continue;
     }
     if (digitsOnly && (c < '0' || c > '9')) return false;
-    in += static_cast<char>(upperCase ? Upper(c) : lowerCase ? Lower(c) : c);
+    in += static_cast<char>(upperCase ? CtlCharUpper(c) : lowerCase ? CtlCharLower(c) : c);
   }
   int32_t from = SelStart(), to = SelEnd();
   int32_t room = limit_ - (Length() - (to - from));

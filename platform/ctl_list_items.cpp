@@ -1,27 +1,16 @@
 // List items of LISTBOX and COMBOBOX.
 #include "platform/ctl_list_items.h"
 
+#include "platform/ctl_chars.h"
+
 #include <cstddef>
 #include <cstring>
-
-namespace {
-
-// Folds A-Z and the accented capitals of Windows-1252 to lower case.
-unsigned char Fold(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 16);
-  if (c == 0x9F) return 0xFF;
-  return c;
-}
-
-} // namespace
 
 int CtlListItems::Compare(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = Fold(static_cast<unsigned char>(a[i]));
-    unsigned char y = Fold(static_cast<unsigned char>(b[i]));
+    unsigned char x = CtlCharLower(static_cast<unsigned char>(a[i]));
+    unsigned char y = CtlCharLower(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

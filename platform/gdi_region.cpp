@@ -179,14 +179,16 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
 }
 
 Region Region::Erode(int32_t dx, int32_t dy) const {
+  // Once nothing is left, wider margins change nothing: a frame of any width costs at most
+  // the region's own size.
   Region out = *this;
-  for (int32_t k = 1; k <= dx; ++k)
+  for (int32_t k = 1; k <= dx && !out.Empty(); ++k)
     for (int32_t sign : {-1, 1}) {
       Region shifted = *this;
       shifted.Offset(sign * k, 0);
       out = out.Intersect(shifted);
     }
-  for (int32_t k = 1; k <= dy; ++k)
+  for (int32_t k = 1; k <= dy && !out.Empty(); ++k)
     for (int32_t sign : {-1, 1}) {
       Region shifted = *this;
       shifted.Offset(0, sign * k);

@@ -100,7 +100,8 @@ bool ApplyShareMode(int fd, OsAccess access, OsShare share) {
     struct flock all = ShareByteLock(SB_HAS_READ, F_UNLCK);
     all.l_len = SB_DENY_WRITE + 1;
     fcntl(fd, F_OFD_SETLK, &all);
-    uint32_t spread = static_cast<uint32_t>(getpid()) * 7919u + static_cast<uint32_t>(attempt);
+    uint32_t spread =
+        static_cast<uint32_t>(getpid()) * 7919u + static_cast<uint32_t>(attempt) * 104729u;
     usleep(static_cast<useconds_t>(200 + spread % 1000));
   }
 }

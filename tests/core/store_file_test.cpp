@@ -102,6 +102,22 @@ TEST_F(StoreFileTest, BadFilesGetTheirOpenCodeAndStayUnwritten) {
   EXPECT_EQ(Open(), 45);
 }
 
+TEST_F(StoreFileTest, FileTooLargeToMeasureIsRefusedUnwritten) {
+  FileImage f;
+  f.openFlag = 1; // would be rebuilt
+  f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {0}));
+  std::vector<uint8_t> image = f.Finish();
+  SetBytes(image);
+  std::filesystem::resize_file(FullPath(), 3ull << 30); // sparse: no real space taken
+  EXPECT_EQ(Open(0), 45);
+  EXPECT_EQ(StoreIsOpen(), 0);
+  std::vector<uint8_t> head(image.size());
+  std::ifstream in(FullPath(), std::ios::binary);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, image);
+  std::filesystem::remove(FullPath());
+}
+
 TEST_F(StoreFileTest, FailedOpenLeavesNothingAllocatedAndTheCurrentFileCurrent) {
   CreateFamilyFile();
   MemHandle first = gFamilyFile;

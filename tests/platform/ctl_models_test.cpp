@@ -27,6 +27,14 @@ TEST(CtlEditText, OptionsShapeWhatIsTyped) {
   e.upperCase = true;
   e.ReplaceSel("smith \xE9t\xE9\r\nnext"); // single line: the first line only
   EXPECT_EQ(e.Text(), "SMITH \xC9T\xC9");
+  // The letters of 0x80-0x9F have their cases too: s and z with caron, oe, y with diaeresis.
+  CtlEditText up, down;
+  up.upperCase = true;
+  down.lowerCase = true;
+  up.ReplaceSel("\x9A\x9C\x9E\xFF\xDF\xF7");
+  down.ReplaceSel("\x8A\x8C\x8E\x9F\xD7");
+  EXPECT_EQ(up.Text(), "\x8A\x8C\x8E\x9F\xDF\xF7"); // sharp s and the division sign stay
+  EXPECT_EQ(down.Text(), "\x9A\x9C\x9E\xFF\xD7");
   CtlEditText d;
   d.digitsOnly = true;
   EXPECT_FALSE(d.ReplaceSel("12a"));

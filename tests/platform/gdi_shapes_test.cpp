@@ -418,3 +418,18 @@ TEST(GdiShapes, FrameAndInvertKeepToTheRectangle) {
   GdiInvertRect(t.dc(), WinRect{0, 0, 3, 2});
   EXPECT_EQ(t.Picture(kBW), (Pic{"###...", "#..##.", ".#..#.", ".####.", "......"}));
 }
+
+TEST(GdiShapes, RegionFramesOfAnyWidthStayInsideTheRegion) {
+  GdiRgn r = GdiCreateRectRgn(1, 1, 7, 5);
+  const std::pair<int32_t, Pic> cases[] = {
+      {1, {"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}},
+      {2, {"........", ".######.", ".##..##.", ".##..##.", ".######.", "........"}},
+      {INT32_MAX, {"........", ".######.", ".######.", ".######.", ".######.", "........"}},
+  };
+  for (const auto& [width, want] : cases) {
+    TestSurface t(8, 6);
+    GdiFrameRgn(t.dc(), r, GdiGetStockObject(BLACK_BRUSH), width, 1);
+    EXPECT_EQ(t.Picture(kBW), want) << width;
+  }
+  GdiDeleteObject(r);
+}
