@@ -22,6 +22,8 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0; // a window gone or not yet mapped is no reason to stop the program
 }
 
+constexpr int32_t kVkOther = 0xE7; // any other key: it stands for the character it types
+
 int32_t KeysymToVk(KeySym k) {
   if (k >= XK_a && k <= XK_z) return static_cast<int32_t>(k - XK_a + 'A');
   if (k >= XK_A && k <= XK_Z) return static_cast<int32_t>(k - XK_A + 'A');
@@ -95,8 +97,20 @@ int32_t KeysymToVk(KeySym k) {
   case XK_braceright: return VK_OEM_6;
   case XK_apostrophe:
   case XK_quotedbl: return VK_OEM_7;
-  default: return 0xE7; // any other key stands for the character it types
+  default: return kVkOther;
   }
+}
+
+// The key of a key event. A typed character that names no key (Shift+1 types '!'; on some
+// layouts the digits themselves need Shift) is read as the key's unshifted symbol, or its
+// shifted one when that is a digit, as a Windows layout names those keys.
+int32_t KeyEventToVk(XKeyEvent& key, KeySym typed) {
+  int32_t vk = KeysymToVk(typed);
+  if (vk != kVkOther) return vk;
+  vk = KeysymToVk(XLookupKeysym(&key, 0));
+  if (vk != kVkOther) return vk;
+  KeySym shifted = XLookupKeysym(&key, 1);
+  return shifted >= XK_0 && shifted <= XK_9 ? KeysymToVk(shifted) : kVkOther;
 }
 
 unsigned FontCursorFor(uint32_t idc) {
@@ -400,7 +414,7 @@ private:
       char buf[8] = {};
       KeySym sym = 0;
       int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
-      int32_t vk = KeysymToVk(sym);
+      int32_t vk = KeyEventToVk(e.xkey, sym);
       uint8_t ch = 0;
       unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
       // Latin-1 printable characters are the same in Windows-1252.

@@ -188,3 +188,60 @@ TEST(X11Smoke, KeysAndClicksArriveAsMessages) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+TEST(X11Smoke, ShiftedKeysAreTheKeysTheyArePressedOn) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = InputProc;
+  c.className = "SmokeShifted";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeShifted", "Kinweave shifted keys",
+                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
+  WinSetFocus(w);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave shifted keys");
+  }
+  ASSERT_NE(xw, 0u);
+  struct Case {
+    KeySym key;
+    unsigned state;
+    WParam vk, ch;
+  } cases[] = {{XK_1, ShiftMask, '1', '!'}, {XK_8, ShiftMask, '8', '*'}, {XK_1, 0, '1', '1'}};
+  for (const Case& k : cases) {
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = other;
+    e.xkey.window = xw;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.keycode = XKeysymToKeycode(other, k.key);
+    e.xkey.state = k.state;
+    e.xkey.same_screen = True;
+    XSendEvent(other, xw, False, KeyPressMask, &e);
+    XFlush(other);
+    gInput.clear();
+    for (int i = 0; i < 100 && gInput.size() < 2; ++i) {
+      WinMsg m;
+      WinSetTimer(0, 0, 10, nullptr);
+      if (WinGetMessage(&m, 0, 0, 0)) {
+        WinTranslateMessage(&m);
+        WinDispatchMessage(&m);
+      }
+    }
+    ASSERT_EQ(gInput.size(), 2u);
+    EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
+    EXPECT_EQ(gInput[0].wParam, k.vk) << "key " << k.key;
+    EXPECT_EQ(gInput[1].message, WM_CHAR);
+    EXPECT_EQ(gInput[1].wParam, k.ch) << "key " << k.key;
+  }
+  XCloseDisplay(other);
+  WinTestReset();
+}
