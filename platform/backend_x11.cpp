@@ -256,13 +256,19 @@ public:
     XFlush(dpy_);
   }
 
+  // Reads at most one key or mouse event per call: the key state a window reads while it
+  // handles a key is then the state of that key's moment, not of keys typed after it (a
+  // burst of Ctrl down, 3, Ctrl up would otherwise show Ctrl up at the 3).
   bool Poll() override {
     bool any = false;
     while (XPending(dpy_)) {
       XEvent e;
       XNextEvent(dpy_, &e);
+      bool input = e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress ||
+                   e.type == ButtonRelease || e.type == MotionNotify;
       Handle(e);
       any = true;
+      if (input) break;
     }
     return any;
   }

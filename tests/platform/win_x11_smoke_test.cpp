@@ -8,9 +8,11 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -242,6 +244,78 @@ TEST(X11Smoke, ShiftedKeysAreTheKeysTheyArePressedOn) {
     EXPECT_EQ(gInput[1].message, WM_CHAR);
     EXPECT_EQ(gInput[1].wParam, k.ch) << "key " << k.key;
   }
+  XCloseDisplay(other);
+  WinTestReset();
+}
+
+namespace {
+
+std::vector<bool> gCtrlAtDigit;
+
+LResult CtrlDigitProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_KEYDOWN && wp >= '1' && wp <= '9')
+    gCtrlAtDigit.push_back((WinGetKeyState(VK_CONTROL) & 0x8000) != 0);
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, KeyStateFollowsTheKeyBeingHandledThroughABurst) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = CtrlDigitProc;
+  c.className = "SmokeCtrlDigit";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeCtrlDigit", "Kinweave key burst",
+                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
+  WinSetFocus(w);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave key burst");
+  }
+  ASSERT_NE(xw, 0u);
+  // Ctrl+3 then a plain 4, all waiting before the program reads any of them.
+  struct Step {
+    int type;
+    KeySym key;
+    unsigned state;
+  } steps[] = {{KeyPress, XK_Control_L, 0},
+               {KeyPress, XK_3, ControlMask},
+               {KeyRelease, XK_3, ControlMask},
+               {KeyRelease, XK_Control_L, ControlMask},
+               {KeyPress, XK_4, 0},
+               {KeyRelease, XK_4, 0}};
+  for (const Step& s : steps) {
+    XEvent e{};
+    e.xkey.type = s.type;
+    e.xkey.display = other;
+    e.xkey.window = xw;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.keycode = XKeysymToKeycode(other, s.key);
+    e.xkey.state = s.state;
+    e.xkey.same_screen = True;
+    XSendEvent(other, xw, False, s.type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+  }
+  XSync(other, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  gCtrlAtDigit.clear();
+  for (int i = 0; i < 100 && gCtrlAtDigit.size() < 2; ++i) {
+    WinMsg m;
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) {
+      WinTranslateMessage(&m);
+      WinDispatchMessage(&m);
+    }
+  }
+  EXPECT_EQ(gCtrlAtDigit, (std::vector<bool>{true, false}));
   XCloseDisplay(other);
   WinTestReset();
 }
