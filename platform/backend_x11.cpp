@@ -2,6 +2,8 @@
 // layer draws child windows itself. X events become the layer's input, Expose invalidates,
 // the window manager's close button posts WM_CLOSE, and the CLIPBOARD selection carries text
 // and pictures to and from other programs.
+// The typographic marks (dashes, quotes, the ellipsis...) that Windows-1252 holds.
+#define XK_PUBLISHING
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,6 +13,7 @@
 #include <poll.h>
 
 #include <map>
+#include <string>
 
 #include "platform/os_file.h"
 #include "platform/win_internal.h"
@@ -111,6 +114,53 @@ int32_t KeyEventToVk(XKeyEvent& key, KeySym typed) {
   if (vk != kVkOther) return vk;
   KeySym shifted = XLookupKeysym(&key, 1);
   return shifted >= XK_0 && shifted <= XK_9 ? KeysymToVk(shifted) : kVkOther;
+}
+
+// The Windows-1252 character a keysym types beyond what XLookupString gives (Latin-1 only):
+// the euro sign, the typographic marks, Œ, Š, Ž, Ÿ and their small letters; 0 when none.
+uint8_t KeysymToCp1252(KeySym k) {
+  if (k >= 0xA0 && k <= 0xFF) return static_cast<uint8_t>(k); // Latin-1 is Windows-1252
+  static const struct {
+    KeySym sym;
+    uint32_t code;
+  } kNamed[] = {{XK_EuroSign, 0x20AC},
+                {XK_Scaron, 0x160},
+                {XK_scaron, 0x161},
+                {XK_Zcaron, 0x17D},
+                {XK_zcaron, 0x17E},
+                {XK_OE, 0x152},
+                {XK_oe, 0x153},
+                {XK_Ydiaeresis, 0x178},
+                {XK_emdash, 0x2014},
+                {XK_endash, 0x2013},
+                {XK_ellipsis, 0x2026},
+                {XK_trademark, 0x2122},
+                {XK_leftsinglequotemark, 0x2018},
+                {XK_rightsinglequotemark, 0x2019},
+                {XK_leftdoublequotemark, 0x201C},
+                {XK_rightdoublequotemark, 0x201D},
+                {XK_permille, 0x2030},
+                {XK_enfilledcircbullet, 0x2022},
+                {XK_dagger, 0x2020},
+                {XK_doubledagger, 0x2021},
+                {XK_singlelowquotemark, 0x201A},
+                {XK_doublelowquotemark, 0x201E}};
+  uint32_t code = 0;
+  if (k >= 0x10000A0 && k <= 0x100FFFF) code = static_cast<uint32_t>(k - 0x1000000); // Unicode
+  for (const auto& n : kNamed)
+    if (n.sym == k) code = n.code;
+  if (code >= 0xA0 && code <= 0xFF) return static_cast<uint8_t>(code);
+  if (code < 0x100 || code > 0xFFFF) return 0;
+  std::string utf8;
+  if (code < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    utf8 += static_cast<char>(0xE0 | (code >> 12));
+    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  utf8 += static_cast<char>(0x80 | (code & 0x3F));
+  std::string one = OsFromUtf8(utf8);
+  return one.size() == 1 && one[0] != '?' ? static_cast<uint8_t>(one[0]) : 0;
 }
 
 unsigned FontCursorFor(uint32_t idc) {
@@ -425,7 +475,7 @@ private:
       unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
       // Latin-1 printable characters are the same in Windows-1252.
       if (c >= 0x20 && c != 0x7F && !(e.xkey.state & ControlMask)) ch = c;
-      if (!ch && sym >= 0xA0 && sym <= 0xFF) ch = static_cast<uint8_t>(sym);
+      if (!ch) ch = KeysymToCp1252(sym);
       WinInputKey(e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp, vk, ch);
       return;
     }

@@ -319,3 +319,84 @@ TEST(X11Smoke, KeyStateFollowsTheKeyBeingHandledThroughABurst) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+TEST(X11Smoke, KeysTypeTheWindows1252CharactersBeyondLatin1) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = InputProc;
+  c.className = "SmokeCp1252";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeCp1252", "Kinweave 1252 keys",
+                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
+  WinSetFocus(w);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave 1252 keys");
+  }
+  ASSERT_NE(xw, 0u);
+  // A key code that no key uses gets each symbol in turn, as a keyboard layout would give it.
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(other, &minCode, &maxCode);
+  KeySym* map =
+      XGetKeyboardMapping(other, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  int spare = 0;
+  for (int k = maxCode; k >= minCode && !spare; --k) {
+    bool unused = true;
+    for (int j = 0; j < perCode; ++j)
+      unused = unused && map[(k - minCode) * perCode + j] == NoSymbol;
+    if (unused) spare = k;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0);
+  struct Case {
+    KeySym sym;
+    WParam ch; // 0: types nothing
+  } cases[] = {
+      {XK_EuroSign, 0x80}, {0x13bd /* oe */, 0x9C}, {0x0aa9 /* em dash */, 0x97},
+      {0x1002122, 0x99},   {XK_eacute, 0xE9},       {0x1000416 /* Cyrillic Zhe */, 0},
+  };
+  for (const Case& k : cases) {
+    KeySym syms[] = {k.sym, k.sym};
+    XChangeKeyboardMapping(other, spare, 2, syms, 1);
+    XSync(other, False);
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = other;
+    e.xkey.window = xw;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.keycode = static_cast<unsigned>(spare);
+    e.xkey.same_screen = True;
+    XSendEvent(other, xw, False, KeyPressMask, &e);
+    XFlush(other);
+    gInput.clear();
+    // Until the key is down, and a few messages more for the character it types.
+    for (int i = 0, after = 0; i < 300 && gInput.size() < 2 && after < 5; ++i) {
+      WinMsg m;
+      WinSetTimer(0, 0, 10, nullptr);
+      if (WinGetMessage(&m, 0, 0, 0)) {
+        WinTranslateMessage(&m);
+        WinDispatchMessage(&m);
+      }
+      if (!gInput.empty()) ++after;
+    }
+    ASSERT_FALSE(gInput.empty()) << "keysym " << std::hex << k.sym;
+    EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
+    WParam typed = 0;
+    for (const WinMsg& g : gInput)
+      if (g.message == WM_CHAR) typed = g.wParam;
+    EXPECT_EQ(typed, k.ch) << "keysym " << std::hex << k.sym;
+  }
+  KeySym none[] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(other, spare, 2, none, 1);
+  XSync(other, False);
+  XCloseDisplay(other);
+  WinTestReset();
+}
