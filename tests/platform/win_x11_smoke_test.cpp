@@ -1,5 +1,6 @@
 // Under a real X server (KW_BACKEND=x11): a window shows in an X window, paints, and is saved
-// as a PNG into $KW_ARTIFACTS for a person to look at.
+// as a PNG into $KW_ARTIFACTS for a person to look at; the close button, keys (shifted, in
+// bursts, of Windows-1252 characters beyond Latin-1) and clicks arrive as messages.
 #include <gtest/gtest.h>
 
 // Xlib's macros come after the test framework, whose names they would replace.
