@@ -217,7 +217,10 @@ public:
                              CWBackPixmap | CWEventMask | CWOverrideRedirect, &a);
     XSetWMProtocols(dpy_, x, &wmDelete_, 1);
     XSizeHints hints{};
-    hints.flags = USPosition | PPosition | USSize | PSize;
+    // The position is the client area's, which is what the layer hears back and what the
+    // program saves: with the frame's, a saved place would move by the frame at every start.
+    hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    hints.win_gravity = StaticGravity;
     hints.x = top->rect.left;
     hints.y = top->rect.top;
     hints.width = w;

@@ -80,6 +80,18 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
     if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
   }
   EXPECT_GE(gPaints, 1);
+  // The place asked for is the client area's: a window manager must not shift it by its frame.
+  Display* probe = XOpenDisplay(nullptr);
+  ASSERT_NE(probe, nullptr);
+  Window shown = FindByTitle(probe, "Kinweave smoke test");
+  ASSERT_NE(shown, 0u);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(probe, shown, &hints, &supplied));
+  EXPECT_TRUE(hints.flags & USPosition);
+  EXPECT_TRUE(hints.flags & PWinGravity);
+  EXPECT_EQ(hints.win_gravity, StaticGravity);
+  XCloseDisplay(probe);
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::string folder = artifacts && *artifacts ? artifacts : TestFolder();
   std::filesystem::create_directories(folder);
