@@ -229,7 +229,7 @@ public:
     if (WinData* owner = WinFind(top->owner); owner && wins_.count(owner->handle))
       XSetTransientForHint(dpy_, x, wins_[owner->handle].win);
     XDefineCursor(dpy_, x, CursorFor(cursor_));
-    wins_[top->handle] = XWin{x, false};
+    wins_[top->handle] = XWin{x, false, true};
     byX_[x] = top->handle;
     TopTitle(top);
   }
@@ -246,12 +246,23 @@ public:
   void TopShown(WinData* top, bool shown) override {
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
-    if (shown && top->iconic)
-      XIconifyWindow(dpy_, it->second.win, screen_);
+    XWin& x = it->second;
+    if (shown && x.withdrawn) {
+      // A window the desktop does not know yet is minimised by the state it starts in; asking
+      // to minimise it would go unheard.
+      XWMHints hints{};
+      hints.flags = InputHint | StateHint;
+      hints.input = True;
+      hints.initial_state = top->iconic ? IconicState : NormalState;
+      XSetWMHints(dpy_, x.win, &hints);
+    }
+    if (shown && top->iconic && !x.withdrawn)
+      XIconifyWindow(dpy_, x.win, screen_);
     else if (shown)
-      XMapRaised(dpy_, it->second.win);
+      XMapRaised(dpy_, x.win);
     else
-      XUnmapWindow(dpy_, it->second.win);
+      XUnmapWindow(dpy_, x.win);
+    x.withdrawn = !shown;
     XFlush(dpy_);
   }
 
@@ -382,6 +393,7 @@ private:
   struct XWin {
     Window win;
     bool mapped;
+    bool withdrawn; // not shown since created or hidden: the window manager does not know it
   };
 
   ::Cursor CursorFor(uint32_t idc) {

@@ -413,3 +413,43 @@ TEST(X11Smoke, KeysTypeTheWindows1252CharactersBeyondLatin1) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+TEST(X11Smoke, AWindowShownMinimisedAtFirstReachesTheDesktop) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = WinDefProc;
+  c.className = "SmokeMinimised";
+  WinRegisterClass(c);
+  // As a frame whose saved show state is minimised starts.
+  WinHandle w = WinCreate(0, "SmokeMinimised", "Kinweave minimised",
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, 200, 100, 0, 0, 0);
+  ASSERT_NE(w, 0u);
+  WinShow(w, SW_SHOWMINIMIZED);
+  EXPECT_TRUE(WinIsIconic(w));
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  XWindowAttributes attrs{};
+  for (int i = 0; i < 50; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave minimised");
+    if (xw && XGetWindowAttributes(other, xw, &attrs) && attrs.map_state != IsUnmapped) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(xw, 0u);
+  // Mapped with the iconic start state: a window manager shows it minimised (with none, as
+  // here, it simply shows).
+  EXPECT_NE(attrs.map_state, IsUnmapped);
+  XWMHints* hints = XGetWMHints(other, xw);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_TRUE(hints->flags & StateHint);
+  EXPECT_EQ(hints->initial_state, IconicState);
+  XFree(hints);
+  XCloseDisplay(other);
+  WinTestReset();
+}
