@@ -448,9 +448,15 @@ private:
       return;
     }
     case ClientMessage:
-      if (h && e.xclient.message_type == wmProtocols_ &&
-          static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_)
+      if (!h || e.xclient.message_type != wmProtocols_ ||
+          static_cast<Atom>(e.xclient.data.l[0]) != wmDelete_)
+        return;
+      // A disabled window (the owner of a modal dialog) takes no input, its close button
+      // included: closing it would pull the dialog's owner away under its running loop.
+      if (WinIsEnabled(h))
         WinPostMessage(h, WM_CLOSE, 0, 0);
+      else
+        WinMessageBeep(0);
       return;
     case FocusIn:
       if (h && WinGetActive() != h && WinIsEnabled(h)) {

@@ -114,6 +114,16 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
   e.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  // Disabled, as under a modal dialog, the window is not closed.
+  WinEnable(w, false);
+  XSendEvent(other, xw, False, NoEventMask, &e);
+  XSync(other, False);
+  for (int i = 0; i < 20; ++i) {
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
+  }
+  EXPECT_TRUE(WinIsWindow(w));
+  WinEnable(w, true);
   XSendEvent(other, xw, False, NoEventMask, &e);
   XFlush(other);
   for (int i = 0; i < 100 && WinIsWindow(w); ++i) {
