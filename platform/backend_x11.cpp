@@ -221,6 +221,12 @@ public:
     // program saves: with the frame's, a saved place would move by the frame at every start.
     hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
     hints.win_gravity = StaticGravity;
+    if (top->minTrack.x > 0 && top->minTrack.y > 0) {
+      // The window manager keeps the user's resizing within the window's own limit.
+      hints.flags |= PMinSize;
+      hints.min_width = top->minTrack.x;
+      hints.min_height = top->minTrack.y;
+    }
     hints.x = top->rect.left;
     hints.y = top->rect.top;
     hints.width = w;

@@ -463,3 +463,46 @@ TEST(X11Smoke, AWindowShownMinimisedAtFirstReachesTheDesktop) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+namespace {
+
+LResult FrameLimitsProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_GETMINMAXINFO)
+    reinterpret_cast<WinMinMaxInfo*>(lp)->minTrackSize = WinPoint{450, 450};
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, ASizableWindowTellsTheDesktopItsSmallestSize) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = FrameLimitsProc;
+  c.className = "SmokeFrameLimits";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeFrameLimits", "Kinweave frame limits",
+                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, 0, 0, 0);
+  ASSERT_NE(w, 0u);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave frame limits");
+  }
+  ASSERT_NE(xw, 0u);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(other, xw, &hints, &supplied));
+  EXPECT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 450);
+  EXPECT_EQ(hints.min_height, 450);
+  EXPECT_EQ(hints.width, 450); // made within the limit
+  XCloseDisplay(other);
+  WinTestReset();
+}
