@@ -1,7 +1,7 @@
 // The X11 desktop: each top-level window is an X window showing its backing surface; the
-// layer draws child windows itself. X events become the layer's input, Expose invalidates,
-// the window manager's close button posts WM_CLOSE, and the CLIPBOARD selection carries text
-// and pictures to and from other programs.
+// layer draws child windows itself. X events become the layer's input, Expose shows the
+// backing surface again, the window manager's close button posts WM_CLOSE, and the CLIPBOARD
+// selection carries text and pictures to and from other programs.
 // The typographic marks (dashes, quotes, the ellipsis...) that Windows-1252 holds.
 #define XK_PUBLISHING
 #include <X11/Xatom.h>
@@ -421,18 +421,24 @@ private:
     WinHandle h = Find(e.xany.window);
     switch (e.type) {
     case Expose: {
-      if (!h) return;
-      WinRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                e.xexpose.y + e.xexpose.height};
-      WinInvalidateRect(h, &r, true);
+      WinData* w = WinFind(h);
+      if (!w) return;
+      // The backing store still holds what was drawn there (child windows included, which a
+      // repaint of a window clipping its children would leave out): it is only shown again.
+      WinMarkDirty(w, WinRect{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                              e.xexpose.y + e.xexpose.height});
       return;
     }
-    case MapNotify:
-      if (!h) return;
+    case MapNotify: {
+      WinData* w = WinFind(h);
+      if (!w) return;
       wins_[h].mapped = true;
-      if (WinData* w = WinFind(h)) w->iconic = false; // the desktop brought it back
-      WinInvalidateRect(h, nullptr, true);
+      w->iconic = false; // the desktop brought it back
+      // Nothing was drawn while it was away: everything in it paints again.
+      WinRedraw(h, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      WinMarkDirty(w, WinRect{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
       return;
+    }
     case UnmapNotify:
       if (h) wins_[h].mapped = false;
       return;

@@ -506,3 +506,75 @@ TEST(X11Smoke, ASizableWindowTellsTheDesktopItsSmallestSize) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+namespace {
+
+// Paints its whole client area blue.
+LResult BlueProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_PAINT) {
+    PaintBlock(h, WinRect{0, 0, 1000, 1000}, 0, 0, 1);
+    return 0;
+  }
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, AnExposedPartShowsAgainChildWindowsIncluded) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass frame{};
+  frame.proc = WinDefProc;
+  frame.background = 1 + COLOR_BTNFACE;
+  frame.className = "SmokeClippingFrame";
+  WinRegisterClass(frame);
+  WinClass pane{};
+  pane.proc = BlueProc;
+  pane.className = "SmokeBluePane";
+  WinRegisterClass(pane);
+  // A frame that clips its children, as the program's main window does, with a pane in it.
+  WinHandle w =
+      WinCreate(0, "SmokeClippingFrame", "Kinweave exposed",
+                WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_VISIBLE, 60, 60, 200, 150, 0, 0, 0);
+  WinCreate(0, "SmokeBluePane", "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 80, w, 1, 0);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  auto pixel = [&](Window xw, int x, int y) {
+    XImage* img = XGetImage(other, xw, x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long p = img ? XGetPixel(img, 0, 0) & 0xFFFFFF : 0xDEAD;
+    if (img) XDestroyImage(img);
+    return p;
+  };
+  auto pump = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      WinMsg m;
+      while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        WinDispatchMessage(&m);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    pump(1);
+    xw = FindByTitle(other, "Kinweave exposed");
+  }
+  ASSERT_NE(xw, 0u);
+  pump(20);
+  ASSERT_EQ(pixel(xw, 50, 50), 0x0000FFu); // the pane, shown
+  // Another program's drawing lands on the pane's place; then the place is exposed.
+  GC gc = XCreateGC(other, xw, 0, nullptr);
+  XSetForeground(other, gc, 0xFF0000);
+  XFillRectangle(other, xw, gc, 30, 30, 60, 40);
+  XFreeGC(other, gc);
+  XSync(other, False);
+  ASSERT_EQ(pixel(xw, 50, 50), 0xFF0000u);
+  XClearArea(other, xw, 30, 30, 60, 40, True);
+  XSync(other, False);
+  for (int i = 0; i < 50 && pixel(xw, 50, 50) != 0x0000FFu; ++i)
+    pump(1);
+  EXPECT_EQ(pixel(xw, 50, 50), 0x0000FFu);
+  XCloseDisplay(other);
+  WinTestReset();
+}
