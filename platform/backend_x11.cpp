@@ -471,10 +471,15 @@ private:
         WinMessageBeep(0);
       return;
     case FocusIn:
-      if (h && WinGetActive() != h && WinIsEnabled(h)) {
+      if (!h || WinGetActive() == h) return;
+      if (WinIsEnabled(h)) {
         fromX_ = true;
         WinSetActive(h);
         fromX_ = false;
+      } else if (WinData* active = WinFind(WinGetActive())) {
+        // The desktop chose a disabled window (the owner of a modal dialog): the dialog comes
+        // forward again and keeps the keys, or it would be hidden behind its owner.
+        TopActivate(active);
       }
       return;
     case ButtonPress:

@@ -578,3 +578,53 @@ TEST(X11Smoke, AnExposedPartShowsAgainChildWindowsIncluded) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+TEST(X11Smoke, FocusGivenToTheOwnerOfAModalDialogGoesBackToTheDialog) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = WinDefProc;
+  c.className = "SmokeModalPair";
+  WinRegisterClass(c);
+  WinHandle owner = WinCreate(0, "SmokeModalPair", "Kinweave owner",
+                              WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 300, 200, 0, 0, 0);
+  WinEnable(owner, false);
+  WinHandle dialog = WinCreate(0, "SmokeModalPair", "Kinweave dialog",
+                               WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 150, 80, owner, 0, 0);
+  ASSERT_EQ(WinGetActive(), dialog);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  auto pump = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      WinMsg m;
+      while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        WinDispatchMessage(&m);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  Window xOwner = 0, xDialog = 0;
+  for (int i = 0; i < 50 && !(xOwner && xDialog); ++i) {
+    pump(1);
+    xOwner = FindByTitle(other, "Kinweave owner");
+    xDialog = FindByTitle(other, "Kinweave dialog");
+  }
+  ASSERT_NE(xOwner, 0u);
+  ASSERT_NE(xDialog, 0u);
+  pump(10);
+  // The desktop puts the keyboard on the disabled owner, as a click on it would.
+  XSetInputFocus(other, xOwner, RevertToParent, CurrentTime);
+  XSync(other, False);
+  Window focus = 0;
+  int revert = 0;
+  for (int i = 0; i < 50; ++i) {
+    pump(1);
+    XGetInputFocus(other, &focus, &revert);
+    if (focus == xDialog) break;
+  }
+  EXPECT_EQ(focus, xDialog);
+  EXPECT_EQ(WinGetActive(), dialog);
+  XCloseDisplay(other);
+  WinTestReset();
+}
