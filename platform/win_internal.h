@@ -102,6 +102,7 @@ void WinQueueReset();
 int32_t WinSendDepth();
 
 // Timers (win_timer.cpp)
+bool WinTimerAny(); // any timer set at all
 bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove);
 bool WinTimerNext(uint32_t now, uint32_t* waitMs); // false: no timer
 void WinTimerRemoveWindow(WinHandle hwnd);

@@ -48,6 +48,10 @@ bool WinKillTimer(WinHandle hwnd, uint32_t id) {
   return n > 0;
 }
 
+bool WinTimerAny() {
+  return !gTimers.empty();
+}
+
 bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove) {
   Timer* best = nullptr;
   for (Timer& t : gTimers) {
