@@ -1,7 +1,9 @@
 // The X11 desktop: each top-level window is an X window showing its backing surface; the
-// layer draws child windows itself. X events become the layer's input, Expose invalidates,
-// the window manager's close button posts WM_CLOSE, and the CLIPBOARD selection carries text
-// and pictures to and from other programs.
+// layer draws child windows itself. X events become the layer's input, Expose shows the
+// backing surface again, the window manager's close button posts WM_CLOSE, and the CLIPBOARD
+// selection carries text and pictures to and from other programs.
+// The typographic marks (dashes, quotes, the ellipsis...) that Windows-1252 holds.
+#define XK_PUBLISHING
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,6 +13,7 @@
 #include <poll.h>
 
 #include <map>
+#include <string>
 
 #include "platform/os_file.h"
 #include "platform/win_internal.h"
@@ -113,6 +116,53 @@ int32_t KeyEventToVk(XKeyEvent& key, KeySym typed) {
   return shifted >= XK_0 && shifted <= XK_9 ? KeysymToVk(shifted) : kVkOther;
 }
 
+// The Windows-1252 character a keysym types beyond what XLookupString gives (Latin-1 only):
+// the euro sign, the typographic marks, Œ, Š, Ž, Ÿ and their small letters; 0 when none.
+uint8_t KeysymToCp1252(KeySym k) {
+  if (k >= 0xA0 && k <= 0xFF) return static_cast<uint8_t>(k); // Latin-1 is Windows-1252
+  static const struct {
+    KeySym sym;
+    uint32_t code;
+  } kNamed[] = {{XK_EuroSign, 0x20AC},
+                {XK_Scaron, 0x160},
+                {XK_scaron, 0x161},
+                {XK_Zcaron, 0x17D},
+                {XK_zcaron, 0x17E},
+                {XK_OE, 0x152},
+                {XK_oe, 0x153},
+                {XK_Ydiaeresis, 0x178},
+                {XK_emdash, 0x2014},
+                {XK_endash, 0x2013},
+                {XK_ellipsis, 0x2026},
+                {XK_trademark, 0x2122},
+                {XK_leftsinglequotemark, 0x2018},
+                {XK_rightsinglequotemark, 0x2019},
+                {XK_leftdoublequotemark, 0x201C},
+                {XK_rightdoublequotemark, 0x201D},
+                {XK_permille, 0x2030},
+                {XK_enfilledcircbullet, 0x2022},
+                {XK_dagger, 0x2020},
+                {XK_doubledagger, 0x2021},
+                {XK_singlelowquotemark, 0x201A},
+                {XK_doublelowquotemark, 0x201E}};
+  uint32_t code = 0;
+  if (k >= 0x10000A0 && k <= 0x100FFFF) code = static_cast<uint32_t>(k - 0x1000000); // Unicode
+  for (const auto& n : kNamed)
+    if (n.sym == k) code = n.code;
+  if (code >= 0xA0 && code <= 0xFF) return static_cast<uint8_t>(code);
+  if (code < 0x100 || code > 0xFFFF) return 0;
+  std::string utf8;
+  if (code < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    utf8 += static_cast<char>(0xE0 | (code >> 12));
+    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  utf8 += static_cast<char>(0x80 | (code & 0x3F));
+  std::string one = OsFromUtf8(utf8);
+  return one.size() == 1 && one[0] != '?' ? static_cast<uint8_t>(one[0]) : 0;
+}
+
 unsigned FontCursorFor(uint32_t idc) {
   switch (idc) {
   case IDC_IBEAM: return XC_xterm;
@@ -167,7 +217,16 @@ public:
                              CWBackPixmap | CWEventMask | CWOverrideRedirect, &a);
     XSetWMProtocols(dpy_, x, &wmDelete_, 1);
     XSizeHints hints{};
-    hints.flags = USPosition | PPosition | USSize | PSize;
+    // The position is the client area's, which is what the layer hears back and what the
+    // program saves: with the frame's, a saved place would move by the frame at every start.
+    hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    hints.win_gravity = StaticGravity;
+    if (top->minTrack.x > 0 && top->minTrack.y > 0) {
+      // The window manager keeps the user's resizing within the window's own limit.
+      hints.flags |= PMinSize;
+      hints.min_width = top->minTrack.x;
+      hints.min_height = top->minTrack.y;
+    }
     hints.x = top->rect.left;
     hints.y = top->rect.top;
     hints.width = w;
@@ -176,7 +235,7 @@ public:
     if (WinData* owner = WinFind(top->owner); owner && wins_.count(owner->handle))
       XSetTransientForHint(dpy_, x, wins_[owner->handle].win);
     XDefineCursor(dpy_, x, CursorFor(cursor_));
-    wins_[top->handle] = XWin{x, false};
+    wins_[top->handle] = XWin{x, false, true};
     byX_[x] = top->handle;
     TopTitle(top);
   }
@@ -193,12 +252,23 @@ public:
   void TopShown(WinData* top, bool shown) override {
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
-    if (shown && top->iconic)
-      XIconifyWindow(dpy_, it->second.win, screen_);
+    XWin& x = it->second;
+    if (shown && x.withdrawn) {
+      // A window the desktop does not know yet is minimised by the state it starts in; asking
+      // to minimise it would go unheard.
+      XWMHints hints{};
+      hints.flags = InputHint | StateHint;
+      hints.input = True;
+      hints.initial_state = top->iconic ? IconicState : NormalState;
+      XSetWMHints(dpy_, x.win, &hints);
+    }
+    if (shown && top->iconic && !x.withdrawn)
+      XIconifyWindow(dpy_, x.win, screen_);
     else if (shown)
-      XMapRaised(dpy_, it->second.win);
+      XMapRaised(dpy_, x.win);
     else
-      XUnmapWindow(dpy_, it->second.win);
+      XUnmapWindow(dpy_, x.win);
+    x.withdrawn = !shown;
     XFlush(dpy_);
   }
 
@@ -329,6 +399,7 @@ private:
   struct XWin {
     Window win;
     bool mapped;
+    bool withdrawn; // not shown since created or hidden: the window manager does not know it
   };
 
   ::Cursor CursorFor(uint32_t idc) {
@@ -350,18 +421,24 @@ private:
     WinHandle h = Find(e.xany.window);
     switch (e.type) {
     case Expose: {
-      if (!h) return;
-      WinRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                e.xexpose.y + e.xexpose.height};
-      WinInvalidateRect(h, &r, true);
+      WinData* w = WinFind(h);
+      if (!w) return;
+      // The backing store still holds what was drawn there (child windows included, which a
+      // repaint of a window clipping its children would leave out): it is only shown again.
+      WinMarkDirty(w, WinRect{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                              e.xexpose.y + e.xexpose.height});
       return;
     }
-    case MapNotify:
-      if (!h) return;
+    case MapNotify: {
+      WinData* w = WinFind(h);
+      if (!w) return;
       wins_[h].mapped = true;
-      if (WinData* w = WinFind(h)) w->iconic = false; // the desktop brought it back
-      WinInvalidateRect(h, nullptr, true);
+      w->iconic = false; // the desktop brought it back
+      // Nothing was drawn while it was away: everything in it paints again.
+      WinRedraw(h, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      WinMarkDirty(w, WinRect{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
       return;
+    }
     case UnmapNotify:
       if (h) wins_[h].mapped = false;
       return;
@@ -383,9 +460,15 @@ private:
       return;
     }
     case ClientMessage:
-      if (h && e.xclient.message_type == wmProtocols_ &&
-          static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_)
+      if (!h || e.xclient.message_type != wmProtocols_ ||
+          static_cast<Atom>(e.xclient.data.l[0]) != wmDelete_)
+        return;
+      // A disabled window (the owner of a modal dialog) takes no input, its close button
+      // included: closing it would pull the dialog's owner away under its running loop.
+      if (WinIsEnabled(h))
         WinPostMessage(h, WM_CLOSE, 0, 0);
+      else
+        WinMessageBeep(0);
       return;
     case FocusIn:
       if (h && WinGetActive() != h && WinIsEnabled(h)) {
@@ -425,7 +508,7 @@ private:
       unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
       // Latin-1 printable characters are the same in Windows-1252.
       if (c >= 0x20 && c != 0x7F && !(e.xkey.state & ControlMask)) ch = c;
-      if (!ch && sym >= 0xA0 && sym <= 0xFF) ch = static_cast<uint8_t>(sym);
+      if (!ch) ch = KeysymToCp1252(sym);
       WinInputKey(e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp, vk, ch);
       return;
     }

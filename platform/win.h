@@ -79,7 +79,8 @@ bool WinIsZoomed(WinHandle hwnd);
 
 // Geometry: a child's position is in its parent's client coordinates, a top-level's on the
 // screen. Top-level frames belong to the desktop; a child's WS_BORDER takes 1 pixel and
-// WS_EX_CLIENTEDGE 2 from its client area.
+// WS_EX_CLIENTEDGE 2 from its client area. Overlapped and sizable (WS_THICKFRAME) top-levels
+// are made and sized within the limits their WM_GETMINMAXINFO gives.
 bool WinMove(WinHandle hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy, bool repaint);
 bool WinSetPos(WinHandle hwnd, WinHandle insertAfter, int32_t x, int32_t y, int32_t cx, int32_t cy,
                uint32_t flags);

@@ -71,6 +71,13 @@ LResult WinDefProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
     else if ((wParam & 0xFFF0) == SC_RESTORE)
       WinShow(hwnd, SW_RESTORE);
     return 0;
+  case WM_WINDOWPOSCHANGING: {
+    auto* pos = reinterpret_cast<WinWindowPos*>(lParam);
+    WinMinMaxInfo limits;
+    if (pos && !(pos->flags & SWP_NOSIZE) && WinGetTrackLimits(hwnd, &limits))
+      WinKeepToTrackLimits(limits, &pos->cx, &pos->cy);
+    return 0;
+  }
   case WM_WINDOWPOSCHANGED: {
     auto* pos = reinterpret_cast<const WinWindowPos*>(lParam);
     if (!pos) return 0;

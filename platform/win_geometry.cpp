@@ -182,6 +182,29 @@ bool WinMove(WinHandle hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy, bool 
                    SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
+// ---- Size limits
+
+bool WinGetTrackLimits(WinHandle hwnd, WinMinMaxInfo* out) {
+  WinData* w = WinFind(hwnd);
+  if (!w || (w->style & WS_CHILD) || ((w->style & WS_POPUP) && !(w->style & WS_THICKFRAME)))
+    return false;
+  WinRect work = WinGetWorkArea(), screen = WinGetBackend().Screen();
+  WinMinMaxInfo limits{};
+  limits.maxSize = {work.right - work.left, work.bottom - work.top};
+  limits.maxPosition = {work.left, work.top};
+  limits.minTrackSize = {WinGetSystemMetrics(SM_CXMIN), WinGetSystemMetrics(SM_CYMIN)};
+  limits.maxTrackSize = {screen.right - screen.left, screen.bottom - screen.top};
+  WinSendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&limits));
+  *out = limits;
+  return true;
+}
+
+void WinKeepToTrackLimits(const WinMinMaxInfo& limits, int32_t* cx, int32_t* cy) {
+  WinPoint lo = limits.minTrackSize, hi = limits.maxTrackSize;
+  *cx = std::clamp(*cx, lo.x, std::max(lo.x, hi.x));
+  *cy = std::clamp(*cy, lo.y, std::max(lo.y, hi.y));
+}
+
 // ---- Hit testing
 
 namespace {

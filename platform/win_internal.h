@@ -38,7 +38,8 @@ struct WinData {
   bool destroying = false;
   bool iconic = false;
   bool zoomed = false;
-  WinRect restoreRect{}; // where a maximised window goes back to
+  WinRect restoreRect{};   // where a maximised window goes back to
+  WinPoint minTrack{0, 0}; // sizable top-levels: the smallest size asked at creation
   // Painting: the invalid part of the client area, and whether it still needs erasing.
   std::vector<WinRect> invalid;
   bool needErase = false;
@@ -82,6 +83,12 @@ struct WinScrollGeometry {
   int64_t range; // positions the thumb can take, less one (a full 32-bit range needs 33 bits)
 };
 WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length);
+
+// Size limits of a top-level window that is sizable or overlapped, as its WM_GETMINMAXINFO
+// gives them (by default at least SM_CXMIN x SM_CYMIN, at most the screen); false for other
+// windows, which have none.
+bool WinGetTrackLimits(WinHandle hwnd, WinMinMaxInfo* out);
+void WinKeepToTrackLimits(const WinMinMaxInfo& limits, int32_t* cx, int32_t* cy);
 
 // Painting (win_paint.cpp)
 // children: the descendants under the rectangle are invalidated too.

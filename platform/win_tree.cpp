@@ -150,6 +150,11 @@ bool WinShow(WinHandle hwnd, int32_t cmd) {
     bool wasIconic = w->iconic;
     w->iconic = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
     if (was && wasIconic != w->iconic) WinGetBackend().TopShown(w, true);
+    if (was && wasIconic && !w->iconic) {
+      // Nothing in it was painted while it was minimised.
+      WinInvalidateInternal(w, WinClientRectIn(w), true, true);
+      w->needNcPaint = true;
+    }
     bool zoom = cmd == SW_SHOWMAXIMIZED ||
                 (w->zoomed && cmd != SW_RESTORE && cmd != SW_SHOWNORMAL && !w->iconic);
     if (zoom != w->zoomed) {

@@ -115,6 +115,18 @@ WinHandle WinCreate(uint32_t exStyle, const char* className, const char* name, u
   else
     WinTopLevels().insert(WinTopLevels().begin(), h);
   if (!(style & WS_CHILD)) {
+    // A sizable or overlapped window learns its size limits first: it is made within them.
+    WinMinMaxInfo limits;
+    if (WinGetTrackLimits(h, &limits)) {
+      w = WinFind(h);
+      if (!w) return 0;
+      cx = w->rect.right - w->rect.left;
+      cy = w->rect.bottom - w->rect.top;
+      WinKeepToTrackLimits(limits, &cx, &cy);
+      w->rect.right = w->rect.left + cx;
+      w->rect.bottom = w->rect.top + cy;
+      w->minTrack = limits.minTrackSize;
+    }
     WinSurfaceEnsure(w);
     WinGetBackend().TopCreated(w);
   }

@@ -264,3 +264,21 @@ TEST_F(WinPaint, WindowsInsideAClippingChildRepaintWhateverCoversOrMovesThem) {
   WinUnregisterClass("TestRedBlock");
   GdiDeleteObject(green);
 }
+
+TEST_F(WinPaint, AWindowBackFromMinimisedPaintsWhatChangedMeanwhile) {
+  WinHandle top = Top();
+  WinHandle child = Child(top, 1, WinRect{10, 10, 60, 60});
+  Drain();
+  WinShow(top, SW_MINIMIZE);
+  ASSERT_TRUE(WinIsIconic(top));
+  WinInvalidateRect(child, nullptr, true); // its content changed; nothing shows to paint
+  Drain();
+  Recorded().clear();
+  WinShow(top, SW_RESTORE);
+  EXPECT_FALSE(WinIsIconic(top));
+  Drain();
+  std::vector<WinHandle> painted;
+  for (const RecordedMsg& r : Recorded())
+    if (r.msg == WM_PAINT) painted.push_back(r.hwnd);
+  EXPECT_EQ(painted, (std::vector<WinHandle>{top, child}));
+}

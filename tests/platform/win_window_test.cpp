@@ -216,3 +216,59 @@ TEST_F(WinWindow, AnOversizedWindowKeepsItsSizeOnABoundedBackingStore) {
     WinDestroy(w);
   }
 }
+
+namespace {
+
+// Asks for a smallest size of 450 x 450, as the program's main frame does.
+LResult LimitsProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_GETMINMAXINFO)
+    reinterpret_cast<WinMinMaxInfo*>(lp)->minTrackSize = WinPoint{450, 450};
+  return RecorderProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(WinWindow, SizableWindowsKeepToTheSizeLimitsTheyAskFor) {
+  WinClass c{};
+  c.proc = LimitsProc;
+  c.className = "TestLimits";
+  WinRegisterClass(c);
+  // A damaged saved size: nothing at all.
+  WinHandle frame = WinCreate(0, "TestLimits", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(frame, 0u);
+  std::vector<uint32_t> first = RecordedFor(frame);
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_EQ(first[0], WM_GETMINMAXINFO); // before anything else
+  EXPECT_EQ(first[1], WM_NCCREATE);
+  struct Case {
+    int32_t cx, cy, wantCx, wantCy;
+  } cases[] = {{0, 0, 450, 450},
+               {100, 600, 450, 600},
+               {800, 500, 800, 500},
+               {5000, 5000, 1280, 1024}}; // the headless screen
+  for (const Case& k : cases) {
+    if (k.cx || k.cy) WinMove(frame, 10, 20, k.cx, k.cy, true);
+    WinRect r;
+    WinGetWindowRect(frame, &r);
+    EXPECT_EQ(r.right - r.left, k.wantCx) << k.cx << " x " << k.cy;
+    EXPECT_EQ(r.bottom - r.top, k.wantCy) << k.cx << " x " << k.cy;
+  }
+  // Without limits of its own a sizable window is at least the system's smallest.
+  WinHandle plain = WinCreate(0, "TestRecorder", "", WS_POPUP | WS_THICKFRAME, 0, 0, 1, 1, 0, 0, 0);
+  WinRect r;
+  WinGetWindowRect(plain, &r);
+  EXPECT_EQ(r.right - r.left, WinGetSystemMetrics(SM_CXMIN));
+  EXPECT_EQ(r.bottom - r.top, WinGetSystemMetrics(SM_CYMIN));
+  // A pop-up without a sizing frame (a menu, a dialog) has no limits.
+  WinHandle popup = WinCreate(0, "TestLimits", "", WS_POPUP | WS_CAPTION, 0, 0, 10, 10, 0, 0, 0);
+  WinMove(popup, 0, 0, 12, 8, true);
+  WinGetWindowRect(popup, &r);
+  EXPECT_EQ(r.right - r.left, 12);
+  EXPECT_EQ(r.bottom - r.top, 8);
+  for (uint32_t m : RecordedFor(popup))
+    EXPECT_NE(m, WM_GETMINMAXINFO);
+  WinDestroy(frame);
+  WinDestroy(plain);
+  WinDestroy(popup);
+  WinUnregisterClass("TestLimits");
+}

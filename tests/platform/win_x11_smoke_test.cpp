@@ -1,5 +1,6 @@
 // Under a real X server (KW_BACKEND=x11): a window shows in an X window, paints, and is saved
-// as a PNG into $KW_ARTIFACTS for a person to look at.
+// as a PNG into $KW_ARTIFACTS for a person to look at; the close button, keys (shifted, in
+// bursts, of Windows-1252 characters beyond Latin-1) and clicks arrive as messages.
 #include <gtest/gtest.h>
 
 // Xlib's macros come after the test framework, whose names they would replace.
@@ -79,6 +80,18 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
     if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
   }
   EXPECT_GE(gPaints, 1);
+  // The place asked for is the client area's: a window manager must not shift it by its frame.
+  Display* probe = XOpenDisplay(nullptr);
+  ASSERT_NE(probe, nullptr);
+  Window shown = FindByTitle(probe, "Kinweave smoke test");
+  ASSERT_NE(shown, 0u);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(probe, shown, &hints, &supplied));
+  EXPECT_TRUE(hints.flags & USPosition);
+  EXPECT_TRUE(hints.flags & PWinGravity);
+  EXPECT_EQ(hints.win_gravity, StaticGravity);
+  XCloseDisplay(probe);
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::string folder = artifacts && *artifacts ? artifacts : TestFolder();
   std::filesystem::create_directories(folder);
@@ -101,6 +114,16 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
   e.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  // Disabled, as under a modal dialog, the window is not closed.
+  WinEnable(w, false);
+  XSendEvent(other, xw, False, NoEventMask, &e);
+  XSync(other, False);
+  for (int i = 0; i < 20; ++i) {
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) WinDispatchMessage(&m);
+  }
+  EXPECT_TRUE(WinIsWindow(w));
+  WinEnable(w, true);
   XSendEvent(other, xw, False, NoEventMask, &e);
   XFlush(other);
   for (int i = 0; i < 100 && WinIsWindow(w); ++i) {
@@ -316,6 +339,242 @@ TEST(X11Smoke, KeyStateFollowsTheKeyBeingHandledThroughABurst) {
     }
   }
   EXPECT_EQ(gCtrlAtDigit, (std::vector<bool>{true, false}));
+  XCloseDisplay(other);
+  WinTestReset();
+}
+
+TEST(X11Smoke, KeysTypeTheWindows1252CharactersBeyondLatin1) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = InputProc;
+  c.className = "SmokeCp1252";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeCp1252", "Kinweave 1252 keys",
+                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
+  WinSetFocus(w);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave 1252 keys");
+  }
+  ASSERT_NE(xw, 0u);
+  // A key code that no key uses gets each symbol in turn, as a keyboard layout would give it.
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(other, &minCode, &maxCode);
+  KeySym* map =
+      XGetKeyboardMapping(other, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  int spare = 0;
+  for (int k = maxCode; k >= minCode && !spare; --k) {
+    bool unused = true;
+    for (int j = 0; j < perCode; ++j)
+      unused = unused && map[(k - minCode) * perCode + j] == NoSymbol;
+    if (unused) spare = k;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0);
+  struct Case {
+    KeySym sym;
+    WParam ch; // 0: types nothing
+  } cases[] = {
+      {XK_EuroSign, 0x80}, {0x13bd /* oe */, 0x9C}, {0x0aa9 /* em dash */, 0x97},
+      {0x1002122, 0x99},   {XK_eacute, 0xE9},       {0x1000416 /* Cyrillic Zhe */, 0},
+  };
+  for (const Case& k : cases) {
+    KeySym syms[] = {k.sym, k.sym};
+    XChangeKeyboardMapping(other, spare, 2, syms, 1);
+    XSync(other, False);
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = other;
+    e.xkey.window = xw;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.keycode = static_cast<unsigned>(spare);
+    e.xkey.same_screen = True;
+    XSendEvent(other, xw, False, KeyPressMask, &e);
+    XFlush(other);
+    gInput.clear();
+    // Until the key is down, and a few messages more for the character it types.
+    for (int i = 0, after = 0; i < 300 && gInput.size() < 2 && after < 5; ++i) {
+      WinMsg m;
+      WinSetTimer(0, 0, 10, nullptr);
+      if (WinGetMessage(&m, 0, 0, 0)) {
+        WinTranslateMessage(&m);
+        WinDispatchMessage(&m);
+      }
+      if (!gInput.empty()) ++after;
+    }
+    ASSERT_FALSE(gInput.empty()) << "keysym " << std::hex << k.sym;
+    EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
+    WParam typed = 0;
+    for (const WinMsg& g : gInput)
+      if (g.message == WM_CHAR) typed = g.wParam;
+    EXPECT_EQ(typed, k.ch) << "keysym " << std::hex << k.sym;
+  }
+  KeySym none[] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(other, spare, 2, none, 1);
+  XSync(other, False);
+  XCloseDisplay(other);
+  WinTestReset();
+}
+
+TEST(X11Smoke, AWindowShownMinimisedAtFirstReachesTheDesktop) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = WinDefProc;
+  c.className = "SmokeMinimised";
+  WinRegisterClass(c);
+  // As a frame whose saved show state is minimised starts.
+  WinHandle w = WinCreate(0, "SmokeMinimised", "Kinweave minimised",
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, 200, 100, 0, 0, 0);
+  ASSERT_NE(w, 0u);
+  WinShow(w, SW_SHOWMINIMIZED);
+  EXPECT_TRUE(WinIsIconic(w));
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  XWindowAttributes attrs{};
+  for (int i = 0; i < 50; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave minimised");
+    if (xw && XGetWindowAttributes(other, xw, &attrs) && attrs.map_state != IsUnmapped) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(xw, 0u);
+  // Mapped with the iconic start state: a window manager shows it minimised (with none, as
+  // here, it simply shows).
+  EXPECT_NE(attrs.map_state, IsUnmapped);
+  XWMHints* hints = XGetWMHints(other, xw);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_TRUE(hints->flags & StateHint);
+  EXPECT_EQ(hints->initial_state, IconicState);
+  XFree(hints);
+  XCloseDisplay(other);
+  WinTestReset();
+}
+
+namespace {
+
+LResult FrameLimitsProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_GETMINMAXINFO)
+    reinterpret_cast<WinMinMaxInfo*>(lp)->minTrackSize = WinPoint{450, 450};
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, ASizableWindowTellsTheDesktopItsSmallestSize) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = FrameLimitsProc;
+  c.className = "SmokeFrameLimits";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeFrameLimits", "Kinweave frame limits",
+                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, 0, 0, 0);
+  ASSERT_NE(w, 0u);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave frame limits");
+  }
+  ASSERT_NE(xw, 0u);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(other, xw, &hints, &supplied));
+  EXPECT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 450);
+  EXPECT_EQ(hints.min_height, 450);
+  EXPECT_EQ(hints.width, 450); // made within the limit
+  XCloseDisplay(other);
+  WinTestReset();
+}
+
+namespace {
+
+// Paints its whole client area blue.
+LResult BlueProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_PAINT) {
+    PaintBlock(h, WinRect{0, 0, 1000, 1000}, 0, 0, 1);
+    return 0;
+  }
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, AnExposedPartShowsAgainChildWindowsIncluded) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass frame{};
+  frame.proc = WinDefProc;
+  frame.background = 1 + COLOR_BTNFACE;
+  frame.className = "SmokeClippingFrame";
+  WinRegisterClass(frame);
+  WinClass pane{};
+  pane.proc = BlueProc;
+  pane.className = "SmokeBluePane";
+  WinRegisterClass(pane);
+  // A frame that clips its children, as the program's main window does, with a pane in it.
+  WinHandle w =
+      WinCreate(0, "SmokeClippingFrame", "Kinweave exposed",
+                WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_VISIBLE, 60, 60, 200, 150, 0, 0, 0);
+  WinCreate(0, "SmokeBluePane", "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 80, w, 1, 0);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  auto pixel = [&](Window xw, int x, int y) {
+    XImage* img = XGetImage(other, xw, x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long p = img ? XGetPixel(img, 0, 0) & 0xFFFFFF : 0xDEAD;
+    if (img) XDestroyImage(img);
+    return p;
+  };
+  auto pump = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      WinMsg m;
+      while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        WinDispatchMessage(&m);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    pump(1);
+    xw = FindByTitle(other, "Kinweave exposed");
+  }
+  ASSERT_NE(xw, 0u);
+  pump(20);
+  ASSERT_EQ(pixel(xw, 50, 50), 0x0000FFu); // the pane, shown
+  // Another program's drawing lands on the pane's place; then the place is exposed.
+  GC gc = XCreateGC(other, xw, 0, nullptr);
+  XSetForeground(other, gc, 0xFF0000);
+  XFillRectangle(other, xw, gc, 30, 30, 60, 40);
+  XFreeGC(other, gc);
+  XSync(other, False);
+  ASSERT_EQ(pixel(xw, 50, 50), 0xFF0000u);
+  XClearArea(other, xw, 30, 30, 60, 40, True);
+  XSync(other, False);
+  for (int i = 0; i < 50 && pixel(xw, 50, 50) != 0x0000FFu; ++i)
+    pump(1);
+  EXPECT_EQ(pixel(xw, 50, 50), 0x0000FFu);
   XCloseDisplay(other);
   WinTestReset();
 }
