@@ -20,19 +20,31 @@ std::set<uint32_t> gFetched; // read from another program; forgotten at close
 std::map<std::string, uint32_t> gNames;
 uint32_t gNextFormat = 0xC000;
 
+// A block handed over again, or under two formats, is the clipboard's once: it is freed when
+// no format holds it any more.
+void FreeUnlessHeld(MemHandle h) {
+  for (const auto& [f, held] : gData)
+    if (held == h) return;
+  MemFree(h);
+}
+
 void DropAll() {
-  for (auto& [f, h] : gData)
-    MemFree(h);
+  std::set<MemHandle> blocks;
+  for (const auto& [f, h] : gData)
+    blocks.insert(h);
   gData.clear();
   gFetched.clear();
+  for (MemHandle h : blocks)
+    MemFree(h);
 }
 
 void Drop(uint32_t format) {
   auto it = gData.find(format);
   if (it == gData.end()) return;
-  MemFree(it->second);
+  MemHandle h = it->second;
   gData.erase(it);
   gFetched.erase(format);
+  FreeUnlessHeld(h);
 }
 
 MemHandle BlockOf(const void* p, size_t n, bool terminate) {
@@ -124,8 +136,11 @@ bool ClipEmptyClipboard() {
 
 bool ClipSetData(uint32_t format, MemHandle data) {
   if (!gOpen || !format || !MemIsValid(data)) return false;
-  Drop(format);
+  auto it = gData.find(format);
+  MemHandle old = it == gData.end() ? 0 : it->second;
   gData[format] = data;
+  gFetched.erase(format);
+  if (old && old != data) FreeUnlessHeld(old);
   gChanged = true;
   return true;
 }

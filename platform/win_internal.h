@@ -111,7 +111,9 @@ int32_t WinSendDepth();
 // Timers (win_timer.cpp)
 bool WinTimerAny(); // any timer set at all
 bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove);
-bool WinTimerNext(uint32_t now, uint32_t* waitMs); // false: no timer
+// The wait until the next timer the filter (a window, -1 the window-less, 0 any) takes; false:
+// no such timer.
+bool WinTimerNext(WinHandle filter, uint32_t now, uint32_t* waitMs);
 void WinTimerRemoveWindow(WinHandle hwnd);
 void WinTimerReset();
 

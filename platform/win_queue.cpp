@@ -127,7 +127,9 @@ bool WinGetMessage(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max) {
     if (WinPeekMessage(msg, hwnd, min, max, PM_REMOVE)) return msg->message != WM_QUIT;
     if (WinTestPending()) continue;
     uint32_t wait = 0;
-    bool timer = WinTimerNext(WinClockNow(), &wait);
+    // Only timers that this wait could take count: a loop waiting for another window's
+    // messages, or for messages other than WM_TIMER, would otherwise spin on a due timer.
+    bool timer = InRange(WM_TIMER, min, max) && WinTimerNext(hwnd, WinClockNow(), &wait);
     if (timer && WinClockIsManual()) {
       WinClockAdvanceTo(WinClockNow() + wait);
       continue;

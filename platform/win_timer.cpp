@@ -48,6 +48,16 @@ bool WinKillTimer(WinHandle hwnd, uint32_t id) {
   return n > 0;
 }
 
+namespace {
+
+// filter: 0 any timer, -1 the window-less ones, else that window's.
+bool Matches(const Timer& t, WinHandle filter) {
+  if (filter == static_cast<WinHandle>(-1)) return t.hwnd == 0;
+  return !filter || filter == t.hwnd;
+}
+
+} // namespace
+
 bool WinTimerAny() {
   return !gTimers.empty();
 }
@@ -55,7 +65,7 @@ bool WinTimerAny() {
 bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove) {
   Timer* best = nullptr;
   for (Timer& t : gTimers) {
-    if (filter && filter != t.hwnd) continue;
+    if (!Matches(t, filter)) continue;
     if (!Due(t, now)) continue;
     if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
   }
@@ -67,10 +77,11 @@ bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove) {
   return true;
 }
 
-bool WinTimerNext(uint32_t now, uint32_t* waitMs) {
+bool WinTimerNext(WinHandle filter, uint32_t now, uint32_t* waitMs) {
   bool any = false;
   uint32_t best = 0;
   for (const Timer& t : gTimers) {
+    if (!Matches(t, filter)) continue;
     uint32_t wait = Due(t, now) ? 0 : t.due - now;
     if (!any || wait < best) best = wait;
     any = true;

@@ -202,3 +202,28 @@ TEST(Clipboard, EveryKindOfUncompressedDibBecomesThePictureItHolds) {
     EXPECT_EQ(DecodePng(ClipDibToPng(dib)).pixels, c.want) << c.what;
   }
 }
+
+TEST(Clipboard, ABlockHandedOverAgainOrUnderTwoFormatsIsFreedOnce) {
+  uint32_t live = MemLiveBlocks();
+  auto text = [](uint32_t format) {
+    MemHandle h = ClipGetData(format);
+    const char* p = h ? static_cast<const char*>(MemLock(h)) : nullptr;
+    std::string s = p ? p : "(gone)";
+    if (p) MemUnlock(h);
+    return s;
+  };
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  ClipEmptyClipboard();
+  MemHandle h = Text("Smith");
+  ASSERT_TRUE(ClipSetData(CF_TEXT, h));
+  ASSERT_TRUE(ClipSetData(CF_TEXT, h)); // the clipboard's own block again
+  EXPECT_EQ(text(CF_TEXT), "Smith");
+  uint32_t mine = ClipRegisterFormat("Kinweave Name");
+  ASSERT_TRUE(ClipSetData(mine, h));
+  ASSERT_TRUE(ClipSetData(CF_TEXT, Text("Jones"))); // replaced, but still held as mine
+  EXPECT_EQ(text(mine), "Smith");
+  EXPECT_EQ(text(CF_TEXT), "Jones");
+  ClipEmptyClipboard();
+  ClipCloseClipboard();
+  EXPECT_EQ(MemLiveBlocks(), live);
+}

@@ -194,3 +194,26 @@ TEST_F(WinQueue, WindowlessTimerIsReplacedThroughItsIdAndOtherIdsMakeNewOnes) {
   EXPECT_TRUE(WinKillTimer(0, b));
   EXPECT_FALSE(WinKillTimer(0, a));
 }
+
+TEST_F(WinQueue, AWaitCountsOnlyTheTimersItCouldTake) {
+  WinTestUseManualClock(true);
+  WinHandle a = Top(), b = Top(400);
+  Drain();
+  WinSetTimer(a, 1, 100, nullptr);
+  uint32_t own = WinSetTimer(0, 0, 100, nullptr);
+  WinTestAdvanceClock(100);
+  WinMsg m;
+  // A window-less timer is one of the thread's own messages.
+  ASSERT_TRUE(WinPeekMessage(&m, static_cast<WinHandle>(-1), 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_EQ(m.wParam, own);
+  EXPECT_EQ(m.hwnd, 0u);
+  EXPECT_TRUE(WinKillTimer(0, own));
+  // Waiting for b's messages, or for keys, a's due timer cannot end the wait; with nothing
+  // else that could come, the headless wait ends instead of spinning.
+  EXPECT_FALSE(WinGetMessage(&m, b, 0, 0));
+  EXPECT_FALSE(WinGetMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST));
+  ASSERT_TRUE(WinGetMessage(&m, a, 0, 0));
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_EQ(m.hwnd, a);
+}
