@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int16_t kProgressText = 41; // "Validating"
+constexpr int32_t kStepsPerProgress = 64;
 constexpr uint32_t kReadChunk = 1 << 20;
 
 // A live record met by the walk; type 0 once it has been freed.
@@ -113,7 +114,11 @@ struct Rebuild {
   int32_t step = 0;
   bool full = false; // the walk's list could not grow: the slots are left as they are
 
-  void Progress() { ProgressStep(++step); }
+  // The bar is striped and Esc cannot stop a rebuild, so every 64th block or slot is often
+  // enough to keep the dialog painting; a step per unit cost several times the reading.
+  void Progress() {
+    if (++step % kStepsPerProgress == 0) ProgressStep(step);
+  }
 
   // Frees a copy that lost (or a damaged index) and forgets it as live.
   void Free(uint32_t pos, int16_t type) {

@@ -109,6 +109,7 @@ void WinQueueReset();
 int32_t WinSendDepth();
 
 // Timers (win_timer.cpp)
+bool WinTimerAny(); // any timer set at all
 bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove);
 // The wait until the next timer the filter (a window, -1 the window-less, 0 any) takes; false:
 // no such timer.

@@ -9,6 +9,8 @@
 
 namespace {
 
+bool gAnyDirty = false; // some top-level has pixels not yet handed to the back end
+
 struct DcInfo {
   WinHandle top;
   WinRect bounds; // surface coordinates the DC may touch
@@ -353,9 +355,14 @@ void WinMarkDirty(WinData* top, const WinRect& r) {
   if (WinRectEmpty(r)) return;
   top->dirty = top->hasDirty ? WinRectUnion(top->dirty, r) : r;
   top->hasDirty = true;
+  gAnyDirty = true;
 }
 
 void WinPresentDirty() {
+  // Called on every empty look at the queue, so a loop polling it pays nothing when no
+  // window has drawn since the last hand-over.
+  if (!gAnyDirty) return;
+  gAnyDirty = false;
   for (WinHandle t : WinTopLevels()) {
     WinData* w = WinFind(t);
     if (!w || !w->hasDirty) continue;

@@ -34,10 +34,10 @@ bool PeekOnce(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uint32_t 
     if (remove) gQueue.erase(it);
     return true;
   }
-  uint32_t now = WinClockNow();
+  // The clock is read only for a message made here: polling loops look very often.
   WinPoint pos{0, 0};
   if (gQuit && (hwnd == 0 || hwnd == static_cast<WinHandle>(-1)) && InRange(WM_QUIT, min, max)) {
-    *msg = WinMsg{0, WM_QUIT, static_cast<WParam>(gQuitCode), 0, now, pos};
+    *msg = WinMsg{0, WM_QUIT, static_cast<WParam>(gQuitCode), 0, WinClockNow(), pos};
     if (remove) gQuit = false;
     return true;
   }
@@ -51,10 +51,11 @@ bool PeekOnce(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uint32_t 
       WinSendMessage(paint, WM_NCPAINT, 1, 0);
       continue;
     }
-    *msg = WinMsg{paint, WM_PAINT, 0, 0, now, pos};
+    *msg = WinMsg{paint, WM_PAINT, 0, 0, WinClockNow(), pos};
     return true;
   }
-  if (InRange(WM_TIMER, min, max) && WinTimerDue(hwnd, now, msg, remove)) return true;
+  if (InRange(WM_TIMER, min, max) && WinTimerAny() && WinTimerDue(hwnd, WinClockNow(), msg, remove))
+    return true;
   return false;
 }
 

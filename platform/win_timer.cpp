@@ -58,6 +58,10 @@ bool Matches(const Timer& t, WinHandle filter) {
 
 } // namespace
 
+bool WinTimerAny() {
+  return !gTimers.empty();
+}
+
 bool WinTimerDue(WinHandle filter, uint32_t now, WinMsg* out, bool remove) {
   Timer* best = nullptr;
   for (Timer& t : gTimers) {
