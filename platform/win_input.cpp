@@ -156,7 +156,8 @@ bool WinSetCursorPos(int32_t x, int32_t y) {
 
 uint8_t WinKeyToChar(int32_t vk) {
   bool shift = OsKeyIsDown(VK_SHIFT), ctrl = OsKeyIsDown(VK_CONTROL), alt = OsKeyIsDown(VK_MENU);
-  if (ctrl && !alt) {
+  if (ctrl && alt) return 0; // what AltGr types comes with the key
+  if (ctrl) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<uint8_t>(vk - 'A' + 1);
     if (vk == VK_RETURN) return 0x0A;
     if (vk == VK_BACK) return 0x7F;
@@ -253,7 +254,10 @@ void WinInputKey(WinInputKind kind, int32_t vk, uint8_t ch) {
   SetKey(vk, down);
   WinHandle target = WinGetFocus() ? WinGetFocus() : WinGetActive();
   if (!target) return;
-  bool sys = OsKeyIsDown(VK_MENU) || vk == VK_F10 || (vk == VK_MENU && !down);
+  // Alt makes a system key, but not with Ctrl: Ctrl+Alt (AltGr) keys type characters.
+  bool ctrl = OsKeyIsDown(VK_CONTROL);
+  bool altKey = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+  bool sys = (OsKeyIsDown(VK_MENU) && !ctrl) || vk == VK_F10 || (altKey && !down && !ctrl);
   uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   uint32_t lp =
       1u | (static_cast<uint32_t>(ch) << 16) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);

@@ -217,3 +217,46 @@ TEST_F(WinQueue, AWaitCountsOnlyTheTimersItCouldTake) {
   EXPECT_EQ(m.message, WM_TIMER);
   EXPECT_EQ(m.hwnd, a);
 }
+
+TEST_F(WinQueue, AltMakesSystemKeysButCtrlAltTypesCharacters) {
+  WinHandle w = Top();
+  WinSetFocus(w);
+  Drain();
+  struct Case {
+    const char* what;
+    std::vector<int32_t> held;
+    int32_t vk;       // 0: the key that types "@" (as AltGr+Q does on a German keyboard)
+    uint32_t down;    // the key's message
+    uint32_t charMsg; // 0: no character
+    WParam ch;
+  } cases[] = {
+      {"plain", {}, 'Q', WM_KEYDOWN, WM_CHAR, 'q'},
+      {"Alt", {VK_MENU}, 'Q', WM_SYSKEYDOWN, WM_SYSCHAR, 'q'},
+      {"F10", {}, VK_F10, WM_SYSKEYDOWN, 0, 0},
+      {"Ctrl+Alt", {VK_CONTROL, VK_MENU}, 'Q', WM_KEYDOWN, 0, 0},
+      {"AltGr", {VK_LCONTROL, VK_RMENU}, 0, WM_KEYDOWN, WM_CHAR, '@'},
+  };
+  for (const Case& c : cases) {
+    for (int32_t h : c.held)
+      WinTestKey(h, true);
+    Drain();
+    Recorded().clear();
+    if (c.vk)
+      WinTestKeyPress(c.vk);
+    else
+      WinTestText("@");
+    Drain();
+    for (int32_t h : c.held)
+      WinTestKey(h, false);
+    uint32_t down = 0, charMsg = 0;
+    WParam ch = 0;
+    for (const RecordedMsg& r : Recorded()) {
+      if (!down && (r.msg == WM_KEYDOWN || r.msg == WM_SYSKEYDOWN)) down = r.msg;
+      if (r.msg == WM_CHAR || r.msg == WM_SYSCHAR) charMsg = r.msg, ch = r.wParam;
+    }
+    EXPECT_EQ(down, c.down) << c.what;
+    EXPECT_EQ(charMsg, c.charMsg) << c.what;
+    EXPECT_EQ(ch, c.ch) << c.what;
+    Drain();
+  }
+}
