@@ -46,8 +46,7 @@ int32_t KeysymToVk(KeySym k) {
   case XK_Control_L: return VK_LCONTROL;
   case XK_Control_R: return VK_RCONTROL;
   case XK_Alt_L: return VK_LMENU;
-  case XK_Alt_R:
-  case XK_ISO_Level3_Shift: return VK_RMENU;
+  case XK_Alt_R: return VK_RMENU;
   case XK_Caps_Lock: return VK_CAPITAL;
   case XK_Pause: return VK_PAUSE;
   case XK_Prior:
@@ -508,6 +507,14 @@ private:
       char buf[8] = {};
       KeySym sym = 0;
       int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
+      if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
+        // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
+        // pressed with it type characters, not system keys.
+        WinInputKind kind = e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
+        WinInputKey(kind, VK_LCONTROL, 0);
+        WinInputKey(kind, VK_RMENU, 0);
+        return;
+      }
       int32_t vk = KeyEventToVk(e.xkey, sym);
       uint8_t ch = 0;
       unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;

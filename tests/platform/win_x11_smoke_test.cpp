@@ -628,3 +628,79 @@ TEST(X11Smoke, FocusGivenToTheOwnerOfAModalDialogGoesBackToTheDialog) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+namespace {
+
+std::vector<std::pair<uint32_t, bool>> gKeyDowns; // message, Ctrl and Alt both down
+
+LResult AltGrProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if ((m == WM_KEYDOWN || m == WM_SYSKEYDOWN) && wp == 'Q')
+    gKeyDowns.push_back(
+        {m, (WinGetKeyState(VK_CONTROL) & 0x8000) && (WinGetKeyState(VK_MENU) & 0x8000)});
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST(X11Smoke, AltGrIsCtrlAndAltAndItsKeysAreNoSystemKeys) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  WinClass c{};
+  c.proc = AltGrProc;
+  c.className = "SmokeAltGr";
+  WinRegisterClass(c);
+  WinHandle w = WinCreate(0, "SmokeAltGr", "Kinweave AltGr", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                          100, 100, 200, 100, 0, 0, 0);
+  WinSetFocus(w);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  if (!XKeysymToKeycode(other, XK_ISO_Level3_Shift)) {
+    XCloseDisplay(other);
+    GTEST_SKIP() << "the keyboard map has no AltGr";
+  }
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    xw = FindByTitle(other, "Kinweave AltGr");
+  }
+  ASSERT_NE(xw, 0u);
+  struct Step {
+    int type;
+    KeySym key;
+    unsigned state;
+  } steps[] = {{KeyPress, XK_ISO_Level3_Shift, 0},
+               {KeyPress, XK_q, Mod5Mask},
+               {KeyRelease, XK_q, Mod5Mask},
+               {KeyRelease, XK_ISO_Level3_Shift, Mod5Mask}};
+  for (const Step& s : steps) {
+    XEvent e{};
+    e.xkey.type = s.type;
+    e.xkey.display = other;
+    e.xkey.window = xw;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.keycode = XKeysymToKeycode(other, s.key);
+    e.xkey.state = s.state;
+    e.xkey.same_screen = True;
+    XSendEvent(other, xw, False, s.type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+  }
+  XSync(other, False);
+  gKeyDowns.clear();
+  for (int i = 0; i < 100 && (gKeyDowns.empty() || WinGetKeyState(VK_MENU) < 0); ++i) {
+    WinMsg m;
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) {
+      WinTranslateMessage(&m);
+      WinDispatchMessage(&m);
+    }
+  }
+  ASSERT_EQ(gKeyDowns.size(), 1u);
+  EXPECT_EQ(gKeyDowns[0].first, WM_KEYDOWN);
+  EXPECT_TRUE(gKeyDowns[0].second);
+  EXPECT_FALSE(WinGetKeyState(VK_CONTROL) & 0x8000); // both let go with AltGr
+  XCloseDisplay(other);
+  WinTestReset();
+}
