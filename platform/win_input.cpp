@@ -218,10 +218,6 @@ void WinInputMouse(WinInputKind kind, int32_t vkButton, WinPoint pt, int32_t whe
     return;
   }
   uint32_t message = kind == WinInputKind::MouseMove ? WM_MOUSEMOVE : ButtonMessage(kind, vkButton);
-  if (!WinGetCapture()) {
-    WinSendMessage(target, WM_SETCURSOR, target, WinMakeLParam(HTCLIENT, message));
-    if (!WinFind(target)) return;
-  }
   if (kind == WinInputKind::ButtonDown) {
     if (!WinGetCapture() && top != WinGetActive()) {
       WinSetActive(top);

@@ -8,7 +8,11 @@
 
 namespace {
 
-std::deque<WinMsg> gQueue;
+struct Queued {
+  WinMsg msg;
+  bool input; // from the user's keyboard or mouse
+};
+std::deque<Queued> gQueue;
 bool gQuit = false;
 int32_t gQuitCode = 0;
 int32_t gDepth = 0;
@@ -29,9 +33,16 @@ bool ForWindow(WinHandle msgHwnd, WinHandle filter) {
 bool PeekOnce(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uint32_t flags) {
   bool remove = (flags & PM_REMOVE) != 0;
   for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
-    if (!ForWindow(it->hwnd, hwnd) || !InRange(it->message, min, max)) continue;
-    *msg = *it;
-    if (remove) gQueue.erase(it);
+    if (!ForWindow(it->msg.hwnd, hwnd) || !InRange(it->msg.message, min, max)) continue;
+    *msg = it->msg;
+    bool input = it->input;
+    if (!remove) return true;
+    gQueue.erase(it);
+    // The window under the mouse sets the cursor when its mouse message is taken, not when
+    // the mouse moved: a long operation that takes only paints and timers keeps its cursor.
+    if (input && msg->message >= WM_MOUSEMOVE && msg->message <= WM_MBUTTONDBLCLK &&
+        !WinGetCapture())
+      WinSendMessage(msg->hwnd, WM_SETCURSOR, msg->hwnd, WinMakeLParam(HTCLIENT, msg->message));
     return true;
   }
   // The clock is read only for a message made here: polling loops look very often.
@@ -82,13 +93,13 @@ bool WinInSendMessage() {
 
 bool WinPostMessage(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
   if (hwnd && !WinFind(hwnd)) return false;
-  gQueue.push_back(WinMsg{hwnd, msg, wParam, lParam, WinClockNow(), WinPoint{0, 0}});
-  WinGetCursorPosQuiet(&gQueue.back().pt);
+  gQueue.push_back(Queued{WinMsg{hwnd, msg, wParam, lParam, WinClockNow(), WinPoint{0, 0}}, false});
+  WinGetCursorPosQuiet(&gQueue.back().msg.pt);
   return true;
 }
 
 void WinQueuePostInput(const WinMsg& msg) {
-  gQueue.push_back(msg);
+  gQueue.push_back(Queued{msg, true});
 }
 
 void WinPostQuit(int32_t exitCode) {
@@ -97,7 +108,7 @@ void WinPostQuit(int32_t exitCode) {
 }
 
 void WinQueueRemoveWindow(WinHandle hwnd) {
-  std::erase_if(gQueue, [hwnd](const WinMsg& m) { return m.hwnd == hwnd; });
+  std::erase_if(gQueue, [hwnd](const Queued& q) { return q.msg.hwnd == hwnd; });
 }
 
 void WinQueueReset() {
@@ -151,7 +162,7 @@ bool WinTranslateMessage(const WinMsg* msg) {
   if (!ch) ch = WinKeyToChar(static_cast<int32_t>(msg->wParam));
   if (!ch) return false;
   uint32_t m = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  gQueue.push_front(WinMsg{msg->hwnd, m, ch, msg->lParam, msg->time, msg->pt});
+  gQueue.push_front(Queued{WinMsg{msg->hwnd, m, ch, msg->lParam, msg->time, msg->pt}, false});
   return true;
 }
 

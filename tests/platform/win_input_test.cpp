@@ -295,3 +295,26 @@ TEST_F(WinInput, MessageFilterHookConsumesWhatItTakesAndPassesTheRest) {
   EXPECT_TRUE(WinUnhook(older));
   EXPECT_FALSE(WinUnhook(older));
 }
+
+TEST_F(WinInput, TheCursorIsSetWhenAMouseMessageIsTakenNotWhenTheMouseMoves) {
+  WinClass c{};
+  c.proc = RecorderProc;
+  c.cursor = IDC_ARROW;
+  c.className = "TestArrowCursor";
+  WinRegisterClass(c);
+  WinHandle w =
+      WinCreate(0, "TestArrowCursor", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, 0, 0, 0);
+  Drain();
+  WinSetCursor(IDC_WAIT); // a long operation starts
+  WinTestMouseMove(w, 10, 10);
+  // The operation takes only timers and paints: the move arrives but its message waits.
+  WinMsg m;
+  EXPECT_FALSE(WinPeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(WinTestPending(), 0u);
+  EXPECT_EQ(WinGetCursor(), IDC_WAIT);
+  // Back in the loop, the window under the mouse shows its own cursor.
+  Drain();
+  EXPECT_EQ(WinGetCursor(), IDC_ARROW);
+  WinDestroy(w);
+  WinUnregisterClass("TestArrowCursor");
+}
