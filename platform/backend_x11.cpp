@@ -287,7 +287,11 @@ public:
     XChangeProperty(dpy_, it->second.win, netWmName_, utf8_, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));
-    XStoreName(dpy_, it->second.win, utf8.c_str());
+    // WM_NAME is Latin-1, which Windows-1252 is but for 0x80-0x9F (no Latin-1 characters).
+    std::string latin1 = top->text.c_str();
+    for (char& c : latin1)
+      if (static_cast<uint8_t>(c) >= 0x80 && static_cast<uint8_t>(c) <= 0x9F) c = '?';
+    XStoreName(dpy_, it->second.win, latin1.c_str());
   }
 
   void TopActivate(WinData* top) override {

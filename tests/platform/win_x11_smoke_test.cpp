@@ -91,6 +91,26 @@ TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
   EXPECT_TRUE(hints.flags & USPosition);
   EXPECT_TRUE(hints.flags & PWinGravity);
   EXPECT_EQ(hints.win_gravity, StaticGravity);
+  // Both title properties name the window: _NET_WM_NAME in UTF-8, WM_NAME in Latin-1.
+  WinSetText(w, "Kinweave M\xFCller \x80");
+  Window renamed = 0;
+  for (int i = 0; i < 50 && !renamed; ++i) {
+    WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE); // sends what is waiting to the server
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    renamed = FindByTitle(probe, "Kinweave M\xFCller ?");
+  }
+  EXPECT_EQ(renamed, shown);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* utf8 = nullptr;
+  XGetWindowProperty(probe, shown, XInternAtom(probe, "_NET_WM_NAME", False), 0, 256, False,
+                     AnyPropertyType, &type, &format, &n, &after, &utf8);
+  EXPECT_EQ(std::string(utf8 ? reinterpret_cast<const char*>(utf8) : ""),
+            "Kinweave M\xC3\xBCller \xE2\x82\xAC");
+  if (utf8) XFree(utf8);
+  WinSetText(w, "Kinweave smoke test");
+  WinPeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
   XCloseDisplay(probe);
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::string folder = artifacts && *artifacts ? artifacts : TestFolder();
