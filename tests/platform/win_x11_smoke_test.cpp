@@ -51,6 +51,68 @@ Window FindByTitle(Display* d, const char* title) {
   return found;
 }
 
+bool NoX11() {
+  const char* backend = std::getenv("KW_BACKEND");
+  return !backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless();
+}
+constexpr const char* kNeedsX11 = "needs KW_BACKEND=x11 and a display";
+
+WinHandle MakeWindow(const char* className, WinProc proc, const char* title, uint32_t style,
+                     WinRect at, WinHandle parent = 0, int32_t id = 0, int32_t background = 0) {
+  WinClass c{};
+  c.proc = proc;
+  c.background = background;
+  c.className = className;
+  WinRegisterClass(c);
+  return WinCreate(0, className, title, style, at.left, at.top, at.right - at.left,
+                   at.bottom - at.top, parent, id, 0);
+}
+
+// Dispatches whatever waits, a number of times, with a short pause between when asked.
+void Pump(int rounds, bool pause) {
+  for (int i = 0; i < rounds; ++i) {
+    WinMsg m;
+    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+      WinDispatchMessage(&m);
+    if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The X window of the title as another client sees it, once the program has shown it.
+Window WaitForTitle(Display* d, const char* title, bool pause = false) {
+  Window xw = 0;
+  for (int i = 0; i < 50 && !xw; ++i) {
+    Pump(1, pause);
+    xw = FindByTitle(d, title);
+  }
+  return xw;
+}
+
+// A key event as another client sends it; keycode 0 takes the key of the symbol.
+void SendKey(Display* d, Window xw, int type, KeySym key, unsigned state, unsigned keycode = 0) {
+  XEvent e{};
+  e.xkey.type = type;
+  e.xkey.display = d;
+  e.xkey.window = xw;
+  e.xkey.root = DefaultRootWindow(d);
+  e.xkey.keycode = keycode ? keycode : XKeysymToKeycode(d, key);
+  e.xkey.state = state;
+  e.xkey.same_screen = True;
+  XSendEvent(d, xw, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+}
+
+// Runs the message loop, translating keys, until done() or the rounds (of at most 10 ms) run out.
+template <class Done> void RunUntil(Done done, int rounds = 100) {
+  for (int i = 0; i < rounds && !done(); ++i) {
+    WinMsg m;
+    WinSetTimer(0, 0, 10, nullptr);
+    if (WinGetMessage(&m, 0, 0, 0)) {
+      WinTranslateMessage(&m);
+      WinDispatchMessage(&m);
+    }
+  }
+}
+
 } // namespace
 
 TEST(X11Smoke, WindowShowsAndSavesScreenshot) {
@@ -168,35 +230,15 @@ LResult InputProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
 } // namespace
 
 TEST(X11Smoke, KeysAndClicksArriveAsMessages) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = InputProc;
-  c.className = "SmokeInput";
-  WinRegisterClass(c);
-  WinHandle w = WinCreate(0, "SmokeInput", "Kinweave input test",
-                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
-  WinSetFocus(w);
+  WinSetFocus(MakeWindow("SmokeInput", InputProc, "Kinweave input test",
+                         WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{100, 100, 300, 200}));
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
-    xw = FindByTitle(other, "Kinweave input test");
-  }
+  Window xw = WaitForTitle(other, "Kinweave input test");
   ASSERT_NE(xw, 0u);
-  XEvent k{};
-  k.xkey.type = KeyPress;
-  k.xkey.display = other;
-  k.xkey.window = xw;
-  k.xkey.root = DefaultRootWindow(other);
-  k.xkey.keycode = XKeysymToKeycode(other, XK_a);
-  k.xkey.same_screen = True;
-  XSendEvent(other, xw, False, KeyPressMask, &k);
+  SendKey(other, xw, KeyPress, XK_a, 0);
   XEvent b{};
   b.xbutton.type = ButtonPress;
   b.xbutton.display = other;
@@ -213,14 +255,7 @@ TEST(X11Smoke, KeysAndClicksArriveAsMessages) {
   XSendEvent(other, xw, False, ButtonReleaseMask, &b);
   XFlush(other);
   gInput.clear();
-  for (int i = 0; i < 100 && gInput.size() < 4; ++i) {
-    WinMsg m;
-    WinSetTimer(0, 0, 10, nullptr);
-    if (WinGetMessage(&m, 0, 0, 0)) {
-      WinTranslateMessage(&m);
-      WinDispatchMessage(&m);
-    }
-  }
+  RunUntil([] { return gInput.size() >= 4; });
   ASSERT_EQ(gInput.size(), 4u);
   EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
   EXPECT_EQ(gInput[0].wParam, static_cast<WParam>('A'));
@@ -235,26 +270,13 @@ TEST(X11Smoke, KeysAndClicksArriveAsMessages) {
 }
 
 TEST(X11Smoke, ShiftedKeysAreTheKeysTheyArePressedOn) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = InputProc;
-  c.className = "SmokeShifted";
-  WinRegisterClass(c);
-  WinHandle w = WinCreate(0, "SmokeShifted", "Kinweave shifted keys",
-                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
-  WinSetFocus(w);
+  WinSetFocus(MakeWindow("SmokeShifted", InputProc, "Kinweave shifted keys",
+                         WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{100, 100, 300, 200}));
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
-    xw = FindByTitle(other, "Kinweave shifted keys");
-  }
+  Window xw = WaitForTitle(other, "Kinweave shifted keys");
   ASSERT_NE(xw, 0u);
   struct Case {
     KeySym key;
@@ -262,25 +284,10 @@ TEST(X11Smoke, ShiftedKeysAreTheKeysTheyArePressedOn) {
     WParam vk, ch;
   } cases[] = {{XK_1, ShiftMask, '1', '!'}, {XK_8, ShiftMask, '8', '*'}, {XK_1, 0, '1', '1'}};
   for (const Case& k : cases) {
-    XEvent e{};
-    e.xkey.type = KeyPress;
-    e.xkey.display = other;
-    e.xkey.window = xw;
-    e.xkey.root = DefaultRootWindow(other);
-    e.xkey.keycode = XKeysymToKeycode(other, k.key);
-    e.xkey.state = k.state;
-    e.xkey.same_screen = True;
-    XSendEvent(other, xw, False, KeyPressMask, &e);
+    SendKey(other, xw, KeyPress, k.key, k.state);
     XFlush(other);
     gInput.clear();
-    for (int i = 0; i < 100 && gInput.size() < 2; ++i) {
-      WinMsg m;
-      WinSetTimer(0, 0, 10, nullptr);
-      if (WinGetMessage(&m, 0, 0, 0)) {
-        WinTranslateMessage(&m);
-        WinDispatchMessage(&m);
-      }
-    }
+    RunUntil([] { return gInput.size() >= 2; });
     ASSERT_EQ(gInput.size(), 2u);
     EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
     EXPECT_EQ(gInput[0].wParam, k.vk) << "key " << k.key;
@@ -304,26 +311,13 @@ LResult CtrlDigitProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
 } // namespace
 
 TEST(X11Smoke, KeyStateFollowsTheKeyBeingHandledThroughABurst) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = CtrlDigitProc;
-  c.className = "SmokeCtrlDigit";
-  WinRegisterClass(c);
-  WinHandle w = WinCreate(0, "SmokeCtrlDigit", "Kinweave key burst",
-                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
-  WinSetFocus(w);
+  WinSetFocus(MakeWindow("SmokeCtrlDigit", CtrlDigitProc, "Kinweave key burst",
+                         WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{100, 100, 300, 200}));
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
-    xw = FindByTitle(other, "Kinweave key burst");
-  }
+  Window xw = WaitForTitle(other, "Kinweave key burst");
   ASSERT_NE(xw, 0u);
   // Ctrl+3 then a plain 4, all waiting before the program reads any of them.
   struct Step {
@@ -336,54 +330,25 @@ TEST(X11Smoke, KeyStateFollowsTheKeyBeingHandledThroughABurst) {
                {KeyRelease, XK_Control_L, ControlMask},
                {KeyPress, XK_4, 0},
                {KeyRelease, XK_4, 0}};
-  for (const Step& s : steps) {
-    XEvent e{};
-    e.xkey.type = s.type;
-    e.xkey.display = other;
-    e.xkey.window = xw;
-    e.xkey.root = DefaultRootWindow(other);
-    e.xkey.keycode = XKeysymToKeycode(other, s.key);
-    e.xkey.state = s.state;
-    e.xkey.same_screen = True;
-    XSendEvent(other, xw, False, s.type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-  }
+  for (const Step& s : steps)
+    SendKey(other, xw, s.type, s.key, s.state);
   XSync(other, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   gCtrlAtDigit.clear();
-  for (int i = 0; i < 100 && gCtrlAtDigit.size() < 2; ++i) {
-    WinMsg m;
-    WinSetTimer(0, 0, 10, nullptr);
-    if (WinGetMessage(&m, 0, 0, 0)) {
-      WinTranslateMessage(&m);
-      WinDispatchMessage(&m);
-    }
-  }
+  RunUntil([] { return gCtrlAtDigit.size() >= 2; });
   EXPECT_EQ(gCtrlAtDigit, (std::vector<bool>{true, false}));
   XCloseDisplay(other);
   WinTestReset();
 }
 
 TEST(X11Smoke, KeysTypeTheWindows1252CharactersBeyondLatin1) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = InputProc;
-  c.className = "SmokeCp1252";
-  WinRegisterClass(c);
-  WinHandle w = WinCreate(0, "SmokeCp1252", "Kinweave 1252 keys",
-                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0, 0);
-  WinSetFocus(w);
+  WinSetFocus(MakeWindow("SmokeCp1252", InputProc, "Kinweave 1252 keys",
+                         WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{100, 100, 300, 200}));
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
-    xw = FindByTitle(other, "Kinweave 1252 keys");
-  }
+  Window xw = WaitForTitle(other, "Kinweave 1252 keys");
   ASSERT_NE(xw, 0u);
   // A key code that no key uses gets each symbol in turn, as a keyboard layout would give it.
   int minCode = 0, maxCode = 0, perCode = 0;
@@ -410,26 +375,17 @@ TEST(X11Smoke, KeysTypeTheWindows1252CharactersBeyondLatin1) {
     KeySym syms[] = {k.sym, k.sym};
     XChangeKeyboardMapping(other, spare, 2, syms, 1);
     XSync(other, False);
-    XEvent e{};
-    e.xkey.type = KeyPress;
-    e.xkey.display = other;
-    e.xkey.window = xw;
-    e.xkey.root = DefaultRootWindow(other);
-    e.xkey.keycode = static_cast<unsigned>(spare);
-    e.xkey.same_screen = True;
-    XSendEvent(other, xw, False, KeyPressMask, &e);
+    SendKey(other, xw, KeyPress, k.sym, 0, static_cast<unsigned>(spare));
     XFlush(other);
     gInput.clear();
     // Until the key is down, and a few messages more for the character it types.
-    for (int i = 0, after = 0; i < 300 && gInput.size() < 2 && after < 5; ++i) {
-      WinMsg m;
-      WinSetTimer(0, 0, 10, nullptr);
-      if (WinGetMessage(&m, 0, 0, 0)) {
-        WinTranslateMessage(&m);
-        WinDispatchMessage(&m);
-      }
-      if (!gInput.empty()) ++after;
-    }
+    int after = 0;
+    RunUntil(
+        [&after] {
+          if (!gInput.empty()) ++after;
+          return gInput.size() >= 2 || after >= 5;
+        },
+        300);
     ASSERT_FALSE(gInput.empty()) << "keysym " << std::hex << k.sym;
     EXPECT_EQ(gInput[0].message, WM_KEYDOWN);
     WParam typed = 0;
@@ -445,17 +401,11 @@ TEST(X11Smoke, KeysTypeTheWindows1252CharactersBeyondLatin1) {
 }
 
 TEST(X11Smoke, AWindowShownMinimisedAtFirstReachesTheDesktop) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = WinDefProc;
-  c.className = "SmokeMinimised";
-  WinRegisterClass(c);
   // As a frame whose saved show state is minimised starts.
-  WinHandle w = WinCreate(0, "SmokeMinimised", "Kinweave minimised",
-                          WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, 200, 100, 0, 0, 0);
+  WinHandle w = MakeWindow("SmokeMinimised", WinDefProc, "Kinweave minimised",
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU, WinRect{100, 100, 300, 200});
   ASSERT_NE(w, 0u);
   WinShow(w, SW_SHOWMINIMIZED);
   EXPECT_TRUE(WinIsIconic(w));
@@ -464,9 +414,7 @@ TEST(X11Smoke, AWindowShownMinimisedAtFirstReachesTheDesktop) {
   Window xw = 0;
   XWindowAttributes attrs{};
   for (int i = 0; i < 50; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
+    Pump(1, false);
     xw = FindByTitle(other, "Kinweave minimised");
     if (xw && XGetWindowAttributes(other, xw, &attrs) && attrs.map_state != IsUnmapped) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -495,26 +443,14 @@ LResult FrameLimitsProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
 } // namespace
 
 TEST(X11Smoke, ASizableWindowTellsTheDesktopItsSmallestSize) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = FrameLimitsProc;
-  c.className = "SmokeFrameLimits";
-  WinRegisterClass(c);
-  WinHandle w = WinCreate(0, "SmokeFrameLimits", "Kinweave frame limits",
-                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, 0, 0, 0);
-  ASSERT_NE(w, 0u);
+  ASSERT_NE(MakeWindow("SmokeFrameLimits", FrameLimitsProc, "Kinweave frame limits",
+                       WS_OVERLAPPEDWINDOW | WS_VISIBLE, WinRect{10, 10, 110, 110}),
+            0u);
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
-    xw = FindByTitle(other, "Kinweave frame limits");
-  }
+  Window xw = WaitForTitle(other, "Kinweave frame limits");
   ASSERT_NE(xw, 0u);
   XSizeHints hints{};
   long supplied = 0;
@@ -541,24 +477,13 @@ LResult BlueProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
 } // namespace
 
 TEST(X11Smoke, AnExposedPartShowsAgainChildWindowsIncluded) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass frame{};
-  frame.proc = WinDefProc;
-  frame.background = 1 + COLOR_BTNFACE;
-  frame.className = "SmokeClippingFrame";
-  WinRegisterClass(frame);
-  WinClass pane{};
-  pane.proc = BlueProc;
-  pane.className = "SmokeBluePane";
-  WinRegisterClass(pane);
   // A frame that clips its children, as the program's main window does, with a pane in it.
-  WinHandle w =
-      WinCreate(0, "SmokeClippingFrame", "Kinweave exposed",
-                WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_VISIBLE, 60, 60, 200, 150, 0, 0, 0);
-  WinCreate(0, "SmokeBluePane", "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 80, w, 1, 0);
+  WinHandle w = MakeWindow("SmokeClippingFrame", WinDefProc, "Kinweave exposed",
+                           WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_VISIBLE,
+                           WinRect{60, 60, 260, 210}, 0, 0, 1 + COLOR_BTNFACE);
+  MakeWindow("SmokeBluePane", BlueProc, "", WS_CHILD | WS_VISIBLE, WinRect{20, 20, 120, 100}, w, 1);
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
   auto pixel = [&](Window xw, int x, int y) {
@@ -567,21 +492,9 @@ TEST(X11Smoke, AnExposedPartShowsAgainChildWindowsIncluded) {
     if (img) XDestroyImage(img);
     return p;
   };
-  auto pump = [](int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      WinMsg m;
-      while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-        WinDispatchMessage(&m);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  };
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    pump(1);
-    xw = FindByTitle(other, "Kinweave exposed");
-  }
+  Window xw = WaitForTitle(other, "Kinweave exposed", true);
   ASSERT_NE(xw, 0u);
-  pump(20);
+  Pump(20, true);
   ASSERT_EQ(pixel(xw, 50, 50), 0x0000FFu); // the pane, shown
   // Another program's drawing lands on the pane's place; then the place is exposed.
   GC gc = XCreateGC(other, xw, 0, nullptr);
@@ -593,53 +506,39 @@ TEST(X11Smoke, AnExposedPartShowsAgainChildWindowsIncluded) {
   XClearArea(other, xw, 30, 30, 60, 40, True);
   XSync(other, False);
   for (int i = 0; i < 50 && pixel(xw, 50, 50) != 0x0000FFu; ++i)
-    pump(1);
+    Pump(1, true);
   EXPECT_EQ(pixel(xw, 50, 50), 0x0000FFu);
   XCloseDisplay(other);
   WinTestReset();
 }
 
 TEST(X11Smoke, FocusGivenToTheOwnerOfAModalDialogGoesBackToTheDialog) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = WinDefProc;
-  c.className = "SmokeModalPair";
-  WinRegisterClass(c);
-  WinHandle owner = WinCreate(0, "SmokeModalPair", "Kinweave owner",
-                              WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 300, 200, 0, 0, 0);
+  WinHandle owner = MakeWindow("SmokeModalPair", WinDefProc, "Kinweave owner",
+                               WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{50, 50, 350, 250});
   WinEnable(owner, false);
   WinHandle dialog = WinCreate(0, "SmokeModalPair", "Kinweave dialog",
                                WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 150, 80, owner, 0, 0);
   ASSERT_EQ(WinGetActive(), dialog);
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
-  auto pump = [](int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      WinMsg m;
-      while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-        WinDispatchMessage(&m);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  };
   Window xOwner = 0, xDialog = 0;
   for (int i = 0; i < 50 && !(xOwner && xDialog); ++i) {
-    pump(1);
+    Pump(1, true);
     xOwner = FindByTitle(other, "Kinweave owner");
     xDialog = FindByTitle(other, "Kinweave dialog");
   }
   ASSERT_NE(xOwner, 0u);
   ASSERT_NE(xDialog, 0u);
-  pump(10);
+  Pump(10, true);
   // The desktop puts the keyboard on the disabled owner, as a click on it would.
   XSetInputFocus(other, xOwner, RevertToParent, CurrentTime);
   XSync(other, False);
   Window focus = 0;
   int revert = 0;
   for (int i = 0; i < 50; ++i) {
-    pump(1);
+    Pump(1, true);
     XGetInputFocus(other, &focus, &revert);
     if (focus == xDialog) break;
   }
@@ -663,30 +562,17 @@ LResult AltGrProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
 } // namespace
 
 TEST(X11Smoke, AltGrIsCtrlAndAltAndItsKeysAreNoSystemKeys) {
-  const char* backend = std::getenv("KW_BACKEND");
-  if (!backend || std::strcmp(backend, "x11") != 0 || WinBackendIsHeadless())
-    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
   WinTestReset();
-  WinClass c{};
-  c.proc = AltGrProc;
-  c.className = "SmokeAltGr";
-  WinRegisterClass(c);
-  WinHandle w = WinCreate(0, "SmokeAltGr", "Kinweave AltGr", WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                          100, 100, 200, 100, 0, 0, 0);
-  WinSetFocus(w);
+  WinSetFocus(MakeWindow("SmokeAltGr", AltGrProc, "Kinweave AltGr",
+                         WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{100, 100, 300, 200}));
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
   if (!XKeysymToKeycode(other, XK_ISO_Level3_Shift)) {
     XCloseDisplay(other);
     GTEST_SKIP() << "the keyboard map has no AltGr";
   }
-  Window xw = 0;
-  for (int i = 0; i < 50 && !xw; ++i) {
-    WinMsg m;
-    while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
-      WinDispatchMessage(&m);
-    xw = FindByTitle(other, "Kinweave AltGr");
-  }
+  Window xw = WaitForTitle(other, "Kinweave AltGr");
   ASSERT_NE(xw, 0u);
   struct Step {
     int type;
@@ -696,27 +582,11 @@ TEST(X11Smoke, AltGrIsCtrlAndAltAndItsKeysAreNoSystemKeys) {
                {KeyPress, XK_q, Mod5Mask},
                {KeyRelease, XK_q, Mod5Mask},
                {KeyRelease, XK_ISO_Level3_Shift, Mod5Mask}};
-  for (const Step& s : steps) {
-    XEvent e{};
-    e.xkey.type = s.type;
-    e.xkey.display = other;
-    e.xkey.window = xw;
-    e.xkey.root = DefaultRootWindow(other);
-    e.xkey.keycode = XKeysymToKeycode(other, s.key);
-    e.xkey.state = s.state;
-    e.xkey.same_screen = True;
-    XSendEvent(other, xw, False, s.type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-  }
+  for (const Step& s : steps)
+    SendKey(other, xw, s.type, s.key, s.state);
   XSync(other, False);
   gKeyDowns.clear();
-  for (int i = 0; i < 100 && (gKeyDowns.empty() || WinGetKeyState(VK_MENU) < 0); ++i) {
-    WinMsg m;
-    WinSetTimer(0, 0, 10, nullptr);
-    if (WinGetMessage(&m, 0, 0, 0)) {
-      WinTranslateMessage(&m);
-      WinDispatchMessage(&m);
-    }
-  }
+  RunUntil([] { return !gKeyDowns.empty() && WinGetKeyState(VK_MENU) >= 0; });
   ASSERT_EQ(gKeyDowns.size(), 1u);
   EXPECT_EQ(gKeyDowns[0].first, WM_KEYDOWN);
   EXPECT_TRUE(gKeyDowns[0].second);
