@@ -60,6 +60,40 @@ std::vector<uint8_t> AskOwner(Display* other, Window win, const char* targetName
   return out;
 }
 
+// Tells the requestor its answer is in the property (None: refused), as a selection owner does.
+void SendNotify(Display* d, const XSelectionRequestEvent& r, Atom target, Atom property) {
+  XSelectionEvent n{};
+  n.type = SelectionNotify;
+  n.requestor = r.requestor;
+  n.selection = r.selection;
+  n.target = target;
+  n.property = property;
+  n.time = r.time;
+  XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent*>(&n));
+  XFlush(d);
+}
+
+void PutUtf8(Display* d, const XSelectionRequestEvent& r, const char* bytes) {
+  XChangeProperty(d, r.requestor, r.property, XInternAtom(d, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(bytes),
+                  static_cast<int>(std::strlen(bytes)));
+}
+
+// The other client as CLIPBOARD owner: answers each request on its own thread until stopped.
+template <class Answer>
+std::thread AnswerRequests(Display* d, Window win, std::atomic<bool>& stop, Answer answer) {
+  return std::thread([d, win, &stop, answer] {
+    while (!stop) {
+      XEvent r;
+      if (!XCheckTypedWindowEvent(d, win, SelectionRequest, &r)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      answer(r.xselectionrequest);
+    }
+  });
+}
+
 // Lets the program learn that another client took the selection, then pastes that client's
 // text as CF_TEXT.
 std::string PasteAfterTakeover() {
@@ -140,30 +174,10 @@ TEST(X11Smoke, ClipboardTextCrossesToOtherPrograms) {
   XSetSelectionOwner(other, clipboard, win, CurrentTime);
   XFlush(other);
   std::atomic<bool> stop{false};
-  std::thread owner([&] {
-    while (!stop) {
-      XEvent r;
-      if (!XCheckTypedWindowEvent(other, win, SelectionRequest, &r)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        continue;
-      }
-      XSelectionEvent reply{};
-      reply.type = SelectionNotify;
-      reply.requestor = r.xselectionrequest.requestor;
-      reply.selection = r.xselectionrequest.selection;
-      reply.target = r.xselectionrequest.target;
-      reply.time = r.xselectionrequest.time;
-      reply.property = None;
-      if (r.xselectionrequest.target == utf8) {
-        const char offer[] = "Caf\xC3\xA9 \xE2\x82\xAC";
-        XChangeProperty(other, reply.requestor, r.xselectionrequest.property, utf8, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(offer),
-                        sizeof offer - 1);
-        reply.property = r.xselectionrequest.property;
-      }
-      XSendEvent(other, reply.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-      XFlush(other);
-    }
+  std::thread owner = AnswerRequests(other, win, stop, [&](const XSelectionRequestEvent& r) {
+    if (r.target != utf8) return SendNotify(other, r, r.target, None);
+    PutUtf8(other, r, "Caf\xC3\xA9 \xE2\x82\xAC");
+    SendNotify(other, r, r.target, r.property);
   });
   std::string got8 = PasteAfterTakeover();
   stop = true;
@@ -178,39 +192,19 @@ TEST(X11Smoke, ClipboardFetchTakesOnlyTheAnswerToItsOwnRequest) {
   Display* other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
   Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
-  Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
   Atom targets = XInternAtom(other, "TARGETS", False);
   Window win = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(other, clipboard, win, CurrentTime);
   XFlush(other);
   // Before its answer the other side delivers a late one to some earlier request, with other
   // bytes in the property.
-  auto reply = [&](const XSelectionRequestEvent& r, Atom target, const char* bytes) {
-    XChangeProperty(other, r.requestor, r.property, utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(bytes),
-                    static_cast<int>(std::strlen(bytes)));
-    XSelectionEvent n{};
-    n.type = SelectionNotify;
-    n.requestor = r.requestor;
-    n.selection = r.selection;
-    n.target = target;
-    n.property = r.property;
-    n.time = r.time;
-    XSendEvent(other, r.requestor, False, 0, reinterpret_cast<XEvent*>(&n));
-    XFlush(other);
-  };
   std::atomic<bool> stop{false};
-  std::thread owner([&] {
-    while (!stop) {
-      XEvent r;
-      if (!XCheckTypedWindowEvent(other, win, SelectionRequest, &r)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        continue;
-      }
-      reply(r.xselectionrequest, targets, "stale");
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      reply(r.xselectionrequest, r.xselectionrequest.target, "Fresh");
-    }
+  std::thread owner = AnswerRequests(other, win, stop, [&](const XSelectionRequestEvent& r) {
+    PutUtf8(other, r, "stale");
+    SendNotify(other, r, targets, r.property);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PutUtf8(other, r, "Fresh");
+    SendNotify(other, r, r.target, r.property);
   });
   std::string got = PasteAfterTakeover();
   stop = true;
