@@ -52,10 +52,17 @@ void DropCurrent(MemHandle previous) {
   FreeContext(ctx);
 }
 
+// The free table and directory are read whole into a zeroed image and only then copied in,
+// so a file cut short leaves the tables as they were (empty). The directory's reserved words
+// are never taken from the file: in memory they hold the handles of loaded indexes.
 int16_t ReadTables(FileHandle f) {
-  if (FileRead(f, gStoreFree, STORE_FREE_TABLE_BYTES) != STORE_FREE_TABLE_BYTES ||
-      FileRead(f, gStoreDir, STORE_DIR_BYTES) != STORE_DIR_BYTES)
-    return 64; // cut short: not a whole family file
+  constexpr int32_t kBytes = STORE_FREE_TABLE_BYTES + STORE_DIR_BYTES;
+  MemOwned image(MemAlloc(kBytes));
+  if (!image) return 26;
+  MemLocked<uint8_t> bytes(image.get());
+  if (FileRead(f, bytes.get(), kBytes) != kBytes) return 64; // cut short: not a whole family file
+  std::memcpy(gStoreFree, bytes.get(), STORE_FREE_TABLE_BYTES);
+  std::memcpy(gStoreDir, bytes.get() + STORE_FREE_TABLE_BYTES, STORE_DIR_BYTES);
   if (gFileCtx->swapped)
     for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
       StoreSwapFreeEntry(gStoreFree[i]);

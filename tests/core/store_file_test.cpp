@@ -1,6 +1,7 @@
 // Creating, opening and closing family files: the stored header, the open codes for files
 // that are damaged, foreign or held, the other byte order and the older format, and keeping
 // two files open by switching.
+#include "core/list_internal.h"
 #include "tests/core/store_fixture.h"
 
 namespace {
@@ -294,3 +295,44 @@ TEST_F(StoreFileTest, CloseThatCannotSaveAnIndexLeavesTheFileToBeRebuilt) {
 }
 
 } // namespace
+
+// The directory's reserved words hold index handles only in memory. A file whose stored words
+// happen to name live blocks of this program, cut short anywhere in its tables, must fail to
+// open without freeing or touching those blocks.
+TEST_F(StoreFileTest, FileCutShortInItsTablesNeverUsesStoredWordsAsHandles) {
+  CreateFamilyFile();
+  Close();
+  MemOwned mine(MemAlloc(64));
+  MemLocked<uint8_t>(mine.get())[0] = 42;
+  std::vector<uint8_t> whole = Bytes();
+  for (int i = 0; i < 8; ++i) // the program's eight lists
+    Put<uint32_t>(whole, 88 + 4000 + 12 * i + 8, mine.get());
+  const size_t dir = 88 + 4000;
+  struct Case {
+    const char* what;
+    size_t length;
+  } cases[] = {
+      {"in the free table", 2000},
+      {"at the directory", dir},
+      {"one byte into the directory", dir + 1},
+      {"inside a stored handle", dir + 12 * 2 + 10},
+      {"after the lists' entries", dir + 12 * 8},
+      {"one byte short of the blocks", STORE_DATA_START - 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + c.length);
+    SetBytes(cut);
+    uint32_t blocks = MemLiveBlocks();
+    EXPECT_EQ(Open(), 64) << c.what;
+    EXPECT_EQ(StoreIsOpen(), 0) << c.what;
+    EXPECT_EQ(MemLiveBlocks(), blocks) << c.what;
+    ASSERT_TRUE(MemIsValid(mine.get())) << c.what;
+    EXPECT_EQ(MemLocked<uint8_t>(mine.get())[0], 42) << c.what;
+    EXPECT_EQ(Bytes(), cut) << c.what;
+  }
+  // Whole, the same file opens with its lists loaded from its records, not from those words.
+  SetBytes(whole);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_NE(ListIndexHandle(REC_PERSON), mine.get());
+  EXPECT_NE(WriteText(REC_PERSON, 1, "loaded"), 0);
+}
