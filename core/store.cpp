@@ -4,6 +4,7 @@
 #include "core/list.h"
 #include "core/store_internal.h"
 
+#include <cstddef>
 #include <cstring>
 
 MemHandle gFamilyFile = 0;
@@ -97,6 +98,18 @@ bool StoreWriteTables() {
     gFileGrew = 0;
     if (gFileCtx->file == FILE_INVALID) ok = false;
   }
+  return ok;
+}
+
+// The open flag alone (never converted), flushed: a kill from here on leaves a file that the
+// next open rebuilds, whether or not the tables were saved since.
+bool StoreWriteOpenFlag(int16_t on) {
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID) return false;
+  gStoreHeader->openFlag = on;
+  FileHandle f = gFileCtx->file;
+  constexpr uint32_t kOpenFlagAt = offsetof(FamilyFileHeader, openFlag);
+  bool ok = FileSeek(f, kOpenFlagAt) && FileWrite(f, &gStoreHeader->openFlag, 2) == 2;
+  FileFlush(f);
   return ok;
 }
 

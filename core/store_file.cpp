@@ -115,7 +115,7 @@ int16_t StoreCreateFile(PathSpec& spec, int16_t dataVersion, const char* title) 
   gFileCtx->freeTableInUse = 1;
   gFileCtx->byteOrderMark = STORE_BYTE_ORDER_MARK;
   StoreClearFreeTable(gStoreFree);
-  if (!StoreWriteTables()) {
+  if (!StoreWriteTables() || !StoreWriteOpenFlag(1)) {
     DropCurrent(previous);
     FileDeleteIfExists(spec); // the file is already truncated: leave no stub behind
     return 1;
@@ -172,6 +172,9 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
       }
     }
   }
+  // The flag must be on disk before the first change, whatever the write-through setting:
+  // batch work may move records long before the tables are saved again.
+  if (rc == 0 && !StoreWriteOpenFlag(1)) rc = 45;
   if (rc != 0) {
     ListFreeIndexes(0, 0);
     DropCurrent(previous);
@@ -186,9 +189,11 @@ int16_t StoreCloseFile() {
   if (!gFileCtx) return 0;
   // A file lost at a reopen could not take the lists and tables: that close failed too.
   int16_t rc = 1;
+  // Everything goes out and is flushed under the open flag; only then is the flag cleared, so
+  // a close cut short anywhere leaves a file that the next open rebuilds.
   if (gFileCtx->file != FILE_INVALID) {
-    gStoreHeader->openFlag = 0;
     rc = StoreSaveAll();
+    if (rc == 0 && !StoreWriteOpenFlag(0)) rc = 1;
   }
   ListFreeIndexes(0, 0);
   DropCurrent(0);

@@ -38,6 +38,8 @@ bool StoreReadRecordInto(int32_t offset, int16_t type, int32_t number, MemHandle
 // cleaned of entries a damaged file may carry.
 bool StoreWriteTables();
 void StoreSortHolesInMemory();
+// Writes and flushes the header's open flag only; false when it did not reach the file.
+bool StoreWriteOpenFlag(int16_t on);
 void StoreSanitizeFreeTable();
 
 bool StoreIsListType(int16_t type); // 0x2000 to 0x3FFF
