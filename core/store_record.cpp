@@ -24,7 +24,9 @@ int32_t HeaderSize() {
 
 bool WriteAt(uint32_t offset, const void* data, int32_t n) {
   FileHandle f = gFileCtx->file;
-  return FileSeek(f, offset) && FileWrite(f, data, n) == n;
+  if (FileSeek(f, offset) && FileWrite(f, data, n) == n) return true;
+  StoreNoteWriteFailure();
+  return false;
 }
 
 bool ValidAt(uint32_t offset, int16_t type, int32_t number, RecordHeader& h) {

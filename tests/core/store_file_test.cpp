@@ -3,6 +3,10 @@
 // two files open by switching.
 #include "core/list_internal.h"
 #include "tests/core/store_fixture.h"
+#include "ui/msgbox.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,14 +271,33 @@ TEST_F(StoreFileTest, BatchWorkWritesTheTablesOnlyWhenWriteThroughReturns) {
   EXPECT_EQ(ReadText(REC_PERSON, 160), "batch");
 }
 
-TEST_F(StoreFileTest, FileLostAtAReopenMakesSaveAndCloseAnswerFailure) {
+// A file whose handle no longer takes writes (here: the descriptor now names a file open for
+// reading only) is lost: said once, nothing more is written or read, the close answers
+// failure, and the next open rebuilds from what had reached the file.
+TEST_F(StoreFileTest, FileLostWhileOpenIsSaidOnceAndThenLeftAlone) {
   CreateFamilyFile();
-  WriteText(REC_PERSON, 1, "appended");
-  std::filesystem::remove(FullPath());
-  gFileGrew = 1; // the next save of the tables reopens the file, which is gone
+  WriteText(REC_PERSON, 1, "saved");
+  MsgBoxTestReset();
+  int readOnly = open("/dev/null", O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  ASSERT_GE(dup2(readOnly, gFileCtx->file), 0);
+  close(readOnly);
+  MemOwned rec(MakeRecord("lost"));
+  ListReadRecord(REC_PERSON, 0, 2);
+  EXPECT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 97);
+  EXPECT_EQ(gFileCtx->file, FILE_INVALID);
+  ListReadRecord(REC_PERSON, 0, 3);
+  EXPECT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 1);
+  StoreSetWriteThrough(1);
   EXPECT_EQ(StoreSaveAll(), 1);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
   EXPECT_EQ(StoreCloseFile(), 1);
   EXPECT_EQ(StoreIsOpen(), 0);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(StoreWasUnclean(), 1);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "saved");
+  EXPECT_EQ(ListRecordExists(REC_PERSON, 2), 0);
 }
 
 // The batch's slots live only in the index in memory; when that index cannot be saved at the
