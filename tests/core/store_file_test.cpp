@@ -212,11 +212,27 @@ TEST_F(StoreFileTest, SwitchingActsOnWhicheverFileIsCurrent) {
 TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   CreateFamilyFile();
   WriteText(REC_PERSON, 1, "one");
-  WriteText(REC_PERSON, 2, "two");
+  int32_t two = WriteText(REC_PERSON, 2, "two");
   WriteText(REC_PERSON, 3, "three");
   ListDeleteRecord(REC_PERSON, 2);
-  ASSERT_EQ(Holes().size(), 1u);
   Close();
+  // Every block of the file is either in a live record or in a hole, never both.
+  auto tableMatchesFile = [this] {
+    std::vector<uint8_t> b = Bytes();
+    auto isFree = [](uint32_t at) {
+      for (auto [offset, blocks] : Holes())
+        if (offset <= at && at < offset + 128u * blocks) return true;
+      return false;
+    };
+    for (uint32_t at = STORE_DATA_START; at + 20 <= b.size();) {
+      int16_t blocks = Get<int16_t>(b, at);
+      bool live = Get<uint32_t>(b, at + 4) == REC_MAGIC_LIVE && blocks > 0;
+      for (int16_t i = 0; i < (live ? blocks : 1); ++i)
+        if (isFree(at + 128u * i) == live) return false;
+      at += 128u * (live ? blocks : 1);
+    }
+    return true;
+  };
   std::vector<uint8_t> b = Bytes();
   for (int i = 0; i < STORE_FREE_ENTRIES; ++i) {
     Put<int16_t>(b, 88 + 8 * i, 0);
@@ -229,7 +245,9 @@ TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   OsSetKeyDown(0x11, true);
   ASSERT_EQ(Open(), 0);
   OsSetKeyDown(0x11, false);
-  EXPECT_EQ(Holes().size(), 1u);
+  EXPECT_FALSE(Holes().empty());
+  EXPECT_TRUE(tableMatchesFile());
+  EXPECT_EQ(StoreCheckRecord(two, REC_PERSON + REC_ITEM_FLAG), 0);
   EXPECT_EQ(StoreWasUnclean(), 0);
   Close();
   SetBytes(b);
@@ -237,7 +255,9 @@ TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   SetBytes(b);
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(StoreWasUnclean(), 1);
-  EXPECT_EQ(Holes().size(), 1u);
+  EXPECT_FALSE(Holes().empty());
+  EXPECT_TRUE(tableMatchesFile());
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "one");
   EXPECT_EQ(ReadText(REC_PERSON, 3), "three");
 }
 
