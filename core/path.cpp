@@ -161,9 +161,12 @@ void PathGetFolder(char* out, const PathSpec& spec, int16_t withName) {
   }
 }
 
+// Only A-Z: the extension is the system's bytes, and the Windows-1252 table would change the
+// bytes of a UTF-8 character.
 int16_t PathGetExtLower(const PathSpec& spec, char* out) {
   std::strcpy(out, spec.ext);
-  CharsStrToLower(out);
+  for (char* p = out; *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   return 1;
 }
 

@@ -192,6 +192,16 @@ TEST(PathNames, TheStoredFormIsWindows1252WhereItCanBeAndReadsBackToTheSameName)
   EXPECT_EQ(OsNameToText("a\xFF"), "a\xFF");
 }
 
+TEST(PathNames, TheLowerCaseExtensionKeepsItsUtf8Characters) {
+  PathSpec spec = SpecOf("/x/a.JPÉG");
+  char ext[PATH_EXT_MAX + 1];
+  PathGetExtLower(spec, ext);
+  EXPECT_STREQ(ext, "jpÉg");
+  EXPECT_EQ(FileGetMediaBitmap(spec), 404);
+  spec = SpecOf("/x/Ωmega.JPG");
+  EXPECT_EQ(FileGetMediaBitmap(spec), 1238);
+}
+
 TEST(PathNames, PartsAreCutBetweenCharactersNeverInsideOne) {
   struct Case {
     std::string text;
