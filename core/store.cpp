@@ -100,8 +100,9 @@ bool StoreWriteTables() {
   return ok;
 }
 
-void StoreSaveTables() {
-  if (gWriteThrough) StoreWriteTables();
+int16_t StoreSaveTables() {
+  if (!gWriteThrough) return 0;
+  return StoreWriteTables() ? 0 : 1;
 }
 
 int16_t StoreSaveAll() {
