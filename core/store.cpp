@@ -2,8 +2,8 @@
 // writing those tables back (at once while write-through is on, later during batch work).
 #include "core/store.h"
 #include "core/list.h"
+#include "core/services/messages.h"
 #include "core/store_internal.h"
-#include "ui/msgbox.h"
 
 #include <cstddef>
 #include <cstring>
