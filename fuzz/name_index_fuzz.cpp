@@ -105,9 +105,9 @@ Bytes Order(int16_t kind) {
 Bytes BuildFile() {
   PathSpec spec = Spec();
   if (StoreNewFamilyFile(spec, 0) != 0 || StoreOpenFamilyFile(spec) != 0) std::abort();
-  static const char* const kNames[kPeople][2] = {{"John", "Smith"},       {"Ann", "Smith"},
+  static const char* const kNames[kPeople][2] = {{"John", "Smith"},        {"Ann", "Smith"},
                                                  {"Mary", "van der Berg"}, {"Carl", "Adams"},
-                                                 {"Ola", "Nordmann"},     {"", "\xC6sir"}};
+                                                 {"Ola", "Nordmann"},      {"", "\xC6sir"}};
   for (int32_t i = 0; i < kPeople; ++i) {
     int32_t id = PersonNew(static_cast<int16_t>(i % 3));
     if (id <= 0 || ListReadRecord(REC_PERSON, gPersonRec, id) != 0) std::abort();
@@ -139,7 +139,8 @@ void WriteSeeds(const char* folder) {
                                : Order(kStoredKinds[which - 2]);
     piece.insert(piece.begin(), which);
     std::ofstream out(std::string(folder) + "/seed-" + std::to_string(which), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+    out.write(reinterpret_cast<const char*>(piece.data()),
+              static_cast<std::streamsize>(piece.size()));
   }
   StoreCloseFile();
 }
@@ -191,8 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StorePutBlob(BLOB_INDEX_STRINGS, piece.data(), static_cast<int32_t>(piece.size()));
   } else {
     if (!ownSum) Put<uint16_t>(piece, 0, OrderSum(piece));
-    ListWriteText(REC_INDEX_SORT, kStoredKinds[which - 2], reinterpret_cast<const char*>(piece.data()),
-                  static_cast<int32_t>(piece.size()));
+    ListWriteText(REC_INDEX_SORT, kStoredKinds[which - 2],
+                  reinterpret_cast<const char*>(piece.data()), static_cast<int32_t>(piece.size()));
   }
   StoreCloseFile();
 
