@@ -146,7 +146,9 @@ int32_t NoteValue(MemHandle rec, int16_t field, char* out, int32_t maxLength) {
   char breakChar = maxLength == FIELD_NOTE_SOFT_BREAKS ? SOFT_BREAK : ' ';
   for (int32_t i = 0; i < n; ++i)
     if (out[i] == '\r') out[i] = breakChar;
-  return MarkStrip(out);
+  n = MarkStrip(out, n);
+  out[n] = 0;
+  return n;
 }
 
 } // namespace
