@@ -1,13 +1,12 @@
 // Marked-text speed: laying out and drawing a 20 KB note with style marks and citations, the
 // way a note field wraps after it opens and repaints.
-#include "core/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/memory.h"
 #include "ui/ftext_layout.h"
 #include "ui/marked_text.h"
+#include "ui/sys_palette.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,14 +27,18 @@ std::string Note() {
 }
 
 struct Fixture {
-  cairo_surface_t* surface;
   GdiDC dc;
+  GdiBitmap bitmap;
+  GdiObject oldBitmap;
   FtextEditState state{};
   Fixture(int32_t height) {
     setenv("KW_BACKEND", "headless", 1);
     SysCreatePalette();
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 420, height);
-    dc = GdiCreateDCForSurface(surface, 0, 0, {});
+    GdiDC screen = GdiCreateScreenDC();
+    dc = GdiCreateCompatibleDC(screen);
+    bitmap = GdiCreateCompatibleBitmap(screen, 420, height);
+    GdiDeleteDC(screen);
+    oldBitmap = GdiSelectObject(dc, bitmap);
     GdiSetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
     GdiSetBkMode(dc, TRANSPARENT);
     FtextSetDC(dc);
@@ -55,8 +58,9 @@ struct Fixture {
     if (state.lines) MemFree(state.lines);
     FtextReleaseFont();
     FtextSetDC(0);
+    GdiSelectObject(dc, oldBitmap);
     GdiDeleteDC(dc);
-    cairo_surface_destroy(surface);
+    GdiDeleteObject(bitmap);
     SysDeletePalette();
   }
 };

@@ -4,7 +4,7 @@
 // The engine owns at most one font at a time and deletes only that one, never a font a
 // caller selected. Widths of the 256 bytes are kept per font for as long as gFtextDC stays the
 // same DC, so wrapping and hit-testing add up widths instead of asking for each prefix.
-#include "core/sys_palette.h"
+#include "ui/sys_palette.h"
 #include "platform/gdi.h"
 #include "ui/ctl_basics.h"
 #include "ui/font_list.h"

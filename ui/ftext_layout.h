@@ -10,7 +10,7 @@
 #pragma once
 
 #include "core/date_value.h"
-#include "platform/gdi_surface.h"
+#include "platform/gdi_base.h"
 #include "platform/memory.h"
 #include "platform/win_types.h"
 #include "ui/text_style.h"

@@ -12,13 +12,12 @@
 // a file or a paste cannot overrun them. Nothing here keeps state but the reader's work copy.
 #pragma once
 
+#include "core/services/field_texts.h" // MARK_OPEN, MARK_CLOSE, MarkStrip
 #include "platform/memory.h"
 #include "ui/text_style.h"
 
 #include <cstdint>
 
-constexpr unsigned char MARK_OPEN = 0xAB;  // «
-constexpr unsigned char MARK_CLOSE = 0xBB; // »
 constexpr int32_t MARK_MAX_LENGTH = 1000;
 
 // A style change for a range: -1 leave unchanged, 0 off, above 0 on; colour -1 leave, else
@@ -46,10 +45,10 @@ int16_t MarkParse(const char* text, TextStyle* style, MarkValue* value);
 int16_t MarkGetCode(const char* text, int16_t* code, int32_t* value, char* detail,
                     int32_t detailSize);
 
-// Removes every complete mark in place and answers the new length; the bytes after it are
-// undefined and the caller ends the string. A NUL ends the text early. Unmatched delimiters
-// stay; of two MARK_OPEN before one MARK_CLOSE only the later one starts the removed mark.
-int32_t MarkStrip(char* text, int32_t length);
+// MarkStrip (text, length), declared with the record model's services, removes every complete
+// mark in place and answers the new length; the bytes after it are undefined and the caller
+// ends the string. A NUL ends the text early. Unmatched delimiters stay; of two MARK_OPEN
+// before one MARK_CLOSE only the later one starts the removed mark.
 // Removes only the citation marks in place, appending (source id, detail) of each to the
 // value list when one is given; answers the new length.
 int32_t MarkStripCites(char* text, int32_t length, MemHandle valueList);

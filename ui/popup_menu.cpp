@@ -1,8 +1,8 @@
 // The popup menu window and the loops that run it.
 #include "ui/popup_menu.h"
 
-#include "core/sys_messages.h"
-#include "core/sys_palette.h"
+#include "ui/sys_messages.h"
+#include "ui/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"

@@ -6,13 +6,12 @@
 #include "ui/ftext_layout.h"
 #include "ui/marked_text.h"
 
-#include "core/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "ui/sys_palette.h"
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,8 +36,12 @@ class FtextLayout : public testing::Test {
 protected:
   void SetUp() override {
     SysCreatePalette();
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
-    dc_ = GdiCreateDCForSurface(surface_, 0, 0, {});
+    // Any memory DC will do: a colour bitmap the size of a dialog.
+    GdiDC screen = GdiCreateScreenDC();
+    dc_ = GdiCreateCompatibleDC(screen);
+    bitmap_ = GdiCreateCompatibleBitmap(screen, 640, 480);
+    GdiDeleteDC(screen);
+    oldBitmap_ = GdiSelectObject(dc_, bitmap_);
     GdiSetTextAlign(dc_, TA_BASELINE | TA_UPDATECP);
     GdiSetBkMode(dc_, TRANSPARENT);
     GdiFillRect(dc_, WinRect{0, 0, 640, 480}, GdiGetStockObject(WHITE_BRUSH));
@@ -49,8 +52,9 @@ protected:
       Free(s);
     FtextReleaseFont();
     FtextSetDC(previous_);
+    GdiSelectObject(dc_, oldBitmap_);
     GdiDeleteDC(dc_);
-    cairo_surface_destroy(surface_);
+    GdiDeleteObject(bitmap_);
     SysDeletePalette();
   }
 
@@ -113,7 +117,8 @@ protected:
     return -1;
   }
 
-  cairo_surface_t* surface_ = nullptr;
+  GdiBitmap bitmap_ = 0;
+  GdiObject oldBitmap_ = 0;
   GdiDC dc_ = 0, previous_ = 0;
   std::vector<std::unique_ptr<FtextEditState>> states_;
 };
@@ -460,14 +465,13 @@ TEST_F(FtextLayout, ANoteIsDrawnForAPersonToLookAt) {
   EXPECT_GT(InkCount({10, 10, 330, 60}), 500);
   if (const char* a = std::getenv("KW_ARTIFACTS")) {
     std::filesystem::create_directories(a);
-    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface_, 0, 0, 340, 210);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 340, 210);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, part, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    EXPECT_TRUE(GdiSaveSurfacePng(copy, (std::string(a) + "/marked_text_note.png").c_str()));
-    cairo_surface_destroy(copy);
-    cairo_surface_destroy(part);
+    GdiBitmap shot = GdiCreateCompatibleBitmap(dc_, 340, 210);
+    GdiDC shotDC = GdiCreateCompatibleDC(dc_);
+    GdiObject old = GdiSelectObject(shotDC, shot);
+    GdiBitBlt(shotDC, 0, 0, 340, 210, dc_, 0, 0, SRCCOPY);
+    GdiSelectObject(shotDC, old);
+    GdiDeleteDC(shotDC);
+    EXPECT_TRUE(GdiSaveBitmapPng(shot, std::string(a) + "/marked_text_note.png"));
+    GdiDeleteObject(shot);
   }
 }

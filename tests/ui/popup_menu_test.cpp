@@ -3,7 +3,7 @@
 // it paints (saved as a PNG for a person to look at).
 #include "ui/popup_menu.h"
 
-#include "core/sys_palette.h"
+#include "ui/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
