@@ -3,6 +3,7 @@
 // selection painting, relayout after edits against a fresh layout, sideways scrolling, font
 // ownership, the one caret and its stack, and a note saved as a PNG for a person to look at.
 #include "ui/caret.h"
+#include "ui/ctl_basics.h"
 #include "ui/ftext_layout.h"
 #include "ui/marked_text.h"
 
@@ -474,4 +475,70 @@ TEST_F(FtextLayout, ANoteIsDrawnForAPersonToLookAt) {
     EXPECT_TRUE(GdiSaveBitmapPng(shot, std::string(a) + "/marked_text_note.png"));
     GdiDeleteObject(shot);
   }
+}
+
+namespace {
+
+int32_t gThumbPosition = -1;
+LResult FieldProc(WinHandle h, uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_VSCROLL && (wp & 0xFFFF) == SB_THUMBPOSITION)
+    gThumbPosition = static_cast<int32_t>((wp >> 16) & 0xFFFF);
+  return WinDefProc(h, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(FtextLayout, AMultiLineFieldScrollsItsBarToKeepTheIndexOnThePage) {
+  WinTestReset();
+  CtlRegisterClasses(); // SCROLLBAR among them
+  WinClass c{};
+  c.proc = FieldProc;
+  c.className = "FtextTestField";
+  WinRegisterClass(c);
+  WinHandle dlg = WinCreate(0, "FtextTestField", "", WS_POPUP, 50, 50, 300, 200, 0, 0, 0);
+  WinHandle field =
+      WinCreate(0, "FtextTestField", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 64, dlg, 7, 0);
+  std::string text;
+  for (int i = 0; i < 20; ++i)
+    text += "Line " + std::to_string(i) + "\r";
+  FtextEditState& s = Field(text, {0, 0, 200, 64});
+  s.window = field;
+  s.dialog = dlg;
+  s.contentKind = FTEXT_KIND_MULTILINE;
+  FtextCreateScrollBar(s);
+  ASSERT_NE(s.scrollBar, 0u);
+  EXPECT_EQ(s.fieldRect.right, 200 - 17);
+  EXPECT_EQ(s.textRect.right, 200 - 17);
+  WinRect bar;
+  WinGetClientRect(s.scrollBar, &bar);
+  EXPECT_EQ(bar.bottom, 64 - 4);
+  FtextWrapLines(s, -1);
+  ASSERT_EQ(s.lineCount, 21);
+  s.linesPerPage = static_cast<int16_t>(64 / (s.baseStyle.ascent + s.baseStyle.descent));
+  // Below the page: the line becomes the page's last.
+  FtextScrollToIndex(s, FtextStoredToVisible(s, static_cast<int32_t>(text.find("Line 10"))));
+  EXPECT_EQ(gThumbPosition, 10 - s.linesPerPage + 1);
+  EXPECT_TRUE(WinIsEnabled(s.scrollBar));
+  // Above it: the line becomes the first; on it: nothing moves.
+  s.firstVisibleLine = 7;
+  FtextScrollToIndex(s, 2);
+  EXPECT_EQ(gThumbPosition, 0);
+  s.firstVisibleLine = 0;
+  gThumbPosition = -1;
+  FtextScrollToIndex(s, 1);
+  EXPECT_EQ(gThumbPosition, 0);
+  // A text that fits puts the bar back at the top and disables it.
+  FtextEditState& shortText = Field("Two\rlines", {0, 0, 200, 64});
+  shortText.window = field;
+  shortText.contentKind = FTEXT_KIND_MULTILINE;
+  FtextCreateScrollBar(shortText);
+  shortText.linesPerPage = 4;
+  gThumbPosition = -1;
+  FtextScrollToIndex(shortText, 5);
+  EXPECT_EQ(gThumbPosition, 0);
+  EXPECT_FALSE(WinIsEnabled(shortText.scrollBar));
+  FtextDestroyScrollBar(shortText);
+  FtextDestroyScrollBar(s);
+  EXPECT_EQ(s.scrollBar, 0u);
+  WinTestReset();
 }

@@ -3,11 +3,11 @@
 // it paints (saved as a PNG for a person to look at).
 #include "ui/popup_menu.h"
 
-#include "ui/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/sys_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +406,26 @@ TEST_F(PopupMenu, PaintsChecksSeparatorsGreyTextAndTheHighlight) {
   EXPECT_EQ(s.lit, black); // inverted white
   EXPECT_EQ(s.unlit, white);
   ItemListFree(l);
+}
+
+TEST_F(PopupMenu, WhileHeldUnderAControlOpensBesideItAndClosesOnTheRelease) {
+  WinSetForeground(host_);
+  WinRect f;
+  WinGetWindowRect(WinGetForeground(), &f);
+  WinRect cell{f.left + 40, f.top + 60, f.left + 120, f.top + 76};
+  WinTestMouseButton(VK_LBUTTON, true, host_, 41, 61);
+  WinTestCall([] {});
+  WinGetAsyncKeyState(VK_LBUTTON);
+  WinRect seen{};
+  WhenOpen([&seen](WinHandle p) {
+    WinGetWindowRect(p, &seen);
+    WinPoint at = RowPoint(p, 5, 0);
+    WinTestMouseMove(p, at.x, at.y);
+    WinClientToScreen(p, &at);
+    WinTestMouseButton(VK_LBUTTON, false, 0, at.x, at.y);
+  });
+  EXPECT_EQ(PopupChooseWhileHeld(list_, &cell, 0), 1);
+  EXPECT_EQ(seen.left, cell.left - (WinGetSystemMetrics(SM_CXBORDER) + 4));
+  EXPECT_EQ(seen.top,
+            cell.top - (WinGetSystemMetrics(SM_CYBORDER) + WinGetSystemMetrics(SM_CYMENU) + 9));
 }
