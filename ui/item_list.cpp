@@ -95,7 +95,7 @@ int16_t Append(ItemList list, std::string_view text, int16_t icon, bool separato
   Put<int16_t>(item, IT_CHECK, 0);
   Put<int32_t>(item, IT_SEPARATOR, separator ? 1 : 0);
   Put<int32_t>(item, IT_VALUE, 0);
-  std::memcpy(item + IT_TEXT, text.data(), text.size());
+  if (!text.empty()) std::memcpy(item + IT_TEXT, text.data(), text.size());
   item[IT_TEXT + text.size()] = 0;
   Put<int32_t>(l.Base(), OFF_USED, static_cast<int32_t>(used + itemLength));
   Put<int16_t>(l.Base(), OFF_COUNT, static_cast<int16_t>(count + 1));
@@ -215,7 +215,7 @@ int16_t ItemListSetText(ItemList list, int16_t n, const char* text) {
     Locked l(list);
     uint8_t* base = l.Base();
     std::memmove(base + at + newLength, base + at + oldLength, used - at - oldLength);
-    std::memcpy(base + at + IT_TEXT, t.data(), t.size());
+    if (!t.empty()) std::memcpy(base + at + IT_TEXT, t.data(), t.size());
     base[at + IT_TEXT + t.size()] = 0;
     Put<uint16_t>(base + at, IT_LENGTH, static_cast<uint16_t>(newLength));
     Put<int32_t>(base, OFF_USED, static_cast<int32_t>(newUsed));
