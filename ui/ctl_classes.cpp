@@ -3,8 +3,10 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "ui/caret.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
+#include "ui/popup_menu.h"
 #include "ui/progress.h"
 
 LResult RDlgWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
@@ -47,6 +49,10 @@ void CtlRegisterClasses() {
 
   CtlRegisterStandIns();
   ProgressRegisterClasses();
+  PopupRegisterClass();
+  CaretInit();
 }
 
-void CtlFreeClasses() {}
+void CtlFreeClasses() {
+  CaretFree();
+}
