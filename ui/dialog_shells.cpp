@@ -8,6 +8,7 @@
 #include "core/str_fields.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -608,7 +609,9 @@ int16_t ShowImagesDlg() {
 
 int16_t ShowChooseFieldDlg(int16_t kind) {
   if (Unavailable(206)) return 0;
-  ResLoadField(gStringBuf, 2402, 0, kind);
+  char name[STR_FIELD_MAX + 1];
+  ResLoadField(name, 2402, 0, kind); // uses gStringBuf on its way
+  std::strcpy(gStringBuf, name);
   if (DlgShellCall(206, kind, DLG_PREPARE, {}) != 0) return 0;
   RunOrCancel(206, nullptr);
   return DlgShellCall(206, kind, DLG_FINISH, {});

@@ -78,7 +78,7 @@ ResDlgTemplate ShellTemplate() {
   t.items.push_back(DlgTestItem("RWBUTT", WS_TABSTOP, 100, 5, 40, 40, 14, "More"));
   t.items.push_back(DlgTestItem("RWBUTT", WS_TABSTOP, IDOK, 60, 60, 40, 14, "OK"));
   t.items.push_back(DlgTestItem("RWBUTT", WS_TABSTOP, IDCANCEL, 110, 60, 40, 14, "Cancel"));
-  t.items.push_back(DlgTestItem("RWBUTT", WS_TABSTOP, 104, 70, 5, 60, 12, "Name"));
+  t.items.push_back(DlgTestItem("STATIC", 0, 104, 70, 5, 60, 12, "Name"));
   // No tab stop: it never has the focus, so its notifications come only when a test sends them.
   t.items.push_back(DlgTestItem("EDIT", WS_BORDER, 107, 5, 5, 60, 12));
   t.items.push_back(DlgTestItem("STATIC", SS_ICON, 103, 140, 5, 20, 20));
@@ -391,4 +391,211 @@ TEST_F(Shells, AShellThatCannotBeShownYetAnswersAsItsCancelVisibly) {
   }
   EXPECT_EQ(gTrashDlg, 0u);
   EXPECT_EQ(gImagesDlg, 0u);
+}
+
+// A dialog's values belong to that dialog: a logic that opens its own template again with
+// other values leaves the outer dialog its own when the inner one has ended.
+TEST_F(Shells, NestedDialogsOfOneTemplateKeepTheirOwnValues) {
+  Ready(156);
+  static std::vector<std::pair<int16_t, intptr_t>> seen;
+  seen.clear();
+  DlgLogicInstall(156, [](WinHandle, int16_t code, const DlgLogicArgs& args) -> int16_t {
+    seen.emplace_back(code, args.a);
+    if (code == 100) {
+      QueueClicks({IDOK});
+      ShowStartupDlg(2);
+      return 0;
+    }
+    return code == IDOK ? IDOK : 0;
+  });
+  QueueClicks({100, IDOK});
+  EXPECT_EQ(ShowStartupDlg(1), IDOK);
+  std::vector<std::pair<int16_t, intptr_t>> expected = {
+      {DLG_INIT, 1}, {DLG_REFRESH, 1}, {100, 1},  {DLG_INIT, 2},   {DLG_REFRESH, 2},
+      {IDOK, 2},     {DLG_DESTROY, 2}, {IDOK, 1}, {DLG_DESTROY, 1}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Shells, PreparationRefusalsAnswerWhatTheCallerTreatsAsCancelled) {
+  struct Case {
+    uint16_t id;
+    std::function<int64_t()> show;
+    int64_t answer;
+    std::vector<int16_t> codes;
+  } cases[] = {
+      {128, [] { return V(ShowAddSourceDlg(0)); }, 0, {DLG_PREPARE}},
+      {129, [] { return V(ShowEditFamilyDlg(5, 0)); }, 2, {DLG_PREPARE}},
+      {139, [] { return V(ShowSelectSpouseDlg(31)); }, 31, {DLG_PREPARE, DLG_FINISH}},
+      {165, [] { return V(ShowGedcomImportDlg()); }, 0, {DLG_PREPARE, DLG_FINISH}},
+      {176, [] { return V(ShowImportFamilyFileDlg()); }, 0, {DLG_PREPARE, DLG_FINISH}},
+      {194, [] { return V(ShowEditPersonDlg(5, 0, 0)); }, 2, {DLG_PREPARE}},
+      {201, [] { return V(ShowImportTextFileDlg()); }, 0, {DLG_PREPARE, DLG_FINISH}},
+      {206, [] { return V(ShowChooseFieldDlg(1)); }, 0, {DLG_PREPARE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "template " << c.id);
+    Clear();
+    Ready(c.id);
+    gPrepareAnswer = 1;
+    gFinishAnswer = 33;
+    EXPECT_EQ(c.show(), c.answer);
+    EXPECT_EQ(Codes(), c.codes);
+  }
+  // Define Source Fields shows its dialog whatever its preparation answered.
+  Clear();
+  Ready(155);
+  gPrepareAnswer = 1;
+  QueueClicks({IDOK});
+  gAnswers = {IDOK};
+  EXPECT_EQ(ShowDefineSourceFieldsDlg(3), IDOK);
+  // Edit Family is not asked about family -1 at all.
+  Clear();
+  Ready(129);
+  EXPECT_EQ(ShowEditFamilyDlg(-1, 0), IDCANCEL);
+  EXPECT_TRUE(gCalls.empty());
+  // Find ID# answers 0 after Cancel, even when the logic changed the number.
+  Clear();
+  Ready(130);
+  gInOut = {1};
+  QueueClicks({IDCANCEL});
+  gAnswers = {IDCANCEL};
+  EXPECT_EQ(ShowFindIdDlg(31, 0), 0);
+  // Choose Field loads the name of its definition kind first.
+  Clear();
+  Ready(206);
+  gPrepareAnswer = 1;
+  ShowChooseFieldDlg(14);
+  EXPECT_STREQ(gStringBuf, "Child Statuses");
+}
+
+TEST_F(Shells, ProceduresPrepareTheirControlsAsTheirRowsSay) {
+  // Index: the focus on control 104 after the first refresh.
+  Ready(146);
+  int32_t focus = 0;
+  WinTestCall([&] { focus = static_cast<int32_t>(WinGetId(WinGetFocus())); });
+  QueueClicks({IDCANCEL});
+  gAnswers = {IDCANCEL};
+  ShowIndexDlg(0, 0);
+  EXPECT_EQ(focus, 104);
+
+  // Edit Source: control 104 in "Arial" 9 for the dialog's life; Find Sources: in bold.
+  Clear();
+  Ready(159);
+  uint32_t font = 0;
+  WinTestCall([&] { font = CtlGetItemFont(WinGetActive(), 104); });
+  QueueClicks({IDCANCEL});
+  gAnswers = {IDCANCEL};
+  ShowEditSourceDlg(0);
+  EXPECT_NE(font, 0u);
+  EXPECT_EQ(GdiGetObjectType(font), 0) << "deleted with the dialog";
+  Clear();
+  Ready(190);
+  gDialogBoldFont = CtlCreateFont(102);
+  font = 0;
+  WinTestCall([&] { font = CtlGetItemFont(WinGetActive(), 104); });
+  QueueClicks({IDCANCEL});
+  gAnswers = {IDCANCEL};
+  ShowFindSourcesDlg();
+  EXPECT_EQ(font, gDialogBoldFont);
+
+  // Date Feasibility Warning: the warning icon, and the value only at the start.
+  Clear();
+  Ready(219);
+  WinIcon icon = 0;
+  WinTestCall([&] {
+    icon = static_cast<WinIcon>(DlgSendItemMessage(WinGetActive(), 103, STM_GETICON, 0, 0));
+  });
+  QueueClicks({100, IDOK});
+  gAnswers = {DLG_REFRESH, IDOK};
+  ShowDateFeasibilityWarningDlg(kValue);
+  EXPECT_EQ(icon, WinLoadIcon(IDI_EXCLAMATION));
+  std::vector<intptr_t> values;
+  for (const LogicCall& c : gCalls)
+    values.push_back(c.args.a);
+  EXPECT_EQ(values, (std::vector<intptr_t>{kValue, kValue, 0, 0, 0, 0}));
+
+  // Statistics ends at once with 0 when there is nothing to show.
+  Clear();
+  Ready(150);
+  gInitAnswer = DLG_DESTROY;
+  EXPECT_EQ(ShowStatisticsDlg(0), 0);
+  EXPECT_EQ(Codes(), (std::vector<int16_t>{DLG_INIT, DLG_DESTROY}));
+
+  // Image Description counts itself open while it runs.
+  Clear();
+  Ready(77);
+  int16_t open = 0;
+  WinTestCall([&] { open = gImageDescOpenCount; });
+  QueueClicks({IDCANCEL});
+  gAnswers = {IDCANCEL};
+  EXPECT_EQ(ShowImageDescriptionDlg(0, 0), IDCANCEL);
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(gImageDescOpenCount, 0);
+
+  // Begin and Direct Lines are centred on the screen.
+  for (uint16_t id : {228, 138}) {
+    Clear();
+    Ready(id);
+    int32_t offCentre = 1000;
+    WinTestCall([&] {
+      WinRect r, work = WinGetWorkArea();
+      WinGetWindowRect(WinGetActive(), &r);
+      offCentre = std::abs((r.left + r.right) / 2 - (work.left + work.right) / 2);
+    });
+    QueueClicks({IDCANCEL});
+    gAnswers = {IDCANCEL};
+    if (id == 228)
+      ShowBeginDlg();
+    else
+      ShowDirectLinesDlg(0);
+    EXPECT_LE(offCentre, 1) << id;
+  }
+}
+
+TEST_F(Shells, CommandsReachTheLogicAsBareControlIdsButPrintCardsFiltersItsField) {
+  for (uint16_t id : {156, 181}) {
+    Clear();
+    Ready(id);
+    WinTestCall([] {
+      WinHandle dlg = WinGetActive();
+      WinSendMessage(dlg, WM_COMMAND, WinMakeWParam(107, 0x100), 0); // EN_SETFOCUS
+      WinSendMessage(dlg, WM_COMMAND, WinMakeWParam(107, 0x300), 0); // EN_CHANGE
+      WinSendMessage(dlg, WM_COMMAND, WinMakeWParam(108, 0x100), 0);
+    });
+    QueueClicks({IDOK});
+    gAnswers = id == 156 ? std::deque<int16_t>{0, 0, 0, IDOK} : std::deque<int16_t>{0, 0, IDOK};
+    EXPECT_EQ(id == 156 ? ShowStartupDlg(0) : ShowPrintCardsDlg(0), IDOK);
+    std::vector<int16_t> expected = {DLG_INIT, DLG_REFRESH, 107, 107, 108, IDOK, DLG_DESTROY};
+    if (id == 181) expected = {DLG_INIT, DLG_REFRESH, 107, 108, IDOK, DLG_DESTROY};
+    EXPECT_EQ(Codes(), expected) << id;
+  }
+}
+
+TEST_F(Shells, ClosingImagesRedrawsTheCardAndItsCommandsWaitForItsStart) {
+  static int redraws = 0;
+  redraws = 0;
+  DlgShellInstallServices(DlgShellServices{nullptr, nullptr, [] { ++redraws; }});
+  Ready(204);
+  ASSERT_EQ(ShowImagesDlg(), 1);
+  WinHandle dlg = gImagesDlg;
+  WinSendMessage(dlg, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(WinIsWindow(dlg));
+  EXPECT_EQ(gImagesDlg, 0u);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(Codes(), (std::vector<int16_t>{DLG_INIT, DLG_REFRESH, DLG_DESTROY}));
+
+  // The Trash stays open when its logic answers Cancel with a refresh.
+  Clear();
+  Ready(213);
+  ASSERT_EQ(ShowTrashDlg(), 1);
+  gAnswers = {DLG_REFRESH};
+  WinSendMessage(gTrashDlg, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_NE(gTrashDlg, 0u);
+  WinSendMessage(gTrashDlg, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(gTrashDlg, 0u);
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST(ShellsEditorHook, CtrlEDoesNothing) {
+  EXPECT_EQ(EditorHookCtrlE(0x7FFFFFFF), 0);
 }
