@@ -11,11 +11,9 @@
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/services/field_texts.h"
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
-#include "tools/list_view_fields.h"
-#include "tools/soundex.h"
-#include "ui/marked_text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,11 +4,11 @@
 #include "core/person_links_internal.h"
 #include "core/person_queries.h"
 #include "core/record_buffers.h"
+#include "core/services/history.h"
+#include "core/services/messages.h"
+#include "core/services/name_index.h"
 #include "core/settings_block.h"
 #include "core/value_list.h"
-#include "shell/nav_history.h"
-#include "tools/name_index.h"
-#include "ui/msgbox.h"
 
 using namespace links;
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 #include "platform/win_internal.h"
 
 namespace {

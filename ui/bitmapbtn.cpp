@@ -3,11 +3,11 @@
 // one frame, takes no keyboard input, and sends its command at the release inside it, or at
 // the press with BMBS_SENDONPRESS (sent) or BMBS_POSTONPRESS (posted).
 #include "core/str_numbers.h"
-#include "core/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/buttons.h"
 #include "ui/ctl_state.h"
+#include "ui/sys_palette.h"
 
 #include <cstring>
 

@@ -2,11 +2,11 @@
 // gPalette) with PICTBTN_SETCOLOR and PICTBTN_GETCOLOR; the swatch frames its colour around
 // light grey, or (option G) fills with it inside a black frame. It ignores the mouse: the
 // dialogs place a BITMAPBTN arrow beside it that opens the colour picker.
-#include "core/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/buttons.h"
 #include "ui/ctl_state.h"
+#include "ui/sys_palette.h"
 
 #include <cstring>
 

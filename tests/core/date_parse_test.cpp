@@ -6,8 +6,8 @@
 #include "core/date_parse.h"
 #include "core/date_today.h"
 #include "core/date_token.h"
-#include "ui/custom_date_dlg.h"
-#include "ui/msgbox.h"
+#include "core/services/custom_date.h"
+#include "core/services/messages.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

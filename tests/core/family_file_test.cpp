@@ -3,12 +3,12 @@
 #include "core/call_trace.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
+#include "core/services/card.h"
+#include "core/services/fonts.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/value_list.h"
-#include "editing/font_settings.h"
 #include "platform/os_system.h"
-#include "shell/person_views.h"
 #include "tests/test_util.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 #include "core/person_links.h"
 #include "core/person_queries.h"
 #include "core/record_items.h"
+#include "core/services/card.h"
 #include "core/value_list.h"
-#include "shell/card_couple.h"
 #include "tests/core/family_file_fixture.h"
 
 #include <random>

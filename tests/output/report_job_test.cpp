@@ -244,6 +244,22 @@ TEST_F(ReportJobTest, FileThatCannotBeCreatedGivesMessage63AndKeepsTheCounter) {
   EXPECT_EQ(gOutFile, FILE_INVALID);
 }
 
+TEST_F(ReportJobTest, TheMessageShowsAFolderNamedInGreekWithQuestionMarks) {
+  std::string base = TestFolder();
+  std::string blocker = base + "/\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9 M\xC3\xBCller";
+  { std::ofstream(blocker) << "x"; }
+  std::snprintf(gReportFolder, sizeof gReportFolder, "%s/sub", blocker.c_str());
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "x"));
+  MsgBoxTestReset(0);
+  std::string text;
+  WinTestCall([&text] { text = DlgGetItemTextString(WinGetActive(), 100); });
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(OutOpenReport(0, 0), 2);
+  MsgBoxTestReset(1);
+  WinTestReset();
+  EXPECT_EQ(text, "Unable to create " + base + "/????? M\xFCller/sub/Report 007-  PersonSheet.rtf");
+}
+
 TEST_F(ReportJobTest, DestinationsWithoutWritersAreRefusedCleanly) {
   for (int16_t dest : {OUT_BROWSER, OUT_WEB_FOLDER, OUT_PRINTER, OUT_PREVIEW}) {
     ASSERT_TRUE(MakeJob(REPORT_REGISTER, dest, "x"));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 #include "platform/win.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"

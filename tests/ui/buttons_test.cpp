@@ -3,7 +3,6 @@
 // a bitmap button, the labels' suffixes, and the colour swatch.
 #include "ui/buttons.h"
 
-#include "core/sys_palette.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
@@ -11,6 +10,7 @@
 #include "tests/platform/gdi_pixels.h"
 #include "tests/platform/win_test_util.h"
 #include "ui/ctl_basics.h"
+#include "ui/sys_palette.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "ui/ctl_basics.h"
 
+#include "core/path.h"
 #include "platform/os_system.h"
 #include "tests/test_util.h"
 
@@ -143,8 +144,15 @@ TEST(SysReadProgramFolder, EntryDefaultAndTrailingSeparator) {
   std::ofstream(ini) << "[Kth7m]\nkthdir=" << deep << "/\n";
   SysReadProgramFolder(folder);
   EXPECT_EQ(folder, deep);
-  std::ofstream(ini) << "[Kth7m]\nkthdir=/" << std::string(300, 'k') << "\n";
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/" << std::string(PATH_FOLDER_MAX + 1, 'k') << "\n";
   SysReadProgramFolder(folder);
   EXPECT_EQ(folder, def);
+  // Written on Windows the folder is Windows-1252, written here UTF-8: both name one folder.
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/data/M\xFCller\n";
+  SysReadProgramFolder(folder);
+  EXPECT_EQ(folder, "/data/M\xC3\xBCller");
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/data/M\xC3\xBCller/\xE5\xBC\xA0\n";
+  SysReadProgramFolder(folder);
+  EXPECT_EQ(folder, "/data/M\xC3\xBCller/\xE5\xBC\xA0");
   std::remove(ini.c_str());
 }

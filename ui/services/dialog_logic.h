@@ -7,6 +7,7 @@
 
 #include "platform/win_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -55,7 +56,7 @@ template <typename... Ps> struct Traits<int16_t (*)(WinHandle, int16_t, Ps...)> 
     const intptr_t values[3] = {a.a, a.b, a.c};
     return Invoke<Fn>(w, code, values, std::index_sequence_for<Ps...>{});
   }
-  template <auto Fn, size_t... I>
+  template <auto Fn, std::size_t... I>
   static int16_t Invoke(WinHandle w, int16_t code, const intptr_t (&v)[3],
                         std::index_sequence<I...>) {
     return Fn(w, code, FromValue<Ps>(v[I])...);

@@ -1,6 +1,6 @@
 // The single-message pumps take only what they promise, in their order of preference.
-#include "core/sys_messages.h"
 #include "tests/platform/win_test_util.h"
+#include "ui/sys_messages.h"
 
 using SysMessages = WinFixture;
 

@@ -1,5 +1,5 @@
 // The program palette: its layout and drawing colour codes through it.
-#include "core/sys_palette.h"
+#include "ui/sys_palette.h"
 
 #include "tests/platform/gdi_pixels.h"
 #include "ui/color_table.h"

@@ -1,4 +1,6 @@
 // The partners of a family shown in two dialog controls.
+#include "ui/person_links_dialog.h"
+
 #include "core/person_links.h"
 #include "core/person_names.h"
 #include "core/res_strings.h"

@@ -1,5 +1,5 @@
 // Work area and single-message pumps.
-#include "core/sys_messages.h"
+#include "ui/sys_messages.h"
 
 #include "platform/win.h"
 

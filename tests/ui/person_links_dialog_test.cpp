@@ -1,3 +1,5 @@
+#include "ui/person_links_dialog.h"
+
 #include "core/person_links.h"
 #include "platform/win.h"
 #include "tests/core/family_file_fixture.h"

@@ -1,5 +1,5 @@
 // Item parts to and from the text of a dialog's control.
-#include "core/item_block.h"
+#include "ui/item_block_dlg.h"
 #include "platform/dlg.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The program palette over the colour-code table.
-#include "core/sys_palette.h"
+#include "ui/sys_palette.h"
 
 #include "ui/color_table.h"
 

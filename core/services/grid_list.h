@@ -1,5 +1,5 @@
 // What the record items and value lists call in the grid list (DYNALIST), whose rows are
-// items. Declared here until the grid list has its own header; its module defines them.
+// items. Defined by the grid list of the toolkit (ui/).
 #pragma once
 
 #include "platform/memory.h"

@@ -1,4 +1,4 @@
-#include "core/item_block.h"
+#include "ui/item_block_dlg.h"
 
 #include "tests/platform/dlg_test_util.h"
 
