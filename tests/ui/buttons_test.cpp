@@ -173,11 +173,13 @@ TEST_F(Buttons, SpaceSendsOneCommandAndPageKeysReachTheDialog) {
   WinTestKey(VK_SPACE, true);
   Pump();
   EXPECT_EQ(WinGetCapture(), Item(kButton));
+  EXPECT_EQ(Pixel(kButton, 0, 0), 0x000000u) << "sunken while Space is held";
   EXPECT_TRUE(Commands().empty());
   WinTestKey(VK_SPACE, false);
   Pump();
   EXPECT_EQ(Commands().size(), 1u);
   EXPECT_EQ(WinGetCapture(), 0u);
+  EXPECT_EQ(Pixel(kButton, 0, 0), 0xFFFFFFu);
 
   gHeard.clear();
   WinSendMessage(Item(kButton), WM_KEYDOWN, VK_PRIOR, 0x490001);
