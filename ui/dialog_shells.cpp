@@ -122,6 +122,14 @@ constexpr DlgShellRow kRows[] = {
      DLGF_INIT_ONLY | DLGF_CENTRE_AFTER | DLGF_ANY_ENDS},
 };
 
+// A template that is there but cannot be made into a dialog is refused as visibly.
+int16_t RunOrCancel(uint16_t templateId, const DlgLogicArgs* args) {
+  intptr_t r = DlgShellRunModal(templateId, args);
+  if (r >= 0) return static_cast<int16_t>(r);
+  DlgShellRefuseVisibly(templateId);
+  return IDCANCEL;
+}
+
 // A modal shell of the standard shape: shown over the active window, answering the end code,
 // or 2 (as a Cancel) when it cannot be shown.
 int16_t Standard(uint16_t templateId, const DlgLogicArgs* args) {
@@ -129,20 +137,14 @@ int16_t Standard(uint16_t templateId, const DlgLogicArgs* args) {
     DlgShellRefuseVisibly(templateId);
     return IDCANCEL;
   }
-  intptr_t r = DlgShellRunModal(templateId, args);
-  return static_cast<int16_t>(r < 0 ? IDCANCEL : r);
+  return RunOrCancel(templateId, args);
 }
 
-// Runs a dialog that has a preparation and a finish; false when it could not be shown.
+// True, after the visible refusal, when the shell cannot be shown.
 bool Unavailable(uint16_t templateId) {
   if (DlgShellAvailable(templateId)) return false;
   DlgShellRefuseVisibly(templateId);
   return true;
-}
-
-int16_t RunOrCancel(uint16_t templateId, const DlgLogicArgs* args) {
-  intptr_t r = DlgShellRunModal(templateId, args);
-  return static_cast<int16_t>(r < 0 ? IDCANCEL : r);
 }
 
 // An in/out shell: the logic reads and writes value through its address (the first value).
@@ -167,6 +169,7 @@ int16_t Modeless(uint16_t templateId, WinHandle& open) {
   if (open) return 0;
   if (Unavailable(templateId)) return 0;
   open = DlgShellCreateModeless(templateId);
+  if (!open) DlgShellRefuseVisibly(templateId);
   return open ? 1 : 0;
 }
 
