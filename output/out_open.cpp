@@ -168,7 +168,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
       OutReportFolder(where);
     else
       ProgramFile(where, "~Print.fil");
-    MsgBoxShowText(MSG_CANNOT_CREATE, where);
+    MsgBoxShowText(MSG_CANNOT_CREATE, PathForDisplay(where).c_str());
     return 2;
   }
   char path[PATH_FULL_MAX + 1] = {};
@@ -187,7 +187,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   BusySetCursor(-1);
   PathSpec spec;
   if (!SplitPath(spec, path)) {
-    MsgBoxShowText(MSG_INVALID_PATH, path);
+    MsgBoxShowText(MSG_INVALID_PATH, PathForDisplay(path).c_str());
     return fail();
   }
   if (OutCheckDiskSpace(&spec, OUT_MIN_FREE_BYTES)) return fail();
@@ -200,7 +200,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   }
   FileHandle f = FileCreate(spec);
   if (f == FILE_INVALID) {
-    MsgBoxShowText(MSG_CANNOT_CREATE, PathGetFullName(spec));
+    MsgBoxShowText(MSG_CANNOT_CREATE, PathForDisplay(PathGetFullName(spec)).c_str());
     return fail();
   }
   gOutFile = f;
@@ -258,7 +258,7 @@ int16_t OutCloseFile(int16_t noFollowUp) {
       if (OutEmitDiskFull())
         MsgBoxShow(MSG_DISK_FULL, 0);
       else
-        MsgBoxShowText(MSG_CANNOT_CREATE, PathGetFullName(gOutPath));
+        MsgBoxShowText(MSG_CANNOT_CREATE, PathForDisplay(PathGetFullName(gOutPath)).c_str());
       FileDeleteIfExists(gOutPath); // a cut-off report is no report
     }
   }

@@ -268,7 +268,7 @@ bool GdiSaveSurfacePng(cairo_surface_t* surface, const char* path) {
   if (!surface || !path || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
     return false;
   cairo_surface_flush(surface);
-  std::string file = OsToUtf8(path);
+  std::string file(path); // a path is the system's bytes
   if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
     return cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
   // What is on the screen is opaque: unpainted parts of a window come out black, not clear.
