@@ -94,7 +94,7 @@ struct ListIndex {
   int32_t totalBytes; // 20 + 4 x slotCount
   int16_t type;
   int16_t step;
-  int32_t reserved;
+  int32_t reserved; // written as 0; in memory, the lowest number that may be free (0: from 1)
   int32_t current;
   int32_t slotCount;
 };

@@ -232,6 +232,7 @@ int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
     }
     done += static_cast<int32_t>(r);
   }
+  gOsCallCounts.bytesWritten += done;
   if (gOsDiskFullAfter >= 0) {
     gOsDiskFullAfter -= done;
     if (done < n) gOsError = OS_ERR_DISK_FULL;

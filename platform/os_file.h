@@ -65,10 +65,12 @@ uint64_t OsDiskFree(std::string_view path);
 
 // Tests: make writes fail as on a full disk after `bytes` more bytes (-1 switches it off).
 void OsSimulateDiskFull(int64_t bytes);
-// Tests: the read and seek calls made so far on any file, to hold the store to its costs.
+// Tests: the read and seek calls and the bytes written so far on any file, to hold the store
+// to its costs.
 struct OsFileCallCounts {
   int64_t reads = 0;
   int64_t seeks = 0;
+  int64_t bytesWritten = 0;
 };
 OsFileCallCounts OsFileGetCallCounts();
 
