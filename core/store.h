@@ -113,6 +113,7 @@ struct FamilyFileCtx {
   MemHandle freeTable; // FreeEntry[500]
   MemHandle directory; // DirEntry[300]
   PathSpec path;
+  int16_t rebuilt; // this open rebuilt the tables and list slots from the blocks
 };
 
 extern MemHandle gFamilyFile;   // the current context; 0 when no family file is current
@@ -129,6 +130,9 @@ MemHandle StoreSwitchFile(MemHandle ctx);
 int16_t StoreIsOpen();
 int16_t StoreIsSwapped();
 int16_t StoreWasUnclean();
+// 1 when opening the current file rebuilt it (unclean, a list index lost, Ctrl held): what
+// others stored about its records may then be out of date.
+int16_t StoreWasRebuilt();
 int32_t StoreGetFileSize();
 void StoreSetWriteThrough(int16_t on);
 void StoreSaveTables();

@@ -147,6 +147,22 @@ void DeleteStored() {
     ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
 }
 
+// After the store was rebuilt, people the stored index never heard of may have come back
+// (a program stopped after it had added them, before its index was saved): the index must
+// name exactly the people of the person list.
+bool EntriesMatchPeople() {
+  int32_t highest = 0;
+  ListScan(REC_PERSON, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);
+  IndexTableView t;
+  if (!t || highest > t.head->count) return false;
+  for (int32_t id = 1; id <= t.head->count; ++id) {
+    const IndexEntry* e = t.Entry(id);
+    bool indexed = e && (e->flags & INDEX_ENTRY_EXISTS) != 0;
+    if (indexed != (ListRecordExists(REC_PERSON, id) != 0)) return false;
+  }
+  return true;
+}
+
 // Loads the stored index; Damaged when it must be rebuilt.
 Loaded LoadStored() {
   Loaded r = LoadTable();
@@ -154,6 +170,7 @@ Loaded LoadStored() {
   r = LoadStrings();
   if (r != Loaded::Ok) return r;
   if (!EntriesAreSound()) return Loaded::Damaged;
+  if (StoreWasRebuilt() && !EntriesMatchPeople()) return Loaded::Damaged;
   for (int16_t kind : INDEX_STORED_KINDS)
     LoadSort(kind);
   return Loaded::Ok;

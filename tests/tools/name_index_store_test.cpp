@@ -324,3 +324,46 @@ TEST(NameIndexTexts, MessageAndProgressTextsAreInTheStringTable) {
 }
 
 } // namespace
+
+namespace {
+
+// A program that grew the person list and saved its moved index during batch work, then was
+// killed: the tables on disk still name the old index copy, now freed, so the next open
+// rebuilds the store and finds the new people, whom the stored name index has never seen.
+TEST_F(NameIndexStoreTest, IndexIsCheckedAgainstThePeopleAfterTheStoreWasRebuilt) {
+  constexpr int32_t kSaved = 100, kAdded = 60;
+  CreateFamilyFile();
+  for (int32_t id = 1; id <= kSaved; ++id)
+    Person(id, "Given", ("Name" + std::to_string(id)).c_str(), 1);
+  OpenIndex();
+  CloseAll();
+  ASSERT_EQ(Open(), 0);
+  StoreSetWriteThrough(0);
+  for (int32_t id = kSaved + 1; id <= kSaved + kAdded; ++id)
+    Person(id, "Given", ("Name" + std::to_string(id)).c_str(), 1);
+  ASSERT_EQ(ListSaveIndex(REC_PERSON, 1), 0);
+  std::vector<uint8_t> killed = Bytes(); // what the kill leaves on disk
+  Close();
+  SetBytes(killed);
+
+  OpenAll();
+  EXPECT_TRUE(StoreWasRebuilt());
+  EXPECT_EQ(Order(INDEX_LAST_FIRST).size(), size_t(kSaved + kAdded));
+  ReopenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST).size(), size_t(kSaved + kAdded));
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+// A rebuild that finds the people the stored index names keeps the stored copy.
+TEST_F(NameIndexStoreTest, IndexThatNamesThePeopleSurvivesARebuild) {
+  SavedFamily();
+  Tamper([&] { Rename(3, "Mary", "Zorn"); });
+  OsSetKeyDown(0x11, true); // Ctrl: the store is rebuilt, the name index only checked
+  ASSERT_EQ(Open(), 0);
+  OsSetKeyDown(0x11, false);
+  OpenIndex();
+  EXPECT_TRUE(StoreWasRebuilt());
+  EXPECT_EQ(ByLastName(), kSaved);
+}
+
+} // namespace
