@@ -135,6 +135,36 @@ void BM_LoadStored(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStored)->Unit(benchmark::kMillisecond);
 
+// A clean open of a file whose index is too long for one record (past about 262,000 people):
+// the stored index is loaded, not rebuilt.
+void BM_LoadStoredLarge(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  OpenBenchFile();
+  MemHandle bench = StoreSwitchFile(0);
+  static const std::string folder = BenchTempFolder("kw-index-bench-large");
+  PathSpec spec = BenchFileSpec(folder, "large");
+  StoreCreateFile(spec, 1280, "Bench");
+  ListCreate(REC_PERSON, 100, 50);
+  ListCreate(REC_INDEX_SORT, 10, 1);
+  StoreSetWriteThrough(0);
+  std::mt19937 rng(3);
+  for (int32_t id = 1; id <= people; ++id)
+    WritePerson(id, kFirst[rng() % 18], Surname(rng), static_cast<int16_t>(1 + id % 2), 0);
+  StoreSetWriteThrough(1);
+  IndexLoad();
+  IndexSave();
+  for (auto _ : state)
+    IndexLoad();
+  IndexStats st{};
+  IndexGetStats(&st);
+  state.counters["people"] = st.entries;
+  IndexFree();
+  StoreCloseFile();
+  StoreSwitchFile(bench);
+  IndexLoad();
+}
+BENCHMARK(BM_LoadStoredLarge)->Arg(265000)->Unit(benchmark::kMillisecond);
+
 // Everyone in one order, the order already built (what a list window pays).
 void BM_ListAll(benchmark::State& state) {
   OpenBenchFile();

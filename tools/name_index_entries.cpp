@@ -257,6 +257,8 @@ bool RebuildEntries(int32_t highest) {
 void DeleteBlobs() {
   StorePutBlob(BLOB_INDEX_ENTRIES, nullptr, 0);
   StorePutBlob(BLOB_INDEX_STRINGS, nullptr, 0);
+  IndexDropPieces(BLOB_INDEX_ENTRIES, 1);
+  IndexDropPieces(BLOB_INDEX_STRINGS, 1);
 }
 
 } // namespace

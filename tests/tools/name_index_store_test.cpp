@@ -367,3 +367,60 @@ TEST_F(NameIndexStoreTest, IndexThatNamesThePeopleSurvivesARebuild) {
 }
 
 } // namespace
+
+namespace {
+
+// Past about 262,000 people the entries, and with long names the texts, no longer fit one
+// record: they are stored in pieces and loaded whole at a clean open, not rebuilt.
+TEST_F(NameIndexStoreTest, IndexTooLongForOneRecordIsStoredInPieces) {
+  constexpr int32_t kFar = 270000; // entries: 28 + 16 x 270,000 bytes, past one record
+  constexpr int32_t kLong = 9000;  // texts: 18,000 names of 250 letters, past one record
+  CreateFamilyFile();
+  StoreSetWriteThrough(0);
+  for (int32_t id = 1; id <= kLong; ++id) {
+    std::string first = std::string(242, 'F') + std::to_string(100000 + id);
+    std::string last = std::string(242, 'L') + std::to_string(100000 + id);
+    Person(id, first.c_str(), last.c_str(), 1);
+  }
+  Person(kFar, "Far", "Away", 1);
+  StoreSetWriteThrough(1);
+  OpenIndex();
+  CloseAll();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 32767u * 128u - 20u);
+    EXPECT_EQ(Blob(BLOB_INDEX_STRINGS).size(), 32767u * 128u - 20u);
+    EXPECT_EQ(Item(11).size(), 28u + 16u * kFar - (32767u * 128u - 20u));
+    EXPECT_FALSE(Item(31).empty());
+    Rename(kFar, "Far", "Zorn"); // the stored index does not know
+  });
+  OpenAll();
+  std::vector<int32_t> order = ByLastName();
+  ASSERT_EQ(order.size(), size_t(kLong + 1));
+  EXPECT_EQ(order.front(), kFar); // still AWAY, before every L...
+  MemOwned first(IndexGetOrderedList(INDEX_FIRST_LAST, 0, 0));
+  char typed[] = "FAR";
+  EXPECT_EQ(IndexFindPrefix(first.get(), typed), 0);
+
+  // A lost piece makes the index be rebuilt, which then sees the new name.
+  CloseAll();
+  Tamper([&] { ListWriteText(REC_INDEX_SORT, 11, nullptr, 0); });
+  OpenAll();
+  EXPECT_EQ(ByLastName().front(), 1);
+  EXPECT_EQ(ByLastName().back(), kFar);
+
+  // Back to one record each: the blobs are stored alone again and the pieces removed.
+  ListDeleteRecord(REC_PERSON, kFar);
+  for (int32_t id = 1; id <= kLong; ++id)
+    ListDeleteRecord(REC_PERSON, id);
+  Person(1, "Ann", "Smith", 2);
+  ASSERT_EQ(IndexRebuild(), 0);
+  CloseAll();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 28u + 16u);
+    EXPECT_TRUE(Item(11).empty());
+    EXPECT_TRUE(Item(31).empty());
+  });
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+} // namespace
