@@ -2,8 +2,8 @@
 // writing those tables back (at once while write-through is on, later during batch work).
 #include "core/store.h"
 #include "core/list.h"
+#include "core/services/messages.h"
 #include "core/store_internal.h"
-#include "ui/msgbox.h"
 
 #include <cstddef>
 #include <cstring>
@@ -131,8 +131,9 @@ void StoreNoteWriteFailure() {
   MsgBoxShow(MSG_FILE_LOST, 0);
 }
 
-void StoreSaveTables() {
-  if (gWriteThrough) StoreWriteTables();
+int16_t StoreSaveTables() {
+  if (!gWriteThrough) return 0;
+  return StoreWriteTables() ? 0 : 1;
 }
 
 int16_t StoreSaveAll() {

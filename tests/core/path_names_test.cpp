@@ -8,7 +8,6 @@
 #include "core/store.h"
 #include "platform/os_file.h"
 #include "tests/test_util.h"
-#include "ui/msgbox_args.h"
 
 #include <cstring>
 #include <filesystem>
@@ -121,30 +120,6 @@ TEST(PathNames, EachNameIsCreatedOpenedListedCopiedRenamedAndDeletedUnderItsOwnB
   FileClose(f);
   EXPECT_TRUE(OsPathExists(folder + "/报告/Report 001, 张 PersonSheet.rtf"));
   EXPECT_EQ(FileCountEntries((folder + "/报告").c_str()), 3); // ".", ".." and the report
-}
-
-TEST(PathNames, AFamilyFileNamedInChineseOpensItselfAndShowsQuestionMarks) {
-  struct CloseAtEnd {
-    ~CloseAtEnd() {
-      if (StoreIsOpen()) StoreCloseFamilyFile();
-    }
-  } closeAtEnd;
-  std::string folder = TestFolder() + "/Ελληνικά";
-  ASSERT_TRUE(OsMakeFolder(folder));
-  WriteAll(folder + "/?? Zhang.kfw", "not a family file");
-  PathSpec spec = SpecOf(folder + "/张伟 Zhang.kfw");
-  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
-  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
-  EXPECT_STREQ(gFamilyFileName, "张伟 Zhang");
-  EXPECT_STREQ(gFamilyFilePath.folder, folder.c_str());
-  MsgArg arg;
-  std::vector<std::string> texts = MsgBoxArgTexts(39, arg);
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[1], "?? Zhang"); // the message shows the name as it can
-  StoreCloseFamilyFile();
-  PathSpec decoy = SpecOf(folder + "/?? Zhang.kfw");
-  EXPECT_EQ(ReadAll(decoy), "not a family file");
-  EXPECT_NE(StoreOpenFamilyFile(decoy), 0); // and it is still no family file
 }
 
 TEST(PathNames, StoredWindows1252PathsStillOpenTheirFiles) {

@@ -2,8 +2,8 @@
 // that are damaged, foreign or held, the other byte order and the older format, and keeping
 // two files open by switching.
 #include "core/list_internal.h"
+#include "core/services/messages.h"
 #include "tests/core/store_fixture.h"
-#include "ui/msgbox.h"
 
 #include <fcntl.h>
 #include <unistd.h>
