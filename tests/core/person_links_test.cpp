@@ -656,7 +656,9 @@ protected:
     int32_t f = FamilyNew(h_, w_);
     fail(false);
     EXPECT_EQ(Count(REC_PERSON), people + (p ? 1 : 0)) << round;
-    if (p) EXPECT_EQ(Short(REC_PERSON, p, TAG_SEX), 2) << round;
+    if (p) {
+      EXPECT_EQ(Short(REC_PERSON, p, TAG_SEX), 2) << round;
+    }
     if (f) {
       EXPECT_EQ(Count(REC_FAMILY), families + 1) << round;
       for (int32_t who : {h_, w_}) {
