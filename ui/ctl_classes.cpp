@@ -4,8 +4,10 @@
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/buttons.h"
+#include "ui/caret.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
+#include "ui/popup_menu.h"
 #include "ui/progress.h"
 
 LResult RDlgWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
@@ -49,6 +51,10 @@ void CtlRegisterClasses() {
 
   CtlRegisterStandIns();
   ProgressRegisterClasses();
+  PopupRegisterClass();
+  CaretInit();
 }
 
-void CtlFreeClasses() {}
+void CtlFreeClasses() {
+  CaretFree();
+}

@@ -45,7 +45,7 @@ std::string Prepare(WinHandle w, const char* text, bool marked) {
   WinSetLong(w, GWL_STYLE, static_cast<int32_t>(style));
   if (o.font) WinSetUserData(w, static_cast<intptr_t>(o.font));
   if (!marked) return s;
-  s.resize(static_cast<size_t>(MarkStrip(s.data())));
+  s.resize(static_cast<size_t>(MarkStrip(s.data(), static_cast<int32_t>(s.size()))));
   for (char& c : s)
     if (c == '\r') c = '\n';
   return s;
