@@ -284,7 +284,13 @@ TEST_F(PopupMenu, ATallListScrollsOneRowPerMovementOverItsArrowsAndNeverPastTheE
     for (int i = 0; i < 5; ++i)
       WinTestMouseMove(p, 30, lastY - (i % 2)); // each movement a new position
     WinPoint mid{30, 1 + middle * H + H / 2};
-    MoveAndClick(p, mid);
+    AfterInput([p, mid] {
+      if (const char* a = std::getenv("KW_ARTIFACTS")) {
+        std::filesystem::create_directories(a);
+        WinSaveScreenshot(p, std::string(a) + "/popup_menu_scrolled.png");
+      }
+      MoveAndClick(p, mid);
+    });
   });
   int16_t got = PopupChoose(tall, &screen, 0);
   ASSERT_GT(seen.rows, 10);
