@@ -117,12 +117,12 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
   std::array<uint8_t, FS_SIZE> userSettings;
   std::memcpy(userSettings.data(), gFileSettings, FS_SIZE);
   StoreResetSettings();
-  StoreSaveSettings();
+  bool failed = StoreSaveSettings() != 0;
   std::memcpy(gFileSettings, userSettings.data(), FS_SIZE);
   // A list or the settings that could not be written (a full disk) make the new file
   // unusable: it is reported and removed rather than handed on half made.
   int32_t settingsSize = 0;
-  bool failed = StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE;
+  if (StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE) failed = true;
   for (const ListShape& l : kListShapes) {
     if (l.type == REC_PREV_LIST) continue; // made by the previous lists at the first open
     if (ListCreate(l.type, l.slots, l.step) != 0) failed = true;
@@ -205,7 +205,8 @@ int16_t StoreCloseFamilyFile() {
   PrevListStoreAll();
   NavSaveRecalls();
   PrinterSaveSetup(gPrinter);
-  StoreSaveSettings();
+  // What could not be written is reported to the caller; the file is closed all the same.
+  bool saved = StoreSaveSettings() == 0;
   SpeedListSave(gSpeedPlaces, BLOB_SPEED_PLACES);
   SpeedListSave(gSpeedSurnames, BLOB_SPEED_SURNAMES);
 
@@ -220,8 +221,8 @@ int16_t StoreCloseFamilyFile() {
   gSpeedPlaces = gSpeedSurnames = 0;
 
   FamilySaveFontSettings();
-  StoreCloseFile();
+  if (StoreCloseFile() != 0) saved = false;
   gFamilyFileName[0] = 0;
   gFamilyFilePath = PathSpec{};
-  return 1;
+  return saved ? 1 : 0;
 }

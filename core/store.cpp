@@ -131,8 +131,9 @@ void StoreNoteWriteFailure() {
   MsgBoxShow(MSG_FILE_LOST, 0);
 }
 
-void StoreSaveTables() {
-  if (gWriteThrough) StoreWriteTables();
+int16_t StoreSaveTables() {
+  if (!gWriteThrough) return 0;
+  return StoreWriteTables() ? 0 : 1;
 }
 
 int16_t StoreSaveAll() {

@@ -16,8 +16,10 @@
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,7 +55,11 @@ void RestoreSheetFonts() {
 void ProgramFile(char* out, const char* name) {
   char folder[PATH_FULL_MAX + 1];
   PathGetProgramSubfolder(folder, FOLDER_PROGRAM);
-  std::snprintf(out, PATH_FULL_MAX + 1, "%s%s", folder, name);
+  // Cut to the longest full name, as a path that does not fit is cut everywhere else.
+  std::string full = std::string(folder) + name;
+  size_t n = std::min(full.size(), static_cast<size_t>(PATH_FULL_MAX));
+  std::memcpy(out, full.data(), n);
+  out[n] = 0;
 }
 
 // The automatic name of the job in the report folder, remembered for the word processor.
@@ -284,7 +290,7 @@ void OutWriteHeader() {
   if (OutIsRtfDest(gOutDest)) {
     // Escaped into a copy: the job keeps the title as the user sees it, so a second header
     // is escaped once again from the plain text, never twice.
-    RtfWriteHeader(RtfEscape(title).c_str());
+    RtfWriteHeader(RtfText(title).c_str());
   } else if (OutIsWebDest(gOutDest)) {
     char escaped[OUT_TITLE_SIZE * 8];
     std::snprintf(escaped, sizeof escaped, "%s", title);

@@ -3,6 +3,7 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "ui/buttons.h"
 #include "ui/caret.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
@@ -30,6 +31,7 @@ void CtlRegisterClasses() {
   if (done) return;
   done = true;
   DlgRegisterClasses();
+  ButtonsRegisterClasses();
   WinClass c{};
   c.style = CS_DBLCLKS | CS_GLOBALCLASS;
   c.proc = RDlgWndProc;

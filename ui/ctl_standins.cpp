@@ -1,4 +1,4 @@
-// Stand-ins for NEWSTATIC and FTEXT_STATIC over the system STATIC class.
+// The stand-in for FTEXT_STATIC over the system STATIC class.
 #include "ui/ctl_standins.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
@@ -72,10 +72,6 @@ LResult Forward(WinHandle w, uint32_t msg, WParam wp, LParam lp, bool marked) {
   }
 }
 
-LResult NewStaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  return Forward(w, msg, wp, lp, false);
-}
-
 LResult FtextStaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
   return Forward(w, msg, wp, lp, true);
 }
@@ -95,6 +91,5 @@ void Register(const char* name, WinProc proc) {
 } // namespace
 
 void CtlRegisterStandIns() {
-  Register("NEWSTATIC", NewStaticProc);
   Register("FTEXT_STATIC", FtextStaticProc);
 }

@@ -131,6 +131,27 @@ TEST_F(FamilyFileTest, SettingsSurviveCloseAndADamagedBlockOpensWithDefaults) {
   EXPECT_EQ(SettingsGetShort(FS_OFF_NOT_LIVING_AGE), 110);
 }
 
+TEST_F(FamilyFileTest, WritesThatFailOnAFullDiskAreReportedAndTheFileStillOpens) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(StoreSaveSettings(), 0);
+  EXPECT_EQ(StoreSaveTables(), 0);
+  SettingsSetHomeFamily(9);
+  OsSimulateDiskFull(0);
+  EXPECT_EQ(StoreSaveSettings(), 1);
+  EXPECT_EQ(StoreSaveTables(), 1);
+  StoreSetWriteThrough(0);
+  EXPECT_EQ(StoreSaveTables(), 0); // nothing is written while write-through is off
+  StoreSetWriteThrough(1);
+  EXPECT_EQ(StoreCloseFamilyFile(), 0);
+  OsSimulateDiskFull(-1);
+  EXPECT_EQ(StoreIsOpen(), 0);
+  EXPECT_STREQ(gFamilyFileName, "");
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(StoreCloseFamilyFile(), 1);
+}
+
 TEST_F(FamilyFileTest, ShiftHeldResetsTheSettingsAndTheResetReachesTheFile) {
   PathSpec spec = NewFileSpec();
   ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);

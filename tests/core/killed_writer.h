@@ -24,8 +24,15 @@ public:
         pause();
     }
     close(pipe_[1]);
+    if (pid_ < 0) {
+      close(pipe_[0]);
+      pipe_[0] = -1;
+    }
   }
-  ~KilledWriter() { Kill(); }
+  ~KilledWriter() {
+    Kill();
+    if (pipe_[0] >= 0) close(pipe_[0]);
+  }
   KilledWriter(const KilledWriter&) = delete;
   KilledWriter& operator=(const KilledWriter&) = delete;
 
@@ -34,17 +41,17 @@ public:
   // In the child: stops it at once, as a failure the parent sees as a missing report.
   [[noreturn]] static void Fail() { _exit(3); }
 
-  // In the parent: the next byte, or -1 when the child ended without one.
+  // In the parent: the next byte, or -1 when the child ended without one (after a kill, the
+  // bytes it had sent are still read first).
   int Next() {
     uint8_t b;
-    return pid_ > 0 && read(pipe_[0], &b, 1) == 1 ? b : -1;
+    return pipe_[0] >= 0 && read(pipe_[0], &b, 1) == 1 ? b : -1;
   }
   bool Started() const { return pid_ > 0; }
   void Kill() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
-    close(pipe_[0]);
     pid_ = -1;
   }
 

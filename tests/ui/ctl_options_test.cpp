@@ -4,6 +4,7 @@
 #include "platform/os_system.h"
 #include "tests/test_util.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -120,6 +121,19 @@ TEST(CtlFontSpecFor, SettingsFixedFacesCapsAndResolution) {
     EXPECT_EQ(f.points, 9) << other;
     EXPECT_EQ(f.weight, 400) << other;
   }
+}
+
+TEST(SysReadProgramFolder, TheSettingsFileIsFoundInAFolderNamedOutsideWindows1252) {
+  // The Windows folder comes from the environment in the system's bytes, as HOME does.
+  std::string saved = OsWindowsFolder();
+  std::string windows = TestFolder() + "/J\xC3\xBCrgen \xE5\xBC\xA0";
+  std::filesystem::create_directories(windows);
+  std::ofstream(windows + "/velmor.ini") << "[Kth7m]\nkthdir=/data/\xE5\xBC\xA0\n";
+  setenv("KW_WINDIR", windows.c_str(), 1);
+  std::string folder;
+  SysReadProgramFolder(folder);
+  setenv("KW_WINDIR", saved.c_str(), 1);
+  EXPECT_EQ(folder, "/data/\xE5\xBC\xA0");
 }
 
 TEST(SysReadProgramFolder, EntryDefaultAndTrailingSeparator) {
