@@ -1,14 +1,5 @@
 // What the record items and value lists call in the grid list (DYNALIST), whose rows are
-// items. Declared here until the grid list has its own header; its module defines them.
+// items.
 #pragma once
 
-#include "platform/memory.h"
-
-#include <cstdint>
-
-void DynaListClear(MemHandle list);
-int16_t DynaListInsertRow(MemHandle list, MemHandle row, int16_t index); // index < 0 appends
-MemHandle DynaListGetRow(MemHandle list, int16_t index);
-int16_t DynaListGetCount(MemHandle list);
-int16_t DynaListRefresh(MemHandle list, int16_t row); // row -1: the whole list
-int16_t DynaListForceEndEdit(MemHandle list);
+#include "ui/dynalist.h"

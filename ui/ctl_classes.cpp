@@ -5,6 +5,7 @@
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
+#include "ui/dynalist.h"
 #include "ui/progress.h"
 
 LResult RDlgWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
@@ -46,6 +47,7 @@ void CtlRegisterClasses() {
   WinRegisterClass(m);
 
   CtlRegisterStandIns();
+  DynaListRegister();
   ProgressRegisterClasses();
 }
 
