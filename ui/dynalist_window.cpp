@@ -32,6 +32,7 @@ void OnAttach(DynaListWnd& w, MemHandle list) {
   ScrollBarSetMax(s->scrollBar, std::max(0, s->rowCount - s->visibleRows));
   ScrollBarClearPage(s->scrollBar);
   ScrollBarSetPos(s->scrollBar, 1);
+  WinInvalidateRect(w.window, nullptr, false); // the header too, with the new state
 }
 
 void OnDetach(DynaListWnd& w) {
@@ -178,7 +179,7 @@ LResult DynaListWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lPar
 
 void DynaListRegister() {
   WinClass c{};
-  c.style = CS_HREDRAW | CS_VREDRAW | CS_PARENTDC | CS_DBLCLKS;
+  c.style = CS_HREDRAW | CS_VREDRAW | CS_PARENTDC; // double clicks are its own
   c.proc = DynaListWndProc;
   c.className = "DYNALIST";
   WinRegisterClass(c);
