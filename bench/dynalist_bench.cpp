@@ -6,12 +6,14 @@
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
 #include "ui/dynalist.h"
+#include "ui/dynalist_state.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -57,8 +59,9 @@ MemHandle ChildRow(std::mt19937& random, int32_t id) {
   ItemSetPart(row, 0, static_cast<int16_t>(std::strlen(g) + 1), g);
   ItemSetPart(row, 1, static_cast<int16_t>(std::strlen(s) + 1), s);
   DateEntry born{};
-  born.value = DateMake(static_cast<int16_t>(1 + random() % 12), static_cast<int16_t>(1 + random() % 28),
-                        static_cast<int16_t>(1700 + random() % 300), 0);
+  born.value =
+      DateMake(static_cast<int16_t>(1 + random() % 12), static_cast<int16_t>(1 + random() % 28),
+               static_cast<int16_t>(1700 + random() % 300), 0);
   ItemSetDate(row, 2, &born);
   ItemSetDate(row, 3, &born);
   int16_t v = static_cast<int16_t>(random() % 3);
@@ -84,13 +87,23 @@ void GridFill(benchmark::State& state) {
 }
 BENCHMARK(GridFill)->Unit(benchmark::kMillisecond);
 
-// Column 0 texts, 2 dates, 4 popups (compare equal).
+// Column 0 texts, 2 dates, 4 popups (compare equal). Each run starts from the filled order.
 void GridSort(benchmark::State& state) {
   Host h;
+  Fill(h);
+  std::vector<MemHandle> filled(kRows);
+  auto order = [&](bool save) {
+    DynaListLock s(h.list);
+    if (save)
+      std::memcpy(filled.data(), s->Rows(), sizeof(MemHandle) * kRows);
+    else
+      std::memcpy(s->Rows(), filled.data(), sizeof(MemHandle) * kRows);
+  };
+  order(true);
   int16_t column = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    Fill(h);
+    order(false);
     state.ResumeTiming();
     DynaListSort(h.list, column);
   }
