@@ -1,6 +1,7 @@
 // Drawing speed: a full repaint of a window-sized surface with text runs and rectangles, the
 // way a grid list or the family card repaints.
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

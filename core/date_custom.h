@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/date_value.h"
-#include "ui/custom_date_dlg.h"
+#include "core/services/custom_date.h"
 
 #include <cstdint>
 

@@ -7,25 +7,21 @@
 #include "core/field_catalogue.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
+#include "core/services/card.h"
+#include "core/services/definitions.h"
+#include "core/services/fonts.h"
+#include "core/services/history.h"
+#include "core/services/layouts.h"
+#include "core/services/name_index.h"
+#include "core/services/prev_lists.h"
+#include "core/services/printer.h"
+#include "core/services/progress.h"
+#include "core/services/speed_names.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
-#include "editing/definitions.h"
-#include "editing/font_settings.h"
-#include "editing/speed_names.h"
-#include "output/printer_setup.h"
 #include "platform/resource.h"
-#include "reports/layout_names.h"
-#include "shell/card_elements.h"
-#include "shell/menu_update.h"
-#include "shell/nav_history.h"
-#include "shell/person_views.h"
-#include "shell/trash.h"
-#include "tools/name_index.h"
-#include "tools/prev_lists.h"
-#include "ui/font_list.h"
-#include "ui/progress.h"
 
 #include <array>
 #include <cstring>
@@ -121,12 +117,12 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults) {
   std::array<uint8_t, FS_SIZE> userSettings;
   std::memcpy(userSettings.data(), gFileSettings, FS_SIZE);
   StoreResetSettings();
-  StoreSaveSettings();
+  bool failed = StoreSaveSettings() != 0;
   std::memcpy(gFileSettings, userSettings.data(), FS_SIZE);
   // A list or the settings that could not be written (a full disk) make the new file
   // unusable: it is reported and removed rather than handed on half made.
   int32_t settingsSize = 0;
-  bool failed = StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE;
+  if (StoreGetBlobSize(BLOB_SETTINGS, settingsSize) != 0 || settingsSize != FS_SIZE) failed = true;
   for (const ListShape& l : kListShapes) {
     if (l.type == REC_PREV_LIST) continue; // made by the previous lists at the first open
     if (ListCreate(l.type, l.slots, l.step) != 0) failed = true;
@@ -209,7 +205,8 @@ int16_t StoreCloseFamilyFile() {
   PrevListStoreAll();
   NavSaveRecalls();
   PrinterSaveSetup(gPrinter);
-  StoreSaveSettings();
+  // What could not be written is reported to the caller; the file is closed all the same.
+  bool saved = StoreSaveSettings() == 0;
   SpeedListSave(gSpeedPlaces, BLOB_SPEED_PLACES);
   SpeedListSave(gSpeedSurnames, BLOB_SPEED_SURNAMES);
 
@@ -224,8 +221,8 @@ int16_t StoreCloseFamilyFile() {
   gSpeedPlaces = gSpeedSurnames = 0;
 
   FamilySaveFontSettings();
-  StoreCloseFile();
+  if (StoreCloseFile() != 0) saved = false;
   gFamilyFileName[0] = 0;
   gFamilyFilePath = PathSpec{};
-  return 1;
+  return saved ? 1 : 0;
 }

@@ -18,4 +18,7 @@ int16_t StoreNewFamilyFile(PathSpec& spec, int16_t withDefaults);
 // 0, or a message code: 26, 35, 45, 64, 81, 82 from the store, 7 for more than 16,000,000
 // people, 26 when the shared record buffers cannot be made.
 int16_t StoreOpenFamilyFile(PathSpec& spec);
-int16_t StoreCloseFamilyFile(); // 1
+// 1, or 0 when the settings block or the file's lists and header tables could not be written
+// (a full disk): the file is closed all the same, and a list index left unsaved makes the
+// next open rebuild it.
+int16_t StoreCloseFamilyFile();

@@ -9,11 +9,11 @@
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/services/fonts.h"
+#include "core/services/progress.h"
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
 #include "core/tagged_record_walk.h"
-#include "ui/font_list.h"
-#include "ui/progress.h"
 
 #include <cstring>
 

@@ -30,8 +30,8 @@ bool FileSeek(FileHandle f, uint32_t offset) {
   return OsFileSeek(f, offset);
 }
 
-void FileFlush(FileHandle f) {
-  OsFileFlush(f);
+bool FileFlush(FileHandle f) {
+  return OsFileFlush(f);
 }
 
 void FileClose(FileHandle f) {

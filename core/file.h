@@ -19,7 +19,7 @@ FileHandle FileOpen(PathSpec& spec, int16_t mode);
 int32_t FileRead(FileHandle f, void* buf, int32_t n);
 int32_t FileWrite(FileHandle f, const void* buf, int32_t n); // 0 on failure
 bool FileSeek(FileHandle f, uint32_t offset);
-void FileFlush(FileHandle f);
+bool FileFlush(FileHandle f); // writes the buffers through to the disk; false on failure
 void FileClose(FileHandle f);
 int32_t FileGetSize(FileHandle f); // 0 on error
 int32_t FileWriteText(FileHandle f, const char* text);

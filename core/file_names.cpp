@@ -31,9 +31,8 @@ bool FileIsExecutable(const std::string& utf8Path) {
 }
 
 // Stands in for the "exe" test: a path names a program when it is an executable file; a bare
-// name is looked for in the folders of PATH, as a shell would.
-bool FileIsProgramPath(const char* programPath, const PathSpec& spec) {
-  std::string utf8 = OsToUtf8(programPath);
+// name is looked for in the folders of PATH, as a shell would. The path is the system's bytes.
+bool FileIsProgramPath(const std::string& utf8, const PathSpec& spec) {
   if (spec.folder[0]) return FileIsExecutable(utf8);
   const char* path = std::getenv("PATH");
   if (!path) return false;
@@ -88,15 +87,17 @@ void FileLastUpdateText(PathSpec& spec, char* out) {
 
 int16_t FileGetAppName(char* out, const char* programPath) {
   out[0] = 0;
+  // A program path is stored text (Windows-1252 from Windows, or UTF-8).
+  std::string path = OsNameFromText(programPath);
   PathSpec spec;
-  PathSplit(spec, programPath);
-  if (!spec.name[0] || !FileIsProgramPath(programPath, spec)) return 0;
+  PathSplit(spec, path.c_str());
+  if (!spec.name[0] || !FileIsProgramPath(path, spec)) return 0;
   char fileName[PATH_FULL_MAX + 1];
   std::strcpy(fileName, PathGetFileName(spec));
   if (FileFindKnownProgram(FILE_WORD_PROCESSORS, 30, fileName, out) ||
       FileFindKnownProgram(FILE_WEB_BROWSERS, 30, fileName, out))
     return 1;
-  std::snprintf(out, PATH_PART_MAX + 1, "%s", spec.name);
+  std::snprintf(out, PATH_PART_MAX + 1, "%s", PathForDisplay(spec.name).c_str());
   StrInitialCaps(out);
   return 1;
 }
@@ -104,8 +105,9 @@ int16_t FileGetAppName(char* out, const char* programPath) {
 int16_t FileGetAppNameOrUndefined(const char* programPath, char* out) {
   PathSpec spec;
   if (programPath[0]) {
-    PathSplit(spec, programPath);
-    if (spec.name[0] && FileIsProgramPath(programPath, spec)) {
+    std::string path = OsNameFromText(programPath);
+    PathSplit(spec, path.c_str());
+    if (spec.name[0] && FileIsProgramPath(path, spec)) {
       char fileName[PATH_FULL_MAX + 1];
       std::strcpy(fileName, PathGetFileName(spec));
       if (FileFindKnownProgram(FILE_WEB_BROWSERS, 29, fileName, out) ||

@@ -44,12 +44,6 @@ int16_t ItemGetPart(MemHandle item, int16_t n, int16_t maxLength, void* out);
 int16_t ItemSetDate(MemHandle item, int16_t n, const DateEntry* date);
 int16_t ItemGetDate(MemHandle item, int16_t n, DateEntry* date);
 
-// Part n and the text of a dialog's control, at most 5000 bytes either way: the control's
-// text goes in with its NUL (answering its length); the part is shown up to its first NUL
-// (answering the bytes read).
-int16_t ItemSetPartFromDlg(MemHandle item, int16_t n, WinHandle dialog, int32_t control);
-int16_t ItemPartToDlg(MemHandle item, int16_t n, WinHandle dialog, int32_t control);
-
 // Part n read as a text, then separator (when given and the text is not empty) and text
 // appended, stored back with its NUL.
 int16_t ItemAppendText(MemHandle item, int16_t n, const char* separator, const char* text);

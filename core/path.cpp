@@ -12,7 +12,7 @@
 #include <string_view>
 
 char gPathBuf[PATH_FULL_MAX + 1];
-char gProgramFolder[PATH_PART_MAX + 1];
+char gProgramFolder[PATH_FOLDER_MAX + 1];
 
 namespace {
 
@@ -30,9 +30,10 @@ bool PathIsWindowsForm(std::string_view path) {
          (path.find('\\') != std::string_view::npos && path.find('/') == std::string_view::npos);
 }
 
-// Copies at most room - 1 characters and ends the copy; true when all of text fitted.
+// Copies at most room - 1 bytes, never half a character, and ends the copy; true when all of
+// text fitted.
 bool PathCopyPart(char* out, size_t room, std::string_view text) {
-  size_t n = text.size() < room ? text.size() : room - 1;
+  size_t n = OsUtf8CutPoint(text, room - 1);
   if (n) std::memcpy(out, text.data(), n);
   out[n] = 0;
   return n == text.size();
@@ -50,7 +51,7 @@ bool PathStoreFolder(char* out, std::string_view folder) {
   }
   while (buf.size() > 1 && buf.back() == '/')
     buf.pop_back();
-  return PathCopyPart(out, PATH_PART_MAX + 1, buf);
+  return PathCopyPart(out, PATH_FOLDER_MAX + 1, buf);
 }
 
 void PathAppend(char* out, size_t room, std::string_view text) {
@@ -103,6 +104,14 @@ int16_t PathSplit(PathSpec& out, const char* path) {
   return fits ? 0 : 1;
 }
 
+int16_t PathSplitText(PathSpec& out, const char* text) {
+  return PathSplit(out, OsNameFromText(text).c_str());
+}
+
+std::string PathForDisplay(const char* path) {
+  return OsNameForDisplay(path ? path : "");
+}
+
 int16_t PathFromParts(char drive, const char* folder, const char* nameWithExt, const char* ext,
                       PathSpec& out) {
   (void)drive; // no drive letters on Linux
@@ -152,9 +161,12 @@ void PathGetFolder(char* out, const PathSpec& spec, int16_t withName) {
   }
 }
 
+// Only A-Z: the extension is the system's bytes, and the Windows-1252 table would change the
+// bytes of a UTF-8 character.
 int16_t PathGetExtLower(const PathSpec& spec, char* out) {
   std::strcpy(out, spec.ext);
-  CharsStrToLower(out);
+  for (char* p = out; *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   return 1;
 }
 

@@ -9,17 +9,27 @@
 // a trailing dot stays in the name for the same reason ("a." is not "a").
 // A stored Windows path ("C:\A\b.kfw") still splits (drive 0, folder "A"), so files written
 // elsewhere can be found.
+//
+// The parts hold the system's bytes (UTF-8), never Windows-1252: a name is not changed on its
+// way from the system to a file call, so a name Windows-1252 cannot hold still opens its own
+// file. Text that is typed or stored in Windows-1252 becomes a path through PathSplitText, and
+// a path is shown through PathForDisplay. A part that must be cut is cut between characters.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-constexpr int PATH_PART_MAX = 255;
+constexpr int PATH_PART_MAX = 255; // a name: as many bytes as a Linux file name may have
+// A folder: 255 characters of the Basic Multilingual Plane, which take up to 3 bytes in UTF-8.
+constexpr int PATH_FOLDER_MAX = 3 * PATH_PART_MAX;
 constexpr int PATH_EXT_MAX = 15; // room for the longer extensions Linux files carry
-constexpr int PATH_FULL_MAX = 1023;
+// Room for a folder, a separator, a name, a dot and an extension.
+constexpr int PATH_FULL_MAX = 1279;
+static_assert(PATH_FULL_MAX >= PATH_FOLDER_MAX + 1 + PATH_PART_MAX + 1 + PATH_EXT_MAX);
 
 struct PathSpec {
   char drive = 0;
-  char folder[PATH_PART_MAX + 1] = {};
+  char folder[PATH_FOLDER_MAX + 1] = {};
   char name[PATH_PART_MAX + 1] = {};
   char ext[PATH_EXT_MAX + 1] = {};
 };
@@ -27,11 +37,17 @@ struct PathSpec {
 extern char gPathBuf[PATH_FULL_MAX + 1]; // full names and file names answered by this module
 // The program folder, without a trailing separator; set at start-up, and taken as
 // OsDefaultProgramFolder() while it is empty.
-extern char gProgramFolder[PATH_PART_MAX + 1];
+extern char gProgramFolder[PATH_FOLDER_MAX + 1];
 
 // Fills all four parts from a full or relative path; an empty path changes nothing. Answers 0,
 // or 1 when a part was longer than its room and had to be cut.
 int16_t PathSplit(PathSpec& out, const char* path);
+// The same for a path typed or stored as text (a family file, a settings file, a file from
+// Windows): Windows-1252 text becomes the system's bytes, text already in UTF-8 stays.
+int16_t PathSplitText(PathSpec& out, const char* text);
+// A file name or path as the screen shows it (Windows-1252): a character it cannot show
+// becomes '?', while the path itself still names the right file.
+std::string PathForDisplay(const char* path);
 // Builds a spec from a folder, a name (with an extension of up to 3 characters split off; a
 // longer one stays in the name, which still names the same file) and an extension (null: none).
 int16_t PathFromParts(char drive, const char* folder, const char* nameWithExt, const char* ext,

@@ -102,9 +102,3 @@ inline bool LinkChildPresent(ChildLink link, int16_t slot) {
 void LinkSplitChild(ChildLink* link, int16_t* mark, int16_t* status);
 // Keeps the person id and adds the mark and the status that are given and not 0.
 void LinkJoinChild(ChildLink* link, const int16_t* mark, const int16_t* status);
-
-// Shows the partners' full names in two dialog controls; answers the number of partners.
-// separate: each control its partner, a missing partner's control disabled; otherwise a lone
-// wife in the first control, else the husband and "& " with the wife in the second.
-int16_t FamilyPartnersToDlg(uint32_t dialog, int32_t familyId, int16_t husbandItem,
-                            int16_t wifeItem, int16_t separate);

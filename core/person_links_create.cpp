@@ -1,14 +1,15 @@
 // Creating and deleting person and family records, touching people, and choosing a family
 // that exists when the one asked for does not.
+#include "core/mem_dup.h"
 #include "core/person_links.h"
 #include "core/person_links_internal.h"
 #include "core/person_queries.h"
 #include "core/record_buffers.h"
+#include "core/services/history.h"
+#include "core/services/messages.h"
+#include "core/services/name_index.h"
 #include "core/settings_block.h"
 #include "core/value_list.h"
-#include "shell/nav_history.h"
-#include "tools/name_index.h"
-#include "ui/msgbox.h"
 
 using namespace links;
 
@@ -29,11 +30,14 @@ bool CanTakeSpouse(int32_t personId) {
   return RangeCount(gPersonRec, TAG_SPOUSES, LINK_MAX_SPOUSES) < LINK_MAX_SPOUSES;
 }
 
-void AddSpouseFamily(int32_t personId, int32_t familyId) {
-  if (!LoadPerson(gPersonRec, personId)) return;
+// Adds the family to the partner's spouse families; false when the partner could not be
+// written. before (when given) receives the partner's record as it was, for an undo.
+bool AddSpouseFamily(int32_t personId, int32_t familyId, MemOwned* before) {
+  if (!LoadPerson(gPersonRec, personId)) return false;
+  if (before) before->reset(MemDupHandle(gPersonRec, 0));
   LinkAddId(gPersonRec, familyId, TAG_SPOUSES, LINK_MAX_SPOUSES);
   RecStampChanged(gPersonRec);
-  StorePerson(gPersonRec, personId);
+  return StorePerson(gPersonRec, personId) == 0;
 }
 
 } // namespace
@@ -96,11 +100,25 @@ int32_t FamilyNew(int32_t husbandId, int32_t wifeId) {
   RecSetLong(gFamilyRec, TAG_HUSBAND, husbandId);
   RecSetLong(gFamilyRec, TAG_WIFE, wifeId);
   if (StoreFamily(gFamilyRec, id)) return 0;
-  if (husbandId) AddSpouseFamily(husbandId, id);
-  if (wifeId) {
-    AddSpouseFamily(wifeId, id);
-    IndexUpdatePerson(wifeId);
+  // A family whose partners cannot all list it (a full disk) is taken back: a new family
+  // either exists with both links or not at all.
+  MemOwned husbandBefore;
+  if (husbandId && !AddSpouseFamily(husbandId, id, &husbandBefore)) {
+    ListDeleteRecord(REC_FAMILY, id);
+    return 0;
   }
+  if (wifeId && !AddSpouseFamily(wifeId, id, nullptr)) {
+    // The husband's own earlier record fits the blocks his rewrite has just freed.
+    if (husbandBefore && StorePerson(husbandBefore.get(), husbandId) == 0) {
+      ListDeleteRecord(REC_FAMILY, id);
+    } else {
+      // He keeps the family: it stays, as his alone.
+      RecSetLong(gFamilyRec, TAG_WIFE, 0);
+      StoreFamily(gFamilyRec, id);
+    }
+    return 0;
+  }
+  if (wifeId) IndexUpdatePerson(wifeId);
   return id;
 }
 

@@ -5,11 +5,11 @@
 #include "core/person_names.h"
 #include "core/person_queries.h"
 #include "core/record_buffers.h"
+#include "core/services/history.h"
+#include "core/services/messages.h"
+#include "core/services/name_index.h"
 #include "core/str_compare.h"
 #include "platform/os_system.h"
-#include "shell/nav_history.h"
-#include "tools/name_index.h"
-#include "ui/msgbox.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,10 +3,10 @@
 #include "core/person_links.h"
 #include "core/person_links_internal.h"
 #include "core/record_buffers.h"
+#include "core/services/card.h"
+#include "core/services/progress.h"
 #include "platform/os_system.h"
 #include "platform/win_types.h"
-#include "shell/card_couple.h"
-#include "ui/progress.h"
 
 using namespace links;
 

@@ -8,10 +8,10 @@
 #include "core/record_buffers.h"
 #include "core/record_items.h"
 #include "core/res_strings.h"
+#include "core/services/history.h"
+#include "core/services/name_index.h"
 #include "core/settings_block.h"
 #include "core/str_names.h"
-#include "shell/nav_history.h"
-#include "tools/name_index.h"
 
 #include <cstring>
 #include <string>

@@ -9,10 +9,10 @@
 #include "core/person_links_internal.h"
 #include "core/record_buffers.h"
 #include "core/record_items.h"
+#include "core/services/card.h"
+#include "core/services/definitions.h"
+#include "core/services/messages.h"
 #include "core/settings_block.h"
-#include "editing/def_labels.h"
-#include "shell/card_couple.h"
-#include "ui/msgbox.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // one text, and the e-mail address and web page with their link targets.
 #include "core/record_items.h"
 #include "core/record_tags.h"
+#include "core/services/web_links.h"
 #include "core/tagged_record.h"
-#include "output/html_writer.h"
 
 #include <algorithm>
 #include <cstring>

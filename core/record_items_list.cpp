@@ -1,5 +1,5 @@
 // Record item ranges to and from the rows of a grid list.
-#include "core/record_item_services.h"
+#include "core/services/grid_list.h"
 #include "core/record_items.h"
 #include "core/tagged_record.h"
 

@@ -139,10 +139,10 @@ int16_t StoreSettingsChecksum() {
   return static_cast<int16_t>(sum);
 }
 
-void StoreSaveSettings() {
+int16_t StoreSaveSettings() {
   TraceCall("StoreSaveSettings");
   SettingsSetShort(FS_OFF_CHECKSUM, StoreSettingsChecksum());
-  StorePutBlob(BLOB_SETTINGS, gFileSettings, FS_SIZE);
+  return StorePutBlob(BLOB_SETTINGS, gFileSettings, FS_SIZE) == 0 ? 0 : 1;
 }
 
 void StoreLoadSettings() {

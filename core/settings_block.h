@@ -73,5 +73,5 @@ inline void SettingsSetHomeFamily(int32_t id) {
 
 void StoreResetSettings();
 int16_t StoreSettingsChecksum();
-void StoreSaveSettings();
+int16_t StoreSaveSettings(); // 0, or 1 when the block could not be written
 void StoreLoadSettings();

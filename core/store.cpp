@@ -2,9 +2,17 @@
 // writing those tables back (at once while write-through is on, later during batch work).
 #include "core/store.h"
 #include "core/list.h"
+#include "core/services/messages.h"
 #include "core/store_internal.h"
 
+#include <cstddef>
 #include <cstring>
+
+namespace {
+
+constexpr int16_t MSG_FILE_LOST = 97;
+
+} // namespace
 
 MemHandle gFamilyFile = 0;
 FamilyFileCtx* gFileCtx = nullptr;
@@ -89,19 +97,43 @@ bool StoreWriteTables() {
   }
   FileHandle f = gFileCtx->file;
   bool ok = FileSeek(f, 0) && FileWrite(f, bytes.get(), STORE_DATA_START) == STORE_DATA_START;
-  if (gFileGrew) {
-    // Closing and reopening commits the file's new length.
-    FileFlush(f);
-    FileClose(f);
-    gFileCtx->file = FileOpen(gFileCtx->path, 0);
+  // The new length is committed on the open file: closing and reopening it would drop the
+  // share locks and let another program open it for writing in between.
+  if (ok && gFileGrew) ok = FileFlush(f);
+  if (ok)
     gFileGrew = 0;
-    if (gFileCtx->file == FILE_INVALID) ok = false;
-  }
+  else
+    StoreNoteWriteFailure();
   return ok;
 }
 
-void StoreSaveTables() {
-  if (gWriteThrough) StoreWriteTables();
+// The open flag alone (never converted), flushed: a kill from here on leaves a file that the
+// next open rebuilds, whether or not the tables were saved since.
+bool StoreWriteOpenFlag(int16_t on) {
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID) return false;
+  gStoreHeader->openFlag = on;
+  FileHandle f = gFileCtx->file;
+  constexpr uint32_t kOpenFlagAt = offsetof(FamilyFileHeader, openFlag);
+  bool ok =
+      FileSeek(f, kOpenFlagAt) && FileWrite(f, &gStoreHeader->openFlag, 2) == 2 && FileFlush(f);
+  if (!ok) StoreNoteWriteFailure();
+  return ok;
+}
+
+// A full disk is an answer the callers handle (the write is refused, the old data kept). Any
+// other failure means the file itself is lost (its handle gone, an I/O error): that is said
+// once, and the handle is let go so that nothing more is written or read; the open flag
+// stays set on disk, so the next open rebuilds from what had reached the file.
+void StoreNoteWriteFailure() {
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID || OsLastError() == OS_ERR_DISK_FULL) return;
+  FileClose(gFileCtx->file);
+  gFileCtx->file = FILE_INVALID;
+  MsgBoxShow(MSG_FILE_LOST, 0);
+}
+
+int16_t StoreSaveTables() {
+  if (!gWriteThrough) return 0;
+  return StoreWriteTables() ? 0 : 1;
 }
 
 int16_t StoreSaveAll() {

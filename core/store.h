@@ -131,8 +131,9 @@ int16_t StoreIsSwapped();
 int16_t StoreWasUnclean();
 int32_t StoreGetFileSize();
 void StoreSetWriteThrough(int16_t on);
-void StoreSaveTables();
-int16_t StoreSaveAll(); // 1 when the file could not be reopened
+// 0, or 1 when write-through is on and the header tables could not be written.
+int16_t StoreSaveTables();
+int16_t StoreSaveAll(); // 1 when an index or the tables could not be written
 int16_t StoreRebuild();
 
 // Records. Offsets are file offsets of record headers; number 0 accepts any record number.

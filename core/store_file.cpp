@@ -52,10 +52,17 @@ void DropCurrent(MemHandle previous) {
   FreeContext(ctx);
 }
 
+// The free table and directory are read whole into a zeroed image and only then copied in,
+// so a file cut short leaves the tables as they were (empty). The directory's reserved words
+// are never taken from the file: in memory they hold the handles of loaded indexes.
 int16_t ReadTables(FileHandle f) {
-  if (FileRead(f, gStoreFree, STORE_FREE_TABLE_BYTES) != STORE_FREE_TABLE_BYTES ||
-      FileRead(f, gStoreDir, STORE_DIR_BYTES) != STORE_DIR_BYTES)
-    return 64; // cut short: not a whole family file
+  constexpr int32_t kBytes = STORE_FREE_TABLE_BYTES + STORE_DIR_BYTES;
+  MemOwned image(MemAlloc(kBytes));
+  if (!image) return 26;
+  MemLocked<uint8_t> bytes(image.get());
+  if (FileRead(f, bytes.get(), kBytes) != kBytes) return 64; // cut short: not a whole family file
+  std::memcpy(gStoreFree, bytes.get(), STORE_FREE_TABLE_BYTES);
+  std::memcpy(gStoreDir, bytes.get() + STORE_FREE_TABLE_BYTES, STORE_DIR_BYTES);
   if (gFileCtx->swapped)
     for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
       StoreSwapFreeEntry(gStoreFree[i]);
@@ -108,7 +115,7 @@ int16_t StoreCreateFile(PathSpec& spec, int16_t dataVersion, const char* title) 
   gFileCtx->freeTableInUse = 1;
   gFileCtx->byteOrderMark = STORE_BYTE_ORDER_MARK;
   StoreClearFreeTable(gStoreFree);
-  if (!StoreWriteTables()) {
+  if (!StoreWriteTables() || !StoreWriteOpenFlag(1)) {
     DropCurrent(previous);
     FileDeleteIfExists(spec); // the file is already truncated: leave no stub behind
     return 1;
@@ -165,6 +172,9 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
       }
     }
   }
+  // The flag must be on disk before the first change, whatever the write-through setting:
+  // batch work may move records long before the tables are saved again.
+  if (rc == 0 && !StoreWriteOpenFlag(1)) rc = 45;
   if (rc != 0) {
     ListFreeIndexes(0, 0);
     DropCurrent(previous);
@@ -179,9 +189,11 @@ int16_t StoreCloseFile() {
   if (!gFileCtx) return 0;
   // A file lost at a reopen could not take the lists and tables: that close failed too.
   int16_t rc = 1;
+  // Everything goes out and is flushed under the open flag; only then is the flag cleared, so
+  // a close cut short anywhere leaves a file that the next open rebuilds.
   if (gFileCtx->file != FILE_INVALID) {
-    gStoreHeader->openFlag = 0;
     rc = StoreSaveAll();
+    if (rc == 0 && !StoreWriteOpenFlag(0)) rc = 1;
   }
   ListFreeIndexes(0, 0);
   DropCurrent(0);

@@ -38,6 +38,11 @@ bool StoreReadRecordInto(int32_t offset, int16_t type, int32_t number, MemHandle
 // cleaned of entries a damaged file may carry.
 bool StoreWriteTables();
 void StoreSortHolesInMemory();
+// After a write or flush of the current file failed: unless the disk is full, the file is
+// lost, which is said with a message and ends all access to it.
+void StoreNoteWriteFailure();
+// Writes and flushes the header's open flag only; false when it did not reach the file.
+bool StoreWriteOpenFlag(int16_t on);
 void StoreSanitizeFreeTable();
 
 bool StoreIsListType(int16_t type); // 0x2000 to 0x3FFF

@@ -9,9 +9,9 @@
 // with the length or runs past the file) are stepped over one block at a time.
 #include "core/list.h"
 #include "core/list_internal.h"
+#include "core/services/progress.h"
 #include "core/store.h"
 #include "core/store_internal.h"
-#include "ui/progress.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,11 @@
 // A record is only ever read as data after its header passed every check (magic, type,
 // number, block count against length, place on a block boundary inside the file).
 //
-// A record that changes size is written to its new place before the old one is freed, so a
-// failed write (a full disk) leaves the old record intact. The new copy's magic is written
-// last, so a write cut short never leaves a live header over partial data.
+// A record is never written over itself: every write, whatever its size, goes to new blocks,
+// and only then is the old copy freed. A failed write (a full disk) leaves the old record
+// intact, and since the new copy's magic is written last, a write cut short never leaves a
+// live header over partial data; after a crash between the two, the rebuild takes the copy
+// with the later stamp.
 #include "core/date_now.h"
 #include "core/store.h"
 #include "core/store_internal.h"
@@ -24,7 +26,9 @@ int32_t HeaderSize() {
 
 bool WriteAt(uint32_t offset, const void* data, int32_t n) {
   FileHandle f = gFileCtx->file;
-  return FileSeek(f, offset) && FileWrite(f, data, n) == n;
+  if (FileSeek(f, offset) && FileWrite(f, data, n) == n) return true;
+  StoreNoteWriteFailure();
+  return false;
 }
 
 bool ValidAt(uint32_t offset, int16_t type, int32_t number, RecordHeader& h) {
@@ -89,21 +93,21 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
   if (n < 1) return 0;
   RecordHeader old{};
   bool oldValid = oldOffset != 0 && ValidAt(static_cast<uint32_t>(oldOffset), type, number, old);
-  bool inPlace = oldValid && old.blocks == n;
+  // Every write goes to new blocks, also one of the same size: written over its own live
+  // header, a write cut short would leave a record that looks whole but is half old, half new.
   uint32_t endBefore = StoreBlockAreaEnd();
-  uint32_t place =
-      inPlace ? static_cast<uint32_t>(oldOffset) : static_cast<uint32_t>(StoreAllocBlocks(length));
+  uint32_t place = static_cast<uint32_t>(StoreAllocBlocks(length));
   int32_t headerSize = HeaderSize();
   int32_t span = static_cast<int32_t>(n * STORE_BLOCK_SIZE);
-  if (!inPlace && (place == 0 || uint64_t(place) + span > STORE_OFFSET_LIMIT)) {
+  if (place == 0 || uint64_t(place) + span > STORE_OFFSET_LIMIT) {
     if (place) GiveBack(place, n, endBefore);
     return 0;
   }
 
-  // A moved copy is stamped later than the one it replaces, so that if the old copy is still
+  // The new copy is stamped later than the one it replaces, so that if the old copy is still
   // live after a crash, a rebuild takes the new one even within the same second.
   uint32_t now = DateGetNow(nullptr);
-  if (oldValid && !inPlace && old.time >= now) now = old.time + 1;
+  if (oldValid && old.time >= now) now = old.time + 1;
   RecordHeader h{static_cast<int16_t>(n), type, REC_MAGIC_LIVE, length, number, now};
   if (gFileCtx->swapped) StoreSwapRecordHeader(h);
   // The record's whole image, so its blocks go out in one write.
@@ -117,14 +121,12 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
          WriteAt(place, image.get(), kMagicEnd);
   }
   if (!ok) {
-    if (!inPlace) GiveBack(place, n, endBefore);
+    GiveBack(place, n, endBefore);
     return 0;
   }
-  if (inPlace) {
-    if (gWriteThrough) FileFlush(gFileCtx->file);
-  } else if (oldValid) {
-    StoreFreeRecord(oldOffset, type);
-  }
+  // With write-through on, the new copy is on the disk before the old one is let go.
+  if (gWriteThrough && !FileFlush(gFileCtx->file)) StoreNoteWriteFailure();
+  if (oldValid) StoreFreeRecord(oldOffset, type);
   return static_cast<int32_t>(place);
 }
 

@@ -1,7 +1,7 @@
 // Value lists to and from the rows of a grid list: one item per entry, part 0 the text with
 // its NUL and part 1 the value.
 #include "core/item_block.h"
-#include "core/record_item_services.h"
+#include "core/services/grid_list.h"
 #include "core/value_list.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/record_tags.h" // the DEF_* kinds
+#include "core/services/definitions.h"
 #include "platform/memory.h"
 
 #include <cstdint>
@@ -50,10 +51,7 @@ constexpr int16_t DEF_TITLE_SIZE = 256;     // DefNewItemTitle's dst
 constexpr int16_t DEF_GEDCOM_TAG_MAX = 10;  // DefGetGedcomTag's dst holds one more
 constexpr int16_t DEF_LIST_MAX = 50;        // entries of a default list or source type
 
-// Fills the definition list of a new family file (the current one) from RCDATA 101 and marks
-// the definitions the default lists and source types name active and in use. 0, or 1 when
-// the table is missing or a definition could not be written.
-int16_t DefCreateDefaults();
+// DefCreateDefaults: core/services/definitions.h.
 
 // A new definition at the first free id holding only its kind; 0 when it cannot be written.
 int16_t DefCreate(int16_t kind);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/path.h"
+#include "core/services/web_links.h" // HtmlMakeHref
 
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,7 @@ void HtmlEndRow();
 void HtmlEndCell();
 void HtmlWriteItem(const char* text, const char* href, int16_t mode, int16_t lineBreak);
 void HtmlSourceNoteHref(char* out, int16_t endnote, int16_t kind);
-// A link target for an address the user typed: "mailto:" before an e-mail address,
-// "http://" before anything else; out stays empty and the answer is 1 when the address is a
-// full link already (a ':' before any '@'). Otherwise answers the length written (cut to
-// outSize - 1).
-int16_t HtmlMakeHref(char* out, size_t outSize, const char* address);
+// HtmlMakeHref: core/services/web_links.h.
 void WebKeepStartPage(PathSpec& spec, int16_t store);
 int16_t WebMakePageName(char* folderOut, char* nameOut, int16_t page, int16_t kind,
                         int16_t folderNo, const char* fileName);

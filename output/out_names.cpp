@@ -1,7 +1,9 @@
 // Automatic report file names and report titles. Names are built from the kind's string and
 // the report counter; the only parts that come from the family file (the initials, the
 // family file's name) are kept to characters a file name may hold, so no name can reach a
-// folder separator or leave the report folder.
+// folder separator or leave the report folder. A file name is the system's bytes (UTF-8):
+// the Windows-1252 texts it is made of (the kind's string, the initials) are turned into
+// UTF-8, and the family file's name is already in that form.
 #include "output/report_job.h"
 
 #include "core/chars.h"
@@ -13,6 +15,7 @@
 #include "core/res_strings.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
+#include "platform/os_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,9 +67,11 @@ bool FileNameChar(unsigned char c) {
   return std::strchr("/\\:*?\"<>|", c) == nullptr;
 }
 
-// An initial also may not be a dot, which would start the name's extension.
+// An initial also may not be a dot, which would start the name's extension, nor one of the
+// codes Windows-1252 leaves undefined, which would become control characters in UTF-8.
 bool InitialChar(unsigned char c) {
-  return c != '.' && FileNameChar(c);
+  return c != '.' && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D &&
+         FileNameChar(c);
 }
 
 // The kind's format with its "%03d", "%d", "%ld" and "%s" filled in; anything else is copied
@@ -172,8 +177,12 @@ void OutMakeFileNameFor(char* out, const char* initials, int16_t kind) {
     std::strcpy(out, gOutLastName);
     return;
   }
-  char format[RES_STRING_MAX + 1] = {};
-  OutKindString(format, kind, 1);
+  char text[RES_STRING_MAX + 1] = {};
+  OutKindString(text, kind, 1);
+  std::string formatUtf8 = OsToUtf8(text);
+  std::string initialsUtf8 = OsToUtf8(initials ? initials : "");
+  const char* format = formatUtf8.c_str();
+  initials = initialsUtf8.c_str();
   if (gReportCounter >= COUNTER_LIMIT || gReportCounter <= 0) gReportCounter = 1;
   std::string name;
   switch (kind) {
@@ -201,7 +210,7 @@ void OutMakeFileNameFor(char* out, const char* initials, int16_t kind) {
     ++gReportCounter;
     break;
   }
-  CopyCut(out, name, OUT_NAME_MAX);
+  CopyCut(out, name, OsUtf8CutPoint(name, OUT_NAME_MAX)); // never half a character
   Remember(out);
 }
 

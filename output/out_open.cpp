@@ -16,8 +16,10 @@
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,7 +55,11 @@ void RestoreSheetFonts() {
 void ProgramFile(char* out, const char* name) {
   char folder[PATH_FULL_MAX + 1];
   PathGetProgramSubfolder(folder, FOLDER_PROGRAM);
-  std::snprintf(out, PATH_FULL_MAX + 1, "%s%s", folder, name);
+  // Cut to the longest full name, as a path that does not fit is cut everywhere else.
+  std::string full = std::string(folder) + name;
+  size_t n = std::min(full.size(), static_cast<size_t>(PATH_FULL_MAX));
+  std::memcpy(out, full.data(), n);
+  out[n] = 0;
 }
 
 // The automatic name of the job in the report folder, remembered for the word processor.
@@ -162,7 +168,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
       OutReportFolder(where);
     else
       ProgramFile(where, "~Print.fil");
-    MsgBoxShowText(MSG_CANNOT_CREATE, where);
+    MsgBoxShowText(MSG_CANNOT_CREATE, PathForDisplay(where).c_str());
     return 2;
   }
   char path[PATH_FULL_MAX + 1] = {};
@@ -181,7 +187,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   BusySetCursor(-1);
   PathSpec spec;
   if (!SplitPath(spec, path)) {
-    MsgBoxShowText(MSG_INVALID_PATH, path);
+    MsgBoxShowText(MSG_INVALID_PATH, PathForDisplay(path).c_str());
     return fail();
   }
   if (OutCheckDiskSpace(&spec, OUT_MIN_FREE_BYTES)) return fail();
@@ -194,7 +200,7 @@ int16_t OutOpenReport(WinHandle owner, int32_t subject) {
   }
   FileHandle f = FileCreate(spec);
   if (f == FILE_INVALID) {
-    MsgBoxShowText(MSG_CANNOT_CREATE, PathGetFullName(spec));
+    MsgBoxShowText(MSG_CANNOT_CREATE, PathForDisplay(PathGetFullName(spec)).c_str());
     return fail();
   }
   gOutFile = f;
@@ -252,7 +258,7 @@ int16_t OutCloseFile(int16_t noFollowUp) {
       if (OutEmitDiskFull())
         MsgBoxShow(MSG_DISK_FULL, 0);
       else
-        MsgBoxShowText(MSG_CANNOT_CREATE, PathGetFullName(gOutPath));
+        MsgBoxShowText(MSG_CANNOT_CREATE, PathForDisplay(PathGetFullName(gOutPath)).c_str());
       FileDeleteIfExists(gOutPath); // a cut-off report is no report
     }
   }
@@ -284,7 +290,7 @@ void OutWriteHeader() {
   if (OutIsRtfDest(gOutDest)) {
     // Escaped into a copy: the job keeps the title as the user sees it, so a second header
     // is escaped once again from the plain text, never twice.
-    RtfWriteHeader(RtfEscape(title).c_str());
+    RtfWriteHeader(RtfText(title).c_str());
   } else if (OutIsWebDest(gOutDest)) {
     char escaped[OUT_TITLE_SIZE * 8];
     std::snprintf(escaped, sizeof escaped, "%s", title);

@@ -2,7 +2,7 @@
 // width horizontally and an eighth of its height vertically.
 #pragma once
 
-#include "platform/gdi_surface.h"
+#include "platform/gdi_base.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// Drawing: device contexts over cairo image surfaces and the objects they draw with (pens,
+// Drawing: device contexts over image surfaces and the objects they draw with (pens,
 // brushes, fonts, bitmaps, regions, palettes). Every raster operation works on the pixels
 // themselves, so a shape drawn twice in an inverting mode leaves the surface as it was; lines
 // and shape outlines are aliased, text is antialiased in grey levels. Rectangles exclude their
@@ -6,7 +6,7 @@
 // palette selected into the DC. Texts are Windows-1252. Everything runs on the interface thread.
 #pragma once
 
-#include "platform/gdi_surface.h"
+#include "platform/gdi_base.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -176,7 +176,7 @@ constexpr uint8_t PC_RESERVED = 1, PC_EXPLICIT = 2, PC_NOCOLLAPSE = 4;
 
 // ---- Device contexts ------------------------------------------------------------------------
 
-// GdiCreateDCForSurface and GdiDeleteDC: platform/gdi_surface.h.
+// GdiDeleteDC: platform/gdi_base.h; DCs over surfaces: platform/gdi_surface.h (platform only).
 GdiDC GdiCreateCompatibleDC(GdiDC dc); // a memory DC holding a 1 x 1 monochrome bitmap
 GdiDC GdiCreateScreenDC();             // draws on the screen surface (gdi_surface.h)
 bool GdiIsDC(GdiDC dc);
@@ -310,10 +310,6 @@ GdiBitmap GdiCreateBitmap(int32_t w, int32_t h, uint32_t planes, uint32_t bitsPe
                           std::span<const uint8_t> bits = {});
 WinSize GdiGetBitmapSize(GdiBitmap bmp);
 bool GdiBitmapIsMonochrome(GdiBitmap bmp);
-// The bitmap's pixels (ARGB32, owned by the bitmap); null for no bitmap.
-cairo_surface_t* GdiGetBitmapSurface(GdiBitmap bmp);
-// A copy of a cairo image surface as a colour bitmap.
-GdiBitmap GdiCreateBitmapFromSurface(cairo_surface_t* surface);
 // The RT_BITMAP resource id (a device-independent bitmap without its file header).
 GdiBitmap GdiLoadBitmap(uint16_t resourceId);
 // A packed DIB (info header, colour table, pixels), a .bmp file or a PNG file; 0 when the data
@@ -343,7 +339,6 @@ GdiDC GdiCreateEnhMetaFile(GdiDC reference, const WinRect* frame, std::string_vi
 GdiMetafile GdiCloseEnhMetaFile(GdiDC dc); // the DC ends; 0 when dc is no picture DC
 bool GdiPlayEnhMetaFile(GdiDC dc, GdiMetafile mf, const WinRect& rc); // scaled into rc
 std::string GdiGetEnhMetaFileDescription(GdiMetafile mf);
-cairo_surface_t* GdiGetEnhMetaFileSurface(GdiMetafile mf); // owned by the picture
 bool GdiDeleteEnhMetaFile(GdiMetafile mf);
 
 // ---- Fonts and text ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 
 #include <cairo.h>
 #include <memory>

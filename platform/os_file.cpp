@@ -106,10 +106,21 @@ bool ApplyShareMode(int fd, OsAccess access, OsShare share) {
   }
 }
 
+// The path as a system call takes it. The bytes are the system's own and stay as they are;
+// only a NUL inside would cut the name short to another file's, so such a path names none.
+bool SystemPath(std::string_view path, std::string& out) {
+  if (path.find('\0') != std::string_view::npos) {
+    gOsError = OS_ERR_NOT_FOUND;
+    return false;
+  }
+  out.assign(path);
+  return true;
+}
+
 struct OsSearch {
   DIR* dir = nullptr;
   std::string folder;
-  std::string pattern; // UTF-8
+  std::string pattern;
 };
 std::map<OsFind, OsSearch> gOsSearches;
 OsFind gOsNextSearch = 1;
@@ -117,7 +128,7 @@ OsFind gOsNextSearch = 1;
 bool OsFillFindEntry(OsSearch& s, OsFindEntry& out) {
   while (dirent* d = readdir(s.dir)) {
     if (fnmatch(s.pattern.c_str(), d->d_name, FNM_CASEFOLD) != 0) continue;
-    out.name = OsFromUtf8(d->d_name);
+    out.name = d->d_name;
     std::string full = s.folder + "/" + d->d_name;
     struct stat st {};
     if (stat(full.c_str(), &st) == 0) {
@@ -143,7 +154,8 @@ void OsSimulateDiskFull(int64_t bytes) {
 }
 
 OsFile OsFileOpen(std::string_view path, OsAccess access, OsShare share, OsDisposition disp) {
-  std::string p = OsToUtf8(path);
+  std::string p;
+  if (!SystemPath(path, p)) return OS_FILE_INVALID;
   int flags = O_CLOEXEC | ((access & OS_ACCESS_WRITE) ? O_RDWR : O_RDONLY);
   if (disp == OS_CREATE_ALWAYS) flags |= O_CREAT;
   if (disp == OS_CREATE_NEW) flags |= O_CREAT | O_EXCL;
@@ -247,28 +259,35 @@ int64_t OsFileLastWriteTime(OsFile f) {
 
 bool OsPathExists(std::string_view path) {
   struct stat st {};
-  return stat(OsToUtf8(path).c_str(), &st) == 0 || Fail(errno);
+  std::string p;
+  return SystemPath(path, p) && (stat(p.c_str(), &st) == 0 || Fail(errno));
 }
 
 bool OsIsFolder(std::string_view path) {
   struct stat st {};
-  return stat(OsToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::string p;
+  return SystemPath(path, p) && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int64_t OsPathSize(std::string_view path) {
   struct stat st {};
-  if (stat(OsToUtf8(path).c_str(), &st) != 0) return Fail(errno), -1;
+  std::string p;
+  if (!SystemPath(path, p)) return -1;
+  if (stat(p.c_str(), &st) != 0) return Fail(errno), -1;
   return st.st_size;
 }
 
 int64_t OsPathLastWriteTime(std::string_view path) {
   struct stat st {};
-  if (stat(OsToUtf8(path).c_str(), &st) != 0) return Fail(errno), -1;
+  std::string p;
+  if (!SystemPath(path, p)) return -1;
+  if (stat(p.c_str(), &st) != 0) return Fail(errno), -1;
   return st.st_mtime;
 }
 
 bool OsFileDelete(std::string_view path) {
-  return unlink(OsToUtf8(path).c_str()) == 0 || Fail(errno);
+  std::string p;
+  return SystemPath(path, p) && (unlink(p.c_str()) == 0 || Fail(errno));
 }
 
 bool OsFileCopy(std::string_view dest, std::string_view src) {
@@ -296,28 +315,34 @@ bool OsFileCopy(std::string_view dest, std::string_view src) {
 }
 
 bool OsFileRename(std::string_view from, std::string_view to) {
-  return rename(OsToUtf8(from).c_str(), OsToUtf8(to).c_str()) == 0 || Fail(errno);
+  std::string f, t;
+  return SystemPath(from, f) && SystemPath(to, t) &&
+         (rename(f.c_str(), t.c_str()) == 0 || Fail(errno));
 }
 
 bool OsMakeFolder(std::string_view path) {
-  return mkdir(OsToUtf8(path).c_str(), 0755) == 0 || Fail(errno);
+  std::string p;
+  return SystemPath(path, p) && (mkdir(p.c_str(), 0755) == 0 || Fail(errno));
 }
 
 bool OsRemoveFolder(std::string_view path) {
-  return rmdir(OsToUtf8(path).c_str()) == 0 || Fail(errno);
+  std::string p;
+  return SystemPath(path, p) && (rmdir(p.c_str()) == 0 || Fail(errno));
 }
 
 uint64_t OsDiskFree(std::string_view path) {
   struct statvfs vs {};
-  if (statvfs(OsToUtf8(path).c_str(), &vs) != 0) return 0;
+  std::string p;
+  if (!SystemPath(path, p) || statvfs(p.c_str(), &vs) != 0) return 0;
   return static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize;
 }
 
 OsFind OsFindFirst(std::string_view folder, std::string_view pattern, OsFindEntry& out) {
   OsSearch s;
-  s.folder = folder.empty() ? "." : OsToUtf8(folder);
+  if (!SystemPath(folder.empty() ? "." : folder, s.folder) || !SystemPath(pattern, s.pattern))
+    return 0;
   // "*.*" means every entry, also names without a dot.
-  s.pattern = pattern == "*.*" ? "*" : OsToUtf8(pattern);
+  if (s.pattern == "*.*") s.pattern = "*";
   s.dir = opendir(s.folder.c_str());
   if (!s.dir) {
     Fail(errno);

@@ -1,7 +1,8 @@
 // Kernel file services: open with share modes, read, write, seek, folders, searches, times,
-// free space. Paths are the program's single-byte (Windows-1252) texts; this layer turns them
-// into UTF-8 file names at the edge. Share modes hold across processes and across two opens
-// in one process, through open-file-description locks on bytes far past any real data.
+// free space. Paths are the system's own bytes (UTF-8 on Linux) and pass through unchanged,
+// so every name the system gives opens the same file again; a name is turned into
+// Windows-1252 only to be shown (OsNameForDisplay). Share modes hold across processes and across
+// two opens in one process, through open-file-description locks on bytes far past any real data.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,7 @@ void OsSimulateDiskFull(int64_t bytes);
 
 // Searching a folder with a pattern of '*' and '?' (case-insensitive, as users expect).
 struct OsFindEntry {
-  std::string name; // Windows-1252
+  std::string name; // the system's bytes; OsNameForDisplay for the screen
   bool isFolder = false;
   int64_t size = 0;
   int64_t lastWrite = 0;
@@ -79,5 +80,21 @@ void OsFindClose(OsFind h);
 // Texts at the edge: Windows-1252 inside the program, UTF-8 outside.
 std::string OsToUtf8(std::string_view cp1252);
 std::string OsFromUtf8(std::string_view utf8); // unmappable characters become '?'
+// True when every byte belongs to a well-formed UTF-8 character (plain ASCII included).
+bool OsIsUtf8(std::string_view s);
+// The longest length up to max at which s may be cut without splitting a UTF-8 character.
+size_t OsUtf8CutPoint(std::string_view s, size_t max);
+
+// The forms of a file name. Inside the program a name is the system's bytes; these turn it
+// into what the screen shows, and read or write the Windows-1252 texts that typed and
+// stored names (family files, settings, files written on Windows) are made of.
+// The name as shown: characters Windows-1252 cannot show, and broken bytes, become '?'.
+std::string OsNameForDisplay(std::string_view name);
+// A typed or stored text as a file name: a text that is well-formed UTF-8 is taken as it is
+// (stored by this program, or written on Linux), any other is read as Windows-1252.
+std::string OsNameFromText(std::string_view text);
+// The form to store: Windows-1252 when every character has a place there and that form
+// cannot be mistaken for UTF-8, else the name's own bytes; OsNameFromText gives the name back.
+std::string OsNameToText(std::string_view name);
 // Appends the UTF-8 bytes of code point u.
 void OsAppendUtf8(std::string& out, char32_t u);

@@ -1,8 +1,8 @@
 // The window system: classes, windows and their tree, the one message queue, painting,
 // timers, focus, capture, activation, keyboard and mouse input, the message filter hook,
 // and the test input queue. One thread; every call is made from it. Top-level windows own
-// a cairo image surface; the headless back end keeps them in memory, the X11 back end shows
-// each in an X window. KW_BACKEND=headless (or no DISPLAY) picks headless.
+// an image surface (platform/gdi_surface.h); the headless back end keeps them in memory, the X11
+// back end shows each in an X window. KW_BACKEND=headless (or no DISPLAY) picks headless.
 #pragma once
 
 #include <cstdint>
@@ -126,8 +126,6 @@ GdiDC WinGetDC(WinHandle hwnd); // client area; 0: the screen (the active top-le
 GdiDC WinGetWindowDC(WinHandle hwnd);
 int32_t WinReleaseDC(WinHandle hwnd, GdiDC dc);
 bool WinScrollWindow(WinHandle hwnd, int32_t dx, int32_t dy);
-// The backing surface of a window's top-level and where the window lies on it.
-cairo_surface_t* WinGetSurface(WinHandle hwnd, WinRect* windowOnSurface);
 // Saves a window as it is on screen (pending paints are done first) as a PNG file.
 bool WinSaveScreenshot(WinHandle hwnd, const std::string& path);
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/gdi_surface.h"
+#include "platform/gdi_base.h"
 
 using WinHandle = uint32_t; // a window; 0 is none
 using WParam = uintptr_t;

@@ -1,5 +1,4 @@
 // The family card's element table, which lives from a family file's open to its close.
 #pragma once
 
-void CardCreateElements();
-void CardFreeElements();
+#include "core/services/card.h" // CardCreateElements, CardFreeElements

@@ -2,15 +2,4 @@
 // Overview history; they live from a family file's open to its close.
 #pragma once
 
-#include <cstdint>
-
-void NavCreateHistories();
-void NavFreeHistories();
-void NavPushFamily(int32_t familyId);
-int16_t NavLoadRecalls(); // 1 when stored data was rejected
-void NavSaveRecalls();
-
-void NavPushRecall(int32_t value); // puts a person on the Recalls
-void NavForgetRecall(int32_t id);  // a deleted person leaves the Recalls
-void NavForgetFamily(int32_t id);  // a deleted family leaves the family history
-int32_t NavFamilyBack();           // the family one step back, 0 when none
+#include "core/services/history.h" // Nav*

@@ -11,6 +11,7 @@
 // entries that do not agree with each other make the index (or one order) be rebuilt.
 #pragma once
 
+#include "core/services/name_index.h" // IndexLoad, IndexSave, IndexFree, IndexUpdatePerson
 #include "platform/memory.h"
 
 #include <cstdint>
@@ -78,19 +79,11 @@ static_assert(sizeof(IndexStringsHead) == 16);
 // The entry table while an index is loaded, else 0.
 extern MemHandle gIndexEntries;
 
-// Life cycle, called as a family file opens and closes.
-void IndexLoad();
-// 0, or 1 when the index could not be written (the stored copy is then dropped, so the
-// next open rebuilds it).
-int16_t IndexSave();
-int16_t IndexFree();
+// Life cycle (IndexLoad, IndexSave, IndexFree): core/services/name_index.h.
 // 0, or 75 when it failed (the index is then gone) or Ctrl was held at its start.
 int16_t IndexRebuild();
 
-// Re-indexes one person after its name, sex or marriage changed or it was deleted; reads it
-// into gPersonRec. Answers the sex, -1 when memory ran out, 0 without an index or for an id
-// below 1.
-int16_t IndexUpdatePerson(int32_t personId);
+// IndexUpdatePerson: core/services/name_index.h.
 // Re-indexes the wife of each of the person's spouse families (married names follow a
 // husband's last name). Uses gPersonRec2 and gFamilyRec.
 void IndexUpdateWives(int32_t personId);

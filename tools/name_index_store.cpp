@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -21,6 +22,13 @@ constexpr int32_t kItemSizeQuery = 0x7FFFFFF;
 constexpr int32_t kMinOrderItem = 41;
 
 enum class Loaded { Ok, Damaged, NoMemory };
+
+// The stored table's text-block handle means nothing once read, so the copy saved here holds
+// a mark in its place: its texts and Soundex keys follow the naming rule of today (the
+// Windows-1252 ligatures spelt out, accented letters coded by their base letters). A copy
+// without it was saved by an earlier rule and is kept only when no text could differ.
+constexpr uint32_t kNamingRuleMark = 0x31454C52; // "RLE1"
+bool gStoredRuleMarked = false;
 
 // Reads a blob into a new block of its size + 500 bytes.
 Loaded ReadBlob(int16_t type, int32_t minSize, MemOwned& out, int32_t& size) {
@@ -44,6 +52,7 @@ Loaded LoadTable() {
         (size - IndexTableBytes(0)) % static_cast<int32_t>(sizeof(IndexEntry)) != 0 ||
         head->count != (size - IndexTableBytes(0)) / static_cast<int32_t>(sizeof(IndexEntry)))
       return Loaded::Damaged;
+    gStoredRuleMarked = head->stringsRef == kNamingRuleMark;
     head->stringsRef = 0;
   }
   gIndexEntries = table.release();
@@ -91,6 +100,21 @@ bool EntriesAreSound() {
       if (n < 0 || n >= s.count) return false;
   }
   return true;
+}
+
+// Whether an earlier naming rule could have made any text, or the Soundex key beside it,
+// differently: it spelt out 0xAE, 0xBE, 0xCE and 0xCF as AE, ae, OE and oe, kept the
+// Windows-1252 ligatures, and coded accented letters as no letters.
+bool TextsDependOnNamingRule() {
+  IndexStringsView s;
+  if (!s) return true;
+  for (int32_t n = 0; n < s.count; ++n) {
+    std::string_view text = s.Text(n);
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) return true;
+    if (text.find("AE") != text.npos || text.find("OE") != text.npos) return true;
+  }
+  return false;
 }
 
 // An order is kept only when its item is long enough for its capacity and everything agrees.
@@ -154,6 +178,7 @@ Loaded LoadStored() {
   r = LoadStrings();
   if (r != Loaded::Ok) return r;
   if (!EntriesAreSound()) return Loaded::Damaged;
+  if (!gStoredRuleMarked && TextsDependOnNamingRule()) return Loaded::Damaged;
   for (int16_t kind : INDEX_STORED_KINDS)
     LoadSort(kind);
   return Loaded::Ok;
@@ -234,7 +259,9 @@ int16_t IndexSave() {
     uint16_t sum = IndexTableChecksum(gIndexEntries);
     MemLocked<IndexTableHead> head(gIndexEntries);
     head->checksum = sum;
+    head->stringsRef = kNamingRuleMark;
     written = StorePutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count)) == 0;
+    head->stringsRef = gIndexStrings;
   }
   if (!written) {
     // A blob left from an earlier close would pair old texts with new numbers, or stand

@@ -2,5 +2,4 @@
 // items 1 to 6 of the previous-lists list.
 #pragma once
 
-void PrevListInit();
-void PrevListStoreAll();
+#include "core/services/prev_lists.h"

@@ -8,13 +8,14 @@
 // and W separate too: Ashcraft is A226).
 #pragma once
 
+#include "core/services/field_texts.h" // SoundexEncodeName(text), SoundexFormatCode
+
 #include <cstdint>
 
 // Normalises text in place as the name index does (with the family file's name-prefix
 // option), upper-cases it and answers its code. The text never grows past its present
 // length; textSize gives it more room (a longer normalised text is cut to fit, the code is
 // taken from the whole).
-uint32_t SoundexEncodeName(char* text);
 uint32_t SoundexEncodeName(char* text, int32_t textSize);
 // '1' to '6' for a letter of groups 1 to 6, 0 for group 0; mode 0 answers the letter itself.
 // A character in no group beeps and counts as group 0.
@@ -22,5 +23,3 @@ char SoundexLetterDigit(char letter, int16_t mode);
 // Packs four characters (the first upper-cased in place).
 uint32_t SoundexPackText(char* fourChars);
 uint16_t SoundexIndexKey(uint32_t code);
-// The four characters and a NUL (out needs 5 bytes); a code without a letter formats empty.
-void SoundexFormatCode(uint32_t code, char* out);

@@ -1,11 +1,11 @@
 // The colour picker window and the loop that runs it.
 #include "ui/color_pick.h"
 
-#include "core/sys_messages.h"
-#include "core/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/color_table.h"
+#include "ui/sys_messages.h"
+#include "ui/sys_palette.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // The program's colour codes and their RGB values. A colour code is a small number that is
-// also an index into the program palette (core/sys_palette.h): 11-98 are the 88 colours the
+// also an index into the program palette (ui/sys_palette.h): 11-98 are the 88 colours the
 // user picks from, laid out as 8 rows of 11 (code = 11 * (row + 1) + column), and 100-119 are
 // the fixed colours the interface draws with. A negative code means no colour, the default.
 #pragma once

@@ -1,6 +1,6 @@
 // Drawing, mouse and font helpers of the toolkit: fonts by id, text measuring, the XOR frame
 // of drag outlines, the screen DC slot, the cursor and the double-click wait.
-#include "editing/font_settings.h"
+#include "core/services/fonts.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"

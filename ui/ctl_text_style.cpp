@@ -1,6 +1,6 @@
 // Text styles from the family file's font settings, and their measuring.
+#include "core/services/fonts.h"
 #include "core/settings_block.h"
-#include "editing/font_settings.h"
 #include "platform/gdi.h"
 #include "ui/ctl_basics.h"
 #include "ui/font_list.h"

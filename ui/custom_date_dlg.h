@@ -1,25 +1,5 @@
-// The Custom Date dialog (template 218): offered when a typed date cannot be read, it keeps
-// the text as a text date with a sort date the user types.
+// The Custom Date dialog (template 218): its window is shown here, its logic is the record
+// model's (core/date_custom).
 #pragma once
 
-#include "core/date_value.h"
-#include "platform/win_types.h"
-
-#include <cstdint>
-#include <string>
-
-// Shows the dialog for entry; answers 1 when the user saved a custom date (entry's value is
-// then its sort date), 2 for Try Again.
-int16_t ShowCustomDateDlg(DateEntry* entry);
-
-// The control access the dialog's logic needs: the text of control id of the dialog.
-void CustomDateDlgSetText(WinHandle dialog, int16_t controlId, const char* text);
-// Copies at most size - 1 characters into out; answers the length copied.
-int16_t CustomDateDlgGetText(WinHandle dialog, int16_t controlId, char* out, int16_t size);
-
-// Tests: the stand-in answers button (1 Save, 2 Try Again) once, after putting sortDate
-// into the sort-date field when it is given; a press the logic refuses is followed by Try
-// Again. The texts of the last dialog shown stay readable.
-void CustomDateDlgTestReset(int16_t button = 2, const char* sortDate = nullptr);
-int32_t CustomDateDlgShownCount();
-std::string CustomDateDlgLastText(int16_t controlId);
+#include "core/services/custom_date.h" // ShowCustomDateDlg, its control texts, test hooks

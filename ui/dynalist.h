@@ -8,6 +8,7 @@
 // repaint: the caller calls DynaListRefresh after its changes.
 #pragma once
 
+#include "core/services/grid_list.h" // the part of this interface the record model calls
 #include "platform/memory.h"
 #include "platform/win_types.h"
 

@@ -5,7 +5,8 @@
 #include "core/item_block.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
-#include "ui/dynalist_pending.h"
+#include "ui/item_list.h"
+#include "ui/popup_menu.h"
 #include "ui/dynalist_window.h"
 
 #include <algorithm>

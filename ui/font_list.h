@@ -2,7 +2,4 @@
 // the program runs, and by face name in family files.
 #pragma once
 
-#include <cstdint>
-
-int16_t FontListFindName(const char* face);  // -1 when absent or no list exists
-const char* FontListGetName(int16_t number); // nullptr when out of range
+#include "core/services/fonts.h" // FontListFindName, FontListGetName

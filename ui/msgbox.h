@@ -4,29 +4,9 @@
 // 2 Cancel).
 #pragma once
 
+#include "core/services/messages.h" // MsgArg, MsgBoxShow*, the test hooks
 #include "platform/win_types.h"
 
 #include <cstdint>
 
-// The message's argument, by kind: a number (also a flag, a person id for messages 3 and 13,
-// or field ids packed low/high for 20, 21, 56, 57), a text, or a pair ({family id, person
-// id} for 18 and 33, {low, high} for 76). None shows the text unformatted.
-struct MsgArg {
-  enum Kind : uint8_t { NONE, NUMBER, TEXT, PAIR } kind = NONE;
-  int32_t a = 0, b = 0;
-  const char* text = nullptr;
-};
-
-int16_t MsgBoxShow(int16_t messageNo, int32_t argument); // 0: no argument
-int16_t MsgBoxShowText(int16_t messageNo, const char* text);
-int16_t MsgBoxShowPair(int16_t messageNo, int32_t first, int32_t second);
-int16_t MsgBoxShowArg(int16_t messageNo, const MsgArg& arg);
 intptr_t MsgBoxDlgProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam lParam);
-
-// Tests: the messages shown since the last reset. With an answer (1, 2, 7), each message
-// dialog is made and initialised as usual and then ended with that answer through its own
-// procedure; with 0 it waits for real (or test-queued) input; with -1 the back end chooses
-// again. The headless back end starts with answer 1, since nobody could press a button there.
-int16_t MsgBoxLastShown();
-int32_t MsgBoxShownCount();
-void MsgBoxTestReset(int16_t answer = 1);

@@ -4,6 +4,7 @@
 
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/path.h"
 #include "core/person_names.h"
 #include "core/res_strings.h"
 #include "core/str_fields.h"
@@ -38,8 +39,9 @@ std::string FieldName(int16_t fieldId) {
   return name;
 }
 
-const char* FileName() {
-  return gFamilyFileName;
+// The file's name is the system's bytes; the message shows its Windows-1252 form.
+std::string FileName() {
+  return PathForDisplay(gFamilyFileName);
 }
 
 } // namespace

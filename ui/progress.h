@@ -2,6 +2,7 @@
 // bevel/rule/picture control, and reading a group of radio buttons.
 #pragma once
 
+#include "core/services/progress.h" // BusySetCursor, ProgressOpen, ProgressStep, ProgressClose
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -18,13 +19,8 @@ constexpr uint32_t RSB_STYLE_PRESSNOTIFY = 0x20;
 extern WinHandle gProgressDlg;      // the open progress dialog, or 0
 extern int16_t gProgressCancelable; // whether it reacts to Esc
 
-// 0 the arrow, -1 the hourglass, n > 0 cursor resource n.
-void BusySetCursor(int16_t cursor);
-void ProgressOpen(int16_t textNo, int32_t range, int16_t cancellable);
 void ProgressSetText(int16_t textNo);
 void ProgressSetRange(int32_t range);
-int16_t ProgressStep(int32_t position); // 1 when Esc was typed since the last step
-void ProgressClose();
 intptr_t ProgressDlgProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam lParam);
 
 // The id of the first checked button among firstId to endId - 1, else endId.

@@ -12,7 +12,7 @@ namespace {
 // Linux folders are often longer than the 99 characters the shared file once allowed; a
 // value is taken whole up to what the program folder holds, since a cut one names some other
 // folder. A longer one is not used at all.
-constexpr size_t kValueMax = PATH_PART_MAX;
+constexpr size_t kValueMax = PATH_FOLDER_MAX;
 
 std::string Trim(std::string s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -57,7 +57,10 @@ std::string ReadProfileString(const std::string& path, const char* section, cons
 void SysReadProgramFolder(std::string& out) {
   std::string def = OsDefaultProgramFolder();
   if (def.empty() || (def.back() != '/' && def.back() != '\\')) def += '/';
-  std::string value = ReadProfileString(OsWindowsFolder() + "/velmor.ini", "Kth7m", "kthdir", def);
+  // The file may come from Windows (Windows-1252) or be written here (UTF-8); the folder is
+  // kept in the system's bytes either way.
+  std::string value =
+      OsNameFromText(ReadProfileString(OsWindowsFolder() + "/velmor.ini", "Kth7m", "kthdir", def));
   if (value.size() > kValueMax) value = def;
   if (!value.empty() && (value.back() == '\\' || value.back() == '/')) value.pop_back();
   out = value;

@@ -7,12 +7,12 @@
 #include "core/path.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
+#include "core/services/messages.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "platform/os_system.h"
 #include "tests/test_util.h"
-#include "ui/msgbox.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,12 +3,12 @@
 #include "core/call_trace.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
+#include "core/services/card.h"
+#include "core/services/fonts.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/value_list.h"
-#include "editing/font_settings.h"
 #include "platform/os_system.h"
-#include "shell/person_views.h"
 #include "tests/test_util.h"
 
 #include <algorithm>
@@ -129,6 +129,27 @@ TEST_F(FamilyFileTest, SettingsSurviveCloseAndADamagedBlockOpensWithDefaults) {
   EXPECT_EQ(SettingsHomeFamily(), 1);
   EXPECT_EQ(SettingsGetShort(FS_OFF_CARD_BACK_COLOR), 96);
   EXPECT_EQ(SettingsGetShort(FS_OFF_NOT_LIVING_AGE), 110);
+}
+
+TEST_F(FamilyFileTest, WritesThatFailOnAFullDiskAreReportedAndTheFileStillOpens) {
+  PathSpec spec = NewFileSpec();
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(StoreSaveSettings(), 0);
+  EXPECT_EQ(StoreSaveTables(), 0);
+  SettingsSetHomeFamily(9);
+  OsSimulateDiskFull(0);
+  EXPECT_EQ(StoreSaveSettings(), 1);
+  EXPECT_EQ(StoreSaveTables(), 1);
+  StoreSetWriteThrough(0);
+  EXPECT_EQ(StoreSaveTables(), 0); // nothing is written while write-through is off
+  StoreSetWriteThrough(1);
+  EXPECT_EQ(StoreCloseFamilyFile(), 0);
+  OsSimulateDiskFull(-1);
+  EXPECT_EQ(StoreIsOpen(), 0);
+  EXPECT_STREQ(gFamilyFileName, "");
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_EQ(StoreCloseFamilyFile(), 1);
 }
 
 TEST_F(FamilyFileTest, ShiftHeldResetsTheSettingsAndTheResetReachesTheFile) {

@@ -159,6 +159,21 @@ TEST(File, AppNameOfABareNameLooksInThePath) {
   setenv("PATH", saved.c_str(), 1);
 }
 
+TEST(File, AppNameOfAProgramNamedOutsideAscii) {
+  std::string base = TestFolder();
+  WriteFile(base + "/b\xC3\xBCro", "#!/bin/sh\n", true);
+  WriteFile(base + "/\xE7\xBC\x96\xE8\xBE\x91", "#!/bin/sh\n", true);
+  char out[PATH_PART_MAX + 1];
+  // Stored in Windows-1252 (from Windows) or in UTF-8, the path finds the program; its name
+  // is shown in Windows-1252.
+  EXPECT_EQ(FileGetAppName(out, (base + "/b\xFCro").c_str()), 1);
+  EXPECT_STREQ(out, "B\xFCro");
+  EXPECT_EQ(FileGetAppName(out, (base + "/b\xC3\xBCro").c_str()), 1);
+  EXPECT_STREQ(out, "B\xFCro");
+  EXPECT_EQ(FileGetAppName(out, (base + "/\xE7\xBC\x96\xE8\xBE\x91").c_str()), 1);
+  EXPECT_STREQ(out, "??");
+}
+
 TEST(File, DiskFreeAnswersZeroForAFullFileSystem) {
   std::string base = TestFolder();
   // Other tests write files meanwhile, so the free space is only known to be there.
@@ -203,5 +218,10 @@ TEST(File, NamesFromDiskNeverDecodeToASeparatorOrNul) {
     if (!e.isFolder) listed = e.name;
   while (OsFindNext(h, e));
   OsFindClose(h);
-  EXPECT_EQ(listed, "a??b");
+  // The listed name is the file's own bytes, which open that file again; only what is shown
+  // turns the broken bytes into '?'.
+  EXPECT_EQ(listed, "a\xC0\xAF"
+                    "b");
+  EXPECT_TRUE(OsPathExists(base + "/" + listed));
+  EXPECT_EQ(OsNameForDisplay(listed), "a??b");
 }

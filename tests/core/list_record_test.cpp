@@ -97,9 +97,13 @@ TEST_F(ListRecordTest, RewritesKeepTheFlagsAndMovesSaveTheIndex) {
   int32_t first = WriteText(REC_PERSON, 4, "short");
   ListSetFlag(REC_PERSON, 4, 1, 1);
   ListSetFlag(REC_PERSON, 4, 0, 1);
-  EXPECT_EQ(WriteText(REC_PERSON, 4, "still short"), first);
+  // Never written over itself, even at the same size: the old copy is freed.
+  int32_t again = WriteText(REC_PERSON, 4, "still short");
+  EXPECT_NE(again, first);
+  EXPECT_EQ(StoreCheckRecord(first, 0), 0);
+  EXPECT_EQ(RawSlot(REC_PERSON, 4), static_cast<uint32_t>(again) | SLOT_MARK | SLOT_WORK);
   int32_t moved = WriteText(REC_PERSON, 4, std::string(250, 'L').c_str());
-  EXPECT_NE(moved, first);
+  EXPECT_NE(moved, again);
   EXPECT_EQ(RawSlot(REC_PERSON, 4), static_cast<uint32_t>(moved) | SLOT_MARK | SLOT_WORK);
   // The moved record's index reached the file at once: an unclean stop loses nothing.
   CloseUnclean();
@@ -133,7 +137,11 @@ TEST_F(ListRecordTest, DeleteEmptiesTheSlotFlagsTooAndFreesTheBlocks) {
   ASSERT_EQ(ListDeleteRecord(REC_PERSON, 2), 0);
   EXPECT_EQ(RawSlot(REC_PERSON, 2), 0u);
   EXPECT_EQ(StoreCheckRecord(at, 0), 0);
-  EXPECT_EQ(Holes().front().first, static_cast<uint32_t>(at));
+  bool freed = false;
+  for (auto [offset, blocks] : Holes())
+    freed |=
+        offset <= static_cast<uint32_t>(at) && static_cast<uint32_t>(at) < offset + 128u * blocks;
+  EXPECT_TRUE(freed);
   EXPECT_EQ(ListDeleteRecord(REC_PERSON, 0), 1);
   EXPECT_EQ(ListDeleteRecord(REC_PERSON, 101), 1);
   EXPECT_EQ(ListRecordExists(REC_PERSON, 2), 0);

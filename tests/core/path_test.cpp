@@ -63,10 +63,10 @@ TEST(Path, SplitOfAnEmptyPathChangesNothingAndTheCallersTextStays) {
 }
 
 TEST(Path, SplitCutsAnOverlongPartWithinItsRoomAndSaysSo) {
-  std::string path = "/" + std::string(400, 'f') + "/" + std::string(300, 'n') + ".txt";
+  std::string path = "/" + std::string(800, 'f') + "/" + std::string(300, 'n') + ".txt";
   PathSpec spec;
   EXPECT_EQ(PathSplit(spec, path.c_str()), 1);
-  EXPECT_EQ(std::strlen(spec.folder), static_cast<size_t>(PATH_PART_MAX));
+  EXPECT_EQ(std::strlen(spec.folder), static_cast<size_t>(PATH_FOLDER_MAX));
   EXPECT_EQ(std::strlen(spec.name), static_cast<size_t>(PATH_PART_MAX));
   EXPECT_STREQ(spec.ext, "txt");
   EXPECT_LE(std::strlen(PathGetFullName(spec)), static_cast<size_t>(PATH_FULL_MAX));

@@ -2,8 +2,8 @@
 #include "core/person_links.h"
 #include "core/person_queries.h"
 #include "core/record_items.h"
+#include "core/services/card.h"
 #include "core/value_list.h"
-#include "shell/card_couple.h"
 #include "tests/core/family_file_fixture.h"
 
 #include <random>
@@ -624,4 +624,95 @@ TEST_F(Links, ChildrenAreCountedByMarkDirectLineAndStatus) {
   EXPECT_EQ(couple.children[4], 0u);
   EXPECT_EQ(couple.children[49], 0u);
   EXPECT_EQ(CheckLinks(), "");
+}
+
+// Wherever a write fails while a new person or family is written, the new record exists
+// whole, with every link on both sides, or not at all. In batch work (write-through off, as
+// imports run) only the records themselves take room, so every byte of them is tried.
+class NewRecordFailures : public FamilyFileTest {
+protected:
+  void SetUp() override {
+    FamilyFileTest::SetUp();
+    h_ = Person(1, "John", std::string(100, 'J').c_str());
+    w_ = Person(2, "Mary", std::string(100, 'M').c_str());
+    StoreSetWriteThrough(0);
+  }
+  void TearDown() override {
+    OsSimulateDiskFull(-1);
+    MemFailAfter(0);
+    StoreSetWriteThrough(1);
+    FamilyFileTest::TearDown();
+  }
+  static int32_t Count(int16_t type) {
+    int32_t used = 0;
+    ListScan(type, nullptr, nullptr, &used, nullptr, nullptr, nullptr);
+    return used;
+  }
+  // One attempt under a failure that fail() sets up; answers whether the family was made.
+  template <typename Fail> bool Attempt(Fail fail, const std::string& round) {
+    int32_t people = Count(REC_PERSON), families = Count(REC_FAMILY);
+    fail(true);
+    int32_t p = PersonNew(2);
+    int32_t f = FamilyNew(h_, w_);
+    fail(false);
+    EXPECT_EQ(Count(REC_PERSON), people + (p ? 1 : 0)) << round;
+    if (p) EXPECT_EQ(Short(REC_PERSON, p, TAG_SEX), 2) << round;
+    if (f) {
+      EXPECT_EQ(Count(REC_FAMILY), families + 1) << round;
+      for (int32_t who : {h_, w_}) {
+        std::vector<int32_t> spouses = Spouses(who);
+        EXPECT_TRUE(!spouses.empty() && spouses.back() == f) << round << ": " << who;
+      }
+    }
+    // No partner may list a family that is gone: its number would be handed out again.
+    for (int32_t who : {h_, w_})
+      for (int32_t s : Spouses(who))
+        EXPECT_TRUE(Exists(REC_FAMILY, s)) << round << ": " << who << " lists " << s;
+    // Each round starts again from partners without families.
+    for (int32_t who : {h_, w_}) {
+      for (int32_t s : Spouses(who))
+        ListDeleteRecord(REC_FAMILY, s);
+      ListReadRecord(REC_PERSON, gPersonRec, who);
+      RecDeleteTags(gPersonRec, TAG_SPOUSES, TAG_SPOUSES + 49);
+      ListReadRecord(REC_PERSON, 0, who);
+      EXPECT_EQ(ListWriteRecord(REC_PERSON, gPersonRec), 0);
+    }
+    if (p) ListDeleteRecord(REC_PERSON, p);
+    return f != 0;
+  }
+  int32_t h_ = 0, w_ = 0;
+};
+
+TEST_F(NewRecordFailures, WhereverTheDiskFills) {
+  int made = 0, refused = 0;
+  for (int64_t room = 0; room < 1200; room += 8) {
+    bool f = Attempt([room](bool on) { OsSimulateDiskFull(on ? room : -1); },
+                     "room " + std::to_string(room));
+    (f ? made : refused)++;
+  }
+  EXPECT_GT(made, 0);
+  EXPECT_GT(refused, 0);
+}
+
+// One write failing alone, as on a real full disk where the blocks a rewrite has just freed
+// take the undo: then the links hold on both sides.
+TEST_F(NewRecordFailures, WhereverOneWriteFails) {
+  int made = 0, refused = 0;
+  for (uint32_t n = 1; n <= 40; ++n) {
+    int32_t families = Count(REC_FAMILY);
+    bool f = Attempt(
+        [n, this, families](bool on) {
+          if (on) {
+            MemFailAfter(n);
+            return;
+          }
+          MemFailAfter(0);
+          EXPECT_EQ(CheckLinks(false), "") << n;
+          EXPECT_TRUE(Count(REC_FAMILY) == families || Count(REC_FAMILY) == families + 1);
+        },
+        "allocation " + std::to_string(n));
+    (f ? made : refused)++;
+  }
+  EXPECT_GT(made, 0);
+  EXPECT_GT(refused, 0);
 }

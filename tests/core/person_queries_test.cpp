@@ -3,7 +3,7 @@
 #include "core/person_names.h"
 #include "core/person_queries.h"
 #include "core/record_items.h"
-#include "shell/card_couple.h"
+#include "core/services/card.h"
 #include "tests/core/family_file_fixture.h"
 
 #include <string>

@@ -41,12 +41,18 @@ TEST_F(StoreAllocTest, RecordsTakeWholeBlocksPaddedWithZeros) {
   }
 }
 
-TEST_F(StoreAllocTest, SameSizeRewritesInPlaceAndGrowthMoves) {
+// A record is never written over itself: a rewrite of the same size goes to new blocks too,
+// and the old copy becomes a hole for the next one.
+TEST_F(StoreAllocTest, EveryRewriteGoesToNewBlocksAndFreesTheOldCopy) {
   int32_t a = Put(2);
   int32_t b = Put(1);
   ASSERT_EQ(a, static_cast<int32_t>(At(0)));
-  EXPECT_EQ(Put(2, a), a);
-  int32_t moved = Put(3, a);
+  int32_t same = Put(2, a);
+  EXPECT_EQ(same, static_cast<int32_t>(At(3)));
+  EXPECT_EQ(StoreCheckRecord(a, kType), 0);
+  EXPECT_EQ(Holes(), (std::vector<std::pair<uint32_t, int16_t>>{{At(0), 2}}));
+  EXPECT_EQ(Put(2, same), a); // the exact hole is taken again
+  int32_t moved = Put(3, a);  // too large for the hole, which ends the file: it grows there
   EXPECT_EQ(moved, static_cast<int32_t>(At(3)));
   EXPECT_EQ(StoreCheckRecord(a, kType), 0);
   EXPECT_NE(StoreCheckRecord(b, kType), 0);

@@ -1,7 +1,12 @@
 // Creating, opening and closing family files: the stored header, the open codes for files
 // that are damaged, foreign or held, the other byte order and the older format, and keeping
 // two files open by switching.
+#include "core/list_internal.h"
+#include "core/services/messages.h"
 #include "tests/core/store_fixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,11 +212,27 @@ TEST_F(StoreFileTest, SwitchingActsOnWhicheverFileIsCurrent) {
 TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   CreateFamilyFile();
   WriteText(REC_PERSON, 1, "one");
-  WriteText(REC_PERSON, 2, "two");
+  int32_t two = WriteText(REC_PERSON, 2, "two");
   WriteText(REC_PERSON, 3, "three");
   ListDeleteRecord(REC_PERSON, 2);
-  ASSERT_EQ(Holes().size(), 1u);
   Close();
+  // Every block of the file is either in a live record or in a hole, never both.
+  auto tableMatchesFile = [this] {
+    std::vector<uint8_t> b = Bytes();
+    auto isFree = [](uint32_t at) {
+      for (auto [offset, blocks] : Holes())
+        if (offset <= at && at < offset + 128u * blocks) return true;
+      return false;
+    };
+    for (uint32_t at = STORE_DATA_START; at + 20 <= b.size();) {
+      int16_t blocks = Get<int16_t>(b, at);
+      bool live = Get<uint32_t>(b, at + 4) == REC_MAGIC_LIVE && blocks > 0;
+      for (int16_t i = 0; i < (live ? blocks : 1); ++i)
+        if (isFree(at + 128u * i) == live) return false;
+      at += 128u * (live ? blocks : 1);
+    }
+    return true;
+  };
   std::vector<uint8_t> b = Bytes();
   for (int i = 0; i < STORE_FREE_ENTRIES; ++i) {
     Put<int16_t>(b, 88 + 8 * i, 0);
@@ -224,7 +245,9 @@ TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   OsSetKeyDown(0x11, true);
   ASSERT_EQ(Open(), 0);
   OsSetKeyDown(0x11, false);
-  EXPECT_EQ(Holes().size(), 1u);
+  EXPECT_FALSE(Holes().empty());
+  EXPECT_TRUE(tableMatchesFile());
+  EXPECT_EQ(StoreCheckRecord(two, REC_PERSON + REC_ITEM_FLAG), 0);
   EXPECT_EQ(StoreWasUnclean(), 0);
   Close();
   SetBytes(b);
@@ -232,7 +255,9 @@ TEST_F(StoreFileTest, CtrlHeldOrUncleanCloseRebuildsTheFreeTable) {
   SetBytes(b);
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(StoreWasUnclean(), 1);
-  EXPECT_EQ(Holes().size(), 1u);
+  EXPECT_FALSE(Holes().empty());
+  EXPECT_TRUE(tableMatchesFile());
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "one");
   EXPECT_EQ(ReadText(REC_PERSON, 3), "three");
 }
 
@@ -266,14 +291,33 @@ TEST_F(StoreFileTest, BatchWorkWritesTheTablesOnlyWhenWriteThroughReturns) {
   EXPECT_EQ(ReadText(REC_PERSON, 160), "batch");
 }
 
-TEST_F(StoreFileTest, FileLostAtAReopenMakesSaveAndCloseAnswerFailure) {
+// A file whose handle no longer takes writes (here: the descriptor now names a file open for
+// reading only) is lost: said once, nothing more is written or read, the close answers
+// failure, and the next open rebuilds from what had reached the file.
+TEST_F(StoreFileTest, FileLostWhileOpenIsSaidOnceAndThenLeftAlone) {
   CreateFamilyFile();
-  WriteText(REC_PERSON, 1, "appended");
-  std::filesystem::remove(FullPath());
-  gFileGrew = 1; // the next save of the tables reopens the file, which is gone
+  WriteText(REC_PERSON, 1, "saved");
+  MsgBoxTestReset();
+  int readOnly = open("/dev/null", O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  ASSERT_GE(dup2(readOnly, gFileCtx->file), 0);
+  close(readOnly);
+  MemOwned rec(MakeRecord("lost"));
+  ListReadRecord(REC_PERSON, 0, 2);
+  EXPECT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 97);
+  EXPECT_EQ(gFileCtx->file, FILE_INVALID);
+  ListReadRecord(REC_PERSON, 0, 3);
+  EXPECT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 1);
+  StoreSetWriteThrough(1);
   EXPECT_EQ(StoreSaveAll(), 1);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
   EXPECT_EQ(StoreCloseFile(), 1);
   EXPECT_EQ(StoreIsOpen(), 0);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(StoreWasUnclean(), 1);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "saved");
+  EXPECT_EQ(ListRecordExists(REC_PERSON, 2), 0);
 }
 
 // The batch's slots live only in the index in memory; when that index cannot be saved at the
@@ -294,3 +338,44 @@ TEST_F(StoreFileTest, CloseThatCannotSaveAnIndexLeavesTheFileToBeRebuilt) {
 }
 
 } // namespace
+
+// The directory's reserved words hold index handles only in memory. A file whose stored words
+// happen to name live blocks of this program, cut short anywhere in its tables, must fail to
+// open without freeing or touching those blocks.
+TEST_F(StoreFileTest, FileCutShortInItsTablesNeverUsesStoredWordsAsHandles) {
+  CreateFamilyFile();
+  Close();
+  MemOwned mine(MemAlloc(64));
+  MemLocked<uint8_t>(mine.get())[0] = 42;
+  std::vector<uint8_t> whole = Bytes();
+  for (int i = 0; i < 8; ++i) // the program's eight lists
+    Put<uint32_t>(whole, 88 + 4000 + 12 * i + 8, mine.get());
+  const size_t dir = 88 + 4000;
+  struct Case {
+    const char* what;
+    size_t length;
+  } cases[] = {
+      {"in the free table", 2000},
+      {"at the directory", dir},
+      {"one byte into the directory", dir + 1},
+      {"inside a stored handle", dir + 12 * 2 + 10},
+      {"after the lists' entries", dir + 12 * 8},
+      {"one byte short of the blocks", STORE_DATA_START - 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + c.length);
+    SetBytes(cut);
+    uint32_t blocks = MemLiveBlocks();
+    EXPECT_EQ(Open(), 64) << c.what;
+    EXPECT_EQ(StoreIsOpen(), 0) << c.what;
+    EXPECT_EQ(MemLiveBlocks(), blocks) << c.what;
+    ASSERT_TRUE(MemIsValid(mine.get())) << c.what;
+    EXPECT_EQ(MemLocked<uint8_t>(mine.get())[0], 42) << c.what;
+    EXPECT_EQ(Bytes(), cut) << c.what;
+  }
+  // Whole, the same file opens with its lists loaded from its records, not from those words.
+  SetBytes(whole);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_NE(ListIndexHandle(REC_PERSON), mine.get());
+  EXPECT_NE(WriteText(REC_PERSON, 1, "loaded"), 0);
+}

@@ -35,13 +35,13 @@ TEST_F(StoreRebuildTest, LaterIndexCopyWinsAndEqualStampsKeepTheLaterInFile) {
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(ReadText(REC_PERSON, 1), "Kept");
     EXPECT_EQ(ListTestFlag(REC_PERSON, 1, 1), c.markedWins ? 1 : 0) << c.timeA << " " << c.timeB;
-    // The losing copy's block is free again.
-    uint32_t loser = c.markedWins ? Block(1) : Block(0);
-    bool free = false;
-    for (auto [offset, blocks] : Holes())
-      free |= offset <= loser && loser < offset + 128u * blocks;
-    EXPECT_TRUE(free);
+    // The losing copy was freed: after the close one live copy of the index is left.
     Close();
+    std::vector<uint8_t> b = Bytes();
+    int live = 0;
+    for (size_t at = STORE_DATA_START; at + 20 <= b.size(); at += 128)
+      live += Get<int16_t>(b, at + 2) == REC_PERSON && Get<uint32_t>(b, at + 4) == REC_MAGIC_LIVE;
+    EXPECT_EQ(live, 1) << c.timeA << " " << c.timeB;
   }
 }
 
@@ -192,18 +192,43 @@ TEST_F(StoreRebuildTest, DamagedBlockHeadersAreSteppedOverOneBlockAtATime) {
 // second.
 TEST_F(StoreRebuildTest, MovedRecordWinsOverItsStillLiveOldCopy) {
   CreateFamilyFile();
+  StoreSetWriteThrough(0); // no index moves: the records alone decide where holes are
   WriteText(REC_PERSON, 1, std::string(200, 'h').c_str()); // makes room early in the file
   int32_t old = WriteText(REC_PERSON, 2, "old");
+  WriteText(REC_PERSON, 3, "after");
   ASSERT_EQ(ListDeleteRecord(REC_PERSON, 1), 0);
   int32_t moved = WriteText(REC_PERSON, 2, std::string(150, 'n').c_str());
   ASSERT_LT(moved, old);
-  CloseUnclean();
-  std::vector<uint8_t> b = Bytes();
+  std::vector<uint8_t> b = Bytes();          // as a stop here leaves the file
   Put<uint32_t>(b, old + 4, REC_MAGIC_LIVE); // the free never reached the disk
+  Close();
   SetBytes(b);
   ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(StoreWasUnclean(), 1);
   EXPECT_EQ(ReadText(REC_PERSON, 2), std::string(150, 'n'));
-  EXPECT_EQ(StoreCheckRecord(old, 0), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 3), "after");
+  EXPECT_EQ(StoreCheckRecord(old, REC_PERSON + REC_ITEM_FLAG), 0);
+}
+
+// A rewrite of the same size that is cut short (here by a full disk, by a kill alike) must
+// leave the old record whole: never a live header over half old, half new bytes.
+TEST_F(StoreRebuildTest, SameSizeRewriteCutShortLeavesTheOldRecordWhole) {
+  CreateFamilyFile();
+  const std::string before(90, 'a'), after(90, 'b'); // one block each
+  WriteText(REC_PERSON, 1, before.c_str());
+  WriteText(REC_PERSON, 2, "behind");
+  for (int64_t room : {10, 40, 70, 100}) {
+    MemOwned rec(MakeRecord(after.c_str()));
+    ASSERT_EQ(ListReadRecord(REC_PERSON, 0, 1), 0);
+    OsSimulateDiskFull(room);
+    EXPECT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 1) << room;
+    OsSimulateDiskFull(-1);
+    EXPECT_EQ(ReadText(REC_PERSON, 1), before) << room;
+  }
+  CloseUnclean();
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), before);
+  EXPECT_EQ(ReadText(REC_PERSON, 2), "behind");
 }
 
 TEST_F(StoreRebuildTest, FailedWriteLeavesTheOldRecordForTheRebuild) {

@@ -4,6 +4,7 @@
 #include "core/family_file.h"
 #include "output/out_pending.h"
 #include "output/report_job.h"
+#include "platform/os_file.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ TEST(OutMakeInitials, FirstLettersOfFiveWordsAndTheLastName) {
       {"\x01\x1F tab", "\x7F", "T"},
       // A dot would start the extension of the name.
       {".. J.", ".x", "J"},
+      // Codes Windows-1252 leaves undefined would be control characters in the file name.
+      {"\x81x \x9Dy \x8F \x90 Ann", "\x8Dz", "A"},
   };
   for (const auto& c : cases) {
     char out[8];
@@ -83,6 +86,25 @@ TEST_F(OutFileNames, TextExportAndGedcomTakeNoCounter) {
   OutMakeFileNameFor(out, "", REPORT_GEDCOM);
   EXPECT_STREQ(out, "Smith_.._x.ged");
   EXPECT_EQ(gReportCounter, 7);
+}
+
+TEST_F(OutFileNames, NamesAreTheSystemsBytesAndCutBetweenCharacters) {
+  char out[OUT_NAME_MAX + 1];
+  // Initials are Windows-1252 (from the names); the file name carries them in UTF-8.
+  OutMakeFileNameFor(out, "\xC9\xD6\x8C", REPORT_PERSON_SHEET);
+  EXPECT_STREQ(out, "Report 007, \xC3\x89\xC3\x96\xC5\x92 PersonSheet");
+  // The family file's name already is the system's bytes, and stays so.
+  std::strcpy(gFamilyFileName, "\xE5\xBC\xA0\xE4\xBC\x9F Zhang");
+  OutMakeFileNameFor(out, "", REPORT_GEDCOM);
+  EXPECT_STREQ(out, "\xE5\xBC\xA0\xE4\xBC\x9F Zhang.ged");
+  // The longest name is cut, but never inside a character.
+  std::string longName;
+  for (int i = 0; i < 85; ++i)
+    longName += "\xE5\xBC\xA0";
+  std::strcpy(gFamilyFileName, longName.c_str());
+  OutMakeFileNameFor(out, "", REPORT_GEDCOM);
+  EXPECT_EQ(std::strlen(out), 252u);
+  EXPECT_TRUE(OsIsUtf8(out));
 }
 
 TEST_F(OutFileNames, MinusOneRemembersAName) {

@@ -10,6 +10,7 @@
 #include "ui/msgbox.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -84,7 +85,7 @@ TEST_F(ReportJobTest, RtfReportIsNamedWrittenAndHandedToTheWordProcessor) {
   EXPECT_STREQ(remembered, "Report 007-  PersonSheet");
 
   std::string rtf = ReadFileBytes(path);
-  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi \\deff2\\deflang1033{\\fonttbl", 0), 0u);
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252 \\deff2\\deflang1033{\\fonttbl", 0), 0u);
   EXPECT_NE(rtf.find("{\\b Sheet of \\{John\\}}\r\\par}"), std::string::npos);
   EXPECT_NE(rtf.find("\\pard\\plain\\sl240 \\tx1800\\tx3600\\tx4320\\tx5760 \\f2\\fs20 Born 1735"
                      "\r\\par }"),
@@ -242,6 +243,34 @@ TEST_F(ReportJobTest, FileThatCannotBeCreatedGivesMessage63AndKeepsTheCounter) {
   EXPECT_EQ(gReportCounter, 7);
   EXPECT_EQ(gOutDest, OUT_NONE);
   EXPECT_EQ(gOutFile, FILE_INVALID);
+}
+
+TEST_F(ReportJobTest, TheMessageShowsAFolderNamedInGreekWithQuestionMarks) {
+  std::string base = TestFolder();
+  // Two levels that do not exist (a create makes one only), short enough to show whole.
+  std::string missing = "/\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9 M\xC3\xBCller";
+  ASSERT_FALSE(fs::exists(missing));
+  std::snprintf(gReportFolder, sizeof gReportFolder, "%s/sub", missing.c_str());
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC, "x"));
+  MsgBoxTestReset(0);
+  std::string text;
+  // The dialog as drawn, for a person to look at, saved under a Greek name of its own.
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::string png = std::string(artifacts ? artifacts : base.c_str()) +
+                    "/message_\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9.png";
+  bool saved = false;
+  WinTestCall([&] {
+    text = DlgGetItemTextString(WinGetActive(), 100);
+    saved = WinSaveScreenshot(WinGetActive(), png);
+  });
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(OutOpenReport(0, 0), 2);
+  MsgBoxTestReset(1);
+  WinTestReset();
+  EXPECT_EQ(text, "Unable to create /????? M\xFCller/sub/Report 007-  PersonSheet.rtf");
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(fs::is_regular_file(png));
 }
 
 TEST_F(ReportJobTest, DestinationsWithoutWritersAreRefusedCleanly) {

@@ -1,6 +1,7 @@
 // Block transfers and bitmaps: raster operations bit by bit, monochrome conversion, the
 // mask-and-image idiom of transparent drawing, scaling, and reading damaged image data.
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 #include "tests/platform/gdi_pixels.h"
 #include "tests/test_util.h"
 

@@ -1,5 +1,6 @@
 // Device contexts over surfaces: creation, state, mapping and clip.
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 
 #include <gtest/gtest.h>
 

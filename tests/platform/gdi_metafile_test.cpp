@@ -1,5 +1,6 @@
 // Pictures: recorded by drawing into their DC, sized by their frame, played back scaled.
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 #include "tests/platform/gdi_pixels.h"
 
 #include <gtest/gtest.h>

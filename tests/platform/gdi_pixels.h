@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 
 #include <cairo.h>
 #include <map>

@@ -1,6 +1,7 @@
 // Pens, brushes and shapes on small surfaces: exact pixel placement, mix modes on the pixels,
 // palette colours, clipping and mapping.
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 #include "tests/platform/gdi_pixels.h"
 
 #include <functional>

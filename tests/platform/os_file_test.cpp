@@ -1,7 +1,9 @@
 #include "platform/os_file.h"
 #include "tests/test_util.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +141,16 @@ TEST(OsFile, FindWalksAPatternIgnoringCaseAndCopyOverwrites) {
   EXPECT_EQ(found, 2);
   EXPECT_TRUE(OsFileCopy(dir + "/note.txt", dir + "/two.kfw"));
   EXPECT_EQ(OsPathSize(dir + "/note.txt"), 2);
+}
+
+TEST(OsFile, APathWithANulInsideNamesNoFile) {
+  std::string base = TestFolder();
+  std::ofstream(base + "/a") << "x";
+  std::string cut = base + "/a" + std::string(1, '\0') + "b";
+  EXPECT_FALSE(OsPathExists(cut)); // not the file "a" its C form would name
+  EXPECT_EQ(OsFileOpen(cut, OS_ACCESS_READ, OS_SHARE_ALL, OS_OPEN_EXISTING), OS_FILE_INVALID);
+  EXPECT_FALSE(OsFileDelete(cut));
+  EXPECT_TRUE(OsPathExists(base + "/a"));
 }
 
 TEST(OsText, Windows1252RoundTripsThroughUtf8) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi_surface.h"
 #include "platform/win.h"
 
 struct RecordedMsg {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/gdi.h"
+#include "platform/gdi_surface.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 

@@ -220,6 +220,47 @@ TEST_F(NameIndexStoreTest, CtrlHeldSkipsTheRebuildQuietlyAndTheStaleCopyGoes) {
   EXPECT_EQ(ByLastName(), kRebuilt);
 }
 
+TEST_F(NameIndexStoreTest, IndexSavedUnderTheEarlierNamingRuleIsRebuiltOnce) {
+  // Saved by an earlier version: the stale text-block handle where the mark now goes.
+  auto unmarked = [&] {
+    std::vector<uint8_t> b = Blob(BLOB_INDEX_ENTRIES);
+    Put<uint32_t>(b, 8, 0x00010203);
+    StorePutBlob(BLOB_INDEX_ENTRIES, b.data(), static_cast<int32_t>(b.size()));
+  };
+  CreateFamilyFile();
+  Person(1, "Ann",
+         "\xD1\xFA\xF1"
+         "ez",
+         2);
+  Person(2, "Carl", "Fox", 1);
+  Person(3, "Mary", "Adams", 2);
+  OpenIndex();
+  CloseAll();
+  // An accented name, whose Soundex key changed: rebuilt, so Zorn is seen.
+  Tamper([&] {
+    unmarked();
+    Rename(3, "Mary", "Zorn");
+  });
+  OpenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST), (std::vector<int32_t>{2, 3, 1}));
+  EXPECT_EQ(Order(INDEX_SOUNDEX_LAST), (std::vector<int32_t>{2, 1, 3})); // F200 N520 Z650
+  CloseAll();
+  // Saved again with the mark: loaded as it is.
+  Tamper([&] { Rename(3, "Mary", "Adams"); });
+  OpenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST), (std::vector<int32_t>{2, 3, 1}));
+  CloseAll();
+  // An unmarked index of names that no rule treats differently is loaded too.
+  SavedFamily();
+  Tamper([&] {
+    unmarked();
+    Rename(3, "Mary", "Zorn");
+  });
+  OpenAll();
+  EXPECT_EQ(ByLastName(), kSaved);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
 TEST_F(NameIndexStoreTest, CtrlHeldWithASoundIndexLoadsIt) {
   SavedFamily();
   OsSetKeyDown(0x11, true);

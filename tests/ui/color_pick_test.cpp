@@ -2,10 +2,10 @@
 // the swatches and frames it paints.
 #include "ui/color_pick.h"
 
-#include "core/sys_palette.h"
 #include "platform/gdi.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
+#include "ui/sys_palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/ctl_basics.h"
 
-#include "editing/font_settings.h"
+#include "core/services/fonts.h"
 #include "platform/clipboard.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"

@@ -1,8 +1,10 @@
 #include "ui/ctl_basics.h"
 
+#include "core/path.h"
 #include "platform/os_system.h"
 #include "tests/test_util.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -121,6 +123,19 @@ TEST(CtlFontSpecFor, SettingsFixedFacesCapsAndResolution) {
   }
 }
 
+TEST(SysReadProgramFolder, TheSettingsFileIsFoundInAFolderNamedOutsideWindows1252) {
+  // The Windows folder comes from the environment in the system's bytes, as HOME does.
+  std::string saved = OsWindowsFolder();
+  std::string windows = TestFolder() + "/J\xC3\xBCrgen \xE5\xBC\xA0";
+  std::filesystem::create_directories(windows);
+  std::ofstream(windows + "/velmor.ini") << "[Kth7m]\nkthdir=/data/\xE5\xBC\xA0\n";
+  setenv("KW_WINDIR", windows.c_str(), 1);
+  std::string folder;
+  SysReadProgramFolder(folder);
+  setenv("KW_WINDIR", saved.c_str(), 1);
+  EXPECT_EQ(folder, "/data/\xE5\xBC\xA0");
+}
+
 TEST(SysReadProgramFolder, EntryDefaultAndTrailingSeparator) {
   std::string ini = OsWindowsFolder() + "/velmor.ini";
   std::remove(ini.c_str());
@@ -143,8 +158,15 @@ TEST(SysReadProgramFolder, EntryDefaultAndTrailingSeparator) {
   std::ofstream(ini) << "[Kth7m]\nkthdir=" << deep << "/\n";
   SysReadProgramFolder(folder);
   EXPECT_EQ(folder, deep);
-  std::ofstream(ini) << "[Kth7m]\nkthdir=/" << std::string(300, 'k') << "\n";
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/" << std::string(PATH_FOLDER_MAX + 1, 'k') << "\n";
   SysReadProgramFolder(folder);
   EXPECT_EQ(folder, def);
+  // Written on Windows the folder is Windows-1252, written here UTF-8: both name one folder.
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/data/M\xFCller\n";
+  SysReadProgramFolder(folder);
+  EXPECT_EQ(folder, "/data/M\xC3\xBCller");
+  std::ofstream(ini) << "[Kth7m]\nkthdir=/data/M\xC3\xBCller/\xE5\xBC\xA0\n";
+  SysReadProgramFolder(folder);
+  EXPECT_EQ(folder, "/data/M\xC3\xBCller/\xE5\xBC\xA0");
   std::remove(ini.c_str());
 }

@@ -4,11 +4,13 @@
 #include "tests/ui/dynalist_fixture.h"
 
 #include "platform/os_system.h"
-#include "ui/dynalist_pending.h"
 #include "ui/dynalist_window.h"
+#include "ui/item_list.h"
+#include "ui/popup_menu.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -21,6 +23,16 @@ MemHandle ParentRow(const char* name, const char* place, int32_t id) {
   int16_t zero = 0;
   ItemSetPart(row, 3, 2, &zero);
   return row;
+}
+
+// Runs fn with the popup window once it is open.
+void WhenPopupOpen(std::function<void(WinHandle)> fn) {
+  WinTestCall([fn] {
+    if (WinHandle p = WinFindWindow(POPUP_CLASS, nullptr))
+      fn(p);
+    else
+      WhenPopupOpen(fn);
+  });
 }
 
 } // namespace
@@ -359,20 +371,28 @@ TEST_F(GridList, APopupCellStoresAChoiceAndADismissalNothing) {
   GdiRect cell{};
   DynaListGetCellRect(list_, 0, 1, &cell);
   WinPoint p{cell.left + 10, cell.top + 5};
-  // Pressed on the cell, released over the third choice.
-  WinTestMouseButton(VK_LBUTTON, true, Control(), p.x, p.y);
-  WinTestMouseMove(Control(), cell.left + 10, cell.top + 2 * 16 + 4);
-  WinTestMouseButton(VK_LBUTTON, false, Control(), cell.left + 10, cell.top + 2 * 16 + 4);
-  WinTestCall([] { WinTestAdvanceClock(1000); });
-  Pump();
-  EXPECT_EQ(Short(row, 1), 2);
-  EXPECT_EQ(ItemListIsChecked(choices, 2), 1); // the old choice was the checked one
-  // Released away from the popup: dismissed, the choice stays.
-  WinTestMouseButton(VK_LBUTTON, true, Control(), p.x, p.y);
-  WinTestMouseButton(VK_LBUTTON, false, Control(), cell.left - 300, cell.top - 200);
-  WinTestCall([] { WinTestAdvanceClock(1000); });
-  Pump();
-  EXPECT_EQ(Short(row, 1), 2);
+  // Pressed on the cell, released over the third choice (or, dismissing, beside the popup).
+  for (bool dismiss : {false, true}) {
+    bool opened = false;
+    WinTestMouseButton(VK_LBUTTON, true, Control(), p.x, p.y);
+    WhenPopupOpen([&opened, dismiss, choices](WinHandle popup) {
+      opened = true;
+      // The current choice (item 2, then item 3) carries the mark.
+      EXPECT_EQ(ItemListIsChecked(choices, dismiss ? 3 : 2), 1);
+      WinRect r{};
+      WinGetWindowRect(popup, &r);
+      int32_t rowHeight = (r.bottom - r.top - 2) / 4;
+      WinPoint at{20, 1 + 2 * rowHeight + rowHeight / 2};
+      WinTestMouseMove(popup, at.x, at.y);
+      if (dismiss) at.x = -60;
+      WinClientToScreen(popup, &at);
+      WinTestMouseButton(VK_LBUTTON, false, 0, at.x, at.y);
+    });
+    WinTestCall([] { WinTestAdvanceClock(1000); });
+    Pump();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Short(row, 1), 2) << dismiss; // chosen the first time, kept the second
+  }
 }
 
 TEST_F(GridList, RefreshingARowOutOfViewPaintsNothing) {
