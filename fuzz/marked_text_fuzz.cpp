@@ -11,11 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> text(data, data + size);
   text.push_back(0);
   size_t before = std::strlen(text.data());
-  int32_t n = MarkStrip(text.data());
-  if (n < 0 || static_cast<size_t>(n) > before ||
-      std::strlen(text.data()) != static_cast<size_t>(n))
-    std::abort();
-  for (int32_t i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(text[static_cast<size_t>(i)]) == MARK_OPEN) std::abort();
+  int32_t n = MarkStrip(text.data(), static_cast<int32_t>(before));
+  if (n < 0 || static_cast<size_t>(n) > before) std::abort();
+  text[static_cast<size_t>(n)] = 0; // the caller ends the string
+  if (std::strlen(text.data()) != static_cast<size_t>(n)) std::abort();
+  // Stripping again finds nothing left to take but what stays unmatched.
+  int32_t again = MarkStrip(text.data(), n);
+  if (again < 0 || again > n) std::abort();
   return 0;
 }

@@ -8,9 +8,9 @@
 #include "core/tagged_record.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/dynalist_window.h"
 #include "ui/item_list.h"
 #include "ui/popup_menu.h"
-#include "ui/dynalist_window.h"
 
 #include <algorithm>
 #include <cstdio>

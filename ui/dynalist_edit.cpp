@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int16_t kReadMax = 1500;
+// The window system's edit field stands in for the formatted-text field, which reads the same
+// option prefix.
+constexpr const char* kEditorClass = "EDIT";
 constexpr int16_t kMessageUsedName = 73;
 
 // The option prefix of each editable type, through a click or Tab and through the dialog.
@@ -133,8 +136,8 @@ void DynaListOpenEditor(DynaListWnd& w, MemHandle list, int16_t row, int16_t col
   }
   int32_t height = cell.bottom - cell.top - (direct ? 0 : 1);
   WinHandle editor = WinCreate(
-      0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell.left + 3,
-      cell.top, cell.right - cell.left - 6, height, w.window, DYNALIST_EDIT_ID, 0);
+      0, kEditorClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+      cell.left + 3, cell.top, cell.right - cell.left - 6, height, w.window, DYNALIST_EDIT_ID, 0);
   if (!editor) {
     DynaListLock s(list);
     s->editColumn = -1;

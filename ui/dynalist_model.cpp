@@ -4,9 +4,9 @@
 #include "core/str_compare.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/dynalist_state.h"
 #include "ui/item_list.h"
 #include "ui/popup_menu.h"
-#include "ui/dynalist_state.h"
 
 #include <cstdlib>
 #include <cstring>

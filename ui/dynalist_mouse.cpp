@@ -5,9 +5,9 @@
 #include "core/item_block.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/dynalist_window.h"
 #include "ui/item_list.h"
 #include "ui/popup_menu.h"
-#include "ui/dynalist_window.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,9 +91,7 @@ void ResizeColumn(DynaListWnd& w, MemHandle list, int16_t c, int32_t left, WinPo
   }
   DynaListDrawResizeLine(w.window, snapshot, x);
   DynaListLock s(list);
-  // The line started at the edge as clamped; the width follows from where it ended.
-  int32_t moved = x - std::clamp<int32_t>(left + s->columns[c].width, minX, std::max(minX, maxX));
-  (void)start;
+  int32_t moved = x - start; // a press that does not move changes nothing
   s->columns[c].width = static_cast<int16_t>(s->columns[c].width + moved);
   if (c + 1 < s->columnCount)
     s->columns[c + 1].width = static_cast<int16_t>(s->columns[c + 1].width - moved);
@@ -160,7 +158,9 @@ void InvertBoxFrame(WinHandle hwnd, const GdiRect& box) {
   GdiDC dc = WinGetDC(hwnd);
   GdiRect inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
   GdiRgn rgn = GdiCreateRectRgnIndirect(inner);
+  int mix = GdiSetROP2(dc, R2_NOT); // drawn twice it is gone
   GdiFrameRgn(dc, rgn, GdiGetStockObject(BLACK_BRUSH), 1, 1);
+  GdiSetROP2(dc, mix);
   GdiDeleteObject(rgn);
   WinReleaseDC(hwnd, dc);
 }

@@ -166,8 +166,11 @@ LResult DynaListWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lPar
       DynaListOnPress(w, w.state, WinPoint{WinGetXLParam(lParam), WinGetYLParam(lParam)});
     break;
   case WM_SETCURSOR:
-    if (w.state) {
-      result = 1; // the cursor follows the mouse moves
+    // Over the list itself the cursor is the one the last mouse move chose; over the editor
+    // it is the editor's.
+    if (w.state && static_cast<WinHandle>(wParam) == hwnd) {
+      WinSetCursor(w.lastCursor ? w.lastCursor : w.arrowCursor);
+      result = 1;
       break;
     }
     result = WinDefProc(hwnd, msg, wParam, lParam);
