@@ -7,6 +7,7 @@
 #include "ui/caret.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
+#include "ui/dynalist.h"
 #include "ui/popup_menu.h"
 #include "ui/progress.h"
 
@@ -50,6 +51,7 @@ void CtlRegisterClasses() {
   WinRegisterClass(m);
 
   CtlRegisterStandIns();
+  DynaListRegister();
   ProgressRegisterClasses();
   PopupRegisterClass();
   CaretInit();
