@@ -128,30 +128,32 @@ public:
   // Starts small and doubles, so the table stays as small as the texts allow (names repeat:
   // a file has far fewer texts than people).
   TextPool() { slots_.assign(4096, 0); }
+  // The text's number; -1 when it cannot be kept (no name comes near the limits).
   int32_t Intern(std::string_view text) {
     uint32_t hash = Hash(text);
     size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       uint64_t slot = slots_[i];
       if (slot == 0) break;
-      int32_t id = static_cast<int32_t>(slot & 0xFFFFFFFFu) - 1;
-      if (static_cast<uint32_t>(slot >> 32) == hash && Text(id) == text) return id;
+      if (static_cast<uint32_t>(slot >> 32) != hash) continue;
+      size_t at = static_cast<size_t>(slot & 0xFFFFFFFFu) - 1;
+      if (At(at) == text) return IdAt(at);
     }
+    if (arena_.size() + text.size() + kHead >= 0xFFFFFFFFu || text.size() > 0xFFFF) return -1;
     int32_t id = static_cast<int32_t>(starts_.size());
-    starts_.push_back(static_cast<uint32_t>(arena_.size())); // it ends where the next begins
+    uint32_t at = static_cast<uint32_t>(arena_.size());
+    starts_.push_back(at);
+    uint16_t length = static_cast<uint16_t>(text.size());
+    arena_.append(reinterpret_cast<const char*>(&id), 4);
+    arena_.append(reinterpret_cast<const char*>(&length), 2);
     arena_.append(text);
-    Put(hash, id);
+    Put(hash, at);
     if (2 * starts_.size() > slots_.size()) Grow();
     return id;
   }
   int32_t Count() const { return static_cast<int32_t>(starts_.size()); }
   // Valid until the next Intern.
-  std::string_view Text(int32_t id) const {
-    size_t from = starts_[static_cast<size_t>(id)];
-    size_t to = static_cast<size_t>(id) + 1 < starts_.size() ? starts_[static_cast<size_t>(id) + 1]
-                                                             : arena_.size();
-    return std::string_view(arena_).substr(from, to - from);
-  }
+  std::string_view Text(int32_t id) const { return At(starts_[static_cast<size_t>(id)]); }
 
 private:
   static uint32_t Hash(std::string_view text) {
@@ -161,12 +163,25 @@ private:
     uint32_t folded = static_cast<uint32_t>(h ^ (h >> 32));
     return folded ? folded : 1;
   }
-  void Put(uint32_t hash, int32_t id) {
+  // A text in the arena: its number, its length, its bytes; a slot names the text's place,
+  // so a lookup that finds it reads one place beside the slot.
+  static constexpr size_t kHead = 6;
+  std::string_view At(size_t at) const {
+    uint16_t length;
+    std::memcpy(&length, arena_.data() + at + 4, 2);
+    return std::string_view(arena_.data() + at + kHead, length);
+  }
+  int32_t IdAt(size_t at) const {
+    int32_t id;
+    std::memcpy(&id, arena_.data() + at, 4);
+    return id;
+  }
+  void Put(uint32_t hash, uint32_t at) {
     size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
     while (slots_[i] != 0)
       i = (i + 1) & mask;
-    slots_[i] = uint64_t(hash) << 32 | static_cast<uint32_t>(id + 1);
+    slots_[i] = uint64_t(hash) << 32 | (at + 1);
   }
   void Grow() {
     std::vector<uint64_t> old;
@@ -174,12 +189,12 @@ private:
     slots_.assign(old.size() * 2, 0);
     for (uint64_t slot : old)
       if (slot)
-        Put(static_cast<uint32_t>(slot >> 32), static_cast<int32_t>(slot & 0xFFFFFFFFu) - 1);
+        Put(static_cast<uint32_t>(slot >> 32), static_cast<uint32_t>(slot & 0xFFFFFFFFu) - 1);
   }
 
-  std::vector<uint64_t> slots_; // 0 empty, else hash << 32 | number + 1
+  std::vector<uint64_t> slots_; // 0 empty, else hash << 32 | the text's place + 1
   std::string arena_;
-  std::vector<uint32_t> starts_;
+  std::vector<uint32_t> starts_; // each number's place
 };
 
 // One person of a rebuild: its entry's flags and the pool numbers of its three texts.
@@ -247,6 +262,7 @@ bool RebuildEntries(int32_t highest) {
       e.last = pool.Intern(names.last);
       // Most people's married name is their own last name.
       e.married = names.married == names.last ? e.last : pool.Intern(names.married);
+      ok = e.first >= 0 && e.last >= 0 && e.married >= 0;
     }
     if (id % kProgressEvery == 0) ProgressStep(id);
   }
