@@ -237,11 +237,37 @@ bool ResolveRelative(ParseState& s) {
   return true;
 }
 
+// A Hebrew date the calendar refuses still needs a sort date, and the parts hold Hebrew year,
+// month and day, which read as Gregorian would be millennia off. It sorts at the nearest day
+// of its year that exists: Adar for VeAdar in a common year, the month's last day for a day
+// past it. Without a Hebrew year that converts it has no sort date.
+void HebrewSortDate(DateParts& p) {
+  DateParts near = p;
+  if (near.month == DATE_HEB_VEADAR && !DateIsHebrewLeapYear(near.year)) near.month = DATE_HEB_ADAR;
+  if (near.month < 1 || near.month > 13) near.month = DATE_HEB_TISHRI;
+  int16_t error = DateHebrewToGregorian(&near);
+  if (error == DATE_ERR_DAY) {
+    near.day = DateHebrewMonthLength(near.month); // the year's type was set by the try
+    error = DateHebrewToGregorian(&near);
+  }
+  if (error) {
+    p.bc = p.year = p.month = p.day = 0;
+    return;
+  }
+  p.bc = near.bc;
+  p.year = near.year;
+  p.month = near.month;
+  p.day = near.day;
+}
+
 void CheckDate(ParseState& s) {
   DateParts& p = s.parts;
   if (s.hebrewMonth) {
     int16_t error = DateHebrewToGregorian(&p);
-    if (error) s.error = error;
+    if (error) {
+      s.error = error;
+      HebrewSortDate(p);
+    }
     return;
   }
   int32_t code = DateYearCode(p.year, p.bc);

@@ -144,7 +144,20 @@ int32_t NoteValue(MemHandle rec, int16_t field, char* out, int32_t maxLength) {
   char breakChar = maxLength == FIELD_NOTE_SOFT_BREAKS ? SOFT_BREAK : ' ';
   for (int32_t i = 0; i < n; ++i)
     if (out[i] == '\r') out[i] = breakChar;
-  return MarkStrip(out);
+  bool cut = n >= maxLength;
+  n = MarkStrip(out, n);
+  // A cut through a mark leaves its opening part, which is no text of the note.
+  if (cut)
+    for (int32_t i = n - 1; i >= 0; --i) {
+      auto c = static_cast<unsigned char>(out[i]);
+      if (c == MARK_CLOSE) break;
+      if (c == MARK_OPEN) {
+        n = i;
+        break;
+      }
+    }
+  out[n] = 0;
+  return n;
 }
 
 } // namespace

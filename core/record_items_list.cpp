@@ -11,7 +11,10 @@ int16_t RecItemsToList(MemHandle list, MemHandle rec, int16_t firstTag, int16_t 
   for (int16_t i = 0; i < count; ++i) {
     MemHandle item = RecGetItem(rec, static_cast<int16_t>(firstTag + i));
     if (!item) break;
-    DynaListInsertRow(list, item, -1);
+    if (DynaListInsertRow(list, item, -1) < 0) { // the list could not take it
+      MemFree(item);
+      break;
+    }
     ++appended;
   }
   DynaListRefresh(list, -1);

@@ -19,7 +19,10 @@ int16_t ValueListToRows(MemHandle list, MemHandle grid) {
     if (!row) break;
     ItemSetPart(row, 0, static_cast<int16_t>(std::strlen(text.data()) + 1), text.data());
     ItemSetPart(row, 1, 4, &value);
-    DynaListInsertRow(grid, row, -1);
+    if (DynaListInsertRow(grid, row, -1) < 0) { // the list could not take it
+      MemFree(row);
+      break;
+    }
     ++appended;
   }
   return appended;

@@ -79,3 +79,10 @@ int16_t LinkStoreInFreeSlot(MemHandle rec, int16_t firstTag, int16_t count, int3
 // Removes a field from the default list of its kind (person events, facts and notes, family
 // events and notes); other kinds change nothing.
 void DefRemoveFromDefaults(int16_t fieldId);
+
+// Grid lists (DYNALIST) of definitions, one row per definition: an item of kind 1 whose id is
+// the definition id and whose part 0 its name, sorted by name. The list is emptied first.
+// Every definition of the kind, active or not; answers the rows.
+int16_t DefFillKindList(MemHandle list, int16_t kind);
+// The active person events and Marriage; answers the rows, Marriage included.
+int16_t DefFillEventList(MemHandle list);

@@ -83,6 +83,21 @@ void OutEmitf(const char* format, ...) {
   OutEmit(big);
 }
 
+std::string OutWithLineBreaks(std::string_view text, std::string_view lineBreak) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out.push_back(c);
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out.append(lineBreak);
+  }
+  return out;
+}
+
 void OutEmitReset() {
   gOutWriteFailed = 0;
   gDiskFull = false;

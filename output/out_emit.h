@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 void OutEmit(std::string_view bytes);
 // printf-style, for the layer's own formats only (never with user text as the format).
 void OutEmitf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text with each of its line breaks (CR LF, a lone CR or a lone LF) made lineBreak, the
+// destination's own, so that no reader joins the lines.
+std::string OutWithLineBreaks(std::string_view text, std::string_view lineBreak);
 // Clears the failure state, also that of the memory text; called when an output opens.
 void OutEmitReset();
 // A failed write ran out of room on the disk (message 36) rather than failing otherwise.

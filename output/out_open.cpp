@@ -290,7 +290,7 @@ void OutWriteHeader() {
   if (OutIsRtfDest(gOutDest)) {
     // Escaped into a copy: the job keeps the title as the user sees it, so a second header
     // is escaped once again from the plain text, never twice.
-    RtfWriteHeader(RtfEscape(title).c_str());
+    RtfWriteHeader(RtfText(title).c_str());
   } else if (OutIsWebDest(gOutDest)) {
     char escaped[OUT_TITLE_SIZE * 8];
     std::snprintf(escaped, sizeof escaped, "%s", title);

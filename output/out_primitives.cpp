@@ -72,10 +72,10 @@ std::string HtmlAttribute(const char* value) {
 void OutWriteText(const char* text) {
   if (!text || !text[0]) return;
   switch (DestGroup()) {
-  case Group::Rtf:
-  case Group::Memory: OutEmit(RtfEscape(text)); break;
-  case Group::Text:
-  case Group::Chart: OutEmit(text); break;
+  case Group::Rtf: OutEmit(RtfText(text)); break;
+  case Group::Memory: OutEmit(OutWithLineBreaks(RtfEscape(text), "\r")); break;
+  case Group::Text: OutEmit(OutWithLineBreaks(text, "\r\n")); break;
+  case Group::Chart: OutEmit(OutWithLineBreaks(text, "\xC2")); break;
   case Group::Html: HtmlWriteText(text); break;
   case Group::Print: PrintFileWriteText(text, 0); break;
   case Group::None: break;
@@ -178,12 +178,12 @@ void OutWriteSection(const char* text, int16_t value) {
   switch (DestGroup()) {
   case Group::Rtf:
     OutEmit("\\par {\\b ");
-    OutEmit(RtfEscape(text));
+    OutEmit(RtfText(text));
     OutEmit("}\\par ");
     break;
   case Group::Text:
     OutEmit("\r\n");
-    OutEmit(text);
+    OutEmit(OutWithLineBreaks(text, "\r\n"));
     OutEmit("\r\n");
     break;
   case Group::Html:
@@ -205,11 +205,11 @@ void OutWriteLine(const char* text, int16_t bold, int16_t centred) {
   switch (DestGroup()) {
   case Group::Rtf:
     if (bold) OutEmit("{\\b ");
-    OutEmit(RtfEscape(text));
+    OutEmit(RtfText(text));
     OutEmit(bold ? "}\r\\par " : "\r\\par ");
     break;
   case Group::Text:
-    OutEmit(text);
+    OutEmit(OutWithLineBreaks(text, "\r\n"));
     OutEmit("\r\n");
     break;
   case Group::Html:

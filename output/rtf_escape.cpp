@@ -2,6 +2,8 @@
 // such as "{\b" must stay text and never become a group with a control word.
 #include "output/rtf_writer.h"
 
+#include "output/out_emit.h"
+
 #include <cstring>
 
 namespace {
@@ -18,6 +20,10 @@ std::string RtfEscape(std::string_view text) {
     out.push_back(c);
   }
   return out;
+}
+
+std::string RtfText(std::string_view text) {
+  return OutWithLineBreaks(RtfEscape(text), "\\line ");
 }
 
 int16_t RtfEscapeText(char* text, int32_t size) {

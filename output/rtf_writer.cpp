@@ -62,7 +62,8 @@ void WriteColorTable() {
 
 void RtfWriteHeader(const char* title) {
   gRtfCurrentFont = -1;
-  OutEmitf("{\\rtf1\\%s \\deff2\\deflang1033", "ansi");
+  // The code page is named so that readers take the 8-bit text as Windows-1252.
+  OutEmitf("{\\rtf1\\%s \\deff2\\deflang1033", "ansi\\ansicpg1252");
   WriteFontTable();
   OutEmitf("\\paperw12240\\paperh15840\\margl%d\\margr1440\\margt1440\\margb1440\\gutter0"
            "\\endnhere",
@@ -76,7 +77,7 @@ void RtfWriteHeader(const char* title) {
   char page[RES_STRING_MAX + 1];
   ResLoadString(page, STR_PAGE, 0);
   OutEmitf("{\\footer\\pard\\plain\\margl1440 \\qc\\f%d\\fs20\\lang1033 ", gRtfFont);
-  OutEmit(RtfEscape(page));
+  OutEmit(RtfText(page));
   OutEmit(" \\chpgn \r\\par }");
 }
 

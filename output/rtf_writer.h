@@ -22,6 +22,9 @@ void RtfWriteTrailer();
 // Text made safe for RTF: every '\', '{' and '}' gets a backslash before it, so no text can
 // open a group or a control word.
 std::string RtfEscape(std::string_view text);
+// User text as it goes into an RTF document: escaped, and its line breaks made "\line ", so
+// they break the line inside the paragraph the report is writing.
+std::string RtfText(std::string_view text);
 // The same in place in a buffer of size bytes; a text that would not fit is cut before the
 // first character that does not fit whole. Answers 0, or 1 when cut.
 int16_t RtfEscapeText(char* text, int32_t size);

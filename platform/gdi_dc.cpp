@@ -11,6 +11,8 @@
 
 namespace gdi {
 
+uint64_t gSurfaceWrites = 0; // see GdiSurfaceWriteCount
+
 namespace {
 
 struct DCTable {
@@ -207,7 +209,9 @@ PixelAccess::PixelAccess(cairo_surface_t* s) : s_(s) {
 }
 
 PixelAccess::~PixelAccess() {
-  if (data_) cairo_surface_mark_dirty(s_);
+  if (!data_) return;
+  cairo_surface_mark_dirty(s_);
+  ++gSurfaceWrites;
 }
 
 } // namespace gdi
@@ -234,6 +238,30 @@ GdiDC GdiCreateDCForSurface(cairo_surface_t* surface, int32_t originX, int32_t o
   }
   InitState(dc.s);
   return h;
+}
+
+bool GdiRetargetDC(GdiDC h, cairo_surface_t* surface, int32_t originX, int32_t originY,
+                   std::span<const WinRect> clip) {
+  DC* dc = FindDC(h);
+  if (!dc || dc->memory || !surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    return false;
+  if (dc->surface.s != surface) dc->surface = SurfaceRef(cairo_surface_reference(surface));
+  dc->originX = originX;
+  dc->originY = originY;
+  dc->baseClip.reset();
+  if (!clip.empty()) {
+    Region r;
+    for (const WinRect& rc : clip)
+      r = r.Union(Region::FromRect(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom),
+                                   std::max(rc.left, rc.right), std::max(rc.top, rc.bottom)));
+    dc->baseClip = std::move(r);
+  }
+  ClipChanged(*dc);
+  return true;
+}
+
+uint64_t GdiSurfaceWriteCount() {
+  return gSurfaceWrites;
 }
 
 void GdiDeleteDC(GdiDC h) {

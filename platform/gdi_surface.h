@@ -16,6 +16,14 @@
 // coordinates the drawing may touch (empty span: the whole surface).
 GdiDC GdiCreateDCForSurface(cairo_surface_t* surface, int32_t originX, int32_t originY,
                             std::span<const GdiRect> clip);
+// Points a window DC at a new place, keeping everything selected into it (a window's own DC
+// follows the window when it moves or its backing surface is made anew). False for memory
+// DCs and unknown handles.
+bool GdiRetargetDC(GdiDC dc, cairo_surface_t* surface, int32_t originX, int32_t originY,
+                   std::span<const GdiRect> clip);
+// Grows whenever drawing changes the pixels of any surface: a window DC kept between messages
+// is drawn on without being released, and the window system shows its pixels when this moved.
+uint64_t GdiSurfaceWriteCount();
 
 // The surface screen DCs draw on (the back end's desktop); without one, an internal surface of
 // 1280 x 1024 pixels stands in. The surface is referenced, not copied.

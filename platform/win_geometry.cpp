@@ -171,6 +171,7 @@ bool WinSetPos(WinHandle hwnd, WinHandle insertAfter, int32_t x, int32_t y, int3
     WinInvalidateInternal(w, WinClientRectIn(w), true, true);
     w->needNcPaint = true;
   }
+  WinOwnDCsRefit();
   if (pos.flags & SWP_SHOWWINDOW) WinShow(hwnd, (pos.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (pos.flags & SWP_HIDEWINDOW) WinShow(hwnd, SW_HIDE);
   if (moved || sized) WinSendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LParam>(&pos));

@@ -48,6 +48,12 @@ struct WinData {
   cairo_surface_t* surface = nullptr;
   WinRect dirty{};
   bool hasDirty = false;
+  // Windows of a CS_OWNDC class: their one DC, made at the first request and kept, with what
+  // is selected into it, until the window is destroyed; while it paints, the update region
+  // limits it.
+  GdiDC ownDC = 0;
+  bool ownDCPainting = false;
+  std::vector<WinRect> ownDCLimit; // surface coordinates
 };
 
 // Tables
@@ -101,6 +107,10 @@ void WinMarkDirty(WinData* w, const WinRect& surfaceRect);
 void WinPresentDirty(); // shows what was drawn since the last time
 bool WinEraseWithClassBrush(WinHandle hwnd, GdiDC dc);
 void WinPaintNonClient(WinHandle hwnd);
+// Own DCs follow their windows: called after anything that moves, sizes, shows, hides,
+// restacks or reparents a window, or replaces a backing surface.
+void WinOwnDCsRefit();
+void WinOwnDCRelease(WinData* w); // at the window's destruction
 
 // Queue (win_queue.cpp)
 void WinQueuePostInput(const WinMsg& msg);

@@ -64,7 +64,19 @@ void CutSiblingsAbove(std::vector<WinRect>& list, const WinData* w) {
 }
 
 // What of the window's client area (or whole window) shows, in surface coordinates.
+std::vector<WinRect> VisibleRects(const WinData* w, bool whole);
+
+// A child of a CS_PARENTDC class draws within its parent's visible client area, not only its
+// own (a parent that clips its children keeps them to their own).
+const WinData* ParentDCSource(const WinData* w) {
+  if (!(w->style & WS_CHILD) || !(w->cls->cls.style & CS_PARENTDC)) return nullptr;
+  const WinData* p = WinFind(w->parent);
+  return p && !(p->style & WS_CLIPCHILDREN) ? p : nullptr;
+}
+
 std::vector<WinRect> VisibleRects(const WinData* w, bool whole) {
+  if (!whole)
+    if (const WinData* p = ParentDCSource(w)) return VisibleRects(p, false);
   std::vector<WinRect> list{whole ? WindowOnSurface(w) : ClientOnSurface(w)};
   WinData* top = TopOf(w);
   if (top) IntersectAll(list, SurfaceBounds(top));
@@ -81,9 +93,12 @@ std::vector<WinRect> VisibleRects(const WinData* w, bool whole) {
   return list;
 }
 
-GdiDC MakeDC(WinData* w, bool whole, const std::vector<WinRect>* limit) {
-  WinData* top = TopOf(w);
-  if (!top || !top->surface) return 0;
+struct DcPlace {
+  std::vector<WinRect> clip;
+  WinRect bounds, origin;
+};
+
+DcPlace PlaceDC(WinData* w, bool whole, const std::vector<WinRect>* limit) {
   std::vector<WinRect> clip = VisibleRects(w, whole);
   if (limit) {
     std::vector<WinRect> cut;
@@ -99,12 +114,75 @@ GdiDC MakeDC(WinData* w, bool whole, const std::vector<WinRect>* limit) {
     bounds = WinRectUnion(bounds, c);
   if (clip.empty()) clip.push_back(WinRect{0, 0, 0, 0}); // draws nothing
   WinRect origin = whole ? WindowOnSurface(w) : ClientOnSurface(w);
-  GdiDC dc = GdiCreateDCForSurface(top->surface, origin.left, origin.top, clip);
-  if (dc) gDcs[dc] = DcInfo{top->handle, bounds, clip};
+  return DcPlace{std::move(clip), bounds, origin};
+}
+
+GdiDC MakeDC(WinData* w, bool whole, const std::vector<WinRect>* limit) {
+  WinData* top = TopOf(w);
+  if (!top || !top->surface) return 0;
+  DcPlace p = PlaceDC(w, whole, limit);
+  GdiDC dc = GdiCreateDCForSurface(top->surface, p.origin.left, p.origin.top, p.clip);
+  if (dc) gDcs[dc] = DcInfo{top->handle, p.bounds, p.clip};
   return dc;
 }
 
+// ---- Own DCs
+
+std::vector<WinHandle> gOwnDCWindows; // windows that hold an own DC now
+uint64_t gOwnDCWrites = 0;            // the surfaces' write count when they were last shown
+
+bool HasOwnDC(const WinData* w) {
+  return (w->cls->cls.style & CS_OWNDC) != 0;
+}
+
+// Puts the window's own DC where the window is now: its surface, client origin and visible
+// part (cut to the update region while it paints).
+void FitOwnDC(WinData* w) {
+  WinData* top = TopOf(w);
+  if (!w->ownDC || !top || !top->surface) return;
+  DcPlace p = PlaceDC(w, false, w->ownDCPainting ? &w->ownDCLimit : nullptr);
+  GdiRetargetDC(w->ownDC, top->surface, p.origin.left, p.origin.top, p.clip);
+  gDcs[w->ownDC] = DcInfo{top->handle, p.bounds, p.clip};
+}
+
+GdiDC OwnDC(WinData* w) {
+  if (!w->ownDC) {
+    WinData* top = TopOf(w);
+    if (!top || !top->surface) return 0;
+    w->ownDC = GdiCreateDCForSurface(top->surface, 0, 0, {});
+    if (!w->ownDC) return 0;
+    gOwnDCWindows.push_back(w->handle);
+  }
+  FitOwnDC(w);
+  return w->ownDC;
+}
+
+WinData* OwnerOfDC(GdiDC dc) {
+  for (WinHandle h : gOwnDCWindows)
+    if (WinData* w = WinFind(h); w && w->ownDC == dc) return w;
+  return nullptr;
+}
+
+// What was drawn through a DC is shown; an own DC stays the window's.
+void ShowDrawn(GdiDC dc) {
+  auto it = gDcs.find(dc);
+  if (it != gDcs.end())
+    if (WinData* top = WinFind(it->second.top)) WinMarkDirty(top, it->second.bounds);
+}
+
 void ReleaseDCInternal(GdiDC dc) {
+  if (WinData* w = OwnerOfDC(dc)) {
+    if (w->ownDCPainting) {
+      w->ownDCPainting = false;
+      w->ownDCLimit.clear();
+      ShowDrawn(dc);
+      FitOwnDC(w);
+    } else {
+      ShowDrawn(dc);
+    }
+    WinPresentDirty();
+    return;
+  }
   auto it = gDcs.find(dc);
   if (it != gDcs.end()) {
     if (WinData* top = WinFind(it->second.top)) WinMarkDirty(top, it->second.bounds);
@@ -272,7 +350,17 @@ GdiDC WinBeginPaint(WinHandle hwnd, WinPaintStruct* ps) {
   WinRect cs = ClientOnSurface(w);
   for (WinRect& r : update)
     r = WinRectOffset(r, cs.left, cs.top);
-  GdiDC dc = MakeDC(w, false, &update);
+  GdiDC dc = 0;
+  if (HasOwnDC(w)) {
+    dc = OwnDC(w);
+    if (dc) {
+      w->ownDCPainting = true;
+      w->ownDCLimit = update;
+      FitOwnDC(w);
+    }
+  } else {
+    dc = MakeDC(w, false, &update);
+  }
   *ps = WinPaintStruct{dc, false, box};
   if (dc && erase && !update.empty()) ps->erase = WinSendMessage(hwnd, WM_ERASEBKGND, dc, 0) == 0;
   return dc;
@@ -293,7 +381,8 @@ GdiDC WinGetDC(WinHandle hwnd) {
     return dc;
   }
   WinData* w = WinFind(hwnd);
-  return w ? MakeDC(w, false, nullptr) : 0;
+  if (!w) return 0;
+  return HasOwnDC(w) ? OwnDC(w) : MakeDC(w, false, nullptr);
 }
 
 GdiDC WinGetWindowDC(WinHandle hwnd) {
@@ -312,6 +401,7 @@ bool WinScrollWindow(WinHandle hwnd, int32_t dx, int32_t dy) {
   if (!w) return false;
   for (WinHandle c : w->children)
     if (WinData* cd = WinFind(c)) cd->rect = WinRectOffset(cd->rect, dx, dy);
+  WinOwnDCsRefit();
   // Repainting all is simpler than moving pixels, and looks the same.
   WinInvalidateInternal(w, WinClientRectIn(w), true, true);
   return true;
@@ -342,12 +432,28 @@ void WinSurfaceEnsure(WinData* top) {
   cairo_destroy(cr);
   WinSurfaceRelease(top);
   top->surface = s;
+  WinOwnDCsRefit();
+}
+
+void WinOwnDCsRefit() {
+  for (WinHandle h : gOwnDCWindows)
+    if (WinData* w = WinFind(h)) FitOwnDC(w);
+}
+
+void WinOwnDCRelease(WinData* w) {
+  if (!w->ownDC) return;
+  gDcs.erase(w->ownDC);
+  GdiDeleteDC(w->ownDC);
+  w->ownDC = 0;
+  std::erase(gOwnDCWindows, w->handle);
 }
 
 void WinSurfaceRelease(WinData* top) {
   if (!top->surface) return;
-  for (auto it = gDcs.begin(); it != gDcs.end();)
-    it = it->second.top == top->handle ? gDcs.erase(it) : std::next(it);
+  for (auto it = gDcs.begin(); it != gDcs.end();) {
+    bool own = OwnerOfDC(it->first) != nullptr; // own DCs keep their entry until refitted
+    it = it->second.top == top->handle && !own ? gDcs.erase(it) : std::next(it);
+  }
   cairo_surface_destroy(top->surface);
   top->surface = nullptr;
 }
@@ -361,7 +467,13 @@ void WinMarkDirty(WinData* top, const WinRect& r) {
 
 void WinPresentDirty() {
   // Called on every empty look at the queue, so a loop polling it pays nothing when no
-  // window has drawn since the last hand-over.
+  // window has drawn since the last hand-over. A window's own DC may be drawn on between
+  // messages without a release, so any drawing since the last look shows those windows.
+  if (!gOwnDCWindows.empty() && GdiSurfaceWriteCount() != gOwnDCWrites) {
+    gOwnDCWrites = GdiSurfaceWriteCount();
+    for (WinHandle h : gOwnDCWindows)
+      if (WinData* w = WinFind(h)) ShowDrawn(w->ownDC);
+  }
   if (!gAnyDirty) return;
   gAnyDirty = false;
   for (WinHandle t : WinTopLevels()) {

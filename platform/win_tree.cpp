@@ -46,6 +46,7 @@ WinHandle WinSetParent(WinHandle hwnd, WinHandle parent) {
   w->parent = parent;
   p->children.insert(p->children.begin(), hwnd);
   if (w->style & WS_VISIBLE) WinInvalidateRect(hwnd, nullptr, true);
+  WinOwnDCsRefit();
   return old;
 }
 
@@ -174,12 +175,14 @@ bool WinShow(WinHandle hwnd, int32_t cmd) {
     if (!w) return was;
     if (show) {
       w->style |= WS_VISIBLE;
+      WinOwnDCsRefit();
       WinInvalidateInternal(w, WinClientRectIn(w), true, true);
       w->needNcPaint = true;
       if (top) WinGetBackend().TopShown(w, true);
     } else {
       if (!top) WinInvalidateParentArea(w);
       w->style &= ~WS_VISIBLE;
+      WinOwnDCsRefit();
       if (top) WinGetBackend().TopShown(w, false);
       WinHandle f = WinGetFocus();
       if (f && (f == hwnd || WinIsChild(hwnd, f))) WinSetFocus(top ? 0 : w->parent);

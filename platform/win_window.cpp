@@ -34,6 +34,7 @@ void FinishDestroyTree(WinHandle h) {
   auto it = WinTable().find(h);
   if (it == WinTable().end() || it->second->dead) return;
   w = it->second.get();
+  WinOwnDCRelease(w);
   WinUnlink(w);
   w->dead = true;
   WinTimerRemoveWindow(h);
@@ -180,6 +181,7 @@ bool WinDestroy(WinHandle hwnd) {
                    static_cast<LParam>(hwnd));
   SendDestroyTree(hwnd);
   FinishDestroyTree(hwnd);
+  WinOwnDCsRefit();
   WinPurgeDead();
   return true;
 }

@@ -31,12 +31,13 @@ bool IsDropped(unsigned char c) {
   }
 }
 
+// The ligatures of Windows-1252 are spelt out as their two letters.
 const char* Expansion(unsigned char c) {
   switch (c) {
-  case 0xAE: return "AE";
-  case 0xBE: return "ae";
-  case 0xCE: return "OE";
-  case 0xCF: return "oe";
+  case 0x8C: return "OE";
+  case 0x9C: return "oe";
+  case 0xC6: return "AE";
+  case 0xE6: return "ae";
   default: return nullptr;
   }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -20,16 +21,18 @@ constexpr int32_t kLoadSpare = 500;
 constexpr int32_t kItemSizeQuery = 0x7FFFFFF;
 constexpr int32_t kMinOrderItem = 41;
 
-enum class Loaded { Ok, Damaged, NoMemory };
+using Loaded = IndexLoaded;
+
+// The stored table's text-block handle means nothing once read, so the copy saved here holds
+// a mark in its place: its texts and Soundex keys follow the naming rule of today (the
+// Windows-1252 ligatures spelt out, accented letters coded by their base letters). A copy
+// without it was saved by an earlier rule and is kept only when no text could differ.
+constexpr uint32_t kNamingRuleMark = 0x31454C52; // "RLE1"
+bool gStoredRuleMarked = false;
 
 // Reads a blob into a new block of its size + 500 bytes.
 Loaded ReadBlob(int16_t type, int32_t minSize, MemOwned& out, int32_t& size) {
-  size = 0;
-  if (StoreGetBlobSize(type, size) != 0 || size < minSize) return Loaded::Damaged;
-  out.reset(MemAlloc(static_cast<uint32_t>(size) + kLoadSpare));
-  if (!out) return Loaded::NoMemory;
-  MemLocked<uint8_t> p(out.get());
-  return StoreGetBlob(type, p.get(), size) == 0 ? Loaded::Ok : Loaded::Damaged;
+  return IndexReadBlob(type, minSize, kLoadSpare, out, size);
 }
 
 Loaded LoadTable() {
@@ -44,6 +47,7 @@ Loaded LoadTable() {
         (size - IndexTableBytes(0)) % static_cast<int32_t>(sizeof(IndexEntry)) != 0 ||
         head->count != (size - IndexTableBytes(0)) / static_cast<int32_t>(sizeof(IndexEntry)))
       return Loaded::Damaged;
+    gStoredRuleMarked = head->stringsRef == kNamingRuleMark;
     head->stringsRef = 0;
   }
   gIndexEntries = table.release();
@@ -93,6 +97,21 @@ bool EntriesAreSound() {
   return true;
 }
 
+// Whether an earlier naming rule could have made any text, or the Soundex key beside it,
+// differently: it spelt out 0xAE, 0xBE, 0xCE and 0xCF as AE, ae, OE and oe, kept the
+// Windows-1252 ligatures, and coded accented letters as no letters.
+bool TextsDependOnNamingRule() {
+  IndexStringsView s;
+  if (!s) return true;
+  for (int32_t n = 0; n < s.count; ++n) {
+    std::string_view text = s.Text(n);
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) return true;
+    if (text.find("AE") != text.npos || text.find("OE") != text.npos) return true;
+  }
+  return false;
+}
+
 // An order is kept only when its item is long enough for its capacity and everything agrees.
 void LoadSort(int16_t kind) {
   int32_t size = ListReadText(REC_INDEX_SORT, kind, nullptr, kItemSizeQuery);
@@ -136,15 +155,36 @@ void StoreSort(int16_t kind) {
   uint16_t sum = IdListChecksum(list);
   IdListView v(list);
   v.header->checksum = sum;
-  ListWriteText(REC_INDEX_SORT, kind, reinterpret_cast<const char*>(v.header),
-                IDLIST_HEADER_BYTES + 4 * v.header->capacity);
+  // An order too long for one item is not kept (it is sorted again when first used): the
+  // item from an earlier close must not stand for it.
+  if (ListWriteText(REC_INDEX_SORT, kind, reinterpret_cast<const char*>(v.header),
+                    IDLIST_HEADER_BYTES + 4 * v.header->capacity) != kind)
+    ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
 }
 
 void DeleteStored() {
   StorePutBlob(BLOB_INDEX_ENTRIES, nullptr, 0);
   StorePutBlob(BLOB_INDEX_STRINGS, nullptr, 0);
+  IndexDropPieces(BLOB_INDEX_ENTRIES, 1);
+  IndexDropPieces(BLOB_INDEX_STRINGS, 1);
   for (int16_t kind : INDEX_STORED_KINDS)
     ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
+}
+
+// After the store was rebuilt, people the stored index never heard of may have come back
+// (a program stopped after it had added them, before its index was saved): the index must
+// name exactly the people of the person list.
+bool EntriesMatchPeople() {
+  int32_t highest = 0;
+  ListScan(REC_PERSON, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);
+  IndexTableView t;
+  if (!t || highest > t.head->count) return false;
+  for (int32_t id = 1; id <= t.head->count; ++id) {
+    const IndexEntry* e = t.Entry(id);
+    bool indexed = e && (e->flags & INDEX_ENTRY_EXISTS) != 0;
+    if (indexed != (ListRecordExists(REC_PERSON, id) != 0)) return false;
+  }
+  return true;
 }
 
 // Loads the stored index; Damaged when it must be rebuilt.
@@ -154,6 +194,8 @@ Loaded LoadStored() {
   r = LoadStrings();
   if (r != Loaded::Ok) return r;
   if (!EntriesAreSound()) return Loaded::Damaged;
+  if (!gStoredRuleMarked && TextsDependOnNamingRule()) return Loaded::Damaged;
+  if (StoreWasRebuilt() && !EntriesMatchPeople()) return Loaded::Damaged;
   for (int16_t kind : INDEX_STORED_KINDS)
     LoadSort(kind);
   return Loaded::Ok;
@@ -228,13 +270,15 @@ int16_t IndexSave() {
     uint16_t sum = IndexStringsChecksum(gIndexStrings, used);
     MemLocked<IndexStringsHead> head(gIndexStrings);
     head->checksum = sum;
-    written = StorePutBlob(BLOB_INDEX_STRINGS, head.get(), used) == 0;
+    written = IndexPutBlob(BLOB_INDEX_STRINGS, head.get(), used);
   }
   if (written) {
     uint16_t sum = IndexTableChecksum(gIndexEntries);
     MemLocked<IndexTableHead> head(gIndexEntries);
     head->checksum = sum;
-    written = StorePutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count)) == 0;
+    head->stringsRef = kNamingRuleMark;
+    written = IndexPutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count));
+    head->stringsRef = gIndexStrings;
   }
   if (!written) {
     // A blob left from an earlier close would pair old texts with new numbers, or stand

@@ -20,6 +20,22 @@ constexpr int kNoGroup = -1;
 // Groups of A to Z: 0 AEIOUYWH, 1 BPFV, 2 CSKGJQXZ, 3 DT, 4 L, 5 MN, 6 R.
 constexpr char kGroupOf[27] = "01230120022455012623010202";
 
+// The base letter of each Windows-1252 letter from 0x80 up (0 for signs), so that accented
+// initials and consonants keep their place in the code: Ñúñez is N520, Øster O236.
+constexpr char kBaseLetter[128 + 1] = "\0\0\0F\0\0\0\0\0\0S\0O\0Z\0"     // 0x80: ƒ Š Œ Ž
+                                      "\0\0\0\0\0\0\0\0\0\0S\0O\0ZY"     // 0x90: š œ ž Ÿ
+                                      "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0" // 0xA0
+                                      "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0" // 0xB0
+                                      "AAAAAAACEEEEIIII"                 // 0xC0
+                                      "DNOOOOO\0OUUUUYTS"                // 0xD0
+                                      "AAAAAAACEEEEIIII"                 // 0xE0
+                                      "DNOOOOO\0OUUUUYTY";               // 0xF0
+
+char BaseLetter(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 0x80 ? c : kBaseLetter[u - 0x80];
+}
+
 int GroupOf(char c) {
   return c >= 'A' && c <= 'Z' ? kGroupOf[c - 'A'] - '0' : kNoGroup;
 }
@@ -29,8 +45,7 @@ uint32_t CodeOfText(const std::string& text) {
   int produced = 0, previous = kNoGroup;
   int32_t scan = std::min<int32_t>(static_cast<int32_t>(text.size()), kScanMax);
   for (int32_t i = 0; i < scan && produced < 4; ++i) {
-    char c = text[i];
-    if (static_cast<unsigned char>(c) == 0xAE) c = 'A';
+    char c = BaseLetter(text[i]);
     if (c < 'A' || c > 'Z') continue;
     int group = GroupOf(c);
     if (group == previous) continue;

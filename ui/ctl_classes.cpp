@@ -3,8 +3,12 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "ui/buttons.h"
+#include "ui/caret.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
+#include "ui/dynalist.h"
+#include "ui/popup_menu.h"
 #include "ui/progress.h"
 
 LResult RDlgWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
@@ -28,6 +32,7 @@ void CtlRegisterClasses() {
   if (done) return;
   done = true;
   DlgRegisterClasses();
+  ButtonsRegisterClasses();
   WinClass c{};
   c.style = CS_DBLCLKS | CS_GLOBALCLASS;
   c.proc = RDlgWndProc;
@@ -46,7 +51,12 @@ void CtlRegisterClasses() {
   WinRegisterClass(m);
 
   CtlRegisterStandIns();
+  DynaListRegister();
   ProgressRegisterClasses();
+  PopupRegisterClass();
+  CaretInit();
 }
 
-void CtlFreeClasses() {}
+void CtlFreeClasses() {
+  CaretFree();
+}

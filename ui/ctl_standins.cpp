@@ -1,4 +1,4 @@
-// Stand-ins for NEWSTATIC and FTEXT_STATIC over the system STATIC class.
+// The stand-in for FTEXT_STATIC over the system STATIC class.
 #include "ui/ctl_standins.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
@@ -45,7 +45,7 @@ std::string Prepare(WinHandle w, const char* text, bool marked) {
   WinSetLong(w, GWL_STYLE, static_cast<int32_t>(style));
   if (o.font) WinSetUserData(w, static_cast<intptr_t>(o.font));
   if (!marked) return s;
-  s.resize(static_cast<size_t>(MarkStrip(s.data())));
+  s.resize(static_cast<size_t>(MarkStrip(s.data(), static_cast<int32_t>(s.size()))));
   for (char& c : s)
     if (c == '\r') c = '\n';
   return s;
@@ -72,10 +72,6 @@ LResult Forward(WinHandle w, uint32_t msg, WParam wp, LParam lp, bool marked) {
   }
 }
 
-LResult NewStaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  return Forward(w, msg, wp, lp, false);
-}
-
 LResult FtextStaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
   return Forward(w, msg, wp, lp, true);
 }
@@ -95,6 +91,5 @@ void Register(const char* name, WinProc proc) {
 } // namespace
 
 void CtlRegisterStandIns() {
-  Register("NEWSTATIC", NewStaticProc);
   Register("FTEXT_STATIC", FtextStaticProc);
 }

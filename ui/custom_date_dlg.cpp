@@ -1,7 +1,10 @@
-// Stand-in for the Custom Date dialog until the toolkit shows real windows: it runs the
+// The Custom Date dialog's shell. Until template 218 is authored, a stand-in runs the
 // dialog's logic through the dialog protocol on a table of control texts and presses the
-// button a test scripted.
+// button a test scripted; once the template is there the real dialog is shown.
 #include "ui/custom_date_dlg.h"
+
+#include "platform/dlg.h"
+#include "ui/dialog_shell.h"
 
 #include "core/date_custom.h"
 #include "core/date_text.h"
@@ -32,6 +35,11 @@ FakeDialog* FromHandle(WinHandle dialog) {
 } // namespace
 
 int16_t ShowCustomDateDlg(DateEntry* entry) {
+  if (DlgShellAvailable(218)) {
+    DlgLogicArgs args{reinterpret_cast<intptr_t>(entry)};
+    intptr_t r = DlgShellRunModal(218, &args);
+    return static_cast<int16_t>(r < 0 ? 2 : r);
+  }
   ++gShown;
   FakeDialog dialog;
   // The template's text of control 101, with marks for bold around the entry.
@@ -53,14 +61,17 @@ int16_t ShowCustomDateDlg(DateEntry* entry) {
 }
 
 void CustomDateDlgSetText(WinHandle dialog, int16_t controlId, const char* text) {
-  if (FakeDialog* d = FromHandle(dialog)) d->texts[controlId] = text ? text : "";
+  if (FakeDialog* d = FromHandle(dialog))
+    d->texts[controlId] = text ? text : "";
+  else
+    DlgSetItemText(dialog, controlId, text ? text : "");
 }
 
 int16_t CustomDateDlgGetText(WinHandle dialog, int16_t controlId, char* out, int16_t size) {
   if (size <= 0) return 0;
   out[0] = 0;
   FakeDialog* d = FromHandle(dialog);
-  if (!d) return 0;
+  if (!d) return static_cast<int16_t>(DlgGetItemText(dialog, controlId, out, size));
   return static_cast<int16_t>(DateCopyText(out, d->texts[controlId], static_cast<size_t>(size)));
 }
 

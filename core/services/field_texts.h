@@ -23,5 +23,6 @@ void SoundexFormatCode(uint32_t code, char* out);
 constexpr unsigned char MARK_OPEN = 0xAB;
 constexpr unsigned char MARK_CLOSE = 0xBB;
 
-// Removes every mark in place; answers the new length.
-int32_t MarkStrip(char* text);
+// Removes every complete mark from the first length bytes in place (a NUL ends the text
+// early) and answers the new length; the caller ends the string.
+int32_t MarkStrip(char* text, int32_t length);

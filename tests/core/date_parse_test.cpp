@@ -186,6 +186,51 @@ TEST_F(DateParseTest, HebrewDatesAreStoredAsGregorian) {
   EXPECT_EQ(Parts().day, 2);
 }
 
+TEST_F(DateParseTest, RefusedHebrewDatesSortNearTheirHebrewYear) {
+  // The calendar refuses these, but the sort date still lies in the Hebrew year's Gregorian
+  // time (5785 is September 2024 to September 2025), never in the year 5785 AD.
+  struct RefusedCase {
+    const char* text;
+    int16_t error, day, month, year;
+  };
+  const RefusedCase cases[] = {
+      {"VeAdar 5785", DATE_ERR_HEBREW_MONTH, 1, 3, 2025}, // 1 Adar: 5785 has no VeAdar
+      {"30 Adar 5785", DATE_ERR_DAY, 29, 3, 2025},        // the last day of Adar
+      {"15 VeAdar 5785", DATE_ERR_HEBREW_MONTH, 15, 3, 2025},
+      {"abt Nisan 5785 xyz", DATE_ERR_UNKNOWN_WORD, 30, 3, 2025}, // converts as usual
+      {"Nisan 11000", DATE_ERR_YEAR, 0, 0, 0},                    // no Hebrew year to place it in
+      {"Nisan", DATE_ERR_YEAR, 0, 0, 0},                          // not August
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    DateEntry e{};
+    EXPECT_EQ(DateParseQuiet(c.text, &e, 0, 0), c.error);
+    EXPECT_EQ(DateParseQuiet(c.text, &e, 0, 1), 0);
+    DateParts p{};
+    DateUnpack(&e, &p);
+    EXPECT_EQ(p.kind, DATE_KIND_TEXT);
+    EXPECT_EQ(p.bc, 0);
+    EXPECT_EQ(p.year, c.year);
+    EXPECT_EQ(p.month, c.month);
+    EXPECT_EQ(p.day, c.day);
+  }
+  // The Custom Date dialog proposes a Hebrew date near the one typed, which it reads back.
+  CustomDateDlgTestReset(2);
+  DateEntry e{};
+  EXPECT_EQ(DateParseText("30 Adar 5785", &e, 0, 0), DATE_ERR_DAY);
+  EXPECT_EQ(CustomDateDlgLastText(102), "29 Ada 5785");
+  CustomDateDlgTestReset(2);
+  EXPECT_EQ(DateParseText("VeAdar 5785", &e, 0, 0), DATE_ERR_HEBREW_MONTH);
+  EXPECT_EQ(CustomDateDlgLastText(102), "1 Ada 5785");
+  CustomDateDlgTestReset(1, "29 Ada 5785");
+  EXPECT_EQ(DateParseText("30 Adar 5785", &e, 0, 0), 0);
+  DateParts p{};
+  DateUnpack(&e, &p);
+  EXPECT_EQ(p.kind, DATE_KIND_TEXT);
+  EXPECT_EQ(p.year, 2025);
+  EXPECT_STREQ(p.text, "30 Adar 5785");
+}
+
 TEST_F(DateParseTest, RelativeToTodayAcrossMonthAndYearEnds) {
   DateTestSetToday(1, 1, 2026);
   struct RelCase {

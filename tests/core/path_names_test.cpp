@@ -122,6 +122,27 @@ TEST(PathNames, EachNameIsCreatedOpenedListedCopiedRenamedAndDeletedUnderItsOwnB
   EXPECT_EQ(FileCountEntries((folder + "/报告").c_str()), 3); // ".", ".." and the report
 }
 
+TEST(PathNames, AFamilyFileNamedInChineseOpensItselfAndShowsQuestionMarks) {
+  struct CloseAtEnd {
+    ~CloseAtEnd() {
+      if (StoreIsOpen()) StoreCloseFamilyFile();
+    }
+  } closeAtEnd;
+  std::string folder = TestFolder() + "/Ελληνικά";
+  ASSERT_TRUE(OsMakeFolder(folder));
+  WriteAll(folder + "/?? Zhang.kfw", "not a family file");
+  PathSpec spec = SpecOf(folder + "/张伟 Zhang.kfw");
+  ASSERT_EQ(StoreNewFamilyFile(spec, 0), 0);
+  ASSERT_EQ(StoreOpenFamilyFile(spec), 0);
+  EXPECT_STREQ(gFamilyFileName, "张伟 Zhang");
+  EXPECT_STREQ(gFamilyFilePath.folder, folder.c_str());
+  // How message 39 shows this name is the toolkit's (tests/ui/msgbox_names_test.cpp).
+  StoreCloseFamilyFile();
+  PathSpec decoy = SpecOf(folder + "/?? Zhang.kfw");
+  EXPECT_EQ(ReadAll(decoy), "not a family file");
+  EXPECT_NE(StoreOpenFamilyFile(decoy), 0); // and it is still no family file
+}
+
 TEST(PathNames, StoredWindows1252PathsStillOpenTheirFiles) {
   std::string base = TestFolder();
   ASSERT_TRUE(OsMakeFolder(base + "/Jörg"));

@@ -47,21 +47,20 @@ void SoundexFormatCode(uint32_t code, char* out) {
   out[4] = 0;
 }
 
-int32_t MarkStrip(char* text) {
-  char* out = text;
-  bool inMark = false;
-  for (const char* p = text; *p; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (inMark) {
-      if (c == MARK_CLOSE) inMark = false;
-    } else if (c == MARK_OPEN) {
-      inMark = true;
-    } else {
-      *out++ = *p;
+int32_t MarkStrip(char* text, int32_t length) {
+  // As the toolkit strips: a complete mark goes, unmatched delimiters stay.
+  int32_t out = 0, open = -1;
+  for (int32_t i = 0; i < length && text[i]; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == MARK_CLOSE && open >= 0) {
+      out = open;
+      open = -1;
+      continue;
     }
+    if (c == MARK_OPEN) open = out;
+    text[out++] = text[i];
   }
-  *out = 0;
-  return static_cast<int32_t>(out - text);
+  return out;
 }
 
 int16_t HtmlMakeHref(char* out, size_t outSize, const char* address) {

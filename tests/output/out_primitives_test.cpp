@@ -174,6 +174,24 @@ TEST(OutPrimitives, ChartDataNewLineIsTheBoxLineSeparator) {
             "John\xC2 ");
 }
 
+TEST(OutPrimitives, LineBreaksInTextBecomeTheDestinationsLineBreak) {
+  // CR LF, a lone CR and a lone LF, in plain text, a section heading and a line.
+  auto writes = [] {
+    OutWriteText("one\r\ntwo\rthree\nfour");
+    OutWriteSection("Notes\r\nof 1850", 0);
+    OutWriteLine("a\rb", 1, 0);
+  };
+  EXPECT_EQ(Capture(OUT_RTF_FILE, writes), "one\\line two\\line three\\line four"
+                                           "\\par {\\b Notes\\line of 1850}\\par "
+                                           "{\\b a\\line b}\r\\par ");
+  EXPECT_EQ(Capture(OUT_TEXT_FILE, writes), "one\r\ntwo\r\nthree\r\nfour"
+                                            "\r\nNotes\r\nof 1850\r\n"
+                                            "a\r\nb\r\n");
+  EXPECT_EQ(Capture(OUT_MEM_TEXT, [] { OutWriteText("one\r\ntwo\nthree{"); }),
+            "one\rtwo\rthree\\{");
+  EXPECT_EQ(Capture(OUT_CHART_DATA, [] { OutWriteText("John\r\nSmith"); }), "John\xC2Smith");
+}
+
 TEST(OutMemText, GrowsItsBlockInsteadOfWritingPastIt) {
   gOutMemText = MemAlloc(8);
   gOutDest = OUT_MEM_TEXT;

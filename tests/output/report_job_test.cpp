@@ -85,7 +85,7 @@ TEST_F(ReportJobTest, RtfReportIsNamedWrittenAndHandedToTheWordProcessor) {
   EXPECT_STREQ(remembered, "Report 007-  PersonSheet");
 
   std::string rtf = ReadFileBytes(path);
-  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi \\deff2\\deflang1033{\\fonttbl", 0), 0u);
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252 \\deff2\\deflang1033{\\fonttbl", 0), 0u);
   EXPECT_NE(rtf.find("{\\b Sheet of \\{John\\}}\r\\par}"), std::string::npos);
   EXPECT_NE(rtf.find("\\pard\\plain\\sl240 \\tx1800\\tx3600\\tx4320\\tx5760 \\f2\\fs20 Born 1735"
                      "\r\\par }"),

@@ -84,6 +84,8 @@ TEST(RtfInLibreOffice, SmallFamilySheetShowsHeaderParagraphsAndPageNumber) {
   OutSetColor(35);
   OutWriteLine("Note: {twins?} see C:\\letters\\1776", 0, 0);
   OutSetColor(OUT_COLOR_DEFAULT);
+  OutWriteText("Married at sea,\r\nwitnessed\rby the crew");
+  OutNewLine(0);
   OutWriteSection("Children", 0);
   OutWriteText("Zo\xEB Adams");
   OutNewLine(0);
@@ -112,6 +114,7 @@ TEST(RtfInLibreOffice, SmallFamilySheetShowsHeaderParagraphsAndPageNumber) {
                   "\nWife\n"
                   "Name:\tAbigail Smith\n"
                   "Note: {twins?} see C:\\letters\\1776\n"
+                  "Married at sea,\nwitnessed\nby the crew\n"
                   "\nChildren\n"
                   "Zo\xC3\xAB Adams");
 

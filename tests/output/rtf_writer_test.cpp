@@ -26,10 +26,17 @@ const std::string kFooter = "{\\footer\\pard\\plain\\margl1440 \\qc\\f7\\fs20\\l
 
 TEST_F(RtfWriter, HeadWithTitleWithoutColours) {
   std::string head = Capture(OUT_WORDPROC, [] { RtfWriteHeader("Person Sheet"); });
-  EXPECT_EQ(head, "{\\rtf1\\ansi \\deff2\\deflang1033{\\fonttbl{\\f7\\fnil ;}}" + kPage +
+  EXPECT_EQ(head, "{\\rtf1\\ansi\\ansicpg1252 \\deff2\\deflang1033{\\fonttbl{\\f7\\fnil ;}}" +
+                      kPage +
                       "{\\header\\pard\\plain\\margl1440\\qc\\f7\\fs24\\lang1033{\\b Person "
                       "Sheet}\r\\par}" +
                       kFooter);
+}
+
+TEST_F(RtfWriter, TitleLineBreaksBecomeLineWords) {
+  std::string head =
+      Capture(OUT_WORDPROC, [] { RtfWriteHeader(RtfText("Smith\r\nFamily").c_str()); });
+  EXPECT_NE(head.find("{\\b Smith\\line Family}"), std::string::npos);
 }
 
 TEST_F(RtfWriter, EmptyTitleWritesNoHeaderButTheFooter) {

@@ -283,3 +283,82 @@ TEST_F(WinPaint, AWindowBackFromMinimisedPaintsWhatChangedMeanwhile) {
     if (r.msg == WM_PAINT) painted.push_back(r.hwnd);
   EXPECT_EQ(painted, (std::vector<WinHandle>{top, child}));
 }
+
+// A class with its own DC hands out one DC per window for the window's life: what is
+// selected into it stays, painting limits it to the update region for the time of the paint,
+// and the DC keeps drawing at the window's place after the window moves or its top-level is
+// resized (a new backing surface).
+TEST_F(WinPaint, OwnDeviceContextIsKeptPerWindowAndFollowsItsWindow) {
+  RegisterRecorder("TestOwnDC", CS_OWNDC);
+  WinHandle top = Top(0, 0, 200, 200);
+  WinHandle a = Child(top, 1, WinRect{10, 10, 60, 60}, "TestOwnDC");
+  WinHandle b = Child(top, 2, WinRect{100, 10, 150, 60}, "TestOwnDC");
+  Drain();
+  GdiDC dc = WinGetDC(a);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(WinReleaseDC(a, dc), 1);
+  EXPECT_EQ(WinGetDC(a), dc);
+  EXPECT_NE(WinGetDC(b), dc);
+  EXPECT_TRUE(GdiIsDC(dc)); // a release leaves it the window's
+  GdiSetBkMode(dc, TRANSPARENT);
+  EXPECT_EQ(WinGetDC(a), dc);
+  EXPECT_EQ(GdiGetBkMode(dc), TRANSPARENT);
+
+  WinRect part{0, 0, 10, 10};
+  WinValidateRect(a, nullptr);
+  WinInvalidateRect(a, &part, false);
+  WinPaintStruct ps;
+  EXPECT_EQ(WinBeginPaint(a, &ps), dc);
+  EXPECT_TRUE(GdiPtVisible(dc, 5, 5));
+  EXPECT_FALSE(GdiPtVisible(dc, 20, 20)); // outside the update region while painting
+  WinEndPaint(a, &ps);
+  EXPECT_TRUE(GdiIsDC(dc));
+  EXPECT_TRUE(GdiPtVisible(dc, 20, 20));
+
+  // Moved without asking for the DC again, it still draws on the window.
+  WinMove(a, 30, 100, 50, 50, true);
+  Drain();
+  GdiBrush black = GdiGetStockObject(BLACK_BRUSH);
+  GdiFillRect(dc, GdiRect{0, 0, 2, 2}, black);
+  WinRect at;
+  cairo_surface_t* s = WinGetSurface(top, &at);
+  EXPECT_EQ(PixelAt(s, 30, 100), 0u);
+  EXPECT_FALSE(GdiPtVisible(dc, 60, 0)); // still its own client area only
+
+  // The top-level grows: a new backing surface, and the DC draws on that one.
+  WinMove(top, 0, 0, 300, 300, true);
+  Drain();
+  GdiFillRect(dc, GdiRect{4, 4, 6, 6}, black);
+  s = WinGetSurface(top, &at);
+  EXPECT_EQ(PixelAt(s, 34, 104), 0u);
+
+  WinDestroy(a);
+  EXPECT_FALSE(GdiIsDC(dc)); // gone with its window
+}
+
+// A child of a CS_PARENTDC class draws within its parent's area, unless the parent clips its
+// children; painting still keeps to the child's update region.
+TEST_F(WinPaint, ParentDeviceContextClipsToTheParent) {
+  RegisterRecorder("TestParentDC", CS_PARENTDC);
+  WinHandle top = Top(0, 0, 200, 200);
+  WinHandle c = Child(top, 1, WinRect{50, 50, 100, 100}, "TestParentDC");
+  Drain();
+  GdiDC dc = WinGetDC(c);
+  EXPECT_TRUE(GdiPtVisible(dc, 60, 0)); // (110, 50): the parent's, beside the child
+  EXPECT_TRUE(GdiPtVisible(dc, -40, -40));
+  WinReleaseDC(c, dc);
+  WinInvalidateRect(c, nullptr, false);
+  WinPaintStruct ps;
+  dc = WinBeginPaint(c, &ps);
+  EXPECT_FALSE(GdiPtVisible(dc, 60, 0));
+  EXPECT_TRUE(GdiPtVisible(dc, 10, 10));
+  WinEndPaint(c, &ps);
+
+  WinHandle clipping = WinCreate(0, "TestRecorder", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                 300, 0, 200, 200, 0, 0, 0);
+  WinHandle d = Child(clipping, 1, WinRect{50, 50, 100, 100}, "TestParentDC");
+  Drain();
+  dc = WinGetDC(d);
+  EXPECT_FALSE(GdiPtVisible(dc, 60, 0));
+  WinReleaseDC(d, dc);
+}

@@ -595,3 +595,47 @@ TEST(X11Smoke, AltGrIsCtrlAndAltAndItsKeysAreNoSystemKeys) {
   XCloseDisplay(other);
   WinTestReset();
 }
+
+// A window's own DC, kept between messages and drawn on without a release (as the family
+// card draws), reaches the screen, also after the window has moved.
+TEST(X11Smoke, DrawingThroughAKeptOwnDCShowsOnTheScreen) {
+  if (NoX11()) GTEST_SKIP() << kNeedsX11;
+  WinTestReset();
+  WinHandle w = MakeWindow("SmokeOwnDCFrame", WinDefProc, "Kinweave own DC",
+                           WS_POPUP | WS_CAPTION | WS_VISIBLE, WinRect{60, 60, 260, 210}, 0, 0,
+                           1 + COLOR_BTNFACE);
+  WinClass c{};
+  c.style = CS_OWNDC;
+  c.proc = WinDefProc;
+  c.className = "SmokeOwnDCPane";
+  WinRegisterClass(c);
+  WinHandle pane =
+      WinCreate(0, "SmokeOwnDCPane", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, w, 1, 0);
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  auto pixel = [&](Window xw, int x, int y) {
+    XImage* img = XGetImage(other, xw, x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long p = img ? XGetPixel(img, 0, 0) & 0xFFFFFF : 0xDEAD;
+    if (img) XDestroyImage(img);
+    return p;
+  };
+  Window xw = WaitForTitle(other, "Kinweave own DC", true);
+  ASSERT_NE(xw, 0u);
+  Pump(20, true);
+  GdiDC dc = WinGetDC(pane);
+  WinReleaseDC(pane, dc);
+  GdiBrush blue = GdiCreateSolidBrush(GdiRgb(0, 0, 255));
+  GdiFillRect(dc, WinRect{0, 0, 10, 10}, blue); // between messages, never released
+  for (int i = 0; i < 50 && pixel(xw, 15, 15) != 0x0000FFu; ++i)
+    Pump(1, true);
+  EXPECT_EQ(pixel(xw, 15, 15), 0x0000FFu);
+  WinMove(pane, 100, 80, 50, 50, true);
+  Pump(5, true);
+  GdiFillRect(dc, WinRect{0, 0, 10, 10}, blue);
+  for (int i = 0; i < 50 && pixel(xw, 105, 85) != 0x0000FFu; ++i)
+    Pump(1, true);
+  EXPECT_EQ(pixel(xw, 105, 85), 0x0000FFu);
+  GdiDeleteObject(blue);
+  XCloseDisplay(other);
+  WinTestReset();
+}

@@ -220,6 +220,47 @@ TEST_F(NameIndexStoreTest, CtrlHeldSkipsTheRebuildQuietlyAndTheStaleCopyGoes) {
   EXPECT_EQ(ByLastName(), kRebuilt);
 }
 
+TEST_F(NameIndexStoreTest, IndexSavedUnderTheEarlierNamingRuleIsRebuiltOnce) {
+  // Saved by an earlier version: the stale text-block handle where the mark now goes.
+  auto unmarked = [&] {
+    std::vector<uint8_t> b = Blob(BLOB_INDEX_ENTRIES);
+    Put<uint32_t>(b, 8, 0x00010203);
+    StorePutBlob(BLOB_INDEX_ENTRIES, b.data(), static_cast<int32_t>(b.size()));
+  };
+  CreateFamilyFile();
+  Person(1, "Ann",
+         "\xD1\xFA\xF1"
+         "ez",
+         2);
+  Person(2, "Carl", "Fox", 1);
+  Person(3, "Mary", "Adams", 2);
+  OpenIndex();
+  CloseAll();
+  // An accented name, whose Soundex key changed: rebuilt, so Zorn is seen.
+  Tamper([&] {
+    unmarked();
+    Rename(3, "Mary", "Zorn");
+  });
+  OpenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST), (std::vector<int32_t>{2, 3, 1}));
+  EXPECT_EQ(Order(INDEX_SOUNDEX_LAST), (std::vector<int32_t>{2, 1, 3})); // F200 N520 Z650
+  CloseAll();
+  // Saved again with the mark: loaded as it is.
+  Tamper([&] { Rename(3, "Mary", "Adams"); });
+  OpenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST), (std::vector<int32_t>{2, 3, 1}));
+  CloseAll();
+  // An unmarked index of names that no rule treats differently is loaded too.
+  SavedFamily();
+  Tamper([&] {
+    unmarked();
+    Rename(3, "Mary", "Zorn");
+  });
+  OpenAll();
+  EXPECT_EQ(ByLastName(), kSaved);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
 TEST_F(NameIndexStoreTest, CtrlHeldWithASoundIndexLoadsIt) {
   SavedFamily();
   OsSetKeyDown(0x11, true);
@@ -321,6 +362,109 @@ TEST(NameIndexTexts, MessageAndProgressTextsAreInTheStringTable) {
                      "b0\xBB.See Appendix A in the User\x92s Guide.");
   ResLoadString(text, 1300, 2);
   EXPECT_STREQ(text, "Building Index");
+}
+
+} // namespace
+
+namespace {
+
+// A program that grew the person list and saved its moved index during batch work, then was
+// killed: the tables on disk still name the old index copy, now freed, so the next open
+// rebuilds the store and finds the new people, whom the stored name index has never seen.
+TEST_F(NameIndexStoreTest, IndexIsCheckedAgainstThePeopleAfterTheStoreWasRebuilt) {
+  constexpr int32_t kSaved = 100, kAdded = 60;
+  CreateFamilyFile();
+  for (int32_t id = 1; id <= kSaved; ++id)
+    Person(id, "Given", ("Name" + std::to_string(id)).c_str(), 1);
+  OpenIndex();
+  CloseAll();
+  ASSERT_EQ(Open(), 0);
+  StoreSetWriteThrough(0);
+  for (int32_t id = kSaved + 1; id <= kSaved + kAdded; ++id)
+    Person(id, "Given", ("Name" + std::to_string(id)).c_str(), 1);
+  ASSERT_EQ(ListSaveIndex(REC_PERSON, 1), 0);
+  std::vector<uint8_t> killed = Bytes(); // what the kill leaves on disk
+  Close();
+  // Even with the open flag clear (as a program that never flushed it left the file), the
+  // lost index copy makes the store rebuild, and so must the name index.
+  killed[18] = killed[19] = 0;
+  SetBytes(killed);
+
+  OpenAll();
+  EXPECT_TRUE(StoreWasRebuilt());
+  EXPECT_EQ(Order(INDEX_LAST_FIRST).size(), size_t(kSaved + kAdded));
+  ReopenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST).size(), size_t(kSaved + kAdded));
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+// A rebuild that finds the people the stored index names keeps the stored copy.
+TEST_F(NameIndexStoreTest, IndexThatNamesThePeopleSurvivesARebuild) {
+  SavedFamily();
+  Tamper([&] { Rename(3, "Mary", "Zorn"); });
+  OsSetKeyDown(0x11, true); // Ctrl: the store is rebuilt, the name index only checked
+  ASSERT_EQ(Open(), 0);
+  OsSetKeyDown(0x11, false);
+  OpenIndex();
+  EXPECT_TRUE(StoreWasRebuilt());
+  EXPECT_EQ(ByLastName(), kSaved);
+}
+
+} // namespace
+
+namespace {
+
+// Past about 262,000 people the entries, and with long names the texts, no longer fit one
+// record: they are stored in pieces and loaded whole at a clean open, not rebuilt.
+TEST_F(NameIndexStoreTest, IndexTooLongForOneRecordIsStoredInPieces) {
+  constexpr int32_t kFar = 270000; // entries: 28 + 16 x 270,000 bytes, past one record
+  constexpr int32_t kLong = 9000;  // texts: 18,000 names of 250 letters, past one record
+  CreateFamilyFile();
+  StoreSetWriteThrough(0);
+  for (int32_t id = 1; id <= kLong; ++id) {
+    std::string first = std::string(242, 'F') + std::to_string(100000 + id);
+    std::string last = std::string(242, 'L') + std::to_string(100000 + id);
+    Person(id, first.c_str(), last.c_str(), 1);
+  }
+  Person(kFar, "Far", "Away", 1);
+  StoreSetWriteThrough(1);
+  OpenIndex();
+  CloseAll();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 32767u * 128u - 20u);
+    EXPECT_EQ(Blob(BLOB_INDEX_STRINGS).size(), 32767u * 128u - 20u);
+    EXPECT_EQ(Item(11).size(), 28u + 16u * kFar - (32767u * 128u - 20u));
+    EXPECT_FALSE(Item(31).empty());
+    Rename(kFar, "Far", "Zorn"); // the stored index does not know
+  });
+  OpenAll();
+  std::vector<int32_t> order = ByLastName();
+  ASSERT_EQ(order.size(), size_t(kLong + 1));
+  EXPECT_EQ(order.front(), kFar); // still AWAY, before every L...
+  MemOwned first(IndexGetOrderedList(INDEX_FIRST_LAST, 0, 0));
+  char typed[] = "FAR";
+  EXPECT_EQ(IndexFindPrefix(first.get(), typed), 0);
+
+  // A lost piece makes the index be rebuilt, which then sees the new name.
+  CloseAll();
+  Tamper([&] { ListWriteText(REC_INDEX_SORT, 11, nullptr, 0); });
+  OpenAll();
+  EXPECT_EQ(ByLastName().front(), 1);
+  EXPECT_EQ(ByLastName().back(), kFar);
+
+  // Back to one record each: the blobs are stored alone again and the pieces removed.
+  ListDeleteRecord(REC_PERSON, kFar);
+  for (int32_t id = 1; id <= kLong; ++id)
+    ListDeleteRecord(REC_PERSON, id);
+  Person(1, "Ann", "Smith", 2);
+  ASSERT_EQ(IndexRebuild(), 0);
+  CloseAll();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 28u + 16u);
+    EXPECT_TRUE(Item(11).empty());
+    EXPECT_TRUE(Item(31).empty());
+  });
+  EXPECT_EQ(MsgBoxShownCount(), 0);
 }
 
 } // namespace

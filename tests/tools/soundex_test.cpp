@@ -37,6 +37,50 @@ TEST_F(SoundexTest, KnownSurnamesGetTheirCodes) {
     EXPECT_EQ(Code(c.name), c.code) << c.name;
 }
 
+TEST_F(SoundexTest, AccentedLettersCodeAsTheirBaseLetters) {
+  struct {
+    const char* name;
+    const char* code;
+  } cases[] = {{"\xD1\xFA\xF1"
+                "ez",
+                "N520"},
+               {"\xC7"
+                "elik",
+                "C420"},
+               {"\xD8"
+                "ster",
+                "O236"},
+               {"BENO\xCET", "B530"},
+               {"\xCF"
+                "DA",
+                "I300"},
+               {"\xC6"
+                "lfric",
+                "A416"}, // Æ is spelt out as AE
+               {"\x8A"
+                "ubi\xE6",
+                "S100"},
+               {"\xDF\xE9", "S000"},
+               {"\x8E"
+                "i\x9E"
+                "ek",
+                "Z220"},
+               {"\xDD"
+                "ves",
+                "Y120"},
+               {"\xD7\xF7"
+                "Ab",
+                "A100"}}; // signs are no letters
+  for (auto& c : cases)
+    EXPECT_EQ(Code(c.name), c.code) << c.name;
+  // The text keeps its letters; only the code reads them as base letters.
+  std::string text = "\xD1\xFA\xF1"
+                     "ez";
+  SoundexEncodeName(text.data());
+  EXPECT_EQ(text, "\xD1\xDA\xD1"
+                  "EZ");
+}
+
 TEST_F(SoundexTest, HAndWSeparateEqualDigits) {
   // H between S and C: both code 2, yet the H keeps them apart.
   EXPECT_EQ(Code("Ashcraft"), "A226");
@@ -102,13 +146,23 @@ TEST(NameNormalizeTest, DropsExpandsAndSplitsPrefixes) {
       {"van der Berg", 0, "van der Berg", ""},
       {"  O'Brien (Jr)", 0, "OBrien Jr", ""},
       {"\"Smith\" / [x] <y> {z}", 0, "Smith  x y z", ""},
-      {"\xAE"
+      {"\xC6"
        "sop",
        0, "AEsop", ""},
-      {"\xCF"
-       "uvre \xBE",
+      {"\x9C"
+       "uvre \xE6",
        0, "oeuvre ae", ""},
-      {"\xAE  x", 0, "AEx", ""}, // blanks after a spelt-out code still lead
+      {"\x8C"
+       "DIPE",
+       0, "OEDIPE", ""},
+      {"\xC6  x", 0, "AEx", ""}, // blanks after a spelt-out code still lead
+      // The Macintosh codes of the ligatures are other characters in Windows-1252.
+      {"BENO\xCET \xCF"
+       "DA \xAE \xBE",
+       0,
+       "BENO\xCET \xCF"
+       "DA \xAE \xBE",
+       ""},
       {"\x91"
        "Ann\x94",
        0, "Ann", ""},
@@ -124,7 +178,7 @@ TEST(NameNormalizeTest, DropsExpandsAndSplitsPrefixes) {
 }
 
 TEST(NameNormalizeTest, SpeltOutCodesNeverOverrunTheBuffer) {
-  char text[6] = "\xAE\xAE\xAE\xAE\xAE";
+  char text[6] = "\xC6\xC6\xC6\xC6\xC6";
   IndexNormalizeName(text, sizeof text, 0, nullptr, 0);
   EXPECT_STREQ(text, "AEAEA");
   char prefix[4];
@@ -133,7 +187,7 @@ TEST(NameNormalizeTest, SpeltOutCodesNeverOverrunTheBuffer) {
   EXPECT_STREQ(name, "Berg");
   EXPECT_STREQ(prefix, "van");
   // The code comes from the whole name even when its text is cut to the buffer.
-  char tight[] = "\xAE\xAE\xAE\xAE"
+  char tight[] = "\xC6\xC6\xC6\xC6"
                  "b";
   char out[5];
   SoundexFormatCode(SoundexEncodeName(tight), out);

@@ -1,4 +1,5 @@
-// The NEWSTATIC and FTEXT_STATIC labels over STATIC: suffix, type bits and marks.
+// The FTEXT_STATIC label over STATIC: suffix, type bits and marks (NEWSTATIC is its own
+// class now, tested with the buttons).
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
 
@@ -35,17 +36,6 @@ TEST_F(StandIns, LabelsShowTextWithTheSuffixAlignmentWhateverTypeBitsTheyCarry) 
     const char* shown;
     uint32_t type;
   } cases[] = {
-      {"NEWSTATIC", 0, "Abbreviation:\xB0R", "Abbreviation:", SS_RIGHT},
-      {"NEWSTATIC", SS_LEFTNOWORDWRAP,
-       "Date\xB0"
-       "C",
-       "Date", SS_CENTER},
-      {"NEWSTATIC", SS_SIMPLE, "Plain", "Plain", SS_LEFT},
-      {"NEWSTATIC", SS_CENTER, "Kept", "Kept", SS_CENTER},
-      {"NEWSTATIC", 0,
-       "Cut\xAFR here\xB0"
-       "C",
-       "Cut", SS_CENTER}, // the macron first, and every letter behind it
       // The formatted-text label: the degree sign only, marks dropped, CR as a line break.
       {"FTEXT_STATIC", 0,
        "Bj\xAFrn is \xAB"
@@ -62,16 +52,4 @@ TEST_F(StandIns, LabelsShowTextWithTheSuffixAlignmentWhateverTypeBitsTheyCarry) 
     EXPECT_EQ(WinGetStyle(w) & SS_TYPEMASK, c.type) << c.text;
     WinDestroy(w);
   }
-}
-
-TEST_F(StandIns, NewTextWithoutSuffixKeepsTheAlignment) {
-  WinHandle w = Label("NEWSTATIC", 0, "Date\xB0R");
-  WinSetText(w, "Place");
-  EXPECT_EQ(WinGetTextString(w), "Place");
-  EXPECT_EQ(WinGetStyle(w) & SS_TYPEMASK, SS_RIGHT);
-  WinSetText(w, "Age\xB0"
-                "C");
-  EXPECT_EQ(WinGetTextString(w), "Age");
-  EXPECT_EQ(WinGetStyle(w) & SS_TYPEMASK, SS_CENTER);
-  WinDestroy(w);
 }

@@ -70,3 +70,12 @@ TEST_F(MsgBoxNames, ArgumentsBecomeTheTextsTheMessageNames) {
   EXPECT_EQ(MsgBoxArgTexts(50, none), (Texts{"0"}));
   FieldCatalogueFree();
 }
+
+// A family file named in characters Windows-1252 lacks is named as well as it can be.
+TEST_F(MsgBoxNames, FileNameOutsideTheCodePageShowsAsItCan) {
+  std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "%s", "张伟 Zhang");
+  MsgArg none;
+  std::vector<std::string> texts = MsgBoxArgTexts(39, none);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "?? Zhang");
+}

@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/win.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -40,7 +41,25 @@ TEST_F(Progress, ShowsTextAndCancelLineAndReportsEsc) {
   ProgressOpen(kValidating, 100, 1);
   ASSERT_NE(gProgressDlg, 0u);
   EXPECT_EQ(DlgGetItemTextString(gProgressDlg, 101), "Validating...");
-  EXPECT_EQ(WinGetStyle(DlgGetItem(gProgressDlg, 101)) & 3u, SS_CENTER); // from its suffix
+  {
+    // Centred by its suffix: the ink of the text sits around the label's middle.
+    WinHandle label = DlgGetItem(gProgressDlg, 101);
+    WinUpdate(gProgressDlg);
+    WinRect rc;
+    WinGetClientRect(label, &rc);
+    GdiDC dc = WinGetDC(label);
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < rc.right; ++x)
+      for (int32_t y = 0; y < rc.bottom; ++y)
+        if (GdiRed(GdiGetPixel(dc, x, y)) < 0x60) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    WinReleaseDC(label, dc);
+    ASSERT_GE(first, 0);
+    EXPECT_LE(std::abs((first + last) / 2 - rc.right / 2), 2);
+  }
   EXPECT_TRUE(WinIsVisible(DlgGetItem(gProgressDlg, 103)));
   EXPECT_EQ(DlgGetItemTextString(gProgressDlg, 103), "Press Esc to cancel");
   EXPECT_EQ(ProgressStep(10), 0);

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Writes the toolkit's small bitmaps (resources/bitmaps/*.bmp) from the pictures below.
+
+Each picture is rows of characters, one per pixel; the legend gives their colours. A masked
+icon is written as the picture followed by its mask (black where the picture shows, white
+where the button face stays). Run it again after changing a picture; the .bmp files are
+committed."""
+import os
+import struct
+
+LEGEND = {
+    '.': (192, 192, 192),  # button face
+    'W': (255, 255, 255),
+    'K': (0, 0, 0),
+    'D': (128, 128, 128),  # shadow
+    'G': (0, 128, 0),
+    'g': (0, 192, 0),
+    'R': (192, 0, 0),
+    'S': (32, 64, 128),    # steel of the chain
+    'L': (160, 160, 160),
+}
+
+def write_bmp(path, rows):
+    h = len(rows)
+    w = len(rows[0])
+    assert all(len(r) == w for r in rows), path
+    stride = (w * 3 + 3) & ~3
+    pixels = bytearray()
+    for row in reversed(rows):
+        line = bytearray()
+        for ch in row:
+            r, g, b = LEGEND[ch]
+            line += bytes((b, g, r))
+        line += b'\0' * (stride - len(line))
+        pixels += line
+    header = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    file_header = struct.pack('<2sIHHI', b'BM', 14 + len(header) + len(pixels), 0, 0, 14 + 40)
+    with open(path, 'wb') as f:
+        f.write(file_header + header + pixels)
+
+def masked(picture):
+    """The picture beside its mask; '.' is the transparent colour of the picture."""
+    rows = []
+    for row in picture:
+        pic = ''.join('K' if c == '.' else c for c in row)
+        mask = ''.join('W' if c == '.' else 'K' for c in row)
+        rows.append(pic + mask)
+    return rows
+
+# 1027 "Go": a green arrow to the right, 12 x 12, copied as it is.
+GO = [
+    "............",
+    "......G.....",
+    "......GG....",
+    "......GgG...",
+    ".GGGGGGggG..",
+    ".GgggggggGG.",
+    ".GgggggggGG.",
+    ".GGGGGGggG..",
+    "......GgG...",
+    "......GG....",
+    "......G.....",
+    "............",
+]
+
+# 1230 "Remove Link": two chain links pulled apart by a red break, drawn through a mask.
+REMOVE_LINK = [
+    "............",
+    ".SSSS.......",
+    "S....S......",
+    "S....S..R...",
+    ".SSSS..R....",
+    "......R.....",
+    ".....R......",
+    "....R..SSSS.",
+    "...R..S....S",
+    "......S....S",
+    ".......SSSS.",
+    "............",
+]
+
+def arrow_frame(kind):
+    """One 21 x 16 frame of the drop-down arrow button: up, down or disabled."""
+    w, h = 21, 16
+    g = [['.'] * w for _ in range(h)]
+    down = kind == 'down'
+    for x in range(w):
+        g[0][x] = 'D' if down else 'W'
+        g[h - 1][x] = 'W' if down else 'K'
+    for y in range(h):
+        g[y][0] = 'D' if down else 'W'
+        g[y][w - 1] = 'W' if down else 'K'
+    if not down:
+        for x in range(1, w - 1):
+            g[h - 2][x] = 'D'
+        for y in range(1, h - 1):
+            g[y][w - 2] = 'D'
+    s = 1 if down else 0
+    ink = 'D' if kind == 'disabled' else 'K'
+    for r in range(4):  # a triangle 7, 5, 3, 1 pixels wide
+        y = 6 + r + s
+        for x in range(7 + r + s, 14 - r + s):
+            if kind == 'disabled':
+                g[y + 1][x + 1] = 'W'
+            g[y][x] = ink
+    return [''.join(row) for row in g]
+
+def main():
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'bitmaps')
+    os.makedirs(here, exist_ok=True)
+    write_bmp(os.path.join(here, 'go.bmp'), GO)
+    write_bmp(os.path.join(here, 'remove_link.bmp'), masked(REMOVE_LINK))
+    frames = [arrow_frame(k) for k in ('up', 'down', 'disabled')]
+    write_bmp(os.path.join(here, 'drop_arrow.bmp'),
+              [frames[0][y] + frames[1][y] + frames[2][y] for y in range(16)])
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,242 @@
+// The grid list's selection, first visible row, column widths and geometry: where rows and
+// cells lie in the control and which row or column a point hits.
+#include "core/item_block.h"
+#include "ui/dynalist_state.h"
+
+#include <algorithm>
+
+namespace {
+
+// The first visible row that keeps the selection in view.
+void FollowSelection(DynaListState& s) {
+  if (s.selection < 0) return;
+  if (s.selection < s.firstVisible)
+    s.firstVisible = s.selection;
+  else if (s.selection >= s.firstVisible + s.visibleRows)
+    s.firstVisible = static_cast<int16_t>(std::max(0, s.selection - s.visibleRows + 1));
+}
+
+int16_t FindId(DynaListState& s, int32_t id) {
+  for (int16_t i = 0; i < s.rowCount; ++i)
+    if (ItemGetId(s.Row(i)) == id) return i;
+  return -1;
+}
+
+} // namespace
+
+int16_t DynaListGetSel(MemHandle list) {
+  DynaListLock s(list);
+  return s ? s->selection : -1;
+}
+
+int16_t DynaListGetSelIdle(MemHandle list) {
+  DynaListLock s(list);
+  return s && !s->Editing() ? s->selection : -1;
+}
+
+void DynaListSetSel(MemHandle list, int16_t row) {
+  DynaListLock s(list);
+  if (!s) return;
+  if (row < 0) {
+    s->selection = -1;
+    s->firstVisible = -1; // the next full refresh brings it back to 0
+    return;
+  }
+  s->selection = std::min<int16_t>(row, static_cast<int16_t>(s->rowCount - 1));
+  FollowSelection(*s.get());
+}
+
+MemHandle DynaListGetSelRow(MemHandle list) {
+  DynaListLock s(list);
+  if (!s || s->Editing() || s->selection < 0 || s->selection >= s->rowCount) return 0;
+  return s->Row(s->selection);
+}
+
+int16_t DynaListSelectById(MemHandle list, int32_t id) {
+  DynaListLock s(list);
+  if (!s) return -1;
+  int16_t i = FindId(*s.get(), id);
+  if (i >= 0) s->selection = i, FollowSelection(*s.get());
+  return i;
+}
+
+int16_t DynaListFindById(MemHandle list, int32_t id) {
+  DynaListLock s(list);
+  if (!s) return -1;
+  int16_t i = FindId(*s.get(), id);
+  if (i >= 0) s->selection = i;
+  return i;
+}
+
+int16_t DynaListGetSelId(MemHandle list, int32_t* out) {
+  DynaListLock s(list);
+  if (!s || s->selection < 0 || s->selection >= s->rowCount) return 1;
+  *out = ItemGetId(s->Row(s->selection));
+  return 0;
+}
+
+int16_t DynaListGetTopRow(MemHandle list) {
+  DynaListLock s(list);
+  return s ? s->firstVisible : 0;
+}
+
+void DynaListSetTopRow(MemHandle list, int16_t row) {
+  {
+    DynaListLock s(list);
+    if (!s) return;
+    s->firstVisible = row;
+  }
+  DynaListRefresh(list, -1);
+}
+
+void DynaListSetColWidths(MemHandle list, const int16_t* widths, int16_t n) {
+  DynaListLock s(list);
+  if (!s || n <= 0 || widths[0] <= 0) return;
+  int16_t visible = DynaListVisibleColumns(*s.get());
+  int16_t set = std::min(n, visible);
+  int32_t growth = 0;
+  for (int16_t i = 0; i < set; ++i) {
+    growth += widths[i] - s->columns[i].width;
+    s->columns[i].width = widths[i];
+  }
+  // The growth comes out of the first following column wide enough to give it all.
+  for (int16_t i = set; i < visible && growth > 0; ++i)
+    if (s->columns[i].width > growth) {
+      s->columns[i].width = static_cast<int16_t>(s->columns[i].width - growth);
+      break;
+    }
+}
+
+void DynaListGetColWidths(MemHandle list, int16_t* out, int16_t n) {
+  DynaListLock s(list);
+  if (!s) return;
+  for (int16_t i = 0; i < n && i < s->columnCount; ++i)
+    out[i] = s->columns[i].width;
+}
+
+void DynaListKeepFirstColWidth(MemHandle list, int16_t save) {
+  DynaListLock s(list);
+  if (!s || s->columnCount < 1) return;
+  if (save) {
+    gItemListFirstColWidth = s->columns[0].width;
+    return;
+  }
+  int16_t kept = gItemListFirstColWidth;
+  if (kept <= 100 || kept >= 525 || s->columnCount < 2) return;
+  int16_t old = s->columns[0].width;
+  s->columns[0].width = kept;
+  s->columns[1].width = static_cast<int16_t>(s->columns[1].width + old - kept);
+}
+
+MemHandle DynaListSetColData(MemHandle list, int16_t column, MemHandle data) {
+  DynaListLock s(list);
+  if (!s || column < 0 || column >= s->columnCount) return 0;
+  MemHandle old = s->columns[column].data;
+  s->columns[column].data = data;
+  return old;
+}
+
+void DynaListSetDateField(MemHandle list, int16_t column, int16_t reference) {
+  DynaListLock s(list);
+  if (s && column >= 0 && column < s->columnCount) s->columns[column].dateField = reference;
+}
+
+void DynaListSetColTag(MemHandle list, int16_t column, int16_t value) {
+  DynaListLock s(list);
+  if (s && column >= 0 && column < s->columnCount) s->columns[column].userTag = value;
+}
+
+uint16_t DynaListGetColType(MemHandle list, int16_t column) {
+  DynaListLock s(list);
+  if (!s || column < 0 || column >= s->columnCount) return 0;
+  return s->columns[column].type;
+}
+
+int16_t DynaListGetColCount(MemHandle list) {
+  DynaListLock s(list);
+  return s ? s->columnCount : 0;
+}
+
+int16_t DynaListIsEditing(MemHandle list) {
+  DynaListLock s(list);
+  return s && s->Editing() ? 1 : 0;
+}
+
+int16_t DynaListGetEditCol(MemHandle list) {
+  DynaListLock s(list);
+  return s ? s->editColumn : -1;
+}
+
+int16_t DynaListEditCell(MemHandle list, int16_t row, int16_t column) {
+  if (!list || column < 0) return 0;
+  DynaListSetSel(list, row);
+  int16_t sel = DynaListGetSel(list);
+  if (sel >= 0) DynaListStartEdit(list, sel, column);
+  return 0;
+}
+
+int16_t DynaListEndEdit(MemHandle list) {
+  return list ? DynaListSendEndEdit(list, 1) : 0;
+}
+
+int16_t DynaListForceEndEdit(MemHandle list) {
+  return list ? DynaListSendEndEdit(list, 0) : 0;
+}
+
+int16_t DynaListHitTestRow(MemHandle list, WinPoint p) {
+  DynaListLock s(list);
+  if (!s) return -4;
+  const GdiRect& r = s->listRect;
+  if (p.x < r.left || p.x > r.right) return -4;
+  if (p.y < r.top) return -1;
+  if (p.y > r.bottom + 1) return -2;
+  if (s->rowHeight <= 0) return -3;
+  int32_t k = (p.y - r.top) / s->rowHeight;
+  if (k >= s->visibleRows) return -3;
+  int32_t row = s->firstVisible + k;
+  return row < s->rowCount && row >= 0 ? static_cast<int16_t>(row) : -3;
+}
+
+int16_t DynaListHitTestCol(MemHandle list, WinPoint p) {
+  DynaListLock s(list);
+  if (!s) return -1;
+  int32_t x = s->listRect.left;
+  int16_t visible = DynaListVisibleColumns(*s.get());
+  for (int16_t c = 0; c < visible; ++c) {
+    int32_t right = x + s->columns[c].width;
+    if (p.x > x && p.x < right) return c;
+    x = right;
+  }
+  return -1;
+}
+
+int16_t DynaListGetRowRect(MemHandle list, int16_t row, GdiRect* out) {
+  DynaListLock s(list);
+  if (!s) return -1;
+  int32_t k = row - s->firstVisible;
+  if (k < 0) return -1;
+  if (k >= s->visibleRows) return 1;
+  int32_t h = s->rowHeight, top = s->listRect.top;
+  *out = GdiRect{s->listRect.left + 1, top + k * h + 1, s->listRect.right - 1, top + (k + 1) * h};
+  return 0;
+}
+
+int16_t DynaListGetSelRect(MemHandle list, GdiRect* out) {
+  int16_t sel = DynaListGetSel(list);
+  if (sel < 0) return 1;
+  DynaListGetRowRect(list, sel, out);
+  return 0;
+}
+
+int16_t DynaListGetCellRect(MemHandle list, int16_t row, int16_t column, GdiRect* out) {
+  DynaListLock s(list);
+  if (!s) return 0;
+  int32_t x = s->listRect.left;
+  for (int16_t c = 0; c < column && c < s->columnCount; ++c)
+    x += s->columns[c].width;
+  int16_t width = column >= 0 && column < s->columnCount ? s->columns[column].width : 0;
+  int32_t right = std::min<int32_t>(x + width, s->listRect.right - 1) - 1;
+  int32_t k = row - s->firstVisible, h = s->rowHeight, top = s->listRect.top;
+  *out = GdiRect{x + 1, top + k * h + 1, right, top + (k + 1) * h};
+  return 0;
+}
