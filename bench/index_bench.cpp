@@ -13,7 +13,9 @@
 #include "tools/id_list.h"
 #include "tools/name_index.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -27,6 +29,9 @@ constexpr int32_t kPeople = 100000;
 const char* const kFirst[] = {"John",   "Mary",  "William", "Elizabeth", "James",  "Sarah",
                               "Thomas", "Anna",  "George",  "Margaret",  "Henry",  "Emma",
                               "Peter",  "Alice", "Jacob",   "Hannah",    "Samuel", "Martha"};
+
+// Every person's name, for the baseline of sorting them in memory.
+std::vector<std::string> gNames;
 
 PathSpec BenchSpec() {
   static const std::string folder = BenchTempFolder("kw-index-bench");
@@ -85,7 +90,9 @@ void OpenBenchFile() {
     int32_t family = couple ? (id + 1) / 2 : 0;
     std::string first = kFirst[rng() % 18];
     if (rng() % 4 == 0) first += " " + std::to_string(rng() % 3000);
-    WritePerson(id, first, Surname(rng), static_cast<int16_t>(id % 2 ? 1 : 2), family);
+    std::string last = Surname(rng);
+    gNames.push_back(last + ", " + first);
+    WritePerson(id, first, last, static_cast<int16_t>(id % 2 ? 1 : 2), family);
     if (couple && id % 2 == 0) WriteFamily(family, id - 1, id);
   }
   StoreSetWriteThrough(1);
@@ -93,14 +100,30 @@ void OpenBenchFile() {
   IndexLoad();
 }
 
+// The rebuild against a std::sort of the same names in memory (its floor: the rebuild reads
+// every person and sorts the texts).
 void BM_Rebuild(benchmark::State& state) {
   OpenBenchFile();
-  for (auto _ : state)
+  double rebuild = 0, sort = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::string> names = gNames;
+    auto t = std::chrono::steady_clock::now();
+    std::sort(names.begin(), names.end());
+    sort += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    benchmark::DoNotOptimize(names.data());
+    state.ResumeTiming();
+    t = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(IndexRebuild());
+    rebuild += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
   IndexStats st{};
   IndexGetStats(&st);
   state.counters["people"] = st.entries;
   state.counters["texts"] = st.texts;
+  state.counters["sort_ms"] = 1000 * sort / state.iterations();
+  state.counters["rebuild_ms"] = 1000 * rebuild / state.iterations();
+  state.counters["ratio"] = rebuild / sort;
 }
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
 
@@ -111,6 +134,36 @@ void BM_LoadStored(benchmark::State& state) {
     IndexLoad();
 }
 BENCHMARK(BM_LoadStored)->Unit(benchmark::kMillisecond);
+
+// A clean open of a file whose index is too long for one record (past about 262,000 people):
+// the stored index is loaded, not rebuilt.
+void BM_LoadStoredLarge(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  OpenBenchFile();
+  MemHandle bench = StoreSwitchFile(0);
+  static const std::string folder = BenchTempFolder("kw-index-bench-large");
+  PathSpec spec = BenchFileSpec(folder, "large");
+  StoreCreateFile(spec, 1280, "Bench");
+  ListCreate(REC_PERSON, 100, 50);
+  ListCreate(REC_INDEX_SORT, 10, 1);
+  StoreSetWriteThrough(0);
+  std::mt19937 rng(3);
+  for (int32_t id = 1; id <= people; ++id)
+    WritePerson(id, kFirst[rng() % 18], Surname(rng), static_cast<int16_t>(1 + id % 2), 0);
+  StoreSetWriteThrough(1);
+  IndexLoad();
+  IndexSave();
+  for (auto _ : state)
+    IndexLoad();
+  IndexStats st{};
+  IndexGetStats(&st);
+  state.counters["people"] = st.entries;
+  IndexFree();
+  StoreCloseFile();
+  StoreSwitchFile(bench);
+  IndexLoad();
+}
+BENCHMARK(BM_LoadStoredLarge)->Arg(265000)->Unit(benchmark::kMillisecond);
 
 // Everyone in one order, the order already built (what a list window pays).
 void BM_ListAll(benchmark::State& state) {

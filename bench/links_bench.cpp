@@ -155,6 +155,44 @@ void BM_PersonNew(benchmark::State& state) {
   }
 }
 
+// People made one by one in a batch (write-through off, as an import runs) until the file
+// holds the argument's number: the cost of each new person must not grow with the file, so
+// the last thousand cost what the first thousand did.
+void BM_PersonNewBatch(benchmark::State& state) {
+  auto people = static_cast<int32_t>(state.range(0));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kw_links_bench";
+  std::filesystem::create_directories(folder);
+  PathSpec spec;
+  std::snprintf(spec.folder, sizeof spec.folder, "%s", folder.string().c_str());
+  std::snprintf(spec.name, sizeof spec.name, "batch%d", people);
+  std::snprintf(spec.ext, sizeof spec.ext, "kfw");
+  MemHandle before = StoreSwitchFile(0);
+  double first = 0, last = 0, all = 0;
+  for (auto _ : state) {
+    if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
+    ListCreate(REC_PERSON, 100, 50);
+    if (!gPersonRec) RecBuffersAlloc();
+    StoreResetSettings();
+    StoreSetWriteThrough(0);
+    auto t0 = std::chrono::steady_clock::now();
+    auto mark = t0; // where the last thousand begin
+    for (int32_t i = 1; i <= people; ++i) {
+      if (i == people - 999) mark = std::chrono::steady_clock::now();
+      if (PersonNew(static_cast<int16_t>(i % 3)) != i) std::abort();
+      if (i == 1000)
+        first = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    last = std::chrono::duration<double>(t1 - mark).count();
+    all = std::chrono::duration<double>(t1 - t0).count();
+    StoreCloseFile();
+  }
+  StoreSwitchFile(before);
+  state.counters["first_1000_us"] = 1e6 * first / 1000;
+  state.counters["last_1000_us"] = 1e6 * last / 1000;
+  state.counters["mean_us"] = 1e6 * all / people;
+}
+
 // Both file sizes, first with write-through off, then on.
 void SizesAndWriteThrough(benchmark::internal::Benchmark* b) {
   for (int64_t writeThrough : {0, 1})
@@ -171,5 +209,6 @@ BENCHMARK(BM_NewFamilyAndUnlinkSpouse)->Apply(SizesAndWriteThrough)->Unit(benchm
 BENCHMARK(BM_PersonNames)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PersonIsDeceased)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PersonNew)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PersonNewBatch)->Arg(1000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

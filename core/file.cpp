@@ -1,5 +1,6 @@
 // File wrappers over the platform layer.
 #include "core/file.h"
+#include "core/file_internal.h"
 
 #include <cstring>
 
@@ -22,6 +23,7 @@ int32_t FileRead(FileHandle f, void* buf, int32_t n) {
 }
 
 int32_t FileWrite(FileHandle f, const void* buf, int32_t n) {
+  FileDropReadAhead(f);
   int32_t r = OsFileWrite(f, buf, n);
   return r < 0 ? 0 : r;
 }
@@ -35,6 +37,7 @@ bool FileFlush(FileHandle f) {
 }
 
 void FileClose(FileHandle f) {
+  FileDropReadAhead(f);
   OsFileClose(f);
 }
 

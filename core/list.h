@@ -25,6 +25,10 @@ inline constexpr ListShape kListShapes[] = {
     {REC_SETTING, 80, 10, 30}, {REC_LAYOUT, 104, 10, 52}, {REC_PREV_LIST, 6, 5, 0},
 };
 
+// The most slots a list can have: its index must fit one record of 32,767 blocks behind the
+// 20-byte record header (1,048,534).
+constexpr int32_t LIST_MAX_SLOTS = (STORE_MAX_HOLE_BLOCKS * STORE_BLOCK_SIZE - 20 - 20) / 4;
+
 // Records. rec is a movable tagged-record block; ListReadRecord with rec 0 only makes number
 // the list's current record (growing the index when needed), as a new record is made.
 int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number);
@@ -39,6 +43,9 @@ int32_t ListGetCurrent(int16_t type);
 // Any of the pointers may be null.
 int16_t ListScan(int16_t type, int32_t* firstUsed, int32_t* lastUsed, int32_t* usedCount,
                  int32_t* firstFree, int32_t* markedCount, int32_t* workCount);
+// The lowest free number (slot count + 1 when none is free), as ListScan finds it, from the
+// list's kept hint; 0 when the list is missing.
+int32_t ListFirstFree(int16_t type);
 int32_t ListNextMarked(int16_t type, int32_t from, int16_t forward);
 int32_t ListSetAllFlags(int16_t type, int16_t markBit, int16_t on);
 int16_t ListSetFlag(int16_t type, int32_t number, int16_t markBit, int16_t on);

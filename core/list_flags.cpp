@@ -1,4 +1,5 @@
 // Scans over a list's slots: counts, the first free number, the mark and work bits.
+// Whatever finds the first free number leaves it as the index's hint.
 #include "core/list.h"
 #include "core/list_internal.h"
 
@@ -29,6 +30,7 @@ int16_t ListScan(int16_t type, int32_t* firstUsed, int32_t* lastUsed, int32_t* u
     }
   }
   if (!free) free = count + 1;
+  index->reserved = free;
   if (firstUsed) *firstUsed = first;
   if (lastUsed) *lastUsed = last;
   if (usedCount) *usedCount = used;
@@ -36,6 +38,19 @@ int16_t ListScan(int16_t type, int32_t* firstUsed, int32_t* lastUsed, int32_t* u
   if (markedCount) *markedCount = marked;
   if (workCount) *workCount = work;
   return 0;
+}
+
+int32_t ListFirstFree(int16_t type) {
+  MemHandle h = ListIndexHandle(type);
+  if (!h) return 0;
+  MemLocked<ListIndex> index(h);
+  int32_t count = index->slotCount;
+  const uint32_t* slots = ListSlots(index.get());
+  int32_t n = index->reserved >= 1 ? index->reserved : 1;
+  while (n <= count && slots[n - 1] != 0)
+    ++n;
+  index->reserved = n;
+  return n;
 }
 
 // Walks one place at a time from from's slot, wrapping round, and tests from's own slot last.

@@ -6,14 +6,16 @@
 #include "core/list_internal.h"
 #include "core/store_internal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// The most slots an index record of 32,767 blocks holds behind its 20-byte record header; a
-// larger index could never be saved, and every slot change after it would be lost.
-constexpr int32_t kMaxSlots =
-    (STORE_MAX_HOLE_BLOCKS * STORE_BLOCK_SIZE - 20 - static_cast<int32_t>(sizeof(ListIndex))) / 4;
+// A larger index could never be saved, and every slot change after it would be lost.
+constexpr int32_t kMaxSlots = LIST_MAX_SLOTS;
+static_assert(kMaxSlots == (STORE_MAX_HOLE_BLOCKS * STORE_BLOCK_SIZE - 20 -
+                            static_cast<int32_t>(sizeof(ListIndex))) /
+                               4);
 
 void SwapSlots(ListIndex* index, int32_t count) {
   uint32_t* slots = ListSlots(index);
@@ -36,9 +38,12 @@ void SwapIndex(ListIndex* index, bool toFile) {
 int32_t WriteIndex(int32_t oldOffset, int16_t type, MemHandle h) {
   MemLocked<ListIndex> index(h);
   int32_t total = index->totalBytes;
+  int32_t hint = index->reserved; // the file's reserved word is zero
+  index->reserved = 0;
   if (gFileCtx->swapped) SwapIndex(index.get(), true);
   int32_t place = StorePutRecord(oldOffset, type, index.get(), total, -1);
   if (gFileCtx->swapped) SwapIndex(index.get(), false);
+  index->reserved = hint;
   return place;
 }
 
@@ -56,6 +61,7 @@ int16_t LoadOne(DirEntry& entry) {
     if (gFileCtx->swapped) StoreSwapListIndex(*index.get());
     if (!ListIndexHeadFits(*index.get(), length, entry.type)) return -100;
     if (gFileCtx->swapped) SwapSlots(index.get(), index->slotCount);
+    index->reserved = 0; // no hint yet, whatever the file holds there
   }
   entry.handle = block.release();
   return 0;
@@ -76,8 +82,9 @@ bool ListGrowIndex(MemHandle h, int32_t number) {
     if (number <= index->slotCount) return true;
     step = index->step < 1 ? 1 : index->step;
   }
-  int64_t count = int64_t(number) + step - number % step;
-  if (count > kMaxSlots) return false;
+  if (number > kMaxSlots) return false;
+  // The last step stops at the most an index can hold, so the list reaches every number.
+  int64_t count = std::min<int64_t>(int64_t(number) + step - number % step, kMaxSlots);
   uint32_t bytes = static_cast<uint32_t>(sizeof(ListIndex) + 4 * count);
   if (MemSize(h) < bytes && !MemRealloc(h, bytes)) return false;
   MemLocked<ListIndex> index(h);

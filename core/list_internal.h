@@ -28,6 +28,13 @@ inline uint32_t ListSlotKeptFlags(uint32_t slot) {
   return slot == SLOT_RESERVED ? 0 : slot & ~SLOT_OFFSET_MASK;
 }
 
+// The free-number hint kept in a loaded index's reserved word: every slot below it is in use
+// or reserved, so new records are numbered without a walk from slot 1. A slot that becomes
+// free below it lowers it.
+inline void ListNoteFreed(ListIndex* index, int32_t number) {
+  if (index->reserved > number) index->reserved = number;
+}
+
 // An index head read from a record of length data bytes and list type: its slots must lie
 // inside the record and its byte count agree, or a reader would run past its end.
 inline bool ListIndexHeadFits(const ListIndex& head, int32_t length, int16_t type) {

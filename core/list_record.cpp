@@ -49,7 +49,10 @@ int16_t ListReadRecord(int16_t type, MemHandle rec, int32_t number) {
       RecSwapTagged(Whole(rec, p.get()), 0);
     }
   }
-  if (grew) ListSaveIndex(type, 0);
+  // During batch work the index waits with the rest of the tables: saving it at every
+  // growth step would rewrite it whole every few records, and the tables on disk would not
+  // point at the copy anyway.
+  if (grew && gWriteThrough) ListSaveIndex(type, 0);
   return 0;
 }
 
@@ -92,6 +95,7 @@ int16_t ListDeleteRecord(int16_t type, int32_t number) {
     uint32_t& slot = ListSlot(index.get(), number);
     offset = slot & SLOT_OFFSET_MASK;
     slot = 0;
+    ListNoteFreed(index.get(), number);
   }
   if (!offset) return 0;
   // Only this number's own record is freed: a damaged slot may point at another one.

@@ -58,7 +58,7 @@ int32_t ListWriteText(int16_t type, int32_t number, const char* data, int32_t le
   if (!data) return -1;
   int64_t bytes = length ? length : static_cast<int64_t>(std::strlen(data)) + 1;
   if (bytes + 4 > INT32_MAX) return -1;
-  if (number == 0) ListScan(type, nullptr, nullptr, nullptr, &number, nullptr, nullptr);
+  if (number == 0) number = ListFirstFree(type);
   if (number < 1 || ListReadRecord(type, 0, number) != 0) return -1;
 
   uint32_t slot;

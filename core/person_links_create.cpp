@@ -18,9 +18,7 @@ namespace {
 constexpr int16_t MSG_TOO_MANY_PEOPLE = 79;
 
 int32_t FirstFree(int16_t type) {
-  int32_t firstFree = 0;
-  if (ListScan(type, nullptr, nullptr, nullptr, &firstFree, nullptr, nullptr)) return 0;
-  return firstFree;
+  return ListFirstFree(type);
 }
 
 // Whether the person exists and has a free spouse slot; no partner at all fits too.
@@ -62,6 +60,11 @@ int32_t PersonNew(int16_t sex) {
   if (id < 1) return 0;
   if (id > PERSON_MAX_ID) {
     MsgBoxShow(MSG_TOO_MANY_PEOPLE, PERSON_MAX_ID);
+    return 0;
+  }
+  // The person list itself holds fewer numbers than ids may reach.
+  if (id > LIST_MAX_SLOTS) {
+    MsgBoxShow(MSG_TOO_MANY_PEOPLE, LIST_MAX_SLOTS);
     return 0;
   }
   RecClear(gPersonRec);

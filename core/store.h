@@ -94,7 +94,7 @@ struct ListIndex {
   int32_t totalBytes; // 20 + 4 x slotCount
   int16_t type;
   int16_t step;
-  int32_t reserved;
+  int32_t reserved; // written as 0; in memory, the lowest number that may be free (0: from 1)
   int32_t current;
   int32_t slotCount;
 };
@@ -113,6 +113,7 @@ struct FamilyFileCtx {
   MemHandle freeTable; // FreeEntry[500]
   MemHandle directory; // DirEntry[300]
   PathSpec path;
+  int16_t rebuilt; // this open rebuilt the tables and list slots from the blocks
 };
 
 extern MemHandle gFamilyFile;   // the current context; 0 when no family file is current
@@ -129,6 +130,9 @@ MemHandle StoreSwitchFile(MemHandle ctx);
 int16_t StoreIsOpen();
 int16_t StoreIsSwapped();
 int16_t StoreWasUnclean();
+// 1 when opening the current file rebuilt it (unclean, a list index lost, Ctrl held): what
+// others stored about its records may then be out of date.
+int16_t StoreWasRebuilt();
 int32_t StoreGetFileSize();
 void StoreSetWriteThrough(int16_t on);
 // 0, or 1 when write-through is on and the header tables could not be written.

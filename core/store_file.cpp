@@ -167,6 +167,7 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
           rc = 82;
         } else {
           StoreRebuild();
+          gFileCtx->rebuilt = 1;
           rc = ListLoadIndexes(0);
         }
       }

@@ -19,6 +19,8 @@ namespace {
 // The block count, type and magic go out last, so a live magic is only ever found on a
 // record whose every other byte was written.
 constexpr int32_t kMagicEnd = 8;
+// What a record read asks for at first: the header and a person or family of usual size.
+constexpr int32_t kFirstRead = 1024;
 
 int32_t HeaderSize() {
   return gFileCtx ? gFileCtx->headerSize : 20;
@@ -74,7 +76,7 @@ bool StoreReadHeader(uint32_t offset, RecordHeader& h) {
   if (!gFileCtx || gFileCtx->file == FILE_INVALID || !StoreIsBlockOffset(offset)) return false;
   h = RecordHeader{};
   int32_t size = HeaderSize();
-  if (!FileSeek(gFileCtx->file, offset) || FileRead(gFileCtx->file, &h, size) != size) return false;
+  if (FileReadAt(gFileCtx->file, offset, &h, size) != size) return false;
   if (gFileCtx->swapped) StoreSwapRecordHeader(h);
   return true;
 }
@@ -135,18 +137,33 @@ int16_t StoreGetRecord(int32_t offset, int16_t type, void* buffer, int32_t maxLe
   RecordHeader h;
   if (!ValidAt(static_cast<uint32_t>(offset), type, number, h)) return 1;
   int32_t n = std::clamp(maxLength, 0, h.length);
-  if (n > 0 && (!buffer || FileRead(gFileCtx->file, buffer, n) != n)) return 1;
+  uint32_t data = static_cast<uint32_t>(offset) + static_cast<uint32_t>(HeaderSize());
+  if (n > 0 && (!buffer || FileReadAt(gFileCtx->file, data, buffer, n) != n)) return 1;
   return 0;
 }
 
+// The header and the usual record's data come in one read; only a record longer than that
+// needs a second one for the rest.
 bool StoreReadRecordInto(int32_t offset, int16_t type, int32_t number, MemHandle block) {
-  RecordHeader h;
-  if (!ValidAt(static_cast<uint32_t>(offset), type, number, h)) return false;
-  uint32_t capacity = static_cast<uint32_t>(h.blocks * STORE_BLOCK_SIZE - HeaderSize());
+  uint32_t at = static_cast<uint32_t>(offset);
+  if (!gFileCtx || gFileCtx->file == FILE_INVALID || !StoreIsBlockOffset(at)) return false;
+  int32_t hs = HeaderSize();
+  uint8_t first[kFirstRead];
+  int32_t got = FileReadAt(gFileCtx->file, at, first, kFirstRead);
+  if (got < hs) return false;
+  RecordHeader h{};
+  std::memcpy(&h, first, hs);
+  if (gFileCtx->swapped) StoreSwapRecordHeader(h);
+  if (!StoreHeaderValid(h, type, number)) return false;
+  uint32_t capacity = static_cast<uint32_t>(h.blocks * STORE_BLOCK_SIZE - hs);
   if (MemSize(block) < capacity && !MemRealloc(block, capacity)) return false;
   if (h.length == 0) return true;
-  MemLocked<uint8_t> p(block); // the file stands right behind the header just read
-  return FileRead(gFileCtx->file, p.get(), h.length) == h.length;
+  MemLocked<uint8_t> p(block);
+  int32_t have = std::min(got - hs, h.length);
+  std::memcpy(p.get(), first + hs, have);
+  if (have == h.length) return true;
+  int32_t rest = h.length - have;
+  return FileReadAt(gFileCtx->file, at + hs + have, p.get() + have, rest) == rest;
 }
 
 int32_t StoreCheckRecord(int32_t offset, int16_t type) {

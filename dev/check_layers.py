@@ -26,6 +26,8 @@ def folder_of(rel):
     parts = rel.split("/")
     if parts[0] == "tests":
         parts = parts[1:]
+        if parts[0] == "core_alone":  # the fakes the core-only tests link stand on core's floor
+            parts[0] = "core"
     return parts[0] if len(parts) > 1 and parts[0] in FLOORS else None
 
 

@@ -18,6 +18,7 @@ namespace {
 
 OsError gOsError = OS_ERR_NONE;
 int64_t gOsDiskFullAfter = -1;
+OsFileCallCounts gOsCallCounts;
 
 constexpr off_t kShareLockBase = 0x7FFFFFFF00000000LL;
 enum ShareByte { SB_HAS_READ, SB_HAS_WRITE, SB_DENY_READ, SB_DENY_WRITE };
@@ -153,6 +154,10 @@ void OsSimulateDiskFull(int64_t bytes) {
   gOsDiskFullAfter = bytes;
 }
 
+OsFileCallCounts OsFileGetCallCounts() {
+  return gOsCallCounts;
+}
+
 OsFile OsFileOpen(std::string_view path, OsAccess access, OsShare share, OsDisposition disp) {
   std::string p;
   if (!SystemPath(path, p)) return OS_FILE_INVALID;
@@ -194,7 +199,25 @@ int32_t OsFileRead(OsFile f, void* buf, int32_t n) {
   if (f < 0 || n < 0) return -1;
   int32_t done = 0;
   while (done < n) {
+    ++gOsCallCounts.reads;
     ssize_t r = read(f, static_cast<char*>(buf) + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return done ? done : -1;
+    }
+    if (r == 0) break;
+    done += static_cast<int32_t>(r);
+  }
+  return done;
+}
+
+int32_t OsFileReadAt(OsFile f, int64_t offset, void* buf, int32_t n) {
+  if (f < 0 || n < 0 || offset < 0) return -1;
+  int32_t done = 0;
+  while (done < n) {
+    ++gOsCallCounts.reads;
+    ssize_t r = pread(f, static_cast<char*>(buf) + done, n - done, offset + done);
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -221,6 +244,7 @@ int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
     }
     done += static_cast<int32_t>(r);
   }
+  gOsCallCounts.bytesWritten += done;
   if (gOsDiskFullAfter >= 0) {
     gOsDiskFullAfter -= done;
     if (done < n) gOsError = OS_ERR_DISK_FULL;
@@ -230,6 +254,7 @@ int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
 
 bool OsFileSeek(OsFile f, int64_t offset) {
   if (f < 0 || offset < 0) return false;
+  ++gOsCallCounts.seeks;
   return lseek(f, offset, SEEK_SET) == offset || Fail(errno);
 }
 

@@ -49,6 +49,8 @@ int64_t OsFileSize(OsFile f); // -1 on error
 bool OsFileFlush(OsFile f);
 bool OsFileTruncate(OsFile f, int64_t size);
 int64_t OsFileLastWriteTime(OsFile f); // seconds since 1970 (UTC), -1 on error
+// Reads at offset without moving the file position: one system call for a whole record.
+int32_t OsFileReadAt(OsFile f, int64_t offset, void* buf, int32_t n); // bytes read, -1 on error
 
 bool OsPathExists(std::string_view path); // attributes can be read
 bool OsIsFolder(std::string_view path);
@@ -64,6 +66,14 @@ uint64_t OsDiskFree(std::string_view path);
 
 // Tests: make writes fail as on a full disk after `bytes` more bytes (-1 switches it off).
 void OsSimulateDiskFull(int64_t bytes);
+// Tests: the read and seek calls and the bytes written so far on any file, to hold the store
+// to its costs.
+struct OsFileCallCounts {
+  int64_t reads = 0;
+  int64_t seeks = 0;
+  int64_t bytesWritten = 0;
+};
+OsFileCallCounts OsFileGetCallCounts();
 
 // Searching a folder with a pattern of '*' and '?' (case-insensitive, as users expect).
 struct OsFindEntry {

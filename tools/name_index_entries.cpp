@@ -50,13 +50,21 @@ MemHandle PersonBuffer(MemOwned& scratch) {
 // Upper-cased, normalised with the prefix option, and its Soundex key.
 std::string Surname(const char* raw, uint16_t* key) {
   char text[kEntryBufferSize];
-  std::snprintf(text, sizeof text, "%s", raw);
+  size_t n = strnlen(raw, sizeof text - 1);
+  std::memcpy(text, raw, n);
+  text[n] = 0;
   *key = SoundexIndexKey(SoundexEncodeName(text, sizeof text));
   return text;
 }
 
 bool ReadPersonNames(int32_t id, PersonNames& out) {
-  out = PersonNames();
+  // Cleared, not replaced, so a rebuild's one PersonNames keeps its texts' room.
+  out.exists = false;
+  out.sex = 0;
+  out.first.clear();
+  out.last.clear();
+  out.married.clear();
+  out.lastKey = out.marriedKey = 0;
   if (!ListRecordExists(REC_PERSON, id)) return true;
   MemOwned scratch;
   MemHandle rec = PersonBuffer(scratch);
@@ -111,33 +119,88 @@ void RaiseCount(int32_t id) {
   head->count = std::max(head->count, id);
 }
 
-// Numbers every collected text in one sorted pass and fills the entries.
-bool NumberAndStore(const std::vector<PersonNames>& people) {
-  std::unordered_map<std::string_view, int32_t> ids;
-  std::vector<std::string_view> texts;
-  ids.reserve(people.size());
-  auto idOf = [&](const std::string& t) {
-    auto [it, added] = ids.try_emplace(t, static_cast<int32_t>(texts.size()));
-    if (added) texts.push_back(t);
-    return it->second;
-  };
-  std::vector<int32_t> refs(people.size() * 3, 0);
-  for (size_t i = 0; i < people.size(); ++i) {
-    if (!people[i].exists) continue;
-    refs[3 * i] = idOf(people[i].first);
-    refs[3 * i + 1] = idOf(people[i].last);
-    refs[3 * i + 2] = idOf(people[i].married);
+// The texts of a rebuild, each kept once, numbered in the order they were met. A rebuild
+// looks up three texts per person, so the table is open addressing over one flat array
+// (hash and number side by side) and the texts lie in one arena: a lookup touches a slot or
+// two and, on a match, its text.
+class TextPool {
+public:
+  // Starts small and doubles, so the table stays as small as the texts allow (names repeat:
+  // a file has far fewer texts than people).
+  TextPool() { slots_.assign(4096, 0); }
+  int32_t Intern(std::string_view text) {
+    uint32_t hash = Hash(text);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      uint64_t slot = slots_[i];
+      if (slot == 0) break;
+      int32_t id = static_cast<int32_t>(slot & 0xFFFFFFFFu) - 1;
+      if (static_cast<uint32_t>(slot >> 32) == hash && Text(id) == text) return id;
+    }
+    int32_t id = static_cast<int32_t>(starts_.size());
+    starts_.push_back(static_cast<uint32_t>(arena_.size())); // it ends where the next begins
+    arena_.append(text);
+    Put(hash, id);
+    if (2 * starts_.size() > slots_.size()) Grow();
+    return id;
   }
-  std::vector<int32_t> order(texts.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    order[i] = static_cast<int32_t>(i);
+  int32_t Count() const { return static_cast<int32_t>(starts_.size()); }
+  // Valid until the next Intern.
+  std::string_view Text(int32_t id) const {
+    size_t from = starts_[static_cast<size_t>(id)];
+    size_t to = static_cast<size_t>(id) + 1 < starts_.size() ? starts_[static_cast<size_t>(id) + 1]
+                                                             : arena_.size();
+    return std::string_view(arena_).substr(from, to - from);
+  }
+
+private:
+  static uint32_t Hash(std::string_view text) {
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (char c : text)
+      h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    uint32_t folded = static_cast<uint32_t>(h ^ (h >> 32));
+    return folded ? folded : 1;
+  }
+  void Put(uint32_t hash, int32_t id) {
+    size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i] != 0)
+      i = (i + 1) & mask;
+    slots_[i] = uint64_t(hash) << 32 | static_cast<uint32_t>(id + 1);
+  }
+  void Grow() {
+    std::vector<uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, 0);
+    for (uint64_t slot : old)
+      if (slot)
+        Put(static_cast<uint32_t>(slot >> 32), static_cast<int32_t>(slot & 0xFFFFFFFFu) - 1);
+  }
+
+  std::vector<uint64_t> slots_; // 0 empty, else hash << 32 | number + 1
+  std::string arena_;
+  std::vector<uint32_t> starts_;
+};
+
+// One person of a rebuild: its entry's flags and the pool numbers of its three texts.
+struct RebuiltEntry {
+  uint32_t flags = 0; // 0: no person
+  int32_t first = 0, last = 0, married = 0;
+};
+
+// Numbers every collected text in one sorted pass and fills the entries.
+bool NumberAndStore(const TextPool& pool, const std::vector<RebuiltEntry>& people) {
+  // Sorted as pairs side by side, so the sort compares texts without a lookup each time.
+  std::vector<std::pair<std::string_view, int32_t>> order(static_cast<size_t>(pool.Count()));
+  for (int32_t i = 0; i < pool.Count(); ++i)
+    order[static_cast<size_t>(i)] = {pool.Text(i), i};
   std::sort(order.begin(), order.end(),
-            [&](int32_t a, int32_t b) { return IndexCollate(texts[a], texts[b]) < 0; });
-  std::vector<int32_t> number(texts.size());
-  std::vector<std::string_view> sorted(texts.size());
+            [](const auto& a, const auto& b) { return IndexCollate(a.first, b.first) < 0; });
+  std::vector<int32_t> number(order.size());
+  std::vector<std::string_view> sorted(order.size());
   for (size_t k = 0; k < order.size(); ++k) {
-    number[order[k]] = static_cast<int32_t>(k);
-    sorted[k] = texts[order[k]];
+    number[order[k].second] = static_cast<int32_t>(k);
+    sorted[k] = order[k].first;
   }
   MemHandle oldStrings = gIndexStrings, oldOffsets = gIndexTextOffsets;
   gIndexStrings = gIndexTextOffsets = 0;
@@ -155,36 +218,47 @@ bool NumberAndStore(const std::vector<PersonNames>& people) {
     int32_t id = static_cast<int32_t>(i) + 1;
     if (id >= t.room) break;
     IndexEntry& e = t.entries[id];
-    if (!people[i].exists) {
+    const RebuiltEntry& p = people[i];
+    if (!p.flags) {
       e = IndexEntry{};
       continue;
     }
-    e.flags = EntryFlags(people[i]);
-    e.firstName = number[refs[3 * i]];
-    e.lastName = number[refs[3 * i + 1]];
-    e.marriedName = number[refs[3 * i + 2]];
+    e.flags = p.flags;
+    e.firstName = number[p.first];
+    e.lastName = number[p.last];
+    e.marriedName = number[p.married];
   }
   t.head->count = std::max(t.head->count, static_cast<int32_t>(people.size()));
   return true;
 }
 
 bool RebuildEntries(int32_t highest) {
-  std::vector<PersonNames> people;
-  people.reserve(static_cast<size_t>(highest));
+  std::vector<RebuiltEntry> people(static_cast<size_t>(highest));
+  TextPool pool;
+  PersonNames names;
   ProgressOpen(kProgressBuildingIndex, highest, 0);
   bool ok = true;
   for (int32_t id = 1; id <= highest && ok; ++id) {
-    people.emplace_back();
-    ok = ReadPersonNames(id, people.back());
+    ok = ReadPersonNames(id, names);
+    if (ok && names.exists) {
+      RebuiltEntry& e = people[static_cast<size_t>(id - 1)];
+      e.flags = EntryFlags(names);
+      e.first = pool.Intern(names.first);
+      e.last = pool.Intern(names.last);
+      // Most people's married name is their own last name.
+      e.married = names.married == names.last ? e.last : pool.Intern(names.married);
+    }
     if (id % kProgressEvery == 0) ProgressStep(id);
   }
   ProgressClose();
-  return ok && NumberAndStore(people);
+  return ok && NumberAndStore(pool, people);
 }
 
 void DeleteBlobs() {
   StorePutBlob(BLOB_INDEX_ENTRIES, nullptr, 0);
   StorePutBlob(BLOB_INDEX_STRINGS, nullptr, 0);
+  IndexDropPieces(BLOB_INDEX_ENTRIES, 1);
+  IndexDropPieces(BLOB_INDEX_STRINGS, 1);
 }
 
 } // namespace

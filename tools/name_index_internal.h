@@ -72,6 +72,16 @@ uint16_t IndexTableChecksum(MemHandle table);
 // True when a strings block read from a file is sound: head, texts, order and count agree.
 bool IndexStringsAreSound(MemHandle strings, int32_t blobSize);
 
+// The two blobs as stored, in one record or, when too long for one, in pieces (the rest in
+// items of REC_INDEX_SORT after the orders). Put: false when a piece could not be written;
+// pieces from an earlier, longer blob are removed. Read: the whole blob in a new block of its
+// length + spare bytes, size its length. Drop: the pieces from number from on.
+enum class IndexLoaded { Ok, Damaged, NoMemory };
+bool IndexPutBlob(int16_t type, const void* data, int32_t length);
+IndexLoaded IndexReadBlob(int16_t type, int32_t minSize, int32_t spare, MemOwned& out,
+                          int32_t& size);
+void IndexDropPieces(int16_t type, int32_t from);
+
 // Order comparisons for the sort kinds; negative, 0 or positive. Ids break no ties.
 int IndexCompare(const IndexEntry& a, const IndexEntry& b, int16_t kind);
 int16_t IndexEntrySex(const IndexEntry& e);

@@ -21,7 +21,7 @@ constexpr int32_t kLoadSpare = 500;
 constexpr int32_t kItemSizeQuery = 0x7FFFFFF;
 constexpr int32_t kMinOrderItem = 41;
 
-enum class Loaded { Ok, Damaged, NoMemory };
+using Loaded = IndexLoaded;
 
 // The stored table's text-block handle means nothing once read, so the copy saved here holds
 // a mark in its place: its texts and Soundex keys follow the naming rule of today (the
@@ -32,12 +32,7 @@ bool gStoredRuleMarked = false;
 
 // Reads a blob into a new block of its size + 500 bytes.
 Loaded ReadBlob(int16_t type, int32_t minSize, MemOwned& out, int32_t& size) {
-  size = 0;
-  if (StoreGetBlobSize(type, size) != 0 || size < minSize) return Loaded::Damaged;
-  out.reset(MemAlloc(static_cast<uint32_t>(size) + kLoadSpare));
-  if (!out) return Loaded::NoMemory;
-  MemLocked<uint8_t> p(out.get());
-  return StoreGetBlob(type, p.get(), size) == 0 ? Loaded::Ok : Loaded::Damaged;
+  return IndexReadBlob(type, minSize, kLoadSpare, out, size);
 }
 
 Loaded LoadTable() {
@@ -160,15 +155,36 @@ void StoreSort(int16_t kind) {
   uint16_t sum = IdListChecksum(list);
   IdListView v(list);
   v.header->checksum = sum;
-  ListWriteText(REC_INDEX_SORT, kind, reinterpret_cast<const char*>(v.header),
-                IDLIST_HEADER_BYTES + 4 * v.header->capacity);
+  // An order too long for one item is not kept (it is sorted again when first used): the
+  // item from an earlier close must not stand for it.
+  if (ListWriteText(REC_INDEX_SORT, kind, reinterpret_cast<const char*>(v.header),
+                    IDLIST_HEADER_BYTES + 4 * v.header->capacity) != kind)
+    ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
 }
 
 void DeleteStored() {
   StorePutBlob(BLOB_INDEX_ENTRIES, nullptr, 0);
   StorePutBlob(BLOB_INDEX_STRINGS, nullptr, 0);
+  IndexDropPieces(BLOB_INDEX_ENTRIES, 1);
+  IndexDropPieces(BLOB_INDEX_STRINGS, 1);
   for (int16_t kind : INDEX_STORED_KINDS)
     ListWriteText(REC_INDEX_SORT, kind, nullptr, 0);
+}
+
+// After the store was rebuilt, people the stored index never heard of may have come back
+// (a program stopped after it had added them, before its index was saved): the index must
+// name exactly the people of the person list.
+bool EntriesMatchPeople() {
+  int32_t highest = 0;
+  ListScan(REC_PERSON, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);
+  IndexTableView t;
+  if (!t || highest > t.head->count) return false;
+  for (int32_t id = 1; id <= t.head->count; ++id) {
+    const IndexEntry* e = t.Entry(id);
+    bool indexed = e && (e->flags & INDEX_ENTRY_EXISTS) != 0;
+    if (indexed != (ListRecordExists(REC_PERSON, id) != 0)) return false;
+  }
+  return true;
 }
 
 // Loads the stored index; Damaged when it must be rebuilt.
@@ -179,6 +195,7 @@ Loaded LoadStored() {
   if (r != Loaded::Ok) return r;
   if (!EntriesAreSound()) return Loaded::Damaged;
   if (!gStoredRuleMarked && TextsDependOnNamingRule()) return Loaded::Damaged;
+  if (StoreWasRebuilt() && !EntriesMatchPeople()) return Loaded::Damaged;
   for (int16_t kind : INDEX_STORED_KINDS)
     LoadSort(kind);
   return Loaded::Ok;
@@ -253,14 +270,14 @@ int16_t IndexSave() {
     uint16_t sum = IndexStringsChecksum(gIndexStrings, used);
     MemLocked<IndexStringsHead> head(gIndexStrings);
     head->checksum = sum;
-    written = StorePutBlob(BLOB_INDEX_STRINGS, head.get(), used) == 0;
+    written = IndexPutBlob(BLOB_INDEX_STRINGS, head.get(), used);
   }
   if (written) {
     uint16_t sum = IndexTableChecksum(gIndexEntries);
     MemLocked<IndexTableHead> head(gIndexEntries);
     head->checksum = sum;
     head->stringsRef = kNamingRuleMark;
-    written = StorePutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count)) == 0;
+    written = IndexPutBlob(BLOB_INDEX_ENTRIES, head.get(), IndexTableBytes(count));
     head->stringsRef = gIndexStrings;
   }
   if (!written) {

@@ -58,7 +58,11 @@ TEST_F(ListRecordTest, IndexGrowsOnlyAsFarAsItsRecordCanBeSaved) {
   struct {
     int32_t number;
     bool grows;
-  } cases[] = {{1'048'000, true}, {1'048'535, false}, {1'100'000, false}, {0x7FFFFFF0, false}};
+  } cases[] = {{1'048'000, true},
+               {1'048'534, true}, // the last number, though a whole step would pass it
+               {1'048'535, false},
+               {1'100'000, false},
+               {0x7FFFFFF0, false}};
   for (auto c : cases) {
     int32_t before = Slots(REC_PERSON);
     ASSERT_EQ(ListReadRecord(REC_PERSON, 0, 3), 0);
@@ -73,8 +77,26 @@ TEST_F(ListRecordTest, IndexGrowsOnlyAsFarAsItsRecordCanBeSaved) {
     }
     EXPECT_EQ(ReadText(REC_PERSON, 3), "current") << c.number; // never written over
   }
+  EXPECT_EQ(Slots(REC_PERSON), LIST_MAX_SLOTS);
   Reopen();
   EXPECT_EQ(ReadText(REC_PERSON, 1'048'000), "far");
+  EXPECT_EQ(ReadText(REC_PERSON, 1'048'534), "far");
+}
+
+// Batch work (write-through off) writes each new record once; the index, rewritten whole at
+// every growth step, waits for the end of the batch like the header tables.
+TEST_F(ListRecordTest, BatchOfNewRecordsWritesEachOnceAndTheIndexAtTheEnd) {
+  constexpr int32_t kRecords = 2000;
+  StoreSetWriteThrough(0);
+  int64_t before = OsFileGetCallCounts().bytesWritten;
+  for (int32_t n = 1; n <= kRecords; ++n)
+    WriteText(REC_PERSON, n, "someone");
+  int64_t written = OsFileGetCallCounts().bytesWritten - before;
+  EXPECT_EQ(written, kRecords * STORE_BLOCK_SIZE);
+  StoreSetWriteThrough(1);
+  Reopen();
+  EXPECT_EQ(Slots(REC_PERSON), kRecords);
+  EXPECT_EQ(ReadText(REC_PERSON, kRecords), "someone");
 }
 
 TEST_F(ListRecordTest, ReadGrowsTheBufferToTheRecordsCapacity) {

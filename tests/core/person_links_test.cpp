@@ -656,7 +656,9 @@ protected:
     int32_t f = FamilyNew(h_, w_);
     fail(false);
     EXPECT_EQ(Count(REC_PERSON), people + (p ? 1 : 0)) << round;
-    if (p) EXPECT_EQ(Short(REC_PERSON, p, TAG_SEX), 2) << round;
+    if (p) {
+      EXPECT_EQ(Short(REC_PERSON, p, TAG_SEX), 2) << round;
+    }
     if (f) {
       EXPECT_EQ(Count(REC_FAMILY), families + 1) << round;
       for (int32_t who : {h_, w_}) {
@@ -715,4 +717,53 @@ TEST_F(NewRecordFailures, WhereverOneWriteFails) {
   }
   EXPECT_GT(made, 0);
   EXPECT_GT(refused, 0);
+}
+
+// New numbers come from a kept hint, not a walk from 1: the numbers must still be the lowest
+// free ones, whatever was deleted, reserved or reloaded in between.
+TEST_F(Links, NewPeopleAndFamiliesTakeTheLowestFreeNumber) {
+  V people;
+  for (int i = 0; i < 120; ++i)
+    people.push_back(PersonNew(1));
+  EXPECT_EQ(people.front(), 1);
+  EXPECT_EQ(people.back(), 120);
+  PersonDelete(77);
+  PersonDelete(5);
+  EXPECT_EQ(PersonNew(1), 5);
+  EXPECT_EQ(PersonNew(1), 77);
+  EXPECT_EQ(PersonNew(1), 121);
+  ListReserveSlot(REC_PERSON, 122);
+  EXPECT_EQ(PersonNew(2), 123);
+  PersonDelete(2);
+  int32_t scanned = 0;
+  ListScan(REC_PERSON, nullptr, nullptr, nullptr, &scanned, nullptr, nullptr);
+  EXPECT_EQ(scanned, 2);
+  EXPECT_EQ(PersonNew(2), 2);
+
+  int32_t f1 = FamilyNew(1, 0), f2 = FamilyNew(3, 0), f3 = FamilyNew(4, 0);
+  EXPECT_EQ((V{f1, f2, f3}), (V{1, 2, 3}));
+  ASSERT_EQ(ListDeleteRecord(REC_FAMILY, f1), 0);
+  EXPECT_EQ(ListFirstFree(REC_FAMILY), 1);
+  // A reloaded index starts without a hint, and the file keeps its reserved word zero.
+  ASSERT_EQ(ListSaveIndex(REC_FAMILY, 1), 0);
+  ASSERT_EQ(ListLoadIndexes(REC_FAMILY), 0);
+  EXPECT_EQ(ListFirstFree(REC_FAMILY), 1);
+  int32_t offset = 0;
+  StoreGetDirEntry(REC_FAMILY, &offset, nullptr);
+  ListIndex stored{};
+  ASSERT_EQ(StoreGetRecord(offset, REC_FAMILY, &stored, sizeof stored, -1), 0);
+  EXPECT_EQ(stored.reserved, 0);
+}
+
+// The person list ends where its index would no longer fit one record: the last number can
+// be made, and the next person is refused with the limit shown.
+TEST_F(Links, PersonNewAtTheEndOfThePersonListShowsTheLimit) {
+  ASSERT_EQ(ListReadRecord(REC_PERSON, 0, LIST_MAX_SLOTS), 0);
+  for (int32_t n = 1; n < LIST_MAX_SLOTS; ++n)
+    ListReserveSlot(REC_PERSON, n);
+  EXPECT_EQ(PersonNew(1), LIST_MAX_SLOTS);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  EXPECT_EQ(PersonNew(1), 0);
+  EXPECT_EQ(MsgBoxLastShown(), 79);
+  EXPECT_EQ(ListRecordExists(REC_PERSON, LIST_MAX_SLOTS + 1), 0);
 }

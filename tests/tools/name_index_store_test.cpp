@@ -365,3 +365,106 @@ TEST(NameIndexTexts, MessageAndProgressTextsAreInTheStringTable) {
 }
 
 } // namespace
+
+namespace {
+
+// A program that grew the person list and saved its moved index during batch work, then was
+// killed: the tables on disk still name the old index copy, now freed, so the next open
+// rebuilds the store and finds the new people, whom the stored name index has never seen.
+TEST_F(NameIndexStoreTest, IndexIsCheckedAgainstThePeopleAfterTheStoreWasRebuilt) {
+  constexpr int32_t kSaved = 100, kAdded = 60;
+  CreateFamilyFile();
+  for (int32_t id = 1; id <= kSaved; ++id)
+    Person(id, "Given", ("Name" + std::to_string(id)).c_str(), 1);
+  OpenIndex();
+  CloseAll();
+  ASSERT_EQ(Open(), 0);
+  StoreSetWriteThrough(0);
+  for (int32_t id = kSaved + 1; id <= kSaved + kAdded; ++id)
+    Person(id, "Given", ("Name" + std::to_string(id)).c_str(), 1);
+  ASSERT_EQ(ListSaveIndex(REC_PERSON, 1), 0);
+  std::vector<uint8_t> killed = Bytes(); // what the kill leaves on disk
+  Close();
+  // Even with the open flag clear (as a program that never flushed it left the file), the
+  // lost index copy makes the store rebuild, and so must the name index.
+  killed[18] = killed[19] = 0;
+  SetBytes(killed);
+
+  OpenAll();
+  EXPECT_TRUE(StoreWasRebuilt());
+  EXPECT_EQ(Order(INDEX_LAST_FIRST).size(), size_t(kSaved + kAdded));
+  ReopenAll();
+  EXPECT_EQ(Order(INDEX_LAST_FIRST).size(), size_t(kSaved + kAdded));
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+// A rebuild that finds the people the stored index names keeps the stored copy.
+TEST_F(NameIndexStoreTest, IndexThatNamesThePeopleSurvivesARebuild) {
+  SavedFamily();
+  Tamper([&] { Rename(3, "Mary", "Zorn"); });
+  OsSetKeyDown(0x11, true); // Ctrl: the store is rebuilt, the name index only checked
+  ASSERT_EQ(Open(), 0);
+  OsSetKeyDown(0x11, false);
+  OpenIndex();
+  EXPECT_TRUE(StoreWasRebuilt());
+  EXPECT_EQ(ByLastName(), kSaved);
+}
+
+} // namespace
+
+namespace {
+
+// Past about 262,000 people the entries, and with long names the texts, no longer fit one
+// record: they are stored in pieces and loaded whole at a clean open, not rebuilt.
+TEST_F(NameIndexStoreTest, IndexTooLongForOneRecordIsStoredInPieces) {
+  constexpr int32_t kFar = 270000; // entries: 28 + 16 x 270,000 bytes, past one record
+  constexpr int32_t kLong = 9000;  // texts: 18,000 names of 250 letters, past one record
+  CreateFamilyFile();
+  StoreSetWriteThrough(0);
+  for (int32_t id = 1; id <= kLong; ++id) {
+    std::string first = std::string(242, 'F') + std::to_string(100000 + id);
+    std::string last = std::string(242, 'L') + std::to_string(100000 + id);
+    Person(id, first.c_str(), last.c_str(), 1);
+  }
+  Person(kFar, "Far", "Away", 1);
+  StoreSetWriteThrough(1);
+  OpenIndex();
+  CloseAll();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 32767u * 128u - 20u);
+    EXPECT_EQ(Blob(BLOB_INDEX_STRINGS).size(), 32767u * 128u - 20u);
+    EXPECT_EQ(Item(11).size(), 28u + 16u * kFar - (32767u * 128u - 20u));
+    EXPECT_FALSE(Item(31).empty());
+    Rename(kFar, "Far", "Zorn"); // the stored index does not know
+  });
+  OpenAll();
+  std::vector<int32_t> order = ByLastName();
+  ASSERT_EQ(order.size(), size_t(kLong + 1));
+  EXPECT_EQ(order.front(), kFar); // still AWAY, before every L...
+  MemOwned first(IndexGetOrderedList(INDEX_FIRST_LAST, 0, 0));
+  char typed[] = "FAR";
+  EXPECT_EQ(IndexFindPrefix(first.get(), typed), 0);
+
+  // A lost piece makes the index be rebuilt, which then sees the new name.
+  CloseAll();
+  Tamper([&] { ListWriteText(REC_INDEX_SORT, 11, nullptr, 0); });
+  OpenAll();
+  EXPECT_EQ(ByLastName().front(), 1);
+  EXPECT_EQ(ByLastName().back(), kFar);
+
+  // Back to one record each: the blobs are stored alone again and the pieces removed.
+  ListDeleteRecord(REC_PERSON, kFar);
+  for (int32_t id = 1; id <= kLong; ++id)
+    ListDeleteRecord(REC_PERSON, id);
+  Person(1, "Ann", "Smith", 2);
+  ASSERT_EQ(IndexRebuild(), 0);
+  CloseAll();
+  Tamper([&] {
+    EXPECT_EQ(Blob(BLOB_INDEX_ENTRIES).size(), 28u + 16u);
+    EXPECT_TRUE(Item(11).empty());
+    EXPECT_TRUE(Item(31).empty());
+  });
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+} // namespace

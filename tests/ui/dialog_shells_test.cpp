@@ -361,12 +361,16 @@ TEST_F(Shells, EveryShellRunsItsLogicByItsRow) {
     EXPECT_EQ(init->args.c, row.c);
     if (row.prepare) {
       EXPECT_EQ(gCalls.front().first, row.prepareFirst);
-      if (row.finish) EXPECT_EQ(gCalls.back().first, row.id == 206 ? 4 : 0);
+      if (row.finish) {
+        EXPECT_EQ(gCalls.back().first, row.id == 206 ? 4 : 0);
+      }
     }
     // Every later call of the same dialog gets the same values (DLG_DESTROY included).
-    for (const LogicCall& c : gCalls)
-      if (c.code != DLG_PREPARE && c.code != DLG_FINISH && row.id != 219)
+    for (const LogicCall& c : gCalls) {
+      if (c.code != DLG_PREPARE && c.code != DLG_FINISH && row.id != 219) {
         EXPECT_EQ(c.args.a, init->args.a) << "code " << c.code;
+      }
+    }
     EXPECT_TRUE(gStatus.empty());
     EXPECT_EQ(gHelp, row.id == 147 ? std::vector<int32_t>{147} : std::vector<int32_t>{});
   }

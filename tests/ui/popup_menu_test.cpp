@@ -284,7 +284,13 @@ TEST_F(PopupMenu, ATallListScrollsOneRowPerMovementOverItsArrowsAndNeverPastTheE
     for (int i = 0; i < 5; ++i)
       WinTestMouseMove(p, 30, lastY - (i % 2)); // each movement a new position
     WinPoint mid{30, 1 + middle * H + H / 2};
-    MoveAndClick(p, mid);
+    AfterInput([p, mid] {
+      if (const char* a = std::getenv("KW_ARTIFACTS")) {
+        std::filesystem::create_directories(a);
+        WinSaveScreenshot(p, std::string(a) + "/popup_menu_scrolled.png");
+      }
+      MoveAndClick(p, mid);
+    });
   });
   int16_t got = PopupChoose(tall, &screen, 0);
   ASSERT_GT(seen.rows, 10);
@@ -428,4 +434,45 @@ TEST_F(PopupMenu, WhileHeldUnderAControlOpensBesideItAndClosesOnTheRelease) {
   EXPECT_EQ(seen.left, cell.left - (WinGetSystemMetrics(SM_CXBORDER) + 4));
   EXPECT_EQ(seen.top,
             cell.top - (WinGetSystemMetrics(SM_CYBORDER) + WinGetSystemMetrics(SM_CYMENU) + 9));
+}
+
+TEST(X11Smoke, PopupShowsOnTheDesktopAndIsChosenByPointerAndKey) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::string(backend) != "x11" || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  WinTestReset();
+  SysCreatePalette();
+  PopupRegisterClass();
+  WinClass c{};
+  c.proc = PlainProc;
+  c.className = "PopupTestHost";
+  WinRegisterClass(c);
+  WinHandle host = WinCreate(0, "PopupTestHost", "Kinweave popup test", WS_POPUP | WS_CAPTION, 120,
+                             120, 300, 200, 0, 0, 0);
+  WinShow(host, SW_SHOW);
+  ItemList l = ItemListCreate();
+  for (const char* t : {"New Male Child...", "New Female Child..."})
+    ItemListAddText(l, t);
+  ItemListAddSeparator(l);
+  ItemListAddText(l, "No Children");
+  ItemListSetCheck(l, 4, ITEM_CHECK_MARK);
+  std::string shot;
+  if (const char* a = std::getenv("KW_ARTIFACTS")) {
+    std::filesystem::create_directories(a);
+    shot = std::string(a) + "/popup_menu_x11.png";
+  }
+  WhenOpen([shot](WinHandle p) {
+    WinPoint at = RowPoint(p, 4, 1);
+    WinTestMouseMove(p, at.x, at.y);
+    AfterInput([p, shot] {
+      if (!shot.empty()) WinSaveScreenshot(p, shot);
+      WinTestKeyPress(VK_RETURN);
+    });
+  });
+  WinRect at{200, 200, 260, 220};
+  EXPECT_EQ(PopupChoose(l, &at, 0), 2);
+  EXPECT_EQ(Popup(), 0u);
+  ItemListFree(l);
+  WinTestReset();
+  SysDeletePalette();
 }

@@ -1,0 +1,63 @@
+// What reading records costs in calls to the system, and that reading ahead never shows bytes
+// older than the file's.
+#include "tests/core/store_fixture.h"
+
+namespace {
+
+class StoreReadCostTest : public StoreTest {
+protected:
+  static constexpr int32_t kPeople = 2000;
+
+  void WritePeople() {
+    CreateFamilyFile();
+    StoreSetWriteThrough(0);
+    for (int32_t n = 1; n <= kPeople; ++n)
+      WriteText(REC_PERSON, n, ("Person " + std::to_string(n)).c_str());
+    StoreSetWriteThrough(1);
+    Reopen();
+  }
+};
+
+TEST_F(StoreReadCostTest, ScatteredReadsTakeOneCallEachAndNoSeek) {
+  WritePeople();
+  // Every 7th person, round and round: no two reads near each other in the file.
+  OsFileCallCounts before = OsFileGetCallCounts();
+  int32_t reads = 0;
+  for (int32_t i = 0; i < kPeople; ++i, ++reads) {
+    int32_t n = 1 + static_cast<int32_t>((int64_t(i) * 7919) % kPeople);
+    ASSERT_EQ(ReadText(REC_PERSON, n), "Person " + std::to_string(n));
+  }
+  OsFileCallCounts after = OsFileGetCallCounts();
+  EXPECT_LE(after.reads - before.reads, reads);
+  EXPECT_EQ(after.seeks - before.seeks, 0);
+}
+
+TEST_F(StoreReadCostTest, WalkingAListInOrderReadsAhead) {
+  WritePeople();
+  OsFileCallCounts before = OsFileGetCallCounts();
+  for (int32_t n = 1; n <= kPeople; ++n)
+    ASSERT_EQ(ReadText(REC_PERSON, n), "Person " + std::to_string(n));
+  OsFileCallCounts after = OsFileGetCallCounts();
+  EXPECT_LT(after.reads - before.reads, kPeople / 20);
+  EXPECT_EQ(after.seeks - before.seeks, 0);
+}
+
+TEST_F(StoreReadCostTest, AWriteDuringAWalkIsSeenByTheReadsAfterIt) {
+  WritePeople();
+  for (int32_t n = 1; n <= 10; ++n)
+    ReadText(REC_PERSON, n);
+  // In place (same size) and moved (longer), both inside what was read ahead.
+  WriteText(REC_PERSON, 11, "Person 99");
+  WriteText(REC_PERSON, 12,
+            "Person twelve, renamed to something much longer than a block holds "
+            "so that the record has to move to another place in the file");
+  StoreFreeRecord(ListRecordExists(REC_PERSON, 13), REC_PERSON + REC_ITEM_FLAG);
+  EXPECT_EQ(ReadText(REC_PERSON, 11), "Person 99");
+  EXPECT_EQ(ReadText(REC_PERSON, 12).substr(0, 22), "Person twelve, renamed");
+  EXPECT_EQ(ReadText(REC_PERSON, 13), "<unreadable>");
+  EXPECT_EQ(ReadText(REC_PERSON, 14), "Person 14");
+  Reopen();
+  EXPECT_EQ(ReadText(REC_PERSON, 11), "Person 99");
+}
+
+} // namespace
