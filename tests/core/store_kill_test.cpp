@@ -91,7 +91,7 @@ TEST_F(StoreKillTest, NoOtherProcessOpensTheFileWhileItsHolderAddsPeople) {
         (void)!write(results[1], "!", 1); // got in: stop at once, writing nothing more
         _exit(0);
       }
-      if (++tries == 0) (void)!write(results[1], ".", 1); // alive, every 256 tries
+      if (tries++ == 0) (void)!write(results[1], ".", 1); // alive: the first of every 256 tries
     }
     _exit(0);
   }
