@@ -91,7 +91,9 @@ TEST_F(StoreKillTest, NoOtherProcessOpensTheFileWhileItsHolderAddsPeople) {
         (void)!write(results[1], "!", 1); // got in: stop at once, writing nothing more
         _exit(0);
       }
-      if (++tries == 0) (void)!write(results[1], ".", 1); // alive, every 256 tries
+      // Alive: after the first try that was refused, then every 256 tries (a refused open
+      // backs off for up to a millisecond, so a fast holder may be done within 256).
+      if (tries++ == 0) (void)!write(results[1], ".", 1);
     }
     _exit(0);
   }
