@@ -8,6 +8,7 @@
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
+#include "ui/gattab.h"
 #include "ui/popup_menu.h"
 #include "ui/progress.h"
 
@@ -52,6 +53,7 @@ void CtlRegisterClasses() {
 
   CtlRegisterStandIns();
   DynaListRegister();
+  GatTabRegisterClass();
   ProgressRegisterClasses();
   PopupRegisterClass();
   CaretInit();
