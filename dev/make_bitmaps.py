@@ -442,6 +442,25 @@ def arrow_frame(kind):
             g[y][x] = ink
     return [''.join(row) for row in g]
 
+def spin_frame(up, pressed):
+    """One 17 x 9 frame of the number field's arrows: a black triangle on the button face,
+    sunk by a pixel and edged in shadow while pressed."""
+    w, h = 17, 9
+    g = [['.'] * w for _ in range(h)]
+    edge_tl, edge_br = ('D', 'W') if pressed else ('W', 'D')
+    for x in range(w):
+        g[0][x] = edge_tl
+        g[h - 1][x] = edge_br
+    for y in range(h):
+        g[y][0] = edge_tl
+        g[y][w - 1] = edge_br
+    s = 1 if pressed else 0
+    for r in range(4):  # 7, 5, 3, 1 pixels wide
+        y = (5 - r if up else 2 + r) + s
+        for x in range(5 + r + s, 12 - r + s):
+            g[y][x] = 'K'
+    return [''.join(row) for row in g]
+
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'bitmaps')
     os.makedirs(here, exist_ok=True)
@@ -450,6 +469,8 @@ def main():
     frames = [arrow_frame(k) for k in ('up', 'down', 'disabled')]
     write_bmp(os.path.join(here, 'drop_arrow.bmp'),
               [frames[0][y] + frames[1][y] + frames[2][y] for y in range(16)])
+    spins = [spin_frame(u, p) for u, p in ((True, False), (True, True), (False, False), (False, True))]
+    write_bmp(os.path.join(here, 'spin_arrows.bmp'), [''.join(f[y] for f in spins) for y in range(9)])
     for name, text in TAB_ICONS.items():
         write_bmp(os.path.join(here, name + '.bmp'), masked(picture(text)))
 

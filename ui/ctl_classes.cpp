@@ -9,6 +9,7 @@
 #include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
 #include "ui/gattab.h"
+#include "ui/numcontrol.h"
 #include "ui/popup_menu.h"
 #include "ui/progress.h"
 
@@ -54,6 +55,7 @@ void CtlRegisterClasses() {
   CtlRegisterStandIns();
   DynaListRegister();
   GatTabRegisterClass();
+  NumCtlRegisterClasses();
   ProgressRegisterClasses();
   PopupRegisterClass();
   CaretInit();
