@@ -4,6 +4,7 @@
 // dialog opened from a page, and the strip's own tab sets, selection and drawing.
 #include "ui/tab_pages.h"
 
+#include "core/item_block.h"
 #include "core/settings_block.h"
 #include "platform/dlg.h"
 #include "platform/resource.h"
@@ -14,11 +15,13 @@
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
+#include "ui/dynalist.h"
 #include "ui/gattab.h"
 #include "ui/services/page_logic.h"
 #include "ui/sys_palette.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -98,6 +101,10 @@ int16_t EditPersonHost(WinHandle w, int16_t code, const DlgLogicArgs& args) {
 }
 int16_t DatesHost(WinHandle w, int16_t code, const DlgLogicArgs&) {
   return Host(w, code, kInnerStrip, 23, 475, 0, true);
+}
+
+intptr_t QuietProc(WinHandle, uint32_t msg, WParam, LParam) {
+  return msg == WM_INITDIALOG;
 }
 
 ResDlgTemplate HostTemplate(int16_t strip, const char* title) {
@@ -336,6 +343,45 @@ TEST_F(TabPages, SourceCitationFormsKeepTheirTabsPageNumber) {
   EXPECT_EQ(ShowEditPersonDlg(7, 0, 0), IDCANCEL);
   ASSERT_FALSE(gPageCalls.empty());
   EXPECT_EQ(gPageCalls.front(), (PageCall{400, DLG_INIT}));
+}
+
+// A host whose pages are chosen in a grid list of page names (list mode).
+TEST_F(TabPages, AGridListOfPageNamesChoosesThePages) {
+  ResDlgTemplate t = DlgTestTemplate(460, 160);
+  t.items.push_back(DlgTestItem("DYNALIST", WS_BORDER, 10, 4, 4, 80, 120));
+  t.items.push_back(DlgTestItem("RWBUTT", WS_TABSTOP, IDOK, 340, 140, 50, 14, "OK"));
+  WinHandle host = DlgCreateIndirectParam(t, 0, QuietProc, 0);
+  ASSERT_NE(host, 0u);
+  MemHandle list = DynaListCreate(host, 10, 10, 0);
+  ASSERT_NE(list, 0u);
+  for (auto [page, name] : {std::pair<int16_t, const char*>{402, "Events"}, {403, "Facts"}}) {
+    MemHandle row = ItemNew(1, page);
+    ItemSetPart(row, 0, static_cast<int16_t>(std::strlen(name) + 1), name);
+    ASSERT_GE(DynaListInsertRow(list, row, -1), 0);
+  }
+  EXPECT_EQ(TabPageDispatch(host, PAGE_RESET_LIST, 10, 0), 0);
+  DynaListSetSel(list, -1);
+  EXPECT_EQ(TabPageDispatch(host, DLG_INIT, 10, 0), 0); // no row selected: no page
+  EXPECT_FALSE(Has(host, 111));
+  DynaListSetSel(list, 0);
+  TabPageDispatch(host, DLG_INIT, 10, 0);
+  EXPECT_TRUE(Has(host, 111));
+  DynaListSetSel(list, 1);
+  TabPageDispatch(host, DLG_SAVE, 10, 0);
+  TabPageDispatch(host, DLG_DESTROY, 10, 0);
+  TabPageDispatch(host, DLG_INIT, 10, 0);
+  EXPECT_FALSE(Has(host, 111));
+  EXPECT_TRUE(Has(host, 121) && Has(host, 10) && Has(host, IDOK));
+  TabPageDispatch(host, DLG_DESTROY, 10, 0);
+  TabPageDispatch(host, PAGE_RESET, 10, 0);
+  EXPECT_FALSE(TabPageListMode());
+  EXPECT_EQ(ProtocolCalls(), (std::vector<PageCall>{{402, DLG_INIT},
+                                                    {402, DLG_SAVE},
+                                                    {402, DLG_DESTROY},
+                                                    {403, DLG_INIT},
+                                                    {403, DLG_DESTROY}}));
+  DynaListDestroy(list);
+  WinDestroy(host);
 }
 
 // ---- Direct calls on a modeless host
