@@ -493,6 +493,38 @@ TEST_F(TabPagesDirect, NestedSavesKeepEachLevelAndRefuseBeyondTheStack) {
   EXPECT_EQ(TabPageCurrent(), 402);
 }
 
+// A template of n labels in the resource compiler's binary form.
+std::vector<uint8_t> Labels(int32_t n) {
+  std::vector<uint8_t> v;
+  auto u16 = [&](uint32_t x) { v.push_back(x & 0xFF), v.push_back((x >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t x) { u16(x & 0xFFFF), u16(x >> 16); };
+  u32(WS_CHILD | DS_SETFONT), u32(0), u16(static_cast<uint32_t>(n));
+  for (int i = 0; i < 4; ++i)
+    u16(0);
+  u16(0), u16(0), u16(0);             // menu, class, title
+  u16(8), u16('H'), u16('v'), u16(0); // font
+  for (int32_t i = 0; i < n; ++i) {
+    while (v.size() % 4)
+      v.push_back(0);
+    u32(WS_CHILD | WS_VISIBLE), u32(0);
+    u16(static_cast<uint32_t>(i % 50) * 4), u16(30), u16(4), u16(8);
+    u16(static_cast<uint32_t>(100 + i));
+    u16(0xFFFF), u16(0x82), u16('x'), u16(0), u16(0);
+  }
+  return v;
+}
+
+TEST_F(TabPagesDirect, APageStopsAtTheControlsItCanKeepInOrder) {
+  TabPageTestTemplate(9500, Labels(300));
+  EXPECT_EQ(TabPageCreateControls(host_, 0, 9500), 0);
+  EXPECT_TRUE(Has(host_, 100 + TAB_PAGE_MAX_CONTROLS - 1));
+  EXPECT_FALSE(Has(host_, 100 + TAB_PAGE_MAX_CONTROLS));
+  TabPageTestTemplate(9501, Labels(24));
+  TabPageDestroyControls(host_);
+  EXPECT_EQ(TabPageCreateControls(host_, 0, 9501), 1);
+  EXPECT_TRUE(Has(host_, 123));
+}
+
 // ---- The strip on its own
 
 TEST_F(TabPagesDirect, TabSetsFromTheStringTable) {
