@@ -71,6 +71,13 @@ int16_t TakeNumber(char* text) {
   return n;
 }
 
+// Copies at most max characters of text into out, which is zero-filled and holds max + 1.
+void CopyCaption(char* out, const char* text, size_t max) {
+  size_t n = strnlen(text, max);
+  std::memcpy(out, text, n);
+  out[n] = 0;
+}
+
 void CommasToBlanks(char* text) {
   for (char* p = text; *p; ++p)
     if (*p == ',') *p = ' ';
@@ -260,7 +267,7 @@ int16_t GatTabLoadTabs(WinHandle hDlg, int32_t ctlId, int16_t setNo, int16_t sel
       GatTabEntry& e = t->entries[n];
       e.id = TakeNumber(field);
       e.icon = static_cast<uint16_t>(TakeNumber(field));
-      std::strncpy(e.caption, field, GATTAB_CAPTION_SIZE - 1);
+      CopyCaption(e.caption, field, GATTAB_CAPTION_SIZE - 1);
     }
     t->count = n;
   }
@@ -316,7 +323,7 @@ void GatTabSetCaption(WinHandle tab, int16_t index, const char* text) {
   if (!t) return;
   char* out = t->entries[index].caption;
   std::memset(out, 0, GATTAB_CAPTION_SIZE);
-  std::strncpy(out, text, GATTAB_CAPTION_SIZE - 2);
+  CopyCaption(out, text, GATTAB_CAPTION_SIZE - 2);
 }
 
 LResult GatTabWndProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
