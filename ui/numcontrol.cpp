@@ -349,6 +349,12 @@ LResult NumLineWndProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
     case VK_NEXT: command = NUMCMD_PAGEDOWN; break;
     case VK_HOME: command = shift ? 0 : NUMCMD_TOMIN; break;
     case VK_END: command = shift ? 0 : NUMCMD_TOMAX; break;
+    case VK_INSERT:
+      if (shift) { // the edit field's other paste: only typed digits go in
+        WinMessageBeep(0);
+        return 0;
+      }
+      break;
     default: break;
     }
     if (command) return WinSendMessage(WinGetParent(w), WM_COMMAND, command, 0);

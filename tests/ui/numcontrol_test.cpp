@@ -105,6 +105,15 @@ TEST_F(NumControl, TypingTakesDigitsOnlyAndAllTenOfThem) {
   Pump();
   EXPECT_EQ(Text(), "42");
   EXPECT_EQ(NumCtlGetValue(dlg_, kNumber), 42);
+  ClipPutText(CF_TEXT, "7x", 2); // pasting is dropped like any other non-digit
+  WinTestKey(VK_CONTROL, true);
+  WinTestKeyPress('V');
+  WinTestKey(VK_CONTROL, false);
+  WinTestKey(VK_SHIFT, true);
+  WinTestKeyPress(VK_INSERT);
+  WinTestKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(Text(), "42");
   WinTestKeyPress(VK_BACK);
   WinTestText("x");
   Pump();
