@@ -18,6 +18,11 @@ LEGEND = {
     'R': (192, 0, 0),
     'S': (32, 64, 128),    # steel of the chain
     'L': (160, 160, 160),
+    'B': (0, 64, 192),     # blue
+    'b': (96, 160, 255),
+    'Y': (240, 200, 0),    # gold
+    'O': (150, 90, 30),    # wood
+    'P': (240, 190, 150),  # skin
 }
 
 def write_bmp(path, rows):
@@ -79,6 +84,338 @@ REMOVE_LINK = [
     "............",
 ]
 
+# The tab icons of the tab strips, 12 x 12 pictures drawn through a mask.
+TAB_ICONS = {
+    'tab_person': ("""
+....KKKK....
+...KPPPPK...
+...KPPPPK...
+...KPPPPK...
+....KPPK....
+.....KK.....
+...KBBBBK...
+..KBBBBBBK..
+..KBBBBBBK..
+..KBBBBBBK..
+..KKKKKKKK..
+............"""),
+    'tab_events': ("""
+............
+.KKKKKKKKKK.
+.KRRRRRRRRK.
+.KKKKKKKKKK.
+.KWWWWWWWWK.
+.KWKWKWKWWK.
+.KWWWWWWWWK.
+.KWKWKWRRWK.
+.KWWWWWRRWK.
+.KWKWKWWWWK.
+.KKKKKKKKKK.
+............"""),
+    'tab_facts': ("""
+............
+.B..KKKKKKK.
+.BB.........
+.B..KKKKKKK.
+............
+.B..KKKKKKK.
+.BB.........
+.B..KKKKKKK.
+............
+.B..KKKKKKK.
+.BB.........
+............"""),
+    'tab_notes': ("""
+.KKKKKKK....
+.KWWWWWKK...
+.KWWWWWKWK..
+.KWLLLWKKKK.
+.KWWWWWWWWK.
+.KWLLLLLLWK.
+.KWWWWWWWWK.
+.KWLLLLLLWK.
+.KWWWWWWWWK.
+.KWLLLLWWWK.
+.KWWWWWWWWK.
+.KKKKKKKKKK."""),
+    'tab_flag': ("""
+.K..........
+.KRRRRRRR...
+.KRRRRRRRR..
+.KRRRRRRR...
+.KRRRRRRRR..
+.KRRRRRRR...
+.K..........
+.K..........
+.K..........
+.K..........
+KKK.........
+............"""),
+    'tab_rings': ("""
+............
+..YYY.......
+.Y...Y......
+Y.....Y.....
+Y....YYY....
+Y...Y.Y.Y...
+.Y.Y.Y...Y..
+..YYY.....Y.
+....Y.....Y.
+.....Y...Y..
+......YYY...
+............"""),
+    'tab_children': ("""
+............
+.KK......KK.
+KPPK....KPPK
+KPPK....KPPK
+.KK......KK.
+KBBK....KRRK
+KBBK....KRRK
+KBBK....KRRK
+.KK......KK.
+.K.K....K.K.
+.K.K....K.K.
+............"""),
+    'tab_couple': ("""
+............
+..KK....KK..
+.KPPK..KPPK.
+.KPPK..KPPK.
+..KK....KK..
+.KBBK..KRRK.
+KBBBBKKRRRRK
+KBBBBKKRRRRK
+KBBBBKKRRRRK
+.KBBK..KRRK.
+.K..K..K..K.
+............"""),
+    'tab_all': ("""
+............
+.KKKK.KKKK..
+.KWWK.KWWK..
+.KKKK.KKKK..
+............
+.KKKK.KKKK..
+.KWWK.KWWK..
+.KKKK.KKKK..
+............
+.KKKK.KKKK..
+.KWWK.KWWK..
+.KKKK.KKKK.."""),
+    'tab_found': ("""
+............
+...KKKK.....
+..KbbbbK....
+.KbWbbbbK...
+.KbbbbbbK...
+.KbbbbbbK...
+..KbbbbK....
+...KKKKOO...
+.......OOO..
+........OOO.
+.........OO.
+............"""),
+    'tab_file': ("""
+............
+.KKKKK......
+KYYYYYKKKKK.
+KYYYYYYYYYK.
+KKKKKKKKKKK.
+KYYYYYYYYYK.
+KYYYYYYYYYK.
+KYYYYYYYYYK.
+KYYYYYYYYYK.
+KYYYYYYYYYK.
+KKKKKKKKKKK.
+............"""),
+    'tab_system': ("""
+............
+.KKKKKKKKKK.
+.KBBBBBBBBK.
+.KBbBBBBBBK.
+.KBBBBBBBBK.
+.KBBBBBBBBK.
+.KKKKKKKKKK.
+.....KK.....
+...KKKKKK...
+.KKKKKKKKKK.
+.KLLLLLLLLK.
+.KKKKKKKKKK."""),
+    'tab_gear': ("""
+............
+.....KK.....
+..K.KLLK.K..
+.KLKLLLLKLK.
+..KLLKKLLK..
+.KLLK..KLLK.
+.KLLK..KLLK.
+..KLLKKLLK..
+.KLKLLLLKLK.
+..K.KLLK.K..
+.....KK.....
+............"""),
+    'tab_check': ("""
+............
+KKKKKKKKKK..
+KWWWWWWWWK.G
+KWWWWWWWWKGG
+KWWWWWWWGGG.
+KWGWWWWGGGK.
+KWGGWWGGGWK.
+KWWGGGGGWWK.
+KWWWGGGWWWK.
+KWWWWGWWWWK.
+KKKKKKKKKKK.
+............"""),
+    'tab_book': ("""
+............
+..KKKKKKKK..
+.KRRRRRRRRK.
+.KRRRRRRRRK.
+.KRRYYYYRRK.
+.KRRRRRRRRK.
+.KRRRRRRRRK.
+.KRRRRRRRRK.
+.KRRRRRRRRK.
+.KWWWWWWWWK.
+..KKKKKKKKK.
+............"""),
+    'tab_text': ("""
+............
+.KKKKKKKKKK.
+............
+.KKKKKKKK...
+............
+.KKKKKKKKKK.
+............
+.KKKKKK.....
+............
+.KKKKKKKKKK.
+............
+............"""),
+    'tab_eye': ("""
+............
+............
+....KKKK....
+..KKWWWWKK..
+.KWWWBBWWWK.
+KWWWBKKBWWWK
+KWWWBKKBWWWK
+.KWWWBBWWWK.
+..KKWWWWKK..
+....KKKK....
+............
+............"""),
+    'tab_tree': ("""
+............
+........KBBK
+.......K.KKK
+.KRRK.K.....
+.KKKKK......
+.......K....
+........KBBK
+.........KKK
+............
+.KRRK.......
+.KKKKKKKKBBK
+.........KKK"""),
+    'tab_pin': ("""
+....KKKK....
+...KRRRRK...
+..KRRWWRRK..
+..KRRWWRRK..
+..KRRRRRRK..
+...KRRRRK...
+....KRRK....
+....KRRK....
+.....KK.....
+.....KK.....
+...GGGGGG...
+............"""),
+    'tab_unmark': ("""
+............
+KKKKKKKKKKK.
+KWWWWWWWWWK.
+KWRWWWWWRWK.
+KWWRWWWRWWK.
+KWWWRWRWWWK.
+KWWWWRWWWWK.
+KWWWRWRWWWK.
+KWWRWWWRWWK.
+KWRWWWWWRWK.
+KKKKKKKKKKK.
+............"""),
+    'tab_pencil': ("""
+.........KK.
+........KRRK
+.......KYKRK
+......KYYYK.
+.....KYYYK..
+....KYYYK...
+...KYYYK....
+..KYYYK.....
+.KPPYK......
+.KPPK.......
+.KKK........
+............"""),
+    'tab_sheets': ("""
+....KKKKKKK.
+....KWWWWWK.
+..KKKKKKKWK.
+..KWWWWWKWK.
+KKKKKKKWKWK.
+KWWWWWKWKWK.
+KWLLLWKWKKK.
+KWWWWWKWK...
+KWLLLWKKK...
+KWWWWWK.....
+KKKKKKK.....
+............"""),
+    'tab_home': ("""
+.....KK.....
+....KRRK....
+...KRRRRK...
+..KRRRRRRK..
+.KRRRRRRRRK.
+KKKKKKKKKKKK
+.KWWWWWWWWK.
+.KWBBWWOOWK.
+.KWBBWWOOWK.
+.KWWWWWOOWK.
+.KKKKKKKKKK.
+............"""),
+    'tab_format': ("""
+............
+KKKKKKKKKKK.
+KWWWWWWWWWK.
+KWBBBBBBBWK.
+KWWWWWWWWWK.
+KWBBBBBWWWK.
+KWWWWWWWWWK.
+KWBBBBBBBWK.
+KWWWWWWWWWK.
+KKKKKKKKKKK.
+............
+............"""),
+}
+
+# Which tab icon each bitmap id shows.
+TAB_ICON_IDS = {
+    1000: 'tab_person', 1001: 'tab_events', 1002: 'tab_facts', 1003: 'tab_notes',
+    1004: 'tab_flag', 1029: 'tab_rings', 1011: 'tab_children', 1007: 'tab_all',
+    1008: 'tab_found', 1026: 'tab_file', 1010: 'tab_system', 1017: 'tab_gear',
+    1009: 'tab_couple', 1015: 'tab_check', 1018: 'tab_book', 1019: 'tab_text',
+    1216: 'tab_eye', 1222: 'tab_found', 1223: 'tab_facts', 1225: 'tab_pin',
+    1250: 'tab_check', 1251: 'tab_unmark', 1234: 'tab_pencil', 1235: 'tab_sheets',
+    1014: 'tab_tree', 1236: 'tab_home', 1035: 'tab_format', 1036: 'tab_check',
+}
+
+def picture(text):
+    rows = text.strip('\n').split('\n')
+    assert len(rows) == 12 and all(len(r) == 12 for r in rows), rows
+    return rows
+
 def arrow_frame(kind):
     """One 21 x 16 frame of the drop-down arrow button: up, down or disabled."""
     w, h = 21, 16
@@ -105,6 +442,25 @@ def arrow_frame(kind):
             g[y][x] = ink
     return [''.join(row) for row in g]
 
+def spin_frame(up, pressed):
+    """One 17 x 9 frame of the number field's arrows: a black triangle on the button face,
+    sunk by a pixel and edged in shadow while pressed."""
+    w, h = 17, 9
+    g = [['.'] * w for _ in range(h)]
+    edge_tl, edge_br = ('D', 'W') if pressed else ('W', 'D')
+    for x in range(w):
+        g[0][x] = edge_tl
+        g[h - 1][x] = edge_br
+    for y in range(h):
+        g[y][0] = edge_tl
+        g[y][w - 1] = edge_br
+    s = 1 if pressed else 0
+    for r in range(4):  # 7, 5, 3, 1 pixels wide
+        y = (5 - r if up else 2 + r) + s
+        for x in range(5 + r + s, 12 - r + s):
+            g[y][x] = 'K'
+    return [''.join(row) for row in g]
+
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'bitmaps')
     os.makedirs(here, exist_ok=True)
@@ -113,6 +469,10 @@ def main():
     frames = [arrow_frame(k) for k in ('up', 'down', 'disabled')]
     write_bmp(os.path.join(here, 'drop_arrow.bmp'),
               [frames[0][y] + frames[1][y] + frames[2][y] for y in range(16)])
+    spins = [spin_frame(u, p) for u, p in ((True, False), (True, True), (False, False), (False, True))]
+    write_bmp(os.path.join(here, 'spin_arrows.bmp'), [''.join(f[y] for f in spins) for y in range(9)])
+    for name, text in TAB_ICONS.items():
+        write_bmp(os.path.join(here, name + '.bmp'), masked(picture(text)))
 
 if __name__ == '__main__':
     main()

@@ -8,6 +8,8 @@
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
+#include "ui/gattab.h"
+#include "ui/numcontrol.h"
 #include "ui/popup_menu.h"
 #include "ui/progress.h"
 
@@ -52,6 +54,8 @@ void CtlRegisterClasses() {
 
   CtlRegisterStandIns();
   DynaListRegister();
+  GatTabRegisterClass();
+  NumCtlRegisterClasses();
   ProgressRegisterClasses();
   PopupRegisterClass();
   CaretInit();
