@@ -416,6 +416,38 @@ def picture(text):
     assert len(rows) == 12 and all(len(r) == 12 for r in rows), rows
     return rows
 
+# 1229 "Add Field": a ruled white card with a green plus at its lower right, through a mask.
+ADD_FIELD = [
+    "............",
+    "KKKKKKKK....",
+    "KWWWWWWK....",
+    "KWDDDDWK....",
+    "KWWWWWWK....",
+    "KWDDDWWK.G..",
+    "KWWWWWWK.G..",
+    "KWDDDDGGGGG.",
+    "KWWWWWWK.G..",
+    "KKKKKKKK.G..",
+    "............",
+    "............",
+]
+
+# 1450 "Add Event": a calendar leaf (red top, day grid) with a green plus, through a mask.
+ADD_EVENT = [
+    "............",
+    "KKKKKKKK....",
+    "KRRRRRRK....",
+    "KKKKKKKK....",
+    "KWDWDWDK....",
+    "KWWWWWWK.G..",
+    "KWDWDWDK.G..",
+    "KWWWWWGGGGG.",
+    "KWDWDWDK.G..",
+    "KKKKKKKK.G..",
+    "............",
+    "............",
+]
+
 def arrow_frame(kind):
     """One 21 x 16 frame of the drop-down arrow button: up, down or disabled."""
     w, h = 21, 16
@@ -466,6 +498,8 @@ def main():
     os.makedirs(here, exist_ok=True)
     write_bmp(os.path.join(here, 'go.bmp'), GO)
     write_bmp(os.path.join(here, 'remove_link.bmp'), masked(REMOVE_LINK))
+    write_bmp(os.path.join(here, 'add_field.bmp'), masked(ADD_FIELD))
+    write_bmp(os.path.join(here, 'add_event.bmp'), masked(ADD_EVENT))
     frames = [arrow_frame(k) for k in ('up', 'down', 'disabled')]
     write_bmp(os.path.join(here, 'drop_arrow.bmp'),
               [frames[0][y] + frames[1][y] + frames[2][y] for y in range(16)])

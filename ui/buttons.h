@@ -31,7 +31,19 @@ constexpr uint32_t PICTBTN_GETCOLOR = 1035; // answers the code, 0 before the fi
 constexpr int16_t BTN_ICON_SIZE = 12;
 void RwButtDrawIcon(GdiDC dc, int32_t x, int32_t y, int16_t bitmapId);
 
-// Registers RWBUTT, BITMAPBTN, PICTBTN and NEWSTATIC (the control basics call it once).
+// POPUPCTRL, the drop-down button of a value chosen from a list: a press sends WM_COMMAND
+// with the control id to the dialog while the button is down (the pick list then finds it
+// with CtlGetPressedRect); a new text (with an optional suffix: B bold, P<n> icon, Z raised
+// look) is shown and, unless style bit 0 (POPS_FIXEDWIDTH) is set, sizes the button to the
+// text width + 30, at most its template width unless raised.
+constexpr uint32_t POPS_FIXEDWIDTH = 0x0001;
+LResult PopupCtrlWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
+
+// A sunken frame inside r: top and left edges in the shadow colour, right and bottom edges
+// (one pixel inside r) in the highlight colour.
+void CtlDrawSunkenFrame(GdiDC dc, const WinRect& r);
+
+// Registers RWBUTT, BITMAPBTN, PICTBTN, POPUPCTRL and NEWSTATIC (the control basics call it once).
 void ButtonsRegisterClasses();
 
 LResult RwButtWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);

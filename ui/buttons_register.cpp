@@ -14,6 +14,7 @@ void ButtonsRegisterClasses() {
       {"RWBUTT", RwButtWndProc, 0, GdiGetSysColorBrush(COLOR_BTNFACE)},
       {"BITMAPBTN", BitmapBtnWndProc, CS_HREDRAW | CS_VREDRAW, GdiGetStockObject(LTGRAY_BRUSH)},
       {"PICTBTN", PictBtnWndProc, CS_HREDRAW | CS_VREDRAW, GdiGetStockObject(LTGRAY_BRUSH)},
+      {"POPUPCTRL", PopupCtrlWndProc, CS_HREDRAW | CS_VREDRAW, GdiGetStockObject(WHITE_BRUSH)},
       {"NEWSTATIC", NewStaticWndProc, CS_HREDRAW | CS_VREDRAW, GdiGetStockObject(LTGRAY_BRUSH)},
   };
   for (const Row& r : rows) {

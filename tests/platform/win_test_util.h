@@ -6,8 +6,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -137,3 +139,36 @@ protected:
     }
   }
 };
+
+// Saves as a PNG what the top-level windows (bottom first) show where they stand on the
+// screen, over a plain desktop colour: a dialog with a popup open over it, say.
+inline bool WinTestSaveScreenPng(std::initializer_list<WinHandle> tops, const std::string& path) {
+  if (tops.size() == 0) return false;
+  WinRect u{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (WinHandle w : tops) {
+    WinUpdate(w);
+    WinRect r;
+    WinGetWindowRect(w, &r);
+    u = WinRect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                std::max(u.bottom, r.bottom)};
+  }
+  cairo_surface_t* shot =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, u.right - u.left, u.bottom - u.top);
+  cairo_t* cr = cairo_create(shot);
+  cairo_set_source_rgb(cr, 0.25, 0.4, 0.5);
+  cairo_paint(cr);
+  for (WinHandle w : tops) {
+    WinRect r, on;
+    WinGetWindowRect(w, &r);
+    cairo_surface_t* s = WinGetSurface(w, &on);
+    if (!s) continue;
+    cairo_surface_flush(s);
+    cairo_set_source_surface(cr, s, r.left - u.left - on.left, r.top - u.top - on.top);
+    cairo_rectangle(cr, r.left - u.left, r.top - u.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  bool ok = GdiSaveSurfacePng(shot, path.c_str());
+  cairo_surface_destroy(shot);
+  return ok;
+}
