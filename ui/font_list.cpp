@@ -2,7 +2,9 @@
 // families and walked entry by entry for every lookup.
 #include "ui/font_list.h"
 
+#include "core/res_strings.h"
 #include "platform/gdi.h"
+#include "platform/win.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,6 +153,52 @@ int16_t FontListFillItems(ItemList items) {
     if (n <= 0) break;
     ItemListSetIcon(items, n, f.icon);
     ItemListSetData(items, n, f.number);
+  }
+  return 1;
+}
+
+namespace {
+
+constexpr int16_t kDefaultText = 1527;
+
+// The entry whose item data is value; CB_ERR when none.
+LResult EntryWithData(WinHandle combo, int32_t value) {
+  LResult count = WinSendMessage(combo, CB_GETCOUNT, 0, 0);
+  for (LResult i = 0; i < count; ++i)
+    if (static_cast<int32_t>(WinSendMessage(combo, CB_GETITEMDATA, static_cast<WParam>(i), 0)) ==
+        value)
+      return i;
+  return CB_ERR;
+}
+
+} // namespace
+
+int16_t PickListFontCombo(WinHandle combo, int16_t fontNo, int16_t withDefault) {
+  if (gCount == 0 || !combo) return 0;
+  LResult selected = CB_ERR;
+  if (WinSendMessage(combo, CB_GETCOUNT, 0, 0) <= 0) {
+    Walk([&](int16_t n, int16_t, const char* name) {
+      if (!*name) return false;
+      LResult at = WinSendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LParam>(name));
+      if (at >= 0) WinSendMessage(combo, CB_SETITEMDATA, static_cast<WParam>(at), n);
+      return false;
+    });
+    if (withDefault) {
+      std::string text = ResString(kDefaultText);
+      LResult at = WinSendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LParam>(text.c_str()));
+      if (at >= 0) WinSendMessage(combo, CB_SETITEMDATA, static_cast<WParam>(at), -1);
+    }
+    // A sorting box moves entries as they come, so the choice is found by its number.
+    if (fontNo != -1) selected = EntryWithData(combo, fontNo);
+    if (selected != CB_ERR) WinSendMessage(combo, CB_SETCURSEL, static_cast<WParam>(selected), 0);
+  } else if (const char* name = FontListGetName(fontNo); name && fontNo != -1) {
+    selected = WinSendMessage(combo, CB_SELECTSTRING, static_cast<WParam>(-1),
+                              reinterpret_cast<LParam>(name));
+  }
+  if (selected == CB_ERR) {
+    LResult fallback = withDefault ? EntryWithData(combo, -1) : 0;
+    if (fallback == CB_ERR) fallback = 0;
+    WinSendMessage(combo, CB_SETCURSEL, static_cast<WParam>(fallback), 0);
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "core/services/fonts.h" // FontListFindName, FontListGetName
 #include "platform/memory.h"
+#include "platform/win_types.h"
 #include "ui/item_list.h"
 
 #include <cstdint>
@@ -23,3 +24,10 @@ int16_t FontListGetIcon(int16_t number); // 0 when there is none
 // Appends every font with a non-empty name in name order: text the face, icon the font's,
 // value the number. 1, or 0 when the list is empty.
 int16_t FontListFillItems(ItemList items);
+
+// Fills an empty font combo box once (every named font in number order, item data the number,
+// then "Default" with data -1 when withDefault) and selects fontNo: the entry of that number
+// while filling, in a filled box the first entry beginning with its name. -1 or a font not
+// found selects "Default" (withDefault) or the first entry. 1, or 0 (the box untouched) when
+// the font list is empty.
+int16_t PickListFontCombo(WinHandle hCombo, int16_t fontNo, int16_t withDefault);

@@ -7,8 +7,11 @@
 #include "core/family_file.h"
 #include "core/path.h"
 #include "core/store.h"
+#include "platform/dlg.h"
 #include "platform/gdi.h"
+#include "platform/win.h"
 #include "tests/test_util.h"
+#include "ui/ctl_basics.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -123,4 +126,43 @@ TEST_F(FontList, AFamilyFileKeepsFaceNamesAndItsSettingsTakeNumbersWhileOpen) {
     EXPECT_EQ(std::memcmp(&gFontSettings[n], &before[n], sizeof before[n]), 0) << n;
   EXPECT_EQ(gFontSettings[0].pointSize, before[0].pointSize);
   EXPECT_EQ(gFontSettings[0].style, before[0].style);
+}
+
+TEST_F(FontList, AFontComboIsFilledOnceAndSelectsTheFontOrItsDefault) {
+  WinTestReset();
+  CtlRegisterClasses();
+  WinHandle parent = WinCreate(0, "RDLG", "", WS_POPUP, 0, 0, 300, 200, 0, 0, 0);
+  auto makeCombo = [parent](int id) {
+    return WinCreate(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 10, 10, 200, 120,
+                     parent, static_cast<uint32_t>(id), 0);
+  };
+  auto current = [](WinHandle combo) {
+    LResult i = WinSendMessage(combo, CB_GETCURSEL, 0, 0);
+    return static_cast<int32_t>(WinSendMessage(combo, CB_GETITEMDATA, static_cast<WParam>(i), 0));
+  };
+  WinHandle plain = makeCombo(1), withDefault = makeCombo(2);
+  // No list: nothing is filled.
+  EXPECT_EQ(PickListFontCombo(plain, -1, 1), 0);
+  EXPECT_EQ(WinSendMessage(plain, CB_GETCOUNT, 0, 0), 0);
+
+  FontListBuild();
+  int16_t serif = FontListFindName("Liberation Serif");
+  ASSERT_GT(serif, 0);
+  EXPECT_EQ(PickListFontCombo(withDefault, -1, 1), 1);
+  EXPECT_EQ(WinSendMessage(withDefault, CB_GETCOUNT, 0, 0), FontListGetCount() + 1);
+  EXPECT_EQ(current(withDefault), -1);
+  EXPECT_EQ(DlgGetItemTextString(parent, 2), "Default");
+  // Filled already: found by name, nothing added; an unknown number falls back to Default.
+  EXPECT_EQ(PickListFontCombo(withDefault, serif, 1), 1);
+  EXPECT_EQ(current(withDefault), serif);
+  EXPECT_EQ(WinSendMessage(withDefault, CB_GETCOUNT, 0, 0), FontListGetCount() + 1);
+  EXPECT_EQ(PickListFontCombo(withDefault, 999, 1), 1);
+  EXPECT_EQ(current(withDefault), -1);
+
+  // Without a default entry: -1 shows the first font; the number is found while filling.
+  EXPECT_EQ(PickListFontCombo(plain, serif, 0), 1);
+  EXPECT_EQ(current(plain), serif);
+  EXPECT_EQ(PickListFontCombo(plain, -1, 0), 1);
+  EXPECT_EQ(WinSendMessage(plain, CB_GETCURSEL, 0, 0), 0);
+  WinTestReset();
 }
