@@ -17,7 +17,9 @@ void TakeStepCount(int32_t extra) {
   if (std::abs(extra - m.lastExtra) > 24) {
     m.n = static_cast<int16_t>(extra / 24);
     m.lastExtra = extra;
-  } else if (extra < 24) {
+  } else if (extra >= 0 && extra < 24) {
+    // Near the design height the rows keep their design size; a window below it keeps the
+    // negative step count it took, so every element of one layout uses the same rows.
     m.n = 0;
   }
   int32_t n = m.n;
