@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 MemHandle gFamilyHistory = 0;
@@ -281,21 +282,19 @@ int16_t NavLoadRecalls() {
   int16_t count = NavGet16(&bytes[4]);
   uint16_t checksum = static_cast<uint16_t>(NavGet16(&bytes[6]));
   bool ok = read && count == (size - NAV_HEADER_BYTES) / 4;
+  NavHistoryHeader hd{NAV_RECALLS_CAPACITY, 0, ok ? count : int16_t{0},
+                      static_cast<int16_t>(checksum)};
+  int32_t ids[NAV_RECALLS_CAPACITY] = {};
+  for (int16_t i = 0; i < hd.count; i++) {
+    const uint8_t* q = &bytes[NAV_HEADER_BYTES + 4 * i];
+    ids[i] = static_cast<int32_t>(q[0] | (q[1] << 8) | (q[2] << 16) |
+                                  (static_cast<uint32_t>(q[3]) << 24));
+  }
+  ok = ok && NavChecksum(ids, hd.count) == checksum;
   {
     MemLocked<uint8_t> p(gRecalls);
-    auto& hd = *reinterpret_cast<NavHistoryHeader*>(p.get());
-    auto* ids = reinterpret_cast<int32_t*>(p.get() + NAV_HEADER_BYTES);
-    std::fill(ids, ids + NAV_RECALLS_CAPACITY, 0);
-    hd.capacity = NAV_RECALLS_CAPACITY;
-    hd.position = 0;
-    hd.count = ok ? count : 0;
-    for (int16_t i = 0; i < hd.count; i++) {
-      const uint8_t* q = &bytes[NAV_HEADER_BYTES + 4 * i];
-      ids[i] = static_cast<int32_t>(q[0] | (q[1] << 8) | (q[2] << 16) |
-                                    (static_cast<uint32_t>(q[3]) << 24));
-    }
-    ok = ok && NavChecksum(ids, hd.count) == checksum;
-    hd.checksum = static_cast<int16_t>(checksum);
+    std::memcpy(p.get(), &hd, NAV_HEADER_BYTES);
+    std::memcpy(p.get() + NAV_HEADER_BYTES, ids, sizeof ids);
   }
   if (ok) return 0;
   NavHistoryClear(gRecalls);
