@@ -344,3 +344,44 @@ TEST(CardLayout, ChildGridsCentreTheirButtons) {
   EXPECT_EQ(CardGetChildRect(21, 0, &r), 0); // six rows: no place
   EXPECT_EQ(CardGetChildRect(0, 0, &r), 1);  // counted as one
 }
+
+TEST(CardElements, TheTableIsBuiltInOrderRefusesASeventySixthAndIgnoresUnknownIds) {
+  CardCreateElements();
+  EXPECT_EQ(CardElementIdAt(0), 10);
+  EXPECT_EQ(CardElementIdAt(5), 11); // table order, not id order
+  EXPECT_EQ(CardFindElement(94), CardElementCount() - 1);
+  CardElement husband = CardGetElement(10), marriage = CardGetElement(25),
+              recalls = CardGetElement(71), parents = CardGetElement(16);
+  EXPECT_EQ(husband.flags & 0xFF00, ELEM_PERSON << 8);
+  EXPECT_EQ(husband.flags & (ELEM_RIGHT_POPUP | ELEM_DRAGGABLE | ELEM_ENABLED),
+            ELEM_RIGHT_POPUP | ELEM_ENABLED);
+  EXPECT_EQ(husband.shape & 0x3FFF, CARD_COLOR_DEFAULT);
+  EXPECT_NE(marriage.flags & ELEM_DRAGGABLE, 0);
+  EXPECT_NE(recalls.flags & ELEM_LEFT_POPUP, 0); // style 8 opens its pop-up at once
+  EXPECT_EQ(recalls.flags >> 12, 8);
+  EXPECT_NE(parents.flags & ELEM_LEFT_POPUP, 0); // every bitmap button
+  EXPECT_EQ(parents.bitmap, 140);
+  EXPECT_EQ(CardGetElement(47).font, 100);
+
+  int16_t added = 0;
+  while (CardAddElement(static_cast<int16_t>(100 + added), ELEM_LABEL, 0, 0, 0, 0, 0, 0) < 75)
+    added++;
+  EXPECT_EQ(CardElementCount(), 75);
+  EXPECT_EQ(CardAddElement(200, ELEM_LABEL, 0, 0, 0, 0, 0, 0), 75);
+  EXPECT_EQ(CardFindElement(200), 75);
+
+  // An id not in the table changes nothing and reads as nothing.
+  CardSetElementText(5, "stray");
+  CardSetElementRect(5, WinRect{1, 2, 3, 4});
+  WinRect r{9, 9, 9, 9};
+  EXPECT_FALSE(CardGetElementRect(5, &r));
+  EXPECT_EQ(r.right, 0);
+  EXPECT_EQ(CardIsElementShown(5), 0);
+  EXPECT_EQ(CardSetElementPlaced(5, 1), 0);
+  CardSetElementText(10, "Name");
+  CardSetElementText(10, "");
+  EXPECT_EQ(CardGetElementText(10), "");
+  CardSetElementText(12, "kept until the table is freed");
+  CardFreeElements();
+  EXPECT_EQ(gCardElements, 0u);
+}
