@@ -88,11 +88,13 @@ void FreeText(CardElement& e) {
   if (e.text) MemFree(e.text);
   e.text = 0;
 }
+
+void FreeTable();
 } // namespace
 
 void CardCreateElements() {
   TraceCall("CardCreateElements");
-  CardFreeElements();
+  FreeTable();
   gCardElements = MemAlloc(CARD_TABLE_ENTRIES * sizeof(CardElement));
   if (!gCardElements) return;
   for (const ElementDef& d : kElements)
@@ -103,6 +105,11 @@ void CardCreateElements() {
 
 void CardFreeElements() {
   TraceCall("CardFreeElements");
+  FreeTable();
+}
+
+namespace {
+void FreeTable() {
   if (!gCardElements) return;
   {
     ElementsLocked t;
@@ -112,6 +119,7 @@ void CardFreeElements() {
   MemFree(gCardElements);
   gCardElements = 0;
 }
+} // namespace
 
 int16_t CardAddElement(int16_t id, int16_t kind, int16_t style, int16_t font, int16_t bitmap,
                        int16_t enabled, int16_t draggable, int16_t rightPopup) {
