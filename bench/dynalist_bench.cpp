@@ -94,10 +94,14 @@ void GridSort(benchmark::State& state) {
   std::vector<MemHandle> filled(kRows);
   auto order = [&](bool save) {
     DynaListLock s(h.list);
-    if (save)
-      std::memcpy(filled.data(), s->Rows(), sizeof(MemHandle) * kRows);
-    else
-      std::memcpy(s->Rows(), filled.data(), sizeof(MemHandle) * kRows);
+    // Row by row through the accessor: the optimiser cannot see that the rows follow the
+    // state in its block, and would call a block copy out of bounds.
+    for (int i = 0; i < kRows; ++i) {
+      if (save)
+        filled[static_cast<size_t>(i)] = s->Rows()[i];
+      else
+        s->Rows()[i] = filled[static_cast<size_t>(i)];
+    }
   };
   order(true);
   int16_t column = static_cast<int16_t>(state.range(0));

@@ -104,7 +104,7 @@ void BM_ReopenAndReadAll(benchmark::State& state) {
   PathSpec spec = BenchSpec();
   MemOwned rec(MemAlloc(512));
   int32_t bad = 0;
-  double read = 0, loop = 0, seq = 0;
+  double read = 0, loop = 0, close = 0, seq = 0;
   for (auto _ : state) {
     state.PauseTiming();
     seq += SequentialRead();
@@ -115,14 +115,18 @@ void BM_ReopenAndReadAll(benchmark::State& state) {
     for (int32_t n = 1; n <= kRecords; ++n)
       if (ListReadRecord(REC_PERSON, rec.get(), n) != 0) ++bad;
     loop += Seconds(r);
+    auto c = std::chrono::steady_clock::now();
     StoreCloseFile();
+    close += Seconds(c);
     read += Seconds(t);
   }
-  // The close saves the lists and commits the file (two flushes to the disk), which a plain
-  // read does not pay; read_ms is the walk over the records alone.
+  // The open marks the file open and the close saves the lists and commits the file, each
+  // flushed to the disk, which a plain read does not pay; read_ms is the walk over the records
+  // alone.
   state.counters["unreadable"] = bad;
   state.counters["seq_read_ms"] = 1000 * seq / state.iterations();
   state.counters["read_ms"] = 1000 * loop / state.iterations();
+  state.counters["close_ms"] = 1000 * close / state.iterations();
   state.counters["open_read_close_ms"] = 1000 * read / state.iterations();
   state.counters["ratio"] = read / seq;
   state.counters["read_ratio"] = loop / seq;

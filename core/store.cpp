@@ -99,6 +99,7 @@ bool StoreWriteTables() {
     for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
       StoreSwapDirEntry(dir[i]);
   }
+  if (gStoreHeader->openFlag && !StoreMarkFileOpen()) return false;
   FileHandle f = gFileCtx->file;
   bool ok = FileSeek(f, 0) && FileWrite(f, bytes.get(), STORE_DATA_START) == STORE_DATA_START;
   // The new length is committed on the open file: closing and reopening it would drop the
@@ -120,8 +121,16 @@ bool StoreWriteOpenFlag(int16_t on) {
   constexpr uint32_t kOpenFlagAt = offsetof(FamilyFileHeader, openFlag);
   bool ok =
       FileSeek(f, kOpenFlagAt) && FileWrite(f, &gStoreHeader->openFlag, 2) == 2 && FileFlush(f);
-  if (!ok) StoreNoteWriteFailure();
+  if (ok)
+    gFileCtx->openFlagOnDisk = on ? 1 : 0;
+  else
+    StoreNoteWriteFailure();
   return ok;
+}
+
+bool StoreMarkFileOpen() {
+  if (!gFileCtx) return false;
+  return gFileCtx->openFlagOnDisk || StoreWriteOpenFlag(1);
 }
 
 // A full disk is an answer the callers handle (the write is refused, the old data kept). Any

@@ -109,9 +109,10 @@ struct FamilyFileCtx {
   int16_t format;        // 256 or 512
   int16_t headerSize;    // 12 or 20
   int16_t freeTableInUse;
-  MemHandle header;    // FamilyFileHeader
-  MemHandle freeTable; // FreeEntry[500]
-  MemHandle directory; // DirEntry[300]
+  int16_t openFlagOnDisk; // the file's open flag is known to be set on disk
+  MemHandle header;       // FamilyFileHeader
+  MemHandle freeTable;    // FreeEntry[500]
+  MemHandle directory;    // DirEntry[300]
   PathSpec path;
   int16_t rebuilt; // this open rebuilt the tables and list slots from the blocks
 };

@@ -115,7 +115,7 @@ int16_t StoreCreateFile(PathSpec& spec, int16_t dataVersion, const char* title) 
   gFileCtx->freeTableInUse = 1;
   gFileCtx->byteOrderMark = STORE_BYTE_ORDER_MARK;
   StoreClearFreeTable(gStoreFree);
-  if (!StoreWriteTables() || !StoreWriteOpenFlag(1)) {
+  if (!StoreWriteTables()) { // the open flag first, flushed
     DropCurrent(previous);
     FileDeleteIfExists(spec); // the file is already truncated: leave no stub behind
     return 1;
@@ -147,6 +147,9 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
   }
   if (rc == 0) {
     gFileCtx->unclean = gStoreHeader->openFlag != 0;
+    gFileCtx->openFlagOnDisk = gFileCtx->unclean;
+    // It reaches the disk before the first change (StoreMarkFileOpen), whatever the
+    // write-through setting: batch work may move records long before the tables are saved.
     gStoreHeader->openFlag = 1;
     rc = ReadTables(f);
     // A size that cannot be told (past 2 GiB, which no family file reaches) would put new
@@ -173,9 +176,6 @@ int16_t StoreOpenFile(PathSpec& spec, int16_t forUse) {
       }
     }
   }
-  // The flag must be on disk before the first change, whatever the write-through setting:
-  // batch work may move records long before the tables are saved again.
-  if (rc == 0 && !StoreWriteOpenFlag(1)) rc = 45;
   if (rc != 0) {
     ListFreeIndexes(0, 0);
     DropCurrent(previous);

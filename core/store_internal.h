@@ -43,6 +43,11 @@ void StoreSortHolesInMemory();
 void StoreNoteWriteFailure();
 // Writes and flushes the header's open flag only; false when it did not reach the file.
 bool StoreWriteOpenFlag(int16_t on);
+// Called before every change of the file: the open flag reaches the disk (written and
+// flushed) before the first one after an open, whatever the write-through setting, so a kill
+// from then on leaves a file that the next open rebuilds. An open that changes nothing leaves
+// the file as it was. false when the flag could not be written: the change must not be made.
+bool StoreMarkFileOpen();
 void StoreSanitizeFreeTable();
 
 bool StoreIsListType(int16_t type); // 0x2000 to 0x3FFF

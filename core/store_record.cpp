@@ -27,6 +27,7 @@ int32_t HeaderSize() {
 }
 
 bool WriteAt(uint32_t offset, const void* data, int32_t n) {
+  if (!StoreMarkFileOpen()) return false;
   FileHandle f = gFileCtx->file;
   if (FileSeek(f, offset) && FileWrite(f, data, n) == n) return true;
   StoreNoteWriteFailure();

@@ -14,8 +14,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/os_file.h"
+#include "platform/win_cursor.h"
 #include "platform/win_internal.h"
 #include "platform/win_x11.h"
 
@@ -406,11 +408,39 @@ private:
   };
 
   ::Cursor CursorFor(uint32_t idc) {
+    if (const WinCursorImage* image = WinGetCursorImage(idc)) return PictureCursor(idc, *image);
     unsigned shape = FontCursorFor(idc);
     auto it = cursors_.find(shape);
     if (it != cursors_.end()) return it->second;
     ::Cursor c = XCreateFontCursor(dpy_, shape);
     cursors_[shape] = c;
+    return c;
+  }
+
+  // A cursor of the program's resources: black and inverting pixels in the foreground, white
+  // ones in the background, clear ones outside the mask.
+  ::Cursor PictureCursor(uint32_t handle, const WinCursorImage& image) {
+    auto it = pictureCursors_.find(handle);
+    if (it != pictureCursors_.end()) return it->second;
+    size_t stride = (static_cast<size_t>(image.width) + 7) / 8;
+    std::vector<char> source(stride * image.height), mask(stride * image.height);
+    for (int32_t y = 0; y < image.height; ++y)
+      for (int32_t x = 0; x < image.width; ++x) {
+        uint8_t px = image.pixels[static_cast<size_t>(y) * image.width + x];
+        char bit = static_cast<char>(1 << (x % 8)); // X bitmaps are least significant bit first
+        if (px != CURSOR_CLEAR) mask[y * stride + x / 8] |= bit;
+        if (px == CURSOR_BLACK || px == CURSOR_INVERT) source[y * stride + x / 8] |= bit;
+      }
+    Pixmap s = XCreateBitmapFromData(dpy_, root_, source.data(), image.width, image.height);
+    Pixmap m = XCreateBitmapFromData(dpy_, root_, mask.data(), image.width, image.height);
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    white.flags = black.flags = DoRed | DoGreen | DoBlue;
+    ::Cursor c = XCreatePixmapCursor(dpy_, s, m, &black, &white, static_cast<unsigned>(image.hotX),
+                                     static_cast<unsigned>(image.hotY));
+    XFreePixmap(dpy_, s);
+    XFreePixmap(dpy_, m);
+    pictureCursors_[handle] = c;
     return c;
   }
 
@@ -540,6 +570,7 @@ private:
   std::map<WinHandle, XWin> wins_;
   std::map<Window, WinHandle> byX_;
   std::map<unsigned, ::Cursor> cursors_;
+  std::map<uint32_t, ::Cursor> pictureCursors_;
   uint32_t cursor_ = IDC_ARROW;
   bool fromX_ = false;
   WinX11Clipboard clip_;

@@ -9,6 +9,9 @@
 /* Progress text n is string PROGRESS_TEXT_BASE + n. */
 #define PROGRESS_TEXT_BASE 1300
 
+/* Cursors: the grid list's column edge. */
+#define IDC_CURSOR_SEP 101
+
 /*
  * Conventions of the scripts (the .rc files in resources/, UTF-8, compiled with llvm-rc -c 65001):
  * one script per area of the program; dialog templates, menus, accelerator tables,

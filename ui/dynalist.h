@@ -66,8 +66,6 @@ void DynaListKeepFirstColWidth(MemHandle list, int16_t save);
 MemHandle DynaListSetColData(MemHandle list, int16_t column, MemHandle data);
 void DynaListSetDateField(MemHandle list, int16_t column, int16_t reference);
 void DynaListSetColTag(MemHandle list, int16_t column, int16_t value);
-uint16_t DynaListGetColType(MemHandle list, int16_t column); // 0 for no such column
-int16_t DynaListGetColCount(MemHandle list);
 
 // ---- Editing and the owner's values
 int16_t DynaListEditCell(MemHandle list, int16_t row, int16_t column);

@@ -103,10 +103,14 @@ void Icon(GdiDC dc, int16_t id, int32_t x, int32_t y) {
 
 void SourceTitle(int32_t number, char* out, int16_t size) {
   out[0] = '\0';
-  if (!gFamilyFile || number <= 0) return;
+  if (!gFamilyFile || number <= 0 || !ListRecordExists(REC_SOURCE, number)) return;
   MemOwned rec(MemAlloc(1000));
-  if (!rec || ListReadRecord(REC_SOURCE, rec.get(), number) != 0) return;
-  RecGetString(rec.get(), 20, out, static_cast<int16_t>(size - 1));
+  if (!rec) return;
+  // Painting must not move the list's current record under a dialog that is editing one.
+  int32_t current = ListGetCurrent(REC_SOURCE);
+  if (ListReadRecord(REC_SOURCE, rec.get(), number) == 0)
+    RecGetString(rec.get(), 20, out, static_cast<int16_t>(size - 1));
+  if (current > 0) ListReadRecord(REC_SOURCE, 0, current);
 }
 
 void DrawCell(DynaListWnd& w, DynaListState& s, GdiDC dc, MemHandle row, int16_t c,

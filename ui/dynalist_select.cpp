@@ -146,17 +146,6 @@ void DynaListSetColTag(MemHandle list, int16_t column, int16_t value) {
   if (s && column >= 0 && column < s->columnCount) s->columns[column].userTag = value;
 }
 
-uint16_t DynaListGetColType(MemHandle list, int16_t column) {
-  DynaListLock s(list);
-  if (!s || column < 0 || column >= s->columnCount) return 0;
-  return s->columns[column].type;
-}
-
-int16_t DynaListGetColCount(MemHandle list) {
-  DynaListLock s(list);
-  return s ? s->columnCount : 0;
-}
-
 int16_t DynaListIsEditing(MemHandle list) {
   DynaListLock s(list);
   return s && s->Editing() ? 1 : 0;

@@ -2,6 +2,8 @@
 // its scroll bar), refreshing, and the commands the editor and the model send it.
 #include "ui/dynalist_window.h"
 #include "platform/win.h"
+#include "platform/win_cursor.h"
+#include "resources/resource_ids.h"
 #include "ui/color_table.h"
 #include "ui/ctl_basics.h"
 
@@ -108,7 +110,8 @@ LResult DynaListWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lPar
     w->rowFont = CtlCreateFont(3);
     w->editFont = CtlCreateFont(3);
     w->boldFont = CtlCreateFont(102);
-    w->sepCursor = WinLoadCursor(IDC_CURSOR_SEP);
+    w->sepCursor = WinLoadCursorResource(IDC_CURSOR_SEP);
+    if (!w->sepCursor) w->sepCursor = WinLoadCursor(IDC_SIZEWE);
     w->arrowCursor = WinLoadCursor(IDC_ARROW);
     w->editRow = -1;
     return WinDefProc(hwnd, msg, wParam, lParam);

@@ -13,9 +13,6 @@ constexpr uint32_t DYNALIST_GET_STATE = 1027;
 constexpr uint16_t DYNALIST_CMD_STATE = 51;
 constexpr uint16_t DYNALIST_CMD_END_EDIT = 52; // high word: 1 with the unique test
 
-// The cursor shown over a resizable column edge.
-constexpr uint32_t IDC_CURSOR_SEP = IDC_SIZEWE;
-
 struct DynaListWnd {
   WinHandle window;
   MemHandle state;

@@ -37,6 +37,29 @@ TEST_F(StoreKillTest, WriterKilledInBatchWorkRightAfterOpenLosesNothing) {
   EXPECT_EQ(ReadText(REC_PERSON, 20), longer + "20");
 }
 
+// A file only read (here one in the other byte order, opened to merge from, which can never
+// be rebuilt) is not marked open until something changes it: a kill while reading leaves it
+// as it was, and it opens again.
+TEST_F(StoreKillTest, ReaderKilledBeforeAnyChangeLeavesTheFileAsItWas) {
+  FileImage f;
+  f.swapped = true;
+  uint32_t person = STORE_DATA_START + 128;
+  uint32_t index = f.Record(0, REC_PERSON, -1, f.Index(REC_PERSON, 50, {person}));
+  f.Record(1, REC_PERSON + REC_ITEM_FLAG, 1, f.Tagged(100, "Ada"));
+  f.Dir(REC_PERSON, index);
+  const std::vector<uint8_t> image = f.Finish();
+  SetBytes(image);
+  KilledWriter reader([&](KilledWriter& r) {
+    if (Open(0) != 0 || ReadText(REC_PERSON, 1) != "Ada") KilledWriter::Fail();
+    r.Report(1);
+  });
+  ASSERT_EQ(reader.Next(), 1);
+  reader.Kill();
+  EXPECT_EQ(Bytes(), image);
+  ASSERT_EQ(Open(0), 0);
+  EXPECT_EQ(ReadText(REC_PERSON, 1), "Ada");
+}
+
 // The file is held for writing from open to close: growing it (which commits the new length)
 // must never let go of it, not even for a moment.
 TEST_F(StoreKillTest, NoOtherProcessOpensTheFileWhileItsHolderAddsPeople) {

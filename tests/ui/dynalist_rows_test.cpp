@@ -1,9 +1,17 @@
 // What the record model and the definitions put into grid lists and take out of them.
 #include "tests/ui/dynalist_fixture.h"
 
+#include "core/family_file.h"
+#include "core/list.h"
+#include "core/path.h"
 #include "core/record_items.h"
+#include "core/record_tags.h"
+#include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
+#include "tests/test_util.h"
+
+#include <string>
 
 TEST_F(GridList, RecordItemsGoToRowsAndBackInOrder) {
   Open(2);
@@ -53,4 +61,45 @@ TEST_F(GridList, ValueListsBecomeRowsOfTextAndValue) {
   EXPECT_EQ(value, -7);
   EXPECT_STREQ(text, "Wm");
   MemFree(values), MemFree(back);
+}
+
+TEST_F(GridList, ASourceCellShowsItsTitleWithoutMovingTheCurrentSource) {
+  PathSpec spec;
+  PathSplit(spec, (TestFolder() + "/family.kfw").c_str());
+  ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  MemOwned rec(MemAlloc(200));
+  for (int32_t n : {3, 4}) {
+    RecClear(rec.get());
+    ListReadRecord(REC_SOURCE, 0, n);
+    std::string title = n == 3 ? "Parish register of St Mary" : "Census 1851";
+    RecSetString(rec.get(), 20, title.data());
+    ASSERT_EQ(ListWriteRecord(REC_SOURCE, rec.get()), 0);
+  }
+  ListReadRecord(REC_SOURCE, rec.get(), 4); // a dialog is editing source 4
+  Open(10);
+  for (int32_t n : {3, 77777}) { // a source that is there, and one that is not
+    MemHandle row = ItemNew(1, n);
+    ItemSetPart(row, 0, 4, &n);
+    DynaListInsertRow(list_, row, -1);
+  }
+  DynaListRefresh(list_, -1);
+  WinUpdate(Control());
+  EXPECT_EQ(ListGetCurrent(REC_SOURCE), 4);
+  // The title starts 40 pixels in: dark text there on the first row, none on the second.
+  auto darkPixels = [&](int16_t row) {
+    GdiRect r{};
+    DynaListGetRowRect(list_, row, &r);
+    GdiDC dc = WinGetDC(Control());
+    int count = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left + 42; x < r.left + 200; ++x)
+        if (GdiGetPixel(dc, x, y) == 0) ++count;
+    WinReleaseDC(Control(), dc);
+    return count;
+  };
+  EXPECT_GT(darkPixels(0), 20);
+  EXPECT_EQ(darkPixels(1), 0);
+  DynaListDestroy(list_), list_ = 0;
+  StoreCloseFile();
 }

@@ -4,6 +4,8 @@
 #include "tests/ui/dynalist_fixture.h"
 
 #include "platform/os_system.h"
+#include "platform/win_cursor.h"
+#include "resources/resource_ids.h"
 #include "ui/dynalist_window.h"
 #include "ui/item_list.h"
 #include "ui/popup_menu.h"
@@ -248,7 +250,10 @@ TEST_F(GridList, ResizingAColumnMovesItsEdgeAndKeepsEighteenPixels) {
   int32_t edge = EdgeX(0);
   WinPoint p{edge, State().listRect.top + 5};
   WinSendMessage(Control(), WM_MOUSEMOVE, 0, WinMakeLParam(p.x, p.y));
-  EXPECT_EQ(WinGetCursor(), WinLoadCursor(IDC_CURSOR_SEP));
+  EXPECT_EQ(WinGetCursor(), WinLoadCursorResource(IDC_CURSOR_SEP));
+  WinSendMessage(Control(), WM_MOUSEMOVE, 0, WinMakeLParam(p.x + 30, p.y));
+  EXPECT_EQ(WinGetCursor(), WinLoadCursor(IDC_ARROW));
+  WinSendMessage(Control(), WM_MOUSEMOVE, 0, WinMakeLParam(p.x, p.y));
   WinTestDrag(Control(), p, WinPoint{edge + 25, p.y}, 5);
   Pump();
   EXPECT_EQ(State().columns[0].width, 95);
@@ -459,4 +464,54 @@ TEST_F(GridList, TheSelectionIsMaskedWithItsColourAndTheScreenshotIsSaved) {
   std::string path = folder + "/grid_list_dialog.png";
   EXPECT_TRUE(WinSaveScreenshot(dlg_, path));
   EXPECT_GT(std::filesystem::file_size(path), 500u);
+}
+
+TEST_F(GridList, TheEditorCoversItsCellAndTheScreenshotShowsIt) {
+  Open(1, 77, 330, 90); // the Events page's list
+  const char* places[] = {"Boston, Suffolk, Massachusetts", "Salem", ""};
+  for (int i = 0; i < 3; ++i) {
+    MemHandle row = ItemNew(1, i);
+    int16_t field = static_cast<int16_t>(i == 0 ? 2 : 0);
+    ItemSetPart(row, 0, 2, &field);
+    DateEntry d{};
+    d.value = DateMake(static_cast<int16_t>(4 + i), 9, static_cast<int16_t>(1850 + i), 0);
+    ItemSetDate(row, 1, &d);
+    ItemSetPart(row, 2, static_cast<int16_t>(std::strlen(places[i]) + 1), places[i]);
+    ItemSetPart(row, 3, 12, "baptised in");
+    DynaListInsertRow(list_, row, -1);
+  }
+  DynaListRefresh(list_, -1);
+  DynaListEditCell(list_, 1, 2);
+  ASSERT_NE(Editor(), 0u);
+  WinRect editor{}, cell{};
+  WinGetWindowRect(Editor(), &editor);
+  DynaListGetCellRect(list_, 1, 2, &cell);
+  WinPoint topLeft{editor.left, editor.top};
+  WinScreenToClient(Control(), &topLeft);
+  EXPECT_EQ(topLeft.x, cell.left + 3);
+  EXPECT_EQ(topLeft.y, cell.top);
+  EXPECT_EQ(editor.bottom - editor.top, cell.bottom - cell.top);
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::string folder = artifacts ? artifacts : ".";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WinSaveScreenshot(dlg_, folder + "/grid_list_editing.png"));
+}
+
+// Under a real X server: the column edge shows the program's own cursor, and the dialog is
+// saved as the desktop shows it.
+class X11SmokeGrid : public GridList {};
+
+TEST_F(X11SmokeGrid, TheColumnEdgeCursorReachesTheDesktop) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::string(backend) != "x11") GTEST_SKIP() << "needs KW_BACKEND=x11";
+  Open(1);
+  DynaListInsertRow(list_, ItemNew(1, 1), -1);
+  DynaListRefresh(list_, -1);
+  WinTestMouseMove(Control(), EdgeX(0), State().listRect.top + 5);
+  Pump();
+  EXPECT_EQ(WinGetCursor(), WinLoadCursorResource(IDC_CURSOR_SEP));
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::string folder = artifacts ? artifacts : ".";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WinSaveScreenshot(dlg_, folder + "/grid_list_x11.png"));
 }

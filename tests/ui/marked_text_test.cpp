@@ -86,10 +86,11 @@ TEST(MarkedText, NumberedMarksYieldTheirNumberOrLiteral) {
     TextStyle s = Base();
     EXPECT_EQ(MarkParse(m.c_str(), &s, &v), static_cast<int16_t>(m.size())) << c.mark;
     EXPECT_EQ(v.number, c.number) << c.mark;
-    if (c.literal)
+    if (c.literal) {
       EXPECT_STREQ(v.literal, c.literal) << c.mark;
-    else
+    } else {
       EXPECT_EQ(v.literal, nullptr) << c.mark;
+    }
     EXPECT_EQ(v.Yields(), c.number != 0 || c.literal) << c.mark;
   }
 }
