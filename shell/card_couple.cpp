@@ -40,6 +40,8 @@ constexpr int16_t FIELD_NAME_SIZE = 512;
 // The wife's side is filled into a record of its own and merged (its father, mother and
 // parents' family arrive in the husband fields).
 CardCouple gCardWifeSlot{};
+// The couple the card shows now; an id that does not exist answers it marked empty.
+CardCouple gCardRecord{};
 
 int32_t GetLong(MemHandle rec, int16_t tag) {
   int32_t v = 0;
@@ -209,6 +211,14 @@ void CardClearChildButtons() {
 }
 } // namespace
 
+void CardForgetCouple() {
+  gCardRecord = CardCouple{};
+  gCardWifeSlot = CardCouple{};
+  gCurrentCouple = CardCouple{};
+  gCardPrevFamily = 0;
+  gCardHasAddress = 0;
+}
+
 void CardPlaceChildren(const CardCouple* couple) {
   CardClearChildButtons();
   int16_t columns = 0, rows = 0;
@@ -225,14 +235,14 @@ CardCouple* CardBuildCouple(CardCouple* buffer, int32_t familyId, int16_t pushHi
   BusySetCursor(-1);
   int32_t lastFamily = 0;
   ListScan(REC_FAMILY, nullptr, &lastFamily, nullptr, nullptr, nullptr, nullptr);
-  CardCouple record{};
   if (familyId < 1 || familyId > lastFamily || !ReadExisting(REC_FAMILY, gFamilyRec, familyId)) {
-    record.empty = 1;
-    record.familyId = gCardPrevFamily;
+    gCardRecord.empty = 1;
+    gCardRecord.familyId = gCardPrevFamily;
     BusySetCursor(0);
-    *buffer = record;
+    *buffer = gCardRecord;
     return buffer;
   }
+  CardCouple record{};
   int32_t husband = GetLong(gFamilyRec, TAG_HUSBAND);
   int32_t wife = GetLong(gFamilyRec, TAG_WIFE);
   FamilyRecLoadChildren(gFamilyRec, &record);
@@ -263,6 +273,7 @@ CardCouple* CardBuildCouple(CardCouple* buffer, int32_t familyId, int16_t pushHi
 
   BusySetCursor(0);
   MenuUpdateForCardCouple(&record);
+  gCardRecord = record;
   *buffer = record;
   return buffer;
 }

@@ -18,6 +18,8 @@ extern int16_t gCardHasAddress;
 // history when pushHistory is set, and copies the record into buffer, which it answers. An id
 // that does not exist answers empty = 1 with the previous family and touches no element.
 CardCouple* CardBuildCouple(CardCouple* buffer, int32_t familyId, int16_t pushHistory);
+// Forgets the couple and the previous family when the family file closes.
+void CardForgetCouple();
 // The child buttons of the couple's children: the grid by their count, "More..." in the
 // twentieth button when there are more than twenty.
 void CardPlaceChildren(const CardCouple* couple);

@@ -5,6 +5,7 @@
 
 #include "core/call_trace.h"
 #include "platform/win.h"
+#include "shell/card_couple.h"
 
 #include <cassert>
 #include <cstring>
@@ -106,6 +107,7 @@ void CardCreateElements() {
 void CardFreeElements() {
   TraceCall("CardFreeElements");
   FreeTable();
+  CardForgetCouple(); // the couple belongs to the file that closes
 }
 
 namespace {

@@ -225,7 +225,8 @@ TEST_F(CardCoupleTest, NoChildrenUnmarriedAndMissingFamilies) {
     c = Build(id);
     EXPECT_EQ(c.empty, 1) << id;
     EXPECT_EQ(c.familyId, single) << id;
-    EXPECT_EQ(Text(30), "Cy Solo") << id; // the card is left as it was
+    EXPECT_EQ(c.wife, Build(single, 0).wife) << id; // still the couple on the card
+    EXPECT_EQ(Text(30), "Cy Solo") << id;           // the card is left as it was
   }
   EXPECT_EQ(NavHistoryGetCount(gFamilyHistory), before);
 }
