@@ -84,14 +84,15 @@ TEST_F(StoreKillTest, NoOtherProcessOpensTheFileWhileItsHolderAddsPeople) {
     char c;
     (void)!read(go[0], &c, 1);
     fcntl(stop[0], F_SETFL, O_NONBLOCK);
-    uint8_t tries = 0;
+    uint32_t tries = 0;
     for (;;) {
       if (read(stop[0], &c, 1) == 0) break; // the holder is done
       if (StoreOpenFile(spec_, 0) == 0) {
         (void)!write(results[1], "!", 1); // got in: stop at once, writing nothing more
         _exit(0);
       }
-      if (++tries == 0) (void)!write(results[1], ".", 1); // alive, every 256 tries
+      // Alive: after the first refusal (the holder waits for it), then every 64th.
+      if (tries++ % 64 == 0) (void)!write(results[1], ".", 1);
     }
     _exit(0);
   }
@@ -100,11 +101,17 @@ TEST_F(StoreKillTest, NoOtherProcessOpensTheFileWhileItsHolderAddsPeople) {
   close(results[1]);
   ASSERT_EQ(Open(), 0);
   close(go[1]);
+  // Each opener has tried once before the file starts to grow, however busy the machine is.
+  int gotIn = 0, alive = 0;
+  for (int i = 0; i < kOpeners; ++i) {
+    char c = 0;
+    if (read(results[0], &c, 1) != 1) break; // an opener died: the counts below say so
+    (c == '!' ? gotIn : alive)++;
+  }
   int written = 0;
   for (int32_t n = 1; n <= 400; ++n) // every new person makes the file longer
     written += WriteText(REC_PERSON, n, "held") != 0;
   close(stop[1]);
-  int gotIn = 0, alive = 0;
   for (char c; read(results[0], &c, 1) == 1;)
     (c == '!' ? gotIn : alive)++;
   close(results[0]);
