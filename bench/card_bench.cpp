@@ -1,0 +1,73 @@
+// Cost of rebuilding the family card's couple (partners, their parents, the marriage lines
+// and twenty child buttons) for a family with twenty children, in a file of 1,000 and of
+// 100,000 people. A rebuild reads only the records the card shows, so its cost must not grow
+// with the file.
+#include "bench/bench_family.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "shell/card_couple.h"
+#include "shell/card_elements.h"
+#include "shell/card_layout.h"
+#include "shell/nav_history.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+// Makes current (building it on first use) a file of `people` people in couples with
+// children, and answers a family with twenty children whose partners have parents.
+int32_t OpenWithBigFamily(int32_t people) {
+  static std::map<int32_t, std::pair<MemHandle, int32_t>> built;
+  static int32_t current = 0;
+  if (current == people) return built[people].second;
+  if (built.count(people)) {
+    StoreSwitchFile(built[people].first);
+    current = people;
+    return built[people].second;
+  }
+  std::string folder = BenchTempFolder("kw_card_bench");
+  PathSpec spec = BenchFileSpec(folder, "card");
+  StoreSwitchFile(0);
+  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
+  ListCreate(REC_PERSON, 100, 50);
+  ListCreate(REC_FAMILY, 50, 25);
+  ListCreate(REC_DEFINITION, 200, 10);
+  ListCreate(REC_TEXT, 100, 50);
+  if (!gPersonRec) RecBuffersAlloc();
+  StoreResetSettings();
+  StoreSetWriteThrough(0);
+  int32_t families = people * 3 / 10;
+  std::vector<int32_t> ids = BenchAddPeople(people - 24, families);
+  BenchLinkFamilies(ids, families);
+  // The card's family: both partners children of existing couples, twenty children.
+  std::vector<int32_t> own = BenchAddPeople(24, 2);
+  int32_t family = FamilyNew(own[0], own[1]);
+  FamilyAddChild(1, own[0]);
+  FamilyAddChild(2, own[1]);
+  for (size_t i = 4; i < own.size(); i++)
+    FamilyAddChild(family, own[i]);
+  StoreSetWriteThrough(1);
+  built[people] = {StoreSwitchFile(0), family};
+  StoreSwitchFile(built[people].first);
+  current = people;
+  return family;
+}
+
+void BM_CardRebuildTwentyChildren(benchmark::State& state) {
+  int32_t family = OpenWithBigFamily(static_cast<int32_t>(state.range(0)));
+  if (!gCardElements) CardCreateElements();
+  if (!gFamilyHistory) NavCreateHistories();
+  CardLayoutElements(WinRect{0, 0, 640, 420}, 480);
+  CardCouple couple{};
+  for (auto _ : state) {
+    CardBuildCouple(&couple, family, 1);
+    benchmark::DoNotOptimize(couple.childCount);
+  }
+  if (couple.childCount != 20) state.SkipWithError("the family has not twenty children");
+}
+BENCHMARK(BM_CardRebuildTwentyChildren)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
