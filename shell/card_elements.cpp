@@ -81,6 +81,13 @@ bool SetFlag(CardElement& e, uint16_t bit, int16_t on) {
   return old != e.flags;
 }
 
+// Sets or clears one flag of the element with this id; answers whether it changed.
+bool SetFlagOf(int16_t id, uint16_t bit, int16_t on) {
+  ElementsLocked t;
+  CardElement* e = t.find(id);
+  return e && SetFlag(*e, bit, on);
+}
+
 bool IsPlaced(int16_t id) {
   return CardIsElementPlaced(id) != 0;
 }
@@ -168,12 +175,7 @@ int16_t CardElementIdAt(int16_t slot) {
 }
 
 void CardShowElement(int16_t id, int16_t on) {
-  bool changed = false;
-  {
-    ElementsLocked t;
-    if (CardElement* e = t.find(id)) changed = SetFlag(*e, ELEM_ENABLED, on);
-  }
-  if (changed) CardDrawElement(id);
+  if (SetFlagOf(id, ELEM_ENABLED, on)) CardDrawElement(id);
 }
 
 int16_t CardSetElementPlaced(int16_t id, int16_t on) {
@@ -199,21 +201,11 @@ int16_t CardSetElementPlaced(int16_t id, int16_t on) {
 }
 
 void CardSetElementAlt(int16_t id, int16_t on) {
-  bool changed = false;
-  {
-    ElementsLocked t;
-    if (CardElement* e = t.find(id)) changed = SetFlag(*e, ELEM_ALT, on);
-  }
-  if (changed) CardDrawElement(id);
+  if (SetFlagOf(id, ELEM_ALT, on)) CardDrawElement(id);
 }
 
 void CardSetElementBold(int16_t id, int16_t on) {
-  bool changed = false;
-  {
-    ElementsLocked t;
-    if (CardElement* e = t.find(id)) changed = SetFlag(*e, ELEM_BOLD, on);
-  }
-  if (changed && IsPlaced(id)) CardDrawElement(id);
+  if (SetFlagOf(id, ELEM_BOLD, on) && IsPlaced(id)) CardDrawElement(id);
 }
 
 void CardSetElementShape(int16_t id, int16_t shape) {
