@@ -1,0 +1,14 @@
+#pragma once
+// The family card window (class RFCD). It exists exactly while a family file is open: creating it
+// opens the file named by gFamilyFilePath, destroying it closes the file.
+#include "platform/win_types.h"
+#include "shell/card_elements.h" // gCardWnd
+
+// Opens the family file and creates the card window over the frame's client area; 0 on failure
+// (the reason has been shown). The caller keeps the window in gCardWnd.
+WinHandle CardOpenWindow();
+LResult CardWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
+// Commands other windows send to the card (Find Person, the Images dialog, Save a Copy).
+void CardOnCommand(WinHandle card, int id, LParam argument);
+void CardPaint(WinHandle card); // the whole card
+void CardInvalidate();          // invalidates and erases the card's whole client area
