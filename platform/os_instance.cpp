@@ -21,7 +21,7 @@ std::string gTestFolder;
 
 // A folder that belongs to this user and that no one else may write into.
 bool IsPrivateFolder(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (path.empty() || path[0] != '/' || lstat(path.c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
 }

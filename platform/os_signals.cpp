@@ -35,7 +35,7 @@ void Drain() {
 void OsCatchTermination() {
   if (gPipe[0] >= 0) return;
   if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) gPipe[0] = gPipe[1] = -1;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0; // no restart: a wait in progress returns at once

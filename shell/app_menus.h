@@ -13,8 +13,8 @@ extern std::vector<ResMenuItem> gMenuNoFile; // menu 128
 extern std::vector<ResMenuItem> gMenuMain;   // menu 129
 extern std::vector<ResAccel> gAccel;         // accelerator table 3
 
-bool AppLoadMenus();  // false when either menu is missing or damaged
-void AppFreeMenus();  // at the frame's close
+bool AppLoadMenus(); // false when either menu is missing or damaged
+void AppFreeMenus(); // at the frame's close
 bool AppLoadAccelerators();
 void AppFreeAccelerators();
 // A key message (key down, or a character with Alt) that is one of gAccel's: its command is

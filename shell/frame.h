@@ -23,7 +23,7 @@ constexpr int FRAME_HINT_SIZE = 256; // room FrameGetStatusHint fills, with its 
 // The parts' right edges for a client width: a, a + 30, a + 150, a + 180 and the width, where
 // a = width / 2 - 90.
 void FrameStatusPartEdges(int32_t clientWidth, int32_t out[FRAME_STATUS_PARTS]);
-void FrameGetStatusHint(char* buffer); // part 0's text, at most FRAME_HINT_SIZE bytes
+void FrameGetStatusHint(char* buffer);               // part 0's text, at most FRAME_HINT_SIZE bytes
 void FrameGetStatusPartRect(int part, WinRect* out); // in status-bar coordinates
 // The frame's smallest tracking size.
 constexpr int32_t FRAME_MIN_WIDTH = 450, FRAME_MIN_HEIGHT = 450;

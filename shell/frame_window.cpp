@@ -205,8 +205,9 @@ void FrameSetStatusFamily(int32_t familyId) {
 void FrameGetStatusPartRect(int part, WinRect* out) {
   if (!out) return;
   *out = WinRect{};
-  if (gStatusBar) WinSendMessage(gStatusBar, SB_GETRECT, static_cast<WParam>(part),
-                                 reinterpret_cast<LParam>(out));
+  if (gStatusBar)
+    WinSendMessage(gStatusBar, SB_GETRECT, static_cast<WParam>(part),
+                   reinterpret_cast<LParam>(out));
 }
 
 void FrameOnCommand(WinHandle frame, int id, LParam argument) {
@@ -294,9 +295,7 @@ LResult FrameWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam)
   case WM_SYSCHAR:
     if (MenuBarOpenByKey(static_cast<char>(wParam))) return 0;
     return WinDefProc(hwnd, msg, wParam, lParam);
-  case WM_COMMAND:
-    FrameOnCommand(hwnd, WinLoWord(wParam), lParam);
-    return 0;
+  case WM_COMMAND: FrameOnCommand(hwnd, WinLoWord(wParam), lParam); return 0;
   case WM_MENUSELECT:
     if (gCardWnd) MenuUpdateForCard(0);
     return 0;

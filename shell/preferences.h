@@ -28,13 +28,13 @@ struct Preferences {
   uint8_t report22[40];
   int16_t rtfFont; // 62: gRtfFont
   uint8_t report64[4];
-  int32_t rtfColors;                     // 68: gRtfColors
-  char reportFolder[PREFS_PATH_SIZE];    // 72: gReportFolder
-  char wordProcessor[PREFS_PATH_SIZE];   // 272: the word processor's program
-  char webBrowser[PREFS_PATH_SIZE];      // 472: the web browser's program
-  int16_t showState;                     // 672: 2 maximised, 1 normal, 0 minimised, -1 not active
-  int16_t x, y, width, height;           // 674..680: the frame's window rectangle
-  int16_t value682;                      // 682: written as 0 by the defaults
+  int32_t rtfColors;                   // 68: gRtfColors
+  char reportFolder[PREFS_PATH_SIZE];  // 72: gReportFolder
+  char wordProcessor[PREFS_PATH_SIZE]; // 272: the word processor's program
+  char webBrowser[PREFS_PATH_SIZE];    // 472: the web browser's program
+  int16_t showState;                   // 672: 2 maximised, 1 normal, 0 minimised, -1 not active
+  int16_t x, y, width, height;         // 674..680: the frame's window rectangle
+  int16_t value682;                    // 682: written as 0 by the defaults
 };
 static_assert(sizeof(Preferences) == PREFS_SIZE);
 static_assert(offsetof(Preferences, speedNames) == 18 && offsetof(Preferences, rtfFont) == 62);

@@ -48,7 +48,8 @@ protected:
   }
   static void WriteFile(const std::vector<uint8_t>& bytes) {
     std::ofstream f(Path(), std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   }
   // A record the user has made their own: every field away from its default.
   static void FillRecord() {
