@@ -309,3 +309,37 @@ TEST_F(FrameTest, TheCommandLineChoosesTheStartCommand) {
 }
 
 } // namespace
+
+namespace {
+
+// Saves the active window (a dialog in its modal loop) as a PNG among the run's artifacts.
+void SaveActive(const std::string& folder, const char* name, WinSize* size) {
+  WinHandle dlg = WinGetActive();
+  WinRect r{};
+  WinGetWindowRect(dlg, &r);
+  *size = WinSize{r.right - r.left, r.bottom - r.top};
+  std::string png = folder + "/" + name;
+  EXPECT_TRUE(WinSaveScreenshot(dlg, png));
+  if (const char* art = std::getenv("KW_ARTIFACTS"))
+    std::filesystem::copy_file(png, std::string(art) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(FrameTest, TheSplashShowsItsPictureUntilItsTimerAndAboutEndsWithOk) {
+  Preferences p = Stored(1, 0, 0, 800, 600);
+  Start(&p);
+  WinSize splash{}, about{};
+  WinTestCall([&] { SaveActive(folder_, "splash.png", &splash); });
+  AppShowAbout(1); // ends by its own timer
+  EXPECT_EQ(splash.cx, 400);
+  EXPECT_EQ(splash.cy, 240);
+  WinTestCall([&] {
+    SaveActive(folder_, "about.png", &about);
+    WinPostMessage(WinGetActive(), WM_COMMAND, IDOK, 0);
+  });
+  AppShowAbout(0);
+  EXPECT_GT(about.cx, 200);
+  EXPECT_EQ(WinGetActive(), gFrameWnd);
+}
+
+} // namespace
