@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
   // The first generation: William and Elizabeth, and Mary's parents.
   int32_t william = Person(1, "William", "Hartley",
                            {"12 Mar 1848", "Leeds, Yorkshire, England", "3 Nov 1921", "Leeds"});
-  int32_t elizabeth = Person(2, "Elizabeth", "Ashworth",
-                             {"2 Jun 1851", "Bradford, Yorkshire, England", "19 Jan 1929", "Leeds"});
+  int32_t elizabeth =
+      Person(2, "Elizabeth", "Ashworth",
+             {"2 Jun 1851", "Bradford, Yorkshire, England", "19 Jan 1929", "Leeds"});
   int32_t john = Person(1, "John", "Cole", {"1845", "Wakefield, Yorkshire", "1910", "Wakefield"});
   int32_t sarah = Person(2, "Sarah", "Pratt", {"ABT 1849", "Pontefract", "1918", "Wakefield"});
   int32_t hartleys = Marry(william, elizabeth, "14 Apr 1870", "St Peter's, Leeds");

@@ -1,0 +1,162 @@
+// Under a real X server: the program binary starts on the sample family file, shows its frame,
+// and is saved as a PNG into $KW_ARTIFACTS for a person to look at; a second start ends at once
+// and brings the first copy's window back; the window manager's close ends the first copy,
+// which writes its preferences.
+#include <gtest/gtest.h>
+
+// Xlib's macros come after the test framework, whose names they would replace.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <csignal>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/test_util.h"
+
+extern char** environ;
+
+namespace {
+
+// The X window carrying the program's mark (searched below the root, where a window manager
+// may have put it inside its own frame).
+Window FindMarked(Display* d, Window parent, Atom mark, int depth = 0) {
+  Window root, up, *kids = nullptr;
+  unsigned n = 0;
+  if (depth > 3 || !XQueryTree(d, parent, &root, &up, &kids, &n)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, kids[i], mark, 0, 64, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count > 0)
+      found = kids[i];
+    if (data) XFree(data);
+  }
+  for (unsigned i = 0; i < n && !found; ++i)
+    found = FindMarked(d, kids[i], mark, depth + 1);
+  if (kids) XFree(kids);
+  return found;
+}
+
+bool Viewable(Display* d, Window w) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+pid_t Spawn(const std::string& binary, const std::string& file) {
+  pid_t pid = 0;
+  char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(file.c_str()), nullptr};
+  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
+  return pid;
+}
+
+// Waits for the process to end; its exit code, or -1 when it did not end in time.
+int WaitExit(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+// The window's pixels as the X server shows them, as a PNG (a 24-bit true-colour screen).
+bool SaveWindow(Display* d, Window w, const std::string& path) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return false;
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width),
+                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (!img) return false;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, a.width, a.height);
+  auto* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      auto px = static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF;
+      std::memcpy(data + y * stride + x * 4, &px, 4);
+    }
+  cairo_surface_mark_dirty(s);
+  bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  XDestroyImage(img);
+  return ok;
+}
+
+} // namespace
+
+TEST(X11SmokeProgram, StartsOnTheSampleOnceAndEndsByTheCloseButton) {
+  const char* backend = std::getenv("KW_BACKEND");
+  const char* display = std::getenv("DISPLAY");
+  if (!backend || std::strcmp(backend, "x11") != 0 || !display || !*display)
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) GTEST_SKIP() << "the display did not open";
+  std::string folder = TestFolder();
+  // The program's lock and preferences stay inside the test's folder.
+  std::string runtime = folder + "/runtime";
+  mkdir(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::string binary = std::string(KW_BUILD_DIR) + "/kinweave";
+  std::string sample = folder + "/Sample.kfw";
+  std::filesystem::copy_file(std::string(KW_BUILD_DIR) + "/sample/Sample.kfw", sample);
+
+  Atom mark = XInternAtom(d, "_KINWEAVE_INSTANCE", False);
+  pid_t first = Spawn(binary, sample);
+  ASSERT_GT(first, 0);
+  Window frame = 0;
+  for (int i = 0; i < 200 && !(frame && Viewable(d, frame)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    frame = FindMarked(d, DefaultRootWindow(d), mark);
+  }
+  ASSERT_NE(frame, 0u) << "the frame did not appear";
+  std::this_thread::sleep_for(std::chrono::milliseconds(700)); // its first paint
+  std::string png = folder + "/program_x11.png";
+  EXPECT_TRUE(SaveWindow(d, frame, png));
+  if (const char* art = std::getenv("KW_ARTIFACTS"))
+    std::filesystem::copy_file(png, std::string(art) + "/program_x11.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+  // A second start finds the first: it brings the hidden window back and ends at once.
+  XUnmapWindow(d, frame);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(Viewable(d, frame));
+  pid_t second = Spawn(binary, sample);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(WaitExit(second, 10), 0);
+  for (int i = 0; i < 40 && !Viewable(d, frame); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(Viewable(d, frame));
+  EXPECT_EQ(FindMarked(d, DefaultRootWindow(d), mark), frame); // still only one copy
+
+  // The close button: the program closes the file and writes its preferences.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = frame;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, frame, False, NoEventMask, &e);
+  XFlush(d);
+  int code = WaitExit(first, 20);
+  if (code == -1) kill(first, SIGKILL), waitpid(first, nullptr, 0);
+  EXPECT_EQ(code, 0);
+  std::string prefs = std::string(std::getenv("HOME")) + "/.local/share/kinweave/k7pref.dat";
+  EXPECT_EQ(std::filesystem::exists(prefs) ? std::filesystem::file_size(prefs) : 0u, 684u);
+  XCloseDisplay(d);
+}
