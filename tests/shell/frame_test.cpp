@@ -14,10 +14,12 @@
 #include "shell/preferences.h"
 #include "tests/test_util.h"
 #include "ui/dialog_shell.h"
+#include "ui/popup_menu.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -340,6 +342,70 @@ TEST_F(FrameTest, TheSplashShowsItsPictureUntilItsTimerAndAboutEndsWithOk) {
   AppShowAbout(0);
   EXPECT_GT(about.cx, 200);
   EXPECT_EQ(WinGetActive(), gFrameWnd);
+}
+
+} // namespace
+
+namespace {
+
+// Runs fn once the popup of a pull-down is open.
+void WhenPopupOpen(std::function<void(WinHandle)> fn) {
+  WinTestCall([fn] {
+    if (WinHandle p = WinFindWindow(POPUP_CLASS, nullptr))
+      fn(p);
+    else
+      WhenPopupOpen(fn);
+  });
+}
+
+TEST_F(FrameTest, TheMenuBarPullsDownItsPopUpsAndSendsTheChosenCommand) {
+  Preferences p = Stored(1, 0, 0, 800, 600);
+  Start(&p);
+  WinUpdate(gFrameWnd);
+  WinMsg m;
+  while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+    WinDispatchMessage(&m);
+  gCommands.clear();
+  ASSERT_EQ(gMenuNoFile.size(), 2u);
+  ASSERT_EQ(gMenuMain.size(), 10u);
+  ASSERT_EQ(gMenuMain[2].children.size(), 15u);
+  EXPECT_EQ(gMenuMain[2].children[10].text, "ID#");
+  ASSERT_EQ(gMenuMain[2].children[10].children.size(), 2u);
+  EXPECT_EQ(gMenuMain[2].children[10].children[0].id, 331); // Person...\tCtrl+G
+  // Down and Enter choose the first item, New..., which the frame is sent.
+  // A click on the first row chooses New..., which the frame is sent.
+  WhenPopupOpen([](WinHandle popup) {
+    WinTestMouseMove(popup, 20, 8);
+    WinTestClick(popup, 20, 8);
+  });
+  EXPECT_EQ(MenuBarOpen(0), 101);
+  while (WinPeekMessage(&m, 0, 0, 0, PM_REMOVE))
+    WinDispatchMessage(&m);
+  EXPECT_EQ(gCommands, std::vector<int>{101});
+  // With a file open the bar shows menu 129; Alt and a letter pull a pop-up down, Esc leaves.
+  MenuSetBar(129);
+  EXPECT_EQ(MenuBarCurrent(), 129);
+  WinSize size{};
+  WhenPopupOpen([&](WinHandle popup) {
+    WinRect r{};
+    WinGetWindowRect(popup, &r);
+    size = WinSize{r.right - r.left, r.bottom - r.top};
+    std::string png = folder_ + "/menu_file.png";
+    EXPECT_TRUE(WinSaveScreenshot(popup, png));
+    if (const char* art = std::getenv("KW_ARTIFACTS"))
+      std::filesystem::copy_file(png, std::string(art) + "/menu_file.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    WinTestKeyPress(VK_ESCAPE);
+  });
+  EXPECT_TRUE(MenuBarOpenByKey('f'));
+  EXPECT_GT(size.cy, 200); // the File pop-up with its items
+  EXPECT_FALSE(MenuBarOpenByKey('z'));
+  WinUpdate(gFrameWnd);
+  std::string png = folder_ + "/frame_menu129.png";
+  EXPECT_TRUE(WinSaveScreenshot(gFrameWnd, png));
+  if (const char* art = std::getenv("KW_ARTIFACTS"))
+    std::filesystem::copy_file(png, std::string(art) + "/frame_menu129.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace
