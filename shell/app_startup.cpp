@@ -18,6 +18,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
 #include "shell/preferences.h"
+#include "tools/list_view.h"
 #include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -110,6 +111,7 @@ int16_t AppInit() {
   RegisterFrameClasses();
   CtlRegisterClasses(); // the toolkit's classes, the grid list, progress, popups, status bar
   ColorPickRegisterClass();
+  IndexListRegisterClass();
   AppLoadMenus();
   SysCreatePalette();
   GdiDC screen = WinGetDC(0);
