@@ -3,6 +3,7 @@
 #include "platform/win.h"
 #include "platform/win_internal.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -54,6 +55,7 @@ bool WinDisplayLost() {
 // Called by the X11 back end once its connection is gone; does not return.
 [[noreturn]] void WinOnDisplayLost() {
   gLost = true;
-  if (gDisplayLost) gDisplayLost();
-  std::_Exit(gDisplayLost ? 0 : 1);
+  void (*handler)() = gDisplayLost;
+  if (handler) handler();
+  std::_Exit(handler ? 0 : 1);
 }

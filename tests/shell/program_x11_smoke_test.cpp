@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <csignal>
+#include <fcntl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -159,4 +160,101 @@ TEST(X11SmokeProgram, StartsOnTheSampleOnceAndEndsByTheCloseButton) {
   std::string prefs = std::string(std::getenv("HOME")) + "/.local/share/kinweave/k7pref.dat";
   EXPECT_EQ(std::filesystem::exists(prefs) ? std::filesystem::file_size(prefs) : 0u, 684u);
   XCloseDisplay(d);
+}
+
+namespace {
+
+// A private X server of the test's own, so it can be taken away under the program.
+struct PrivateServer {
+  pid_t pid = 0;
+  std::string display;
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                          "800x600x24", "-nolisten",  "tcp",      nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      return false;
+    }
+    char buf[32] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) return false;
+    display = ":" + std::string(buf, static_cast<size_t>(n));
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+      display.pop_back();
+    return true;
+  }
+  void Stop() {
+    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    pid = 0;
+  }
+};
+
+} // namespace
+
+// The X server going away and a signal to end both close the program the normal way: it ends
+// with code 0 and its preferences are written.
+TEST(X11SmokeProgram, ALostServerAndATerminationSignalEndItTheNormalWay) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  std::string folder = TestFolder();
+  std::string runtime = folder + "/runtime";
+  mkdir(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::string binary = std::string(KW_BUILD_DIR) + "/kinweave";
+  std::string sample = folder + "/Sample.kfw";
+  std::filesystem::copy_file(std::string(KW_BUILD_DIR) + "/sample/Sample.kfw", sample);
+  std::string prefs = std::string(std::getenv("HOME")) + "/.local/share/kinweave/k7pref.dat";
+  std::string ownDisplay = std::getenv("DISPLAY");
+
+  for (bool lose : {true, false}) {
+    SCOPED_TRACE(lose ? "server lost" : "SIGTERM");
+    // Servers started at the same moment by other test runs may pick the same display and
+    // one of them then ends: a server that went away is started again.
+    PrivateServer server;
+    Display* d = nullptr;
+    for (int attempt = 0; attempt < 5 && !d; ++attempt) {
+      if (!server.Start()) GTEST_SKIP() << "Xvfb could not be started";
+      setenv("DISPLAY", server.display.c_str(), 1);
+      for (int i = 0; i < 40 && !d; ++i) {
+        d = XOpenDisplay(nullptr);
+        if (!d) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!d) server.Stop();
+    }
+    ASSERT_NE(d, nullptr);
+    std::filesystem::remove(prefs);
+    pid_t pid = Spawn(binary, sample);
+    setenv("DISPLAY", ownDisplay.c_str(), 1);
+    ASSERT_GT(pid, 0);
+    Atom mark = XInternAtom(d, "_KINWEAVE_INSTANCE", False);
+    Window frame = 0;
+    for (int i = 0; i < 200 && !frame; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      frame = FindMarked(d, DefaultRootWindow(d), mark);
+    }
+    ASSERT_NE(frame, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XCloseDisplay(d);
+    if (lose)
+      server.Stop();
+    else
+      kill(pid, SIGTERM);
+    int code = WaitExit(pid, 20);
+    if (code == -1) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    server.Stop();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(prefs));
+  }
 }
