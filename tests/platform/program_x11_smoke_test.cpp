@@ -1,7 +1,8 @@
 // Under a real X server: the program binary starts on the sample family file, shows its frame,
 // and is saved as a PNG into $KW_ARTIFACTS for a person to look at; a second start ends at once
 // and brings the first copy's window back; the window manager's close ends the first copy,
-// which writes its preferences.
+// which writes its preferences. It lives with the platform tests because it talks to the X
+// server itself, as another program would.
 #include <gtest/gtest.h>
 
 // Xlib's macros come after the test framework, whose names they would replace.
