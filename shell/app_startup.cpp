@@ -183,6 +183,9 @@ int AppRunMessageLoop() {
     WinHandle active = WinGetActive();
     bool ours = active == gFrameWnd || (gCardWnd && active == gCardWnd);
     if ((!key || ours) && AppTranslateAccelerator(gFrameWnd, msg)) continue;
+    // Alt and a menu's access letter, typed in the frame or on the card, pulls the menu down.
+    if (msg.message == WM_SYSCHAR && ours && MenuBarOpenByKey(static_cast<char>(msg.wParam)))
+      continue;
     WinTranslateMessage(&msg);
     WinDispatchMessage(&msg);
   }
