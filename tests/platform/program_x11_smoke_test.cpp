@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -60,6 +61,14 @@ bool Viewable(Display* d, Window w) {
 }
 
 pid_t Spawn(const std::string& binary, const std::string& file) {
+  // In sanitizer builds the program's leak check ignores what fontconfig keeps for the life
+  // of the process, as the tests' own check does (gdi_leak_suppressions.cpp).
+  static const std::string suppressions = [] {
+    std::string path = std::string(std::getenv("KW_TEST_TMP")) + "/program_lsan.supp";
+    std::ofstream(path) << "leak:libfontconfig.so\n";
+    return path;
+  }();
+  setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
   pid_t pid = 0;
   char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(file.c_str()), nullptr};
   if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
