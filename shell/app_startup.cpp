@@ -22,6 +22,7 @@
 #include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
+#include "ui/file_dialogs.h"
 #include "ui/font_list.h"
 #include "ui/ftext_layout.h"
 #include "ui/sys_palette.h"
@@ -37,7 +38,6 @@
 PathSpec gStartPath;
 int32_t gStartCommand = 102;
 int16_t gScreenDpiX = 96;
-char gStartFolder[261] = {};
 
 namespace {
 

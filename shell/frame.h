@@ -38,7 +38,6 @@ constexpr const char* CARD_CLASS = "RFCD";
 extern PathSpec gStartPath;
 extern int32_t gStartCommand;
 extern int16_t gScreenDpiX;
-extern char gStartFolder[261]; // the current folder at start-up
 
 // 1 when another copy runs (it has been brought forward), else 0; -1 when no lock can be made
 // on this system (the program then runs without the rule).
