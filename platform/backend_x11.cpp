@@ -19,6 +19,7 @@
 
 #include "platform/os_file.h"
 #include "platform/os_signals.h"
+#include "platform/os_system.h"
 #include "platform/win_cursor.h"
 #include "platform/win_internal.h"
 #include "platform/win_x11.h"
@@ -209,6 +210,28 @@ public:
     netActive_ = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
     gc_ = XCreateGC(dpy_, root_, 0, nullptr);
     clip_.Init(dpy_, root_);
+    TakeHeldModifiers();
+  }
+
+  // Shift or Ctrl held while the program starts (to reset its preferences, or a family file's
+  // settings or indexes) is down before any key event of ours: the keyboard is asked once.
+  void TakeHeldModifiers() {
+    char keys[32] = {};
+    XQueryKeymap(dpy_, keys);
+    static const struct {
+      KeySym sym;
+      int vk, generic;
+    } kHeld[] = {{XK_Shift_L, VK_LSHIFT, VK_SHIFT},
+                 {XK_Shift_R, VK_RSHIFT, VK_SHIFT},
+                 {XK_Control_L, VK_LCONTROL, VK_CONTROL},
+                 {XK_Control_R, VK_RCONTROL, VK_CONTROL}};
+    for (const auto& k : kHeld) {
+      KeyCode code = XKeysymToKeycode(dpy_, k.sym);
+      if (code && (keys[code / 8] & (1 << (code % 8)))) {
+        OsSetKeyDown(k.vk, true);
+        OsSetKeyDown(k.generic, true);
+      }
+    }
   }
   ~X11Backend() override {
     if (gXLost) return;
@@ -521,8 +544,8 @@ private:
       int format;
       unsigned long count = 0, after = 0;
       unsigned char* data = nullptr;
-      if (XGetWindowProperty(dpy_, kids[i], instance_, 0, 64, False, utf8_, &type, &format,
-                             &count, &after, &data) == Success &&
+      if (XGetWindowProperty(dpy_, kids[i], instance_, 0, 64, False, utf8_, &type, &format, &count,
+                             &after, &data) == Success &&
           data && format == 8 && std::string(reinterpret_cast<char*>(data), count) == name)
         found = kids[i];
       if (data) XFree(data);

@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <csignal>
 #include <fcntl.h>
@@ -16,14 +17,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/test_util.h"
 
@@ -267,4 +271,86 @@ TEST(X11SmokeProgram, ALostServerAndATerminationSignalEndItTheNormalWay) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::exists(prefs));
   }
+}
+
+namespace {
+
+// A preferences record written byte by byte: version 1280, the word processor's path, the
+// show state and the rectangle, and its checksum (the signed bytes from offset 4 on, added
+// to the version and the size).
+std::vector<uint8_t> PrefsBytes(const char* wordProcessor, int16_t showState) {
+  std::vector<uint8_t> b(684, 0);
+  auto put16 = [&](size_t at, int16_t v) {
+    b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  put16(0, 1280);
+  put16(4, 17);
+  std::memcpy(&b[272], wordProcessor, std::strlen(wordProcessor));
+  put16(672, showState);
+  put16(674, 20), put16(676, 20), put16(678, 600), put16(680, 500);
+  uint16_t sum = 1280 + 684;
+  for (size_t i = 4; i < 684; ++i)
+    sum = static_cast<uint16_t>(sum + static_cast<int8_t>(b[i]));
+  put16(2, static_cast<int16_t>(sum));
+  return b;
+}
+
+} // namespace
+
+// Shift held while the program starts gives the preferences' defaults: the program paths are
+// cleared and the frame opens maximised, which is what it stores at the end.
+TEST(X11SmokeProgram, ShiftHeldAtStartResetsThePreferences) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::strcmp(backend, "x11") != 0 || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  // The X server's test extension presses the key as a keyboard would.
+  void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+  using FakeKey = int (*)(Display*, unsigned, int, unsigned long);
+  auto fakeKey = xtst ? reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent")) : nullptr;
+  if (!fakeKey) GTEST_SKIP() << "libXtst is not installed";
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  std::string folder = TestFolder();
+  std::string runtime = folder + "/runtime";
+  mkdir(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::string programFolder = std::string(std::getenv("HOME")) + "/.local/share/kinweave";
+  std::filesystem::create_directories(programFolder);
+  std::string prefs = programFolder + "/k7pref.dat";
+  struct Case {
+    bool shift;
+    int16_t wantState;
+    const char* wantWordProcessor;
+  } cases[] = {{false, 1, "/usr/bin/lowriter"}, {true, 2, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shift ? "Shift held" : "no key held");
+    std::vector<uint8_t> bytes = PrefsBytes("/usr/bin/lowriter", 1);
+    std::ofstream(prefs, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), 684);
+    KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    if (c.shift) fakeKey(d, shift, True, CurrentTime);
+    XSync(d, False);
+    pid_t pid = Spawn(std::string(KW_BUILD_DIR) + "/kinweave", "");
+    ASSERT_GT(pid, 0);
+    Atom mark = XInternAtom(d, "_KINWEAVE_INSTANCE", False);
+    Window frame = 0;
+    for (int i = 0; i < 200 && !(frame && Viewable(d, frame)); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      frame = FindMarked(d, DefaultRootWindow(d), mark);
+    }
+    if (c.shift) fakeKey(d, shift, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_NE(frame, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the splash closes itself
+    kill(pid, SIGTERM);
+    int code = WaitExit(pid, 20);
+    if (code == -1) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    EXPECT_EQ(code, 0);
+    std::ifstream in(prefs, std::ios::binary);
+    std::vector<uint8_t> after((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(after.size(), 684u);
+    EXPECT_EQ(static_cast<int16_t>(after[672] | after[673] << 8), c.wantState);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&after[272]), c.wantWordProcessor);
+  }
+  XCloseDisplay(d);
 }
