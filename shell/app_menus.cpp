@@ -6,10 +6,12 @@
 
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/item_list.h"
 #include "ui/popup_menu.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -32,8 +34,8 @@ const std::vector<ResMenuItem>& CurrentMenu() {
   return gBarMenu == 128 ? gMenuNoFile : gMenuMain;
 }
 
-// A menu text as the popup shows it: without access marks, and the shortcut set apart.
-std::string PlainText(const std::string& text) {
+// A menu text without its access marks; the shortcut after a tab is left out (or given).
+std::string PlainText(const std::string& text, std::string* shortcut = nullptr) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -42,13 +44,51 @@ std::string PlainText(const std::string& text) {
       continue;
     }
     if (c == '\t') {
-      out += "    ";
-      continue;
+      if (shortcut) *shortcut = text.substr(i + 1);
+      break;
     }
     out += c;
   }
   return out;
 }
+
+// The popup draws each row as one text, so the shortcuts are lined up by blanks after the
+// longest label, measured in the popup's own font.
+class ShortcutColumn {
+public:
+  explicit ShortcutColumn(const std::vector<ResMenuItem>& items) {
+    dc_ = WinGetDC(0);
+    font_ = CtlCreateFont(101);
+    old_ = GdiSelectObject(dc_, font_);
+    space_ = std::max<int32_t>(1, GdiGetTextExtent(dc_, " ").cx);
+    Measure(items, "");
+  }
+  ~ShortcutColumn() {
+    GdiSelectObject(dc_, old_);
+    if (font_) GdiDeleteObject(font_);
+    WinReleaseDC(0, dc_);
+  }
+  std::string Row(const std::string& indent, const std::string& text) {
+    std::string shortcut;
+    std::string label = indent + PlainText(text, &shortcut);
+    if (shortcut.empty()) return label;
+    int32_t gap = column_ - GdiGetTextExtent(dc_, label).cx;
+    return label + std::string(static_cast<size_t>(std::max(2, (gap + space_ - 1) / space_)), ' ') +
+           shortcut;
+  }
+
+private:
+  void Measure(const std::vector<ResMenuItem>& items, const std::string& indent) {
+    for (const ResMenuItem& it : items) {
+      int32_t w = GdiGetTextExtent(dc_, indent + PlainText(it.text)).cx + 3 * space_;
+      column_ = std::max(column_, w);
+      if (it.flags & RES_MF_POPUP) Measure(it.children, indent + "   ");
+    }
+  }
+  GdiDC dc_ = 0;
+  GdiFont font_ = 0, old_ = 0;
+  int32_t space_ = 1, column_ = 0;
+};
 
 char AccessLetter(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i)
@@ -58,17 +98,18 @@ char AccessLetter(const std::string& text) {
 }
 
 // The pull-down's items: a nested pop-up shows as its title followed by its own items, set in.
-void AddItems(ItemList list, const std::vector<ResMenuItem>& items, const std::string& indent) {
+void AddItems(ItemList list, const std::vector<ResMenuItem>& items, const std::string& indent,
+              ShortcutColumn& shortcuts) {
   for (const ResMenuItem& it : items) {
     if (it.IsSeparator()) {
       ItemListAddSeparator(list);
       continue;
     }
-    int16_t n = ItemListAddText(list, (indent + PlainText(it.text)).c_str());
+    int16_t n = ItemListAddText(list, shortcuts.Row(indent, it.text).c_str());
     if (!n) continue;
     if (it.flags & RES_MF_POPUP) {
       ItemListEnable(list, n, 0);
-      AddItems(list, it.children, indent + "   ");
+      AddItems(list, it.children, indent + "   ", shortcuts);
       continue;
     }
     ItemListSetData(list, n, it.id);
@@ -286,7 +327,10 @@ int32_t MenuBarOpen(int index) {
   WinSendMessage(gFrameWnd, WM_MENUSELECT, 0, 0);
   const std::vector<ResMenuItem>& items = CurrentMenu()[static_cast<size_t>(index)].children;
   ItemList list = ItemListCreate();
-  AddItems(list, items, "");
+  {
+    ShortcutColumn shortcuts(items);
+    AddItems(list, items, "", shortcuts);
+  }
   MeasureItems(gBar);
   WinRect at = MenuBarItemRect(index);
   WinPoint corner{at.left, at.bottom};
