@@ -10,6 +10,10 @@ extern WinHandle gStatusBar; // the frame's status bar, control id 3000
 
 LResult FrameWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
 void FrameOnCommand(WinHandle frame, int id, LParam argument); // the command road
+// What the frame does with the dispatcher's result for a command: 0 the help commands and
+// About, 1 and 2 nothing, 55, 56, 58, 59 and 99 the follow-ups of a finished document, and
+// anything else "Invalid Return Code" in the status bar with a beep.
+void FrameActOnResult(WinHandle frame, int id, int16_t result);
 void FrameLayoutStatusBar();
 void FrameSetStatusHint(const char* text); // part 0: hints, the typed command line, short messages
 void FrameSetStatusFamily(int32_t familyId); // part 2: "Family ID: %ld"

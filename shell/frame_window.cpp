@@ -219,6 +219,10 @@ void FrameOnCommand(WinHandle frame, int id, LParam argument) {
     id = 304; // a saved preset of Find > Presets
   }
   int16_t result = CmdDispatch(static_cast<int16_t>(id), static_cast<int32_t>(argument));
+  FrameActOnResult(frame, id, result);
+}
+
+void FrameActOnResult(WinHandle frame, int id, int16_t result) {
   switch (result) {
   case 0:
     if (id >= 901 && id <= 903)

@@ -409,3 +409,43 @@ TEST_F(FrameTest, TheMenuBarPullsDownItsPopUpsAndSendsTheChosenCommand) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheFrameActsOnlyOnTheResultsItKnows) {
+  Preferences p = Stored(1, 0, 0, 800, 600);
+  Start(&p);
+  char hint[FRAME_HINT_SIZE];
+  struct {
+    int id;
+    int16_t result;
+    const char* hint; // "" leaves the status bar as it was
+    bool beeps;
+  } cases[] = {{201, 1, "", false},
+               {201, 2, "", false},
+               {201, 3, "Invalid Return Code", true},
+               {201, -1, "Invalid Return Code", true},
+               {114, 58, "Printing is not available yet.", false},
+               {114, 59, "Print preview is not available yet.", false},
+               {901, 0, "The help file is not available yet.", true},
+               {555, 0, "", false}};
+  for (const auto& c : cases) {
+    FrameSetStatusHint("");
+    uint32_t beeps = OsBeepCount();
+    FrameActOnResult(gFrameWnd, c.id, c.result);
+    FrameGetStatusHint(hint);
+    EXPECT_STREQ(hint, c.hint) << c.id << " " << c.result;
+    EXPECT_EQ(OsBeepCount() > beeps, c.beeps) << c.id << " " << c.result;
+  }
+  // Help > About is the frame's own when the dispatcher leaves it.
+  bool shown = false;
+  WinTestCall([&] {
+    WinHandle box = WinGetActive();
+    shown = box != gFrameWnd && WinGetTextString(box) == "About Kinweave";
+    WinPostMessage(box, WM_COMMAND, IDOK, 0);
+  });
+  FrameActOnResult(gFrameWnd, 904, 0);
+  EXPECT_TRUE(shown);
+}
+
+} // namespace
