@@ -565,3 +565,240 @@ TEST_F(PickLists, APickListOverItsButtonAsTheUserSeesIt) {
   EXPECT_EQ(Text(), "July");
   WinSaveScreenshot(dlg_, folder + "/pick_list_button.png");
 }
+
+// ---- Lists over the open family file
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/list.h"
+#include "core/person_links.h"
+#include "core/record_buffers.h"
+#include "core/record_tags.h"
+#include "core/tagged_record.h"
+#include "editing/definitions.h"
+#include "tests/test_util.h"
+#include "ui/font_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class PickListsFile : public PickLists {
+protected:
+  void SetUp() override {
+    PickLists::SetUp();
+    PathSplit(spec_, (TestFolder() + "/picks.kfw").c_str());
+    ASSERT_EQ(StoreNewFamilyFile(spec_, 1), 0);
+    ASSERT_EQ(StoreOpenFamilyFile(spec_), 0);
+    MsgBoxTestReset();
+  }
+  void TearDown() override {
+    PickListEvent(0, 0, PICK_FREE);
+    PickListFlag(0, 0, PICK_FREE);
+    if (StoreIsOpen()) StoreCloseFamilyFile();
+    PickLists::TearDown();
+  }
+  static int32_t Person(int16_t sex, const char* first) {
+    int32_t id = PersonNew(sex);
+    ListReadRecord(REC_PERSON, gPersonRec, id);
+    std::string copy = first;
+    RecSetString(gPersonRec, TAG_FIRST_NAME, copy.data());
+    ListReadRecord(REC_PERSON, 0, id);
+    ListWriteRecord(REC_PERSON, gPersonRec);
+    return id;
+  }
+  static int16_t Flag(const char* name) {
+    int16_t id = DefCreate(DEF_FLAG);
+    EXPECT_GT(id, 0);
+    ListReadRecord(REC_DEFINITION, gDefRec, id);
+    std::string copy = name;
+    RecSetString(gDefRec, DEF_TAG_NAME, copy.data());
+    ListReadRecord(REC_DEFINITION, 0, id);
+    ListWriteRecord(REC_DEFINITION, gDefRec);
+    return id;
+  }
+  // Chooses at the pointer: the value and the rows shown.
+  template <typename Fn> int32_t AtPointer(Fn call, int16_t take, Seen& seen) {
+    WhenOpen(Take(take, seen));
+    return call();
+  }
+  PathSpec spec_;
+};
+
+int16_t ValuesEnd() {
+  int16_t n = 0;
+  while (n < PICK_VALUES_MAX && gPickValues[n])
+    ++n;
+  return n;
+}
+
+} // namespace
+
+TEST_F(PickListsFile, EventsListPersonThenCoupleThenFamilyEvents) {
+  PickListEvent(dlg_, kButton, PICK_BUILD);
+  int16_t count = ValuesEnd();
+  ASSERT_LT(count, PICK_VALUES_MAX);
+  std::vector<int32_t> values(gPickValues, gPickValues + count);
+  // Person events (kind 2) in use, a separator, Marriage and Divorce, then family events.
+  auto marriage = std::find(values.begin(), values.end(), 14);
+  ASSERT_NE(marriage, values.end());
+  ASSERT_GT(marriage - values.begin(), 1);
+  EXPECT_EQ(*(marriage - 1), -1);
+  EXPECT_EQ(*(marriage + 1), 19);
+  char name[FIELD_NAME_MAX + 1];
+  for (auto v = values.begin(); v != marriage - 1; ++v) {
+    EXPECT_EQ(FieldGetKindAndName(static_cast<int16_t>(*v), name), DEF_EVENT) << *v;
+    EXPECT_EQ(ListTestFlag(REC_DEFINITION, *v, 1), 1);
+  }
+  ASSERT_NE(std::find(values.begin(), marriage, 10), marriage) << "Birth";
+
+  // The current event shows; 0 or less shows the first; a press takes another.
+  EXPECT_EQ(PickListEvent(dlg_, kButton, 10), 10);
+  EXPECT_EQ(Text(), "Birth");
+  EXPECT_EQ(PickListEvent(dlg_, kButton, 0), values[0]);
+  Seen seen;
+  auto call = [](WinHandle d, int16_t c) { return PickListEvent(d, c, 10); };
+  int16_t divorceItem = static_cast<int16_t>(marriage - values.begin() + 2);
+  EXPECT_EQ(Press(call, divorceItem, seen), 19);
+  EXPECT_EQ(seen.rows, count);
+  EXPECT_EQ(Text(), "Divorce");
+  EXPECT_EQ(Press(call, static_cast<int16_t>(divorceItem - 2), seen), 0) << "the separator";
+  EXPECT_EQ(Press(call, 0, seen), 0);
+  EXPECT_EQ(Text(), "Divorce");
+}
+
+TEST_F(PickListsFile, FlagsListNoneNewMarkedAndEachFlag) {
+  int16_t adopted = Flag("Adopted"), checked = Flag("Checked");
+  PickListFlag(dlg_, kButton, PICK_BUILD);
+  EXPECT_EQ(PickListFlag(dlg_, kButton, 0), 0);
+  EXPECT_EQ(Text(), "None");
+  EXPECT_EQ(PickListFlag(dlg_, kButton, 1), 1);
+  EXPECT_EQ(Text(), "Marked");
+  EXPECT_EQ(PickListFlag(dlg_, kButton, checked), checked);
+  EXPECT_EQ(Text(), "Checked");
+
+  Seen seen;
+  auto call = [](WinHandle d, int16_t c) { return PickListFlag(d, c, 1); };
+  // The file's own flags come first, then the two made here.
+  int16_t flags = ValuesEnd();
+  ASSERT_GE(flags, 2);
+  EXPECT_EQ(gPickValues[flags - 2], adopted);
+  EXPECT_EQ(Press(call, static_cast<int16_t>(5 + flags - 1), seen), adopted);
+  EXPECT_EQ(seen.rows, 5 + flags);
+  EXPECT_EQ(Text(), "Adopted");
+  EXPECT_EQ(Press(call, 1, seen), 0);
+  EXPECT_EQ(Text(), "None");
+
+  // "New..." whose dialog is cancelled (here it is not installed) leaves nothing behind.
+  PickListServices s;
+  s.createDefinition = DefCreate;
+  PickListInstallServices(s);
+  int32_t used = 0;
+  ListScan(REC_DEFINITION, nullptr, nullptr, &used, nullptr, nullptr, nullptr);
+  SetText("Kept");
+  EXPECT_EQ(Press(call, 2, seen), 1) << "the current flag";
+  EXPECT_EQ(Text(), "Kept");
+  int32_t after = 0;
+  ListScan(REC_DEFINITION, nullptr, nullptr, &after, nullptr, nullptr, nullptr);
+  EXPECT_EQ(after, used);
+}
+
+TEST_F(PickListsFile, TheValuesTableKeepsItsEndMarkHoweverManyFlagsThereAre) {
+  for (int i = 0; i < 320; ++i)
+    Flag(("Flag " + std::to_string(i)).c_str());
+  PickListFlag(dlg_, kButton, PICK_BUILD);
+  int16_t end = ValuesEnd();
+  ASSERT_LT(end, PICK_VALUES_MAX);
+  EXPECT_EQ(end, PICK_VALUES_MAX - 1 - 5) << "299 items: the five fixed ones and the flags";
+  int32_t last = gPickValues[end - 1];
+  EXPECT_EQ(PickListFlag(dlg_, kButton, static_cast<int16_t>(last)), last);
+  EXPECT_EQ(Text().rfind("Flag ", 0), 0u) << Text();
+  PickListFlag(dlg_, kButton, PICK_FREE);
+
+  // The event list has the same limit; building it drops the flag list's values.
+  PickListEvent(dlg_, kButton, PICK_BUILD);
+  EXPECT_LT(ValuesEnd(), PICK_VALUES_MAX);
+  EXPECT_EQ(gPickValues[ValuesEnd() - 1] > 0, true);
+}
+
+TEST_F(PickListsFile, SiblingsSpousesAndParentsAtThePointer) {
+  int32_t father = Person(1, "Adam"), mother = Person(2, "Eve");
+  int32_t cain = Person(1, "Cain"), abel = Person(1, "Abel"), seth = Person(1, "Seth");
+  int32_t parents = FamilyNew(father, mother);
+  for (int32_t c : {cain, abel, seth})
+    FamilyAddChild(parents, c);
+  int32_t abelsWife = Person(2, "Awan");
+  int32_t abelsFamily = FamilyNew(abel, abelsWife);
+  Seen seen;
+
+  EXPECT_EQ(AtPointer([&] { return PickListSibling(cain, 0); }, 3, seen), seth);
+  EXPECT_EQ(seen.rows, 3);
+  EXPECT_EQ(AtPointer([&] { return PickListSibling(cain, 0); }, 1, seen), 0) << "himself";
+  EXPECT_EQ(AtPointer([&] { return PickListSibling(cain, 1); }, 2, seen), abelsFamily);
+  EXPECT_EQ(AtPointer([&] { return PickListSibling(father, 0); }, 1, seen), 0);
+  EXPECT_EQ(seen.rows, 1) << "No Siblings";
+
+  // Adam with two wives.
+  int32_t lilith = Person(2, "Lilith");
+  int32_t second = FamilyNew(father, lilith);
+  EXPECT_EQ(AtPointer([&] { return PickListSpouseFamily(father, 1, parents); }, 2, seen), second);
+  EXPECT_EQ(seen.rows, 4) << "two wives, a separator, Edit Spouses...";
+  EXPECT_EQ(AtPointer([&] { return PickListSpouseFamily(father, 1, 0); }, 1, seen), parents);
+  EXPECT_EQ(seen.rows, 2) << "no current family: no Edit Spouses...";
+  EXPECT_EQ(AtPointer([&] { return PickListSpouseFamily(abel, 1, abelsFamily); }, 1, seen), 0);
+  EXPECT_EQ(seen.rows, 1) << "No Other Spouses";
+  EXPECT_EQ(AtPointer([&] { return PickListSpouseFamily(abel, 0, -1); }, 1, seen), 0);
+  EXPECT_EQ(AtPointer([&] { return PickListSpouseFamily(abel, 0, 0); }, 1, seen), abelsFamily);
+
+  // Seth in a second parents' family as well.
+  int32_t foster = FamilyNew(Person(1, "Enos"), 0);
+  FamilyAddChild(foster, seth);
+  EXPECT_EQ(AtPointer([&] { return PickListParentFamily(seth, parents, 77); }, 2, seen), foster);
+  EXPECT_EQ(seen.rows, 4) << "two families, a separator, Edit Parents...";
+  EXPECT_EQ(AtPointer([&] { return PickListParentFamily(seth, parents, 77); }, 0, seen), 0);
+  // Edit Parents is not there yet: its Cancel leaves the fallback.
+  EXPECT_EQ(AtPointer([&] { return PickListParentFamily(seth, parents, 77); }, 4, seen), 77);
+  EXPECT_EQ(AtPointer([&] { return PickListParentFamily(father, 0, 5); }, 1, seen), 0);
+  EXPECT_EQ(seen.rows, 2) << "no parents: only the separator and Edit Parents...";
+}
+
+TEST_F(PickListsFile, BackgroundOverviewAndFontsAreSharedLists) {
+  char name[260] = "\x01";
+  EXPECT_EQ(PickListBackground(dlg_, kButton, 1, name), 2);
+  EXPECT_EQ(Text(), "Custom Color");
+  Seen seen;
+  auto call = [&name](WinHandle d, int16_t c) { return PickListBackground(d, c, 0, name); };
+  EXPECT_EQ(Press(call, 1, seen), 1);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(Text(), "Default");
+  EXPECT_EQ(Press(call, 2, seen), 2);
+  EXPECT_STREQ(name, "\x01");
+  std::strcpy(name, "nothing.jpg");
+  EXPECT_EQ(PickListBackground(dlg_, kButton, 0, name), 1) << "a picture not listed: Default";
+  PickListBackground(dlg_, kButton, 2, name);
+
+  // The Overview's menu, filled by its owner.
+  PickListServices s;
+  s.overviewFillFamilyMenu = [](int32_t* ids, ItemList list, int32_t person) -> int16_t {
+    ItemListReset(list);
+    for (int32_t i = 0; i < 3; ++i) {
+      ItemListAddText(list, i == 0 ? "Person" : "Relative");
+      ids[i] = person + i;
+    }
+    return 2;
+  };
+  PickListInstallServices(s);
+  EXPECT_EQ(PickListOverview(PICK_BUILD), 0);
+  EXPECT_EQ(PickListOverview(40), 2);
+  EXPECT_EQ(AtPointer([] { return PickListOverview(0); }, 3, seen), 42);
+  EXPECT_EQ(AtPointer([] { return PickListOverview(0); }, 0, seen), 0);
+  PickListOverview(PICK_FREE);
+  EXPECT_EQ(PickListOverview(0), 0) << "freed: nothing pops up";
+
+  EXPECT_EQ(PickListFontItems(), 0u);
+  EXPECT_EQ(PickListFont(0, 0), -1);
+  ASSERT_NE(PickListFontItems(), 0u);
+  EXPECT_EQ(ItemListGetCount(PickListFontItems()), FontListGetCount());
+  EXPECT_EQ(PickListFont(0, 0), -1);
+  EXPECT_EQ(PickListFontItems(), 0u);
+}
