@@ -574,7 +574,6 @@ TEST_F(PickLists, APickListOverItsButtonAsTheUserSeesIt) {
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
 #include "core/tagged_record.h"
-#include "editing/definitions.h"
 #include "tests/test_util.h"
 #include "ui/font_list.h"
 
@@ -607,8 +606,16 @@ protected:
     ListWriteRecord(REC_PERSON, gPersonRec);
     return id;
   }
+  // A new definition holding only its kind, as record editing makes one.
+  static int16_t NewDefinition(int16_t kind) {
+    int32_t id = ListFirstFree(REC_DEFINITION);
+    RecClear(gDefRec);
+    RecSetShort(gDefRec, DEF_TAG_KIND, kind);
+    ListReadRecord(REC_DEFINITION, 0, id);
+    return ListWriteRecord(REC_DEFINITION, gDefRec) ? 0 : static_cast<int16_t>(id);
+  }
   static int16_t Flag(const char* name) {
-    int16_t id = DefCreate(DEF_FLAG);
+    int16_t id = NewDefinition(DEF_FLAG);
     EXPECT_GT(id, 0);
     ListReadRecord(REC_DEFINITION, gDefRec, id);
     std::string copy = name;
@@ -691,7 +698,7 @@ TEST_F(PickListsFile, FlagsListNoneNewMarkedAndEachFlag) {
 
   // "New..." whose dialog is cancelled (here it is not installed) leaves nothing behind.
   PickListServices s;
-  s.createDefinition = DefCreate;
+  s.createDefinition = NewDefinition;
   PickListInstallServices(s);
   int32_t used = 0;
   ListScan(REC_DEFINITION, nullptr, nullptr, &used, nullptr, nullptr, nullptr);
