@@ -5,6 +5,7 @@
 #include "platform/win.h"
 #include "ui/buttons.h"
 #include "ui/caret.h"
+#include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
@@ -58,6 +59,7 @@ void CtlRegisterClasses() {
   NumCtlRegisterClasses();
   ProgressRegisterClasses();
   PopupRegisterClass();
+  ColorPickRegisterClass();
   CaretInit();
 }
 
