@@ -164,6 +164,12 @@ uint8_t KeysymToCp1252(KeySym k) {
   return one.size() == 1 && one[0] != '?' ? static_cast<uint8_t>(one[0]) : 0;
 }
 
+// Whether a key symbol stands for a character (not a function, modifier or dead key).
+bool KeysymTypesCharacter(KeySym k) {
+  if (k >= 0x1000100 && k <= 0x110FFFF) return true; // Unicode
+  return (k >= 0x20 && k <= 0x7E) || (k >= 0xA0 && k < 0xFD00);
+}
+
 unsigned FontCursorFor(uint32_t idc) {
   switch (idc) {
   case IDC_IBEAM: return XC_xterm;
@@ -195,8 +201,10 @@ public:
     workArea_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
     gc_ = XCreateGC(dpy_, root_, 0, nullptr);
     clip_.Init(dpy_, root_);
+    input_.Open(dpy_);
   }
   ~X11Backend() override {
+    input_.Close();
     clip_.Shutdown();
     XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
@@ -216,6 +224,7 @@ public:
     Window x = XCreateWindow(dpy_, root_, top->rect.left, top->rect.top, w, h, 0, CopyFromParent,
                              InputOutput, CopyFromParent,
                              CWBackPixmap | CWEventMask | CWOverrideRedirect, &a);
+    if (long extra = input_.WindowCreated(x)) XSelectInput(dpy_, x, a.event_mask | extra);
     XSetWMProtocols(dpy_, x, &wmDelete_, 1);
     XSizeHints hints{};
     // The position is the client area's, which is what the layer hears back and what the
@@ -245,6 +254,7 @@ public:
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     byX_.erase(it->second.win);
+    input_.WindowDestroyed(it->second.win);
     XDestroyWindow(dpy_, it->second.win);
     wins_.erase(it);
     XFlush(dpy_);
@@ -450,6 +460,7 @@ private:
   }
 
   void Handle(XEvent& e) {
+    if (input_.Filter(e)) return; // a dead key or a step of a compose sequence
     if (clip_.Handle(e)) return;
     WinHandle h = Find(e.xany.window);
     switch (e.type) {
@@ -503,7 +514,9 @@ private:
       else
         WinMessageBeep(0);
       return;
+    case FocusOut: input_.Focus(e.xfocus.window, false); return;
     case FocusIn:
+      input_.Focus(e.xfocus.window, true);
       if (!h || WinGetActive() == h) return;
       if (WinIsEnabled(h)) {
         fromX_ = true;
@@ -537,28 +550,62 @@ private:
       return;
     }
     case KeyPress:
-    case KeyRelease: {
+    case KeyRelease: Key(e.xkey); return;
+    default: return;
+    }
+  }
+
+  // A key: through the input method where the window has one, else translated here. What
+  // it types goes with the key as a Windows-1252 character; a character that has no place
+  // there is refused with a beep, never typed as another one.
+  void Key(XKeyEvent& key) {
+    WinInputKind kind = key.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
+    std::string typed;
+    KeySym sym = 0;
+    bool viaMethod = input_.Lookup(key, typed, sym);
+    if (!viaMethod) {
       char buf[8] = {};
-      KeySym sym = 0;
-      int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
-      if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
-        // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
-        // pressed with it type characters, not system keys.
-        WinInputKind kind = e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
-        WinInputKey(kind, VK_LCONTROL, 0);
-        WinInputKey(kind, VK_RMENU, 0);
-        return;
-      }
-      int32_t vk = KeyEventToVk(e.xkey, sym);
-      uint8_t ch = 0;
-      unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
-      // Latin-1 printable characters are the same in Windows-1252.
-      if (c >= 0x20 && c != 0x7F && !(e.xkey.state & ControlMask)) ch = c;
-      if (!ch) ch = KeysymToCp1252(sym);
-      WinInputKey(e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp, vk, ch);
+      int n = XLookupString(&key, buf, sizeof buf, &sym, nullptr);
+      if (n == 1) typed.assign(buf, 1);
+    }
+    if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
+      // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
+      // pressed with it type characters, not system keys.
+      WinInputKey(kind, VK_LCONTROL, 0);
+      WinInputKey(kind, VK_RMENU, 0);
       return;
     }
-    default: return;
+    // A symbol other than the one typed (a composed character arrives without its key):
+    // the key is read from the event's own key code.
+    if (sym == NoSymbol && key.keycode) sym = XLookupKeysym(&key, 0);
+    int32_t vk = KeyEventToVk(key, sym);
+    bool control = (key.state & ControlMask) != 0;
+    std::string chars;
+    int32_t refused = 0;
+    if (viaMethod) {
+      refused = WinX11TypedToCp1252(typed, chars);
+    } else {
+      // Latin-1 printable characters are the same in Windows-1252.
+      unsigned char c = typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : 0;
+      if (c >= 0x20 && c != 0x7F && c < 0x80)
+        chars.assign(1, static_cast<char>(c));
+      else if (uint8_t b = KeysymToCp1252(sym))
+        chars.assign(1, static_cast<char>(b));
+      else if (kind == WinInputKind::KeyDown && KeysymTypesCharacter(sym))
+        refused = 1;
+    }
+    // Control characters and Ctrl combinations type nothing; their keys say what they are.
+    std::string kept;
+    for (char ch : chars)
+      if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F && !control) kept += ch;
+    if (refused && !control) WinMessageBeep(0);
+    uint8_t first = kept.empty() ? 0 : static_cast<uint8_t>(kept[0]);
+    WinInputKey(kind, vk, first);
+    // A method can type several characters at once: each further one comes as a key of its
+    // own that stands for it.
+    for (size_t i = 1; i < kept.size(); ++i) {
+      WinInputKey(WinInputKind::KeyDown, kVkOther, static_cast<uint8_t>(kept[i]));
+      WinInputKey(WinInputKind::KeyUp, kVkOther, 0);
     }
   }
 
@@ -574,6 +621,7 @@ private:
   uint32_t cursor_ = IDC_ARROW;
   bool fromX_ = false;
   WinX11Clipboard clip_;
+  WinX11Input input_;
 };
 
 } // namespace
