@@ -64,6 +64,9 @@ int16_t PickListCentury(WinHandle hDlg, int16_t ctlId, int16_t current);
 int16_t PickListRuleStyle(WinHandle hDlg, int16_t ctlId, int16_t current);
 // "Default", "Custom Color": 0 or 1; -1 when nothing.
 int16_t PickListColorChoice(WinHandle hDlg, int16_t ctlId, int16_t custom);
+inline int16_t PickListDefaultColor(WinHandle hDlg, int16_t ctlId, int16_t isCustom) {
+  return PickListColorChoice(hDlg, ctlId, isCustom);
+}
 
 // Output destinations and their flag bits.
 constexpr int16_t PICK_DEST_TEXT = 1;    // plain text file
@@ -85,12 +88,21 @@ int16_t PickListEvent(WinHandle hDlg, int16_t ctlId, int16_t operation);
 // current flag (nothing left behind) when that dialog is cancelled.
 int16_t PickListFlag(WinHandle hDlg, int16_t ctlId, int16_t operation);
 // "Default", "Custom Color" and the program folder's pictures: operation 1 builds, 2 frees, 0
-// chooses; name (room for 260 bytes) becomes "" for Default, the byte 1 for Custom Color, the
-// picture's file name otherwise. Answers the item number, 0 when nothing.
+// chooses; name (a web style's 32-byte field) becomes "" for Default, the byte 1 for Custom
+// Color, the picture's file name otherwise. Answers the item number, 0 when nothing.
+constexpr int32_t PICK_BACKGROUND_NAME_SIZE = 32;
 int16_t PickListBackground(WinHandle hDlg, int16_t ctlId, int16_t operation, char* name);
 // The Overview's family menu: PICK_BUILD, PICK_FREE, n > 0 fills it for person n (answers the
 // count), 0 pops it up at the pointer and answers the chosen person, 0 when nothing.
 int32_t PickListOverview(int32_t operation);
+inline int32_t PickListOverview(WinHandle, int16_t, int32_t operation) {
+  return PickListOverview(operation);
+}
+// The source search's choices (fields: Any Field, Free-Form Text, the source fields; types:
+// Any Type, the source types) on a drop-down button: PICK_BUILD, PICK_FREE, or the current
+// value; answers the chosen value, 0 when nothing.
+int16_t PickListSourceField(WinHandle hDlg, int16_t ctlId, int16_t operation);
+int16_t PickListSourceType(WinHandle hDlg, int16_t ctlId, int16_t operation);
 // Builds the sorted font items on the first call and frees them on the next; -1.
 int16_t PickListFont(WinHandle hDlg, int16_t ctlId);
 ItemList PickListFontItems(); // the sorted font items, 0 while none are built

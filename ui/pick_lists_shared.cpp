@@ -37,6 +37,7 @@ constexpr int16_t BACKGROUND_FOLDER = 5;      // Graphics/Backg
 constexpr int32_t BACKGROUND_NAME_MAX = 259;
 
 ItemList gEventList = 0, gFlagList = 0, gBackgroundList = 0, gOverviewList = 0, gFontItems = 0;
+ItemList gSourceLists[2] = {0, 0}; // the fields, the types
 std::vector<int32_t> gOverviewIds;
 
 // gPickValues serves one list at a time: building one drops the other.
@@ -154,7 +155,37 @@ int16_t NewFlag(WinHandle hDlg, int16_t ctlId, int16_t current) {
   return id;
 }
 
+// The source search's choices: built, freed, or chosen by their item data.
+int16_t SourceChoices(WinHandle hDlg, int16_t ctlId, int16_t operation, int16_t types) {
+  ItemList& list = gSourceLists[types];
+  if (operation == PICK_FREE) {
+    list = ItemListFree(list);
+    return 0;
+  }
+  if (operation == PICK_BUILD || !list) {
+    ItemListFree(list);
+    list = ItemListCreate();
+    const PickListServices& services = PickListGetServices();
+    if (services.fillSourceChoices) services.fillSourceChoices(list, types);
+  }
+  if (operation == PICK_BUILD) return 0;
+  int16_t count = ItemListGetCount(list), item = 0;
+  for (int16_t i = 1; i <= count && !item; ++i)
+    if (!ItemListIsSeparator(list, i) && ItemListGetData(list, i) == operation) item = i;
+  pick::TickOnly(list, item);
+  int16_t chosen = pick::Run(hDlg, ctlId, list, item);
+  return chosen > 0 ? static_cast<int16_t>(ItemListGetData(list, chosen)) : 0;
+}
+
 } // namespace
+
+int16_t PickListSourceField(WinHandle hDlg, int16_t ctlId, int16_t operation) {
+  return SourceChoices(hDlg, ctlId, operation, 0);
+}
+
+int16_t PickListSourceType(WinHandle hDlg, int16_t ctlId, int16_t operation) {
+  return SourceChoices(hDlg, ctlId, operation, 1);
+}
 
 int16_t PickListEvent(WinHandle hDlg, int16_t ctlId, int16_t operation) {
   if (operation == PICK_FREE) {

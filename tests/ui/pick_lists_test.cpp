@@ -770,7 +770,7 @@ TEST_F(PickListsFile, SiblingsSpousesAndParentsAtThePointer) {
 }
 
 TEST_F(PickListsFile, BackgroundOverviewAndFontsAreSharedLists) {
-  char name[260] = "\x01";
+  char name[PICK_BACKGROUND_NAME_SIZE] = "\x01";
   EXPECT_EQ(PickListBackground(dlg_, kButton, 1, name), 2);
   EXPECT_EQ(Text(), "Custom Color");
   Seen seen;
@@ -801,6 +801,31 @@ TEST_F(PickListsFile, BackgroundOverviewAndFontsAreSharedLists) {
   EXPECT_EQ(AtPointer([] { return PickListOverview(0); }, 0, seen), 0);
   PickListOverview(PICK_FREE);
   EXPECT_EQ(PickListOverview(0), 0) << "freed: nothing pops up";
+
+  // The source search's choices, filled by record editing, chosen by their values.
+  s.fillSourceChoices = [](ItemList list, int16_t types) -> int16_t {
+    const char* names[2][3] = {{"Any Field", "Free-Form Text", "Page"},
+                               {"Any Type", "Book", "Census"}};
+    const int32_t values[3] = {1, 2, 33};
+    for (int i = 0; i < 3; ++i)
+      ItemListSetData(list, ItemListAddText(list, names[types][i]), values[i]);
+    return 3;
+  };
+  PickListInstallServices(s);
+  PickListSourceField(dlg_, kButton, PICK_BUILD);
+  PickListSourceType(dlg_, kButton, PICK_BUILD);
+  EXPECT_EQ(PickListSourceField(dlg_, kButton, 2), 2);
+  EXPECT_EQ(Text(), "Free-Form Text");
+  EXPECT_EQ(PickListSourceType(dlg_, kButton, 33), 33);
+  EXPECT_EQ(Text(), "Census");
+  auto field = [](WinHandle d, int16_t c) { return PickListSourceField(d, c, 1); };
+  EXPECT_EQ(Press(field, 3, seen), 33);
+  EXPECT_EQ(seen.rows, 3);
+  EXPECT_EQ(Text(), "Page");
+  EXPECT_EQ(Press(field, 0, seen), 0);
+  EXPECT_EQ(Text(), "Page");
+  PickListSourceField(dlg_, kButton, PICK_FREE);
+  PickListSourceType(dlg_, kButton, PICK_FREE);
 
   EXPECT_EQ(PickListFontItems(), 0u);
   EXPECT_EQ(PickListFont(0, 0), -1);

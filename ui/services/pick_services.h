@@ -1,7 +1,8 @@
 // What the pick lists (ui/pick_lists.h) need from the floors above the toolkit: the program
-// paths the preferences hold (the shell), a new flag definition (record editing) and the
-// Overview's family menu (reports). The owners install them at start-up; a service that is
-// not installed reads as empty: no program set, no definition made, an empty menu.
+// paths the preferences hold (the shell), a new flag definition and the source search's
+// choices (record editing) and the Overview's family menu (reports). The owners install them at
+// start-up; a service that is not installed reads as empty: no program set, no definition made, an
+// empty menu.
 #pragma once
 
 #include "ui/item_list.h"
@@ -20,6 +21,10 @@ struct PickListServices {
   // Empties the list and fills it with the person, the partners and their children; item k's
   // person goes to personIds[k - 1] (PICK_OVERVIEW_ITEMS_MAX entries). The count listed.
   int16_t (*overviewFillFamilyMenu)(int32_t* personIds, ItemList list, int32_t personId) = nullptr;
+  // Appends the choices of the Find Sources dialog's field box (types 0: Any Field, Free-Form
+  // Text and the source fields) or type box (types 1: Any Type and the source types), each
+  // item's data its value; the number added.
+  int16_t (*fillSourceChoices)(ItemList list, int16_t types) = nullptr;
 };
 void PickListInstallServices(const PickListServices& services);
 const PickListServices& PickListGetServices();
