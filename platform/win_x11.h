@@ -51,6 +51,7 @@ public:
   bool Lookup(XKeyEvent& key, std::string& utf8, KeySym& sym);
 
 private:
+  static void MethodGone(XIM im, XPointer self, XPointer unused);
   Display* dpy_ = nullptr;
   XIM im_ = nullptr;
   XIMStyle style_ = 0;

@@ -102,7 +102,21 @@ void WinX11Input::Open(Display* dpy) {
         if (styles->supported_styles[i] == want) style_ = want;
     XFree(styles);
   }
-  if (!style_) Close();
+  if (!style_) {
+    Close();
+    return;
+  }
+  // An input method server that goes away takes its contexts with it: the keys are then
+  // translated here, and nothing is left that points at what it freed.
+  XIMCallback gone{reinterpret_cast<XPointer>(this), &WinX11Input::MethodGone};
+  XSetIMValues(im_, XNDestroyCallback, &gone, nullptr);
+}
+
+void WinX11Input::MethodGone(XIM, XPointer self, XPointer) {
+  auto* input = reinterpret_cast<WinX11Input*>(self);
+  input->ics_.clear();
+  input->im_ = nullptr;
+  input->style_ = 0;
 }
 
 void WinX11Input::Close() {

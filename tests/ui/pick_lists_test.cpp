@@ -554,9 +554,11 @@ TEST_F(PickLists, APickListOverItsButtonAsTheUserSeesIt) {
   WhenOpen([&](WinHandle popup) {
     WinTestMouseMove(popup, 30, 1 + 6 * row + row / 2); // over "July"
     WinTestCall([&, popup] {
-      WinUpdate(popup);
-      saved = WinSaveScreenshot(popup, folder + "/pick_list_months.png");
-      WinTestKeyPress(VK_RETURN);
+      WinTestCall([&, popup] {
+        WinUpdate(popup);
+        saved = WinSaveScreenshot(popup, folder + "/pick_list_months.png");
+        WinTestKeyPress(VK_RETURN);
+      });
     });
   });
   Pump();
