@@ -117,59 +117,6 @@ int32_t KeyEventToVk(XKeyEvent& key, KeySym typed) {
   return shifted >= XK_0 && shifted <= XK_9 ? KeysymToVk(shifted) : kVkOther;
 }
 
-// The Windows-1252 character a keysym types beyond what XLookupString gives (Latin-1 only):
-// the euro sign, the typographic marks, Œ, Š, Ž, Ÿ and their small letters; 0 when none.
-uint8_t KeysymToCp1252(KeySym k) {
-  if (k >= 0xA0 && k <= 0xFF) return static_cast<uint8_t>(k); // Latin-1 is Windows-1252
-  static const struct {
-    KeySym sym;
-    uint32_t code;
-  } kNamed[] = {{XK_EuroSign, 0x20AC},
-                {XK_Scaron, 0x160},
-                {XK_scaron, 0x161},
-                {XK_Zcaron, 0x17D},
-                {XK_zcaron, 0x17E},
-                {XK_OE, 0x152},
-                {XK_oe, 0x153},
-                {XK_Ydiaeresis, 0x178},
-                {XK_emdash, 0x2014},
-                {XK_endash, 0x2013},
-                {XK_ellipsis, 0x2026},
-                {XK_trademark, 0x2122},
-                {XK_leftsinglequotemark, 0x2018},
-                {XK_rightsinglequotemark, 0x2019},
-                {XK_leftdoublequotemark, 0x201C},
-                {XK_rightdoublequotemark, 0x201D},
-                {XK_permille, 0x2030},
-                {XK_enfilledcircbullet, 0x2022},
-                {XK_dagger, 0x2020},
-                {XK_doubledagger, 0x2021},
-                {XK_singlelowquotemark, 0x201A},
-                {XK_doublelowquotemark, 0x201E}};
-  uint32_t code = 0;
-  if (k >= 0x10000A0 && k <= 0x100FFFF) code = static_cast<uint32_t>(k - 0x1000000); // Unicode
-  for (const auto& n : kNamed)
-    if (n.sym == k) code = n.code;
-  if (code >= 0xA0 && code <= 0xFF) return static_cast<uint8_t>(code);
-  if (code < 0x100 || code > 0xFFFF) return 0;
-  std::string utf8;
-  if (code < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (code >> 6));
-  } else {
-    utf8 += static_cast<char>(0xE0 | (code >> 12));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  }
-  utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  std::string one = OsFromUtf8(utf8);
-  return one.size() == 1 && one[0] != '?' ? static_cast<uint8_t>(one[0]) : 0;
-}
-
-// Whether a key symbol stands for a character (not a function, modifier or dead key).
-bool KeysymTypesCharacter(KeySym k) {
-  if (k >= 0x1000100 && k <= 0x110FFFF) return true; // Unicode
-  return (k >= 0x20 && k <= 0x7E) || (k >= 0xA0 && k < 0xFD00);
-}
-
 unsigned FontCursorFor(uint32_t idc) {
   switch (idc) {
   case IDC_IBEAM: return XC_xterm;
@@ -589,9 +536,9 @@ private:
       unsigned char c = typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : 0;
       if (c >= 0x20 && c != 0x7F && c < 0x80)
         chars.assign(1, static_cast<char>(c));
-      else if (uint8_t b = KeysymToCp1252(sym))
+      else if (uint8_t b = WinX11KeysymToCp1252(sym))
         chars.assign(1, static_cast<char>(b));
-      else if (kind == WinInputKind::KeyDown && KeysymTypesCharacter(sym))
+      else if (kind == WinInputKind::KeyDown && WinX11KeysymTypesCharacter(sym))
         refused = 1;
     }
     // Control characters and Ctrl combinations type nothing; their keys say what they are.

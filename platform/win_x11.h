@@ -62,3 +62,10 @@ private:
 // how many characters (or broken bytes) were refused. C1 controls are refused as well: their
 // bytes stand for other characters in Windows-1252.
 int32_t WinX11TypedToCp1252(std::string_view utf8, std::string& out);
+// Without an input method: the Windows-1252 character a key symbol types beyond what the
+// plain translation gives (Latin-1 only): the euro sign, the typographic marks, Œ, Š, Ž, Ÿ and
+// their small letters; 0 when it has none.
+uint8_t WinX11KeysymToCp1252(KeySym k);
+// Whether a key symbol stands for a character (not a function, modifier or dead key), so a
+// key whose character has no Windows-1252 form is refused with a beep.
+bool WinX11KeysymTypesCharacter(KeySym k);

@@ -1,9 +1,12 @@
 // Typing under X11: the desktop's input method (dead keys, compose sequences, input method
 // servers) and the mapping of what it types into Windows-1252, refusing what has no place
 // there.
+// The typographic marks (dashes, quotes, the ellipsis...) that Windows-1252 holds.
+#define XK_PUBLISHING
 #include "platform/win_x11.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <clocale>
 #include <string>
@@ -62,6 +65,47 @@ std::string UseTypingLocale() {
 }
 
 } // namespace
+
+uint8_t WinX11KeysymToCp1252(KeySym k) {
+  if (k >= 0xA0 && k <= 0xFF) return static_cast<uint8_t>(k); // Latin-1 is Windows-1252
+  static const struct {
+    KeySym sym;
+    char32_t code;
+  } kNamed[] = {{XK_EuroSign, 0x20AC},
+                {XK_Scaron, 0x160},
+                {XK_scaron, 0x161},
+                {XK_Zcaron, 0x17D},
+                {XK_zcaron, 0x17E},
+                {XK_OE, 0x152},
+                {XK_oe, 0x153},
+                {XK_Ydiaeresis, 0x178},
+                {XK_emdash, 0x2014},
+                {XK_endash, 0x2013},
+                {XK_ellipsis, 0x2026},
+                {XK_trademark, 0x2122},
+                {XK_leftsinglequotemark, 0x2018},
+                {XK_rightsinglequotemark, 0x2019},
+                {XK_leftdoublequotemark, 0x201C},
+                {XK_rightdoublequotemark, 0x201D},
+                {XK_permille, 0x2030},
+                {XK_enfilledcircbullet, 0x2022},
+                {XK_dagger, 0x2020},
+                {XK_doubledagger, 0x2021},
+                {XK_singlelowquotemark, 0x201A},
+                {XK_doublelowquotemark, 0x201E}};
+  char32_t code = 0;
+  if (k >= 0x10000A0 && k <= 0x110FFFF) code = static_cast<char32_t>(k - 0x1000000); // Unicode
+  for (const auto& n : kNamed)
+    if (n.sym == k) code = n.code;
+  if (code < 0xA0) return 0;
+  int b = ToCp1252(code);
+  return b < 0 ? 0 : static_cast<uint8_t>(b);
+}
+
+bool WinX11KeysymTypesCharacter(KeySym k) {
+  if (k >= 0x1000100 && k <= 0x110FFFF) return true; // Unicode
+  return (k >= 0x20 && k <= 0x7E) || (k >= 0xA0 && k < 0xFD00);
+}
 
 int32_t WinX11TypedToCp1252(std::string_view utf8, std::string& out) {
   int32_t refused = 0;

@@ -76,3 +76,28 @@ TEST(X11Typing, EveryWindows1252CharacterTypedComesBackAsItsByte) {
     EXPECT_EQ(out, std::string(1, static_cast<char>(b))) << std::hex << b;
   }
 }
+
+TEST(X11Typing, WithoutAnInputMethodKeySymbolsTypeTheirCharacterOrAreRefused) {
+  struct {
+    KeySym sym;
+    uint8_t cp1252;
+    bool character;
+  } cases[] = {
+      {0xE9 /* eacute */, 0xE9, true},
+      {0x20AC /* EuroSign */, 0x80, true},
+      {0x13BD /* oe */, 0x9C, true},
+      {0x0AA9 /* em dash */, 0x97, true},
+      {0x1002122 /* trade mark, as Unicode */, 0x99, true},
+      {0x1000416 /* Cyrillic Zhe */, 0, true},
+      {0x06F6 /* Cyrillic Zhe, the old symbol */, 0, true},
+      {0x1000085 /* a C1 control */, 0, false},
+      {0xFE51 /* dead acute */, 0, false},
+      {0xFFBE /* F1 */, 0, false},
+      {0xFFE1 /* Shift */, 0, false},
+      {'a', 0, true}, // the plain translation gives ASCII itself
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WinX11KeysymToCp1252(c.sym), c.cp1252) << std::hex << c.sym;
+    EXPECT_EQ(WinX11KeysymTypesCharacter(c.sym), c.character) << std::hex << c.sym;
+  }
+}
