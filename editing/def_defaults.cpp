@@ -99,6 +99,25 @@ bool PutListItem(MemHandle rec, int16_t tag, int16_t fieldId) {
          RecPutItem(rec, tag, item.get()) == 0;
 }
 
+// The kinds a default list or source type holds, in the order a shared tag is tried.
+std::span<const int16_t> FittingKinds(int16_t listKind) {
+  static constexpr int16_t person[] = {DEF_EVENT, DEF_FACT, DEF_NOTE};
+  static constexpr int16_t family[] = {DEF_FAMILY_EVENT, DEF_FAMILY_NOTE};
+  static constexpr int16_t source[] = {DEF_SOURCE_FIELD};
+  switch (listKind) {
+  case DEF_PERSON_DEFAULTS: return person;
+  case DEF_FAMILY_DEFAULTS: return family;
+  case DEF_SOURCE_TYPE: return source;
+  default: return {};
+  }
+}
+
+bool KindFitsList(int16_t listKind, int16_t kind) {
+  for (int16_t k : FittingKinds(listKind))
+    if (k == kind) return true;
+  return false;
+}
+
 // The fields of a default list or source type, named by GEDCOM tag in field 3. Every field
 // found is made active and in use, but only the kinds the list holds are entered.
 bool SetFieldList(MemHandle rec, int16_t listKind, const char* line) {
@@ -113,6 +132,21 @@ bool SetFieldList(MemHandle rec, int16_t listKind, const char* line) {
     int16_t kind = 0;
     int16_t id = FieldFindByTag(&kind, tag);
     if (!id) continue;
+    // A tag that several kinds share (NOTE names both Misc. Notes) means the field that fits
+    // the list: the family list's NOTE is the family notes, not the person notes that come
+    // first in name order.
+    if (!KindFitsList(listKind, kind)) {
+      for (int16_t fit : FittingKinds(listKind)) {
+        int16_t k = fit;
+        if (int16_t other = FieldFindByTag(&k, tag)) {
+          ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
+          ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);
+          id = other;
+          kind = fit;
+          break;
+        }
+      }
+    }
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);
     bool personList = listKind == DEF_PERSON_DEFAULTS, familyList = listKind == DEF_FAMILY_DEFAULTS;

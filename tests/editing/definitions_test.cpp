@@ -253,10 +253,12 @@ TEST_F(DefinitionsTest, DefaultListsHoldTheFieldsThatFitThem) {
   EXPECT_EQ(ListItems(DEF_ID_PERSON_DEFAULTS, TAG_NOTES),
             (std::vector<int16_t>{DEF_ID_PERSON_NOTES}));
 
-  // NOTE finds the person notes first; they do not fit the family list, which stays empty,
-  // while both Misc. Notes end up active and in use.
+  // NOTE names both Misc. Notes; the family list takes the family notes (the person notes,
+  // first in name order, do not fit it), so a new file's Default Family Fields offer Misc.
+  // Notes; both Misc. Notes end up active and in use.
   EXPECT_TRUE(ListItems(DEF_ID_FAMILY_DEFAULTS, TAG_EVENTS).empty());
-  EXPECT_TRUE(ListItems(DEF_ID_FAMILY_DEFAULTS, TAG_NOTES).empty());
+  EXPECT_EQ(ListItems(DEF_ID_FAMILY_DEFAULTS, TAG_NOTES),
+            (std::vector<int16_t>{DEF_ID_FAMILY_NOTES}));
   for (int16_t id : {DEF_ID_PERSON_NOTES, DEF_ID_FAMILY_NOTES}) {
     EXPECT_EQ(ListTestFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE), 1) << id;
     EXPECT_EQ(ListTestFlag(REC_DEFINITION, id, DEF_BIT_IN_USE), 1) << id;
@@ -349,9 +351,12 @@ TEST_F(DefinitionsTest, GedcomTagsOfDefinitions) {
   EXPECT_STREQ(tag, "DIV");
   EXPECT_EQ(DefGetGedcomTag(199, tag), 0); // no such definition
   EXPECT_STREQ(tag, "");
-  std::strcpy(tag, "keep");
-  EXPECT_EQ(DefGetGedcomTag(1000, tag), 0);
-  EXPECT_STREQ(tag, "keep");
+  // Ids past the tagged definitions give an empty tag, not what the buffer held.
+  for (int16_t id : {1000, 3000, INT16_MAX}) {
+    std::strcpy(tag, "keep");
+    EXPECT_EQ(DefGetGedcomTag(id, tag), 0);
+    EXPECT_STREQ(tag, "") << id;
+  }
 }
 
 TEST_F(DefinitionsTest, CreatedDefinitionsTakeTheFirstFreeIdAndHoldOnlyTheirKind) {
