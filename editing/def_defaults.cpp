@@ -229,6 +229,19 @@ bool LoadLine(MemHandle rec, const char* line) {
   return ListWriteRecord(REC_DEFINITION, rec) == 0;
 }
 
+// The married-name fact the record model reads people's married names from; the table
+// has no row for it. It starts inactive, as the other facts not in the defaults do.
+bool WriteMarriedName(MemHandle rec) {
+  RecClear(rec);
+  char name[] = "Married Name", shortName[] = "MName", code[] = "mn";
+  bool ok = RecSetShort(rec, DEF_TAG_KIND, DEF_FACT) == 0 &&
+            RecSetString(rec, DEF_TAG_NAME, name) == 0 &&
+            RecSetString(rec, DEF_TAG_SHORT_NAME, shortName) == 0 &&
+            RecSetString(rec, DEF_TAG_DATE_ABBREV, code) == 0;
+  return ok && ListReadRecord(REC_DEFINITION, 0, DEF_ID_MARRIED_NAME) == 0 &&
+         ListWriteRecord(REC_DEFINITION, rec) == 0;
+}
+
 } // namespace
 
 int16_t DefCreateDefaults() {
@@ -249,6 +262,7 @@ int16_t DefCreateDefaults() {
   FieldCatalogueFree();
   gFieldCatalogue = savedCatalogue;
 
+  ok &= WriteMarriedName(rec.get());
   for (int16_t id : {DEF_ID_PERSON_NOTES, DEF_ID_FAMILY_NOTES}) {
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);

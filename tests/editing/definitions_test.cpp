@@ -2,6 +2,7 @@
 
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/person_names.h"
 #include "core/item_block.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr int16_t DEFINITION_COUNT = 141; // the table's rows but the catalogue line
+// The table's rows but the catalogue line, and the married-name fact.
+constexpr int16_t DEFINITION_COUNT = 142;
 
 PathSpec SpecIn(const std::string& folder, const char* name) {
   PathSpec spec;
@@ -200,7 +202,7 @@ TEST_F(DefinitionsTest, EveryRowBecomesItsOwnDefinitionAndNoneReplacesAnother) {
   const std::pair<int16_t, int16_t> kinds[] = {{DEF_EVENT, 29},
                                                {DEF_COUPLE_STATUS, 6},
                                                {DEF_FAMILY_EVENT, 6},
-                                               {DEF_FACT, 23},
+                                               {DEF_FACT, 24},
                                                {DEF_NOTE, 4},
                                                {DEF_FAMILY_NOTE, 1},
                                                {DEF_FLAG, 4},
@@ -225,7 +227,8 @@ TEST_F(DefinitionsTest, EveryRowBecomesItsOwnDefinitionAndNoneReplacesAnother) {
   // Rows without an id start after the built-in ids.
   EXPECT_EQ(ByName(DEF_EVENT, "Christen"), DEF_ID_LAST_BUILT_IN + 1);
   for (int32_t n = 1; n <= DEF_ID_LAST_BUILT_IN; ++n) {
-    bool builtIn = n == 1 || n == 2 || n == 8 || (n >= 9 && n <= 21 && n != 12);
+    bool builtIn = n == 1 || n == 2 || n == 8 || (n >= 9 && n <= 21 && n != 12) ||
+                   n == FIELD_MARRIED_NAME;
     EXPECT_EQ(ReadDefinition(n).exists, builtIn) << n;
   }
 }
@@ -454,4 +457,39 @@ TEST(Definitions, CopyNamesKeepAtMost254CharactersOfTheName) {
   std::string longName(300, 'a');
   DefMakeCopyName(out, longName.c_str());
   EXPECT_EQ(std::string(out), std::string(254, 'a') + " Copy");
+}
+
+TEST_F(DefinitionsTest, TheMarriedNameAndTheEventUndefinedNeverReadEachOthersData) {
+  char name[FIELD_NAME_MAX + 1];
+  EXPECT_EQ(FieldGetKindAndName(FIELD_MARRIED_NAME, name), DEF_FACT);
+  EXPECT_STREQ(name, "Married Name");
+  EXPECT_EQ(FieldGetKindAndName(DEF_ID_UNDEFINED, name), DEF_EVENT);
+  EXPECT_NE(FIELD_MARRIED_NAME, DEF_ID_UNDEFINED);
+  EXPECT_EQ(ListTestFlag(REC_DEFINITION, FIELD_MARRIED_NAME, DEF_BIT_ACTIVE), 0);
+
+  // A person with both: each is found by its own kind and id, and changing one leaves the
+  // other as it was.
+  MemOwned rec(MemAlloc(5000));
+  char married[] = "Jones";
+  ASSERT_EQ(RecSetFact(rec.get(), FIELD_MARRIED_NAME, married), 0);
+  DateEntry date{};
+  date.value = DateMake(3, 4, 1900, 0);
+  char place[] = "Paris";
+  ASSERT_EQ(RecSetEvent(rec.get(), DEF_ID_UNDEFINED, &date, place, nullptr), 0);
+  char out[NAME_PART_MAX + 1];
+  PersonRecMarriedName(rec.get(), out);
+  EXPECT_STREQ(out, "Jones");
+  char memo[] = "Smith";
+  ASSERT_EQ(RecSetEvent(rec.get(), DEF_ID_UNDEFINED, nullptr, nullptr, memo), 0);
+  PersonRecMarriedName(rec.get(), out);
+  EXPECT_STREQ(out, "Jones");
+  char eventPlace[ITEM_TEXT_MAX];
+  DateEntry read{};
+  EXPECT_GE(RecGetEvent(rec.get(), DEF_ID_UNDEFINED, &read, eventPlace, nullptr, nullptr), 0);
+  EXPECT_STREQ(eventPlace, "Paris");
+  EXPECT_EQ(RecGetFact(rec.get(), DEF_ID_UNDEFINED, out, nullptr), 0); // no fact 9
+  int16_t kind = FieldGetKindAndName(FIELD_MARRIED_NAME, nullptr);
+  EXPECT_EQ(RecFindFieldSlot(rec.get(), kind, FIELD_MARRIED_NAME), TAG_FACTS);
+  kind = FieldGetKindAndName(DEF_ID_UNDEFINED, nullptr);
+  EXPECT_EQ(RecFindFieldSlot(rec.get(), kind, DEF_ID_UNDEFINED), TAG_EVENTS);
 }
