@@ -2,9 +2,9 @@
 
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
-#include "core/person_names.h"
 #include "core/item_block.h"
 #include "core/list.h"
+#include "core/person_names.h"
 #include "core/record_buffers.h"
 #include "core/record_items.h"
 #include "core/short_set.h"
@@ -227,8 +227,8 @@ TEST_F(DefinitionsTest, EveryRowBecomesItsOwnDefinitionAndNoneReplacesAnother) {
   // Rows without an id start after the built-in ids.
   EXPECT_EQ(ByName(DEF_EVENT, "Christen"), DEF_ID_LAST_BUILT_IN + 1);
   for (int32_t n = 1; n <= DEF_ID_LAST_BUILT_IN; ++n) {
-    bool builtIn = n == 1 || n == 2 || n == 8 || (n >= 9 && n <= 21 && n != 12) ||
-                   n == FIELD_MARRIED_NAME;
+    bool builtIn =
+        n == 1 || n == 2 || n == 8 || (n >= 9 && n <= 21 && n != 12) || n == FIELD_MARRIED_NAME;
     EXPECT_EQ(ReadDefinition(n).exists, builtIn) << n;
   }
 }
