@@ -493,3 +493,58 @@ TEST_F(DefinitionsTest, TheMarriedNameAndTheEventUndefinedNeverReadEachOthersDat
   kind = FieldGetKindAndName(DEF_ID_UNDEFINED, nullptr);
   EXPECT_EQ(RecFindFieldSlot(rec.get(), kind, DEF_ID_UNDEFINED), TAG_EVENTS);
 }
+
+namespace {
+
+// Every definition's stored bytes with its slot flags, by id.
+std::vector<std::pair<int32_t, std::vector<uint8_t>>> DefinitionBytes() {
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> all;
+  int32_t last = 0;
+  ListScan(REC_DEFINITION, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
+  MemOwned rec(MemAlloc(1000));
+  for (int32_t id = 1; id <= last; ++id) {
+    if (!ListRecordExists(REC_DEFINITION, id) || ListReadRecord(REC_DEFINITION, rec.get(), id))
+      continue;
+    MemLocked<uint8_t> p(rec.get());
+    std::vector<uint8_t> bytes(p.get(), p.get() + RecGetLength(rec.get()));
+    bytes.push_back(static_cast<uint8_t>(ListTestFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE)));
+    bytes.push_back(static_cast<uint8_t>(ListTestFlag(REC_DEFINITION, id, DEF_BIT_IN_USE)));
+    all.emplace_back(id, std::move(bytes));
+  }
+  return all;
+}
+
+} // namespace
+
+TEST_F(DefinitionsTest, DefinitionsRoundTripThroughTheFileByteForByte) {
+  auto before = DefinitionBytes();
+  ASSERT_EQ(before.size(), static_cast<size_t>(DEFINITION_COUNT));
+  // Removals that find nothing and labels, tags and counts read nothing back.
+  DefRemoveFromDefaults(DEF_ID_UNDEFINED);
+  DefRemoveFromDefaults(ByTag(DEF_SOURCE_FIELD, "DATE"));
+  char text[DEF_LABEL_MAX + 1];
+  DefGetFieldLabel(10, text, 4);
+  DefGetGedcomTag(10, text);
+  DefCountKind(DEF_EVENT);
+  EXPECT_EQ(DefinitionBytes(), before);
+
+  FieldCatalogueFree();
+  RecBuffersFree();
+  ASSERT_EQ(StoreCloseFile(), 0);
+  PathSpec spec = SpecIn(folder, "family");
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  FieldCatalogueBuild();
+  EXPECT_EQ(DefinitionBytes(), before);
+
+  // Two new files are made alike, byte for byte.
+  FieldCatalogueFree();
+  RecBuffersFree();
+  StoreCloseFile();
+  PathSpec other = SpecIn(folder, "other");
+  ASSERT_EQ(StoreNewFamilyFile(other, 1), 0);
+  ASSERT_EQ(StoreOpenFile(other, 1), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  FieldCatalogueBuild();
+  EXPECT_EQ(DefinitionBytes(), before);
+}
