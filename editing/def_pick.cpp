@@ -96,10 +96,7 @@ int16_t DefPickField(int16_t kind) {
   int16_t chosen = PopupChoose(list, nullptr, 0);
   int32_t data = chosen > 0 ? ItemListGetData(list, chosen) : 0;
   ItemListFree(list);
-  if (data == DATA_OTHER) {
-    int16_t id = ShowChooseFieldDlg(kind);
-    return id > 0 ? id : 0;
-  }
+  if (data == DATA_OTHER) data = ShowChooseFieldDlg(kind); // a field or, cancelled, below 1
   if (data <= 0) return 0;
   ListSetFlag(REC_DEFINITION, data, DEF_BIT_IN_USE, 1);
   return static_cast<int16_t>(data);
