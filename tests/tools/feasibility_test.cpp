@@ -118,6 +118,9 @@ TEST_F(Feasibility, RulesWithTheirLimitsJustInsideAndJustPast) {
       {"married after death", Y(1800), Y(1850), Y(1851), 0, 0, 0, false, R, 3},
       {"married in the year of death", Y(1800), Y(1850), Y(1850), 0, 0, 0, false, R, 0},
       {"divorced after death", Y(1800), Y(1850), Y(1820), Y(1851), 0, 0, false, R, 5},
+      {"divorced in the year of death", Y(1800), Y(1850), Y(1820), Y(1850), 0, 0, false, R, 0},
+      {"child born in the year of the father's death", Y(1800), Y(1850), Y(1820), 0, Y(1850), 0,
+       false, R, 0},
       {"child born after the father's death", Y(1800), Y(1850), Y(1820), 0, Y(1851), 0, false, R,
        6},
       {"the same seen from the child", Y(1800), Y(1850), Y(1820), 0, Y(1851), 0, true, P, 6},
@@ -334,4 +337,33 @@ TEST_F(Feasibility, TheReportListsEachPersonWithAProblemInIdOrder) {
   EXPECT_EQ(lines[1], std::to_string(c) +
                           "\tThe death date for Old Test is more than 110 years after the birth "
                           "date.");
+}
+
+TEST_F(Feasibility, LinksToMissingRecordsAndLoopsAreSkipped) {
+  int32_t father = Person("Loop", 1, Y(1800), Y(1850));
+  int32_t family = Family(father, Person("Wife", 2, 0, 0), Y(1820), 0);
+  // The family names a child that does not exist; the father names a parent family that does
+  // not exist.
+  ListReadRecord(REC_FAMILY, gFamilyRec, family);
+  RecSetLong(gFamilyRec, TAG_CHILDREN, 4242);
+  ListWriteRecord(REC_FAMILY, gFamilyRec);
+  ListReadRecord(REC_PERSON, gPersonRec, father);
+  RecSetLong(gPersonRec, TAG_PARENTS, 999);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+  for (int16_t mode : {FEAS_MODE_REPORT, FEAS_MODE_PERSON, FEAS_MODE_MEMBER})
+    EXPECT_EQ(Check(father, mode), 0) << mode;
+  // As his own child (a damaged loop) the rules simply apply: a parent at 0, born before
+  // his parents' marriage.
+  ListReadRecord(REC_FAMILY, gFamilyRec, family);
+  RecSetLong(gFamilyRec, TAG_CHILDREN, father);
+  ListWriteRecord(REC_FAMILY, gFamilyRec);
+  ListReadRecord(REC_PERSON, gPersonRec, father);
+  RecSetLong(gPersonRec, TAG_PARENTS, family);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+  EXPECT_EQ(Check(father, FEAS_MODE_REPORT), 7);
+  EXPECT_EQ(Check(father, FEAS_MODE_MEMBER), 9);
+  EXPECT_EQ(Check(4242, FEAS_MODE_PERSON), 0); // no such person
+  FeasCheck check;
+  check.familyId = 4242;
+  EXPECT_EQ(FeasCheckFamily(check), 0);
 }
