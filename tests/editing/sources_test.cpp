@@ -162,7 +162,8 @@ TEST_F(Sources, ANewSourceHoldsOnlyItsTypeAndAnEmptyOneHasNoSummary) {
   int16_t type = 0;
   RecGetShort(gPersonRec2, SOURCE_TAG_TYPE, &type);
   EXPECT_EQ(type, SOURCE_TYPE_FREE_FORM);
-  EXPECT_EQ(RecGetLength(gPersonRec2), RecGetLength(gPersonRec2)); // readable
+  EXPECT_FALSE(MemOwned(RecGetItem(gPersonRec2, SOURCE_TAG_FIELDS)));
+  EXPECT_EQ(RecGetBytes(gPersonRec2, SOURCE_TAG_MEMO, 4, nullptr), 0);
   SourceUpdateSummary(id);
   EXPECT_FALSE(HasSummaryTag(id));
   EXPECT_EQ(SourceCreate(SOURCE_TYPE_FREE_FORM), 2);
