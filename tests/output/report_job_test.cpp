@@ -273,25 +273,47 @@ TEST_F(ReportJobTest, TheMessageShowsAFolderNamedInGreekWithQuestionMarks) {
   EXPECT_TRUE(fs::is_regular_file(png));
 }
 
-TEST_F(ReportJobTest, DestinationsWithoutWritersAreRefusedCleanly) {
-  for (int16_t dest : {OUT_BROWSER, OUT_WEB_FOLDER, OUT_PRINTER, OUT_PREVIEW}) {
+TEST_F(ReportJobTest, WebDestinationsWaitForTheChosenFolder) {
+  // Until the Save dialog of web folders is built it answers "cancelled": nothing opens, no
+  // number is used up, and no message is shown for a choice the user did not make.
+  for (int16_t dest : {OUT_BROWSER, OUT_WEB_FOLDER}) {
     ASSERT_TRUE(MakeJob(REPORT_REGISTER, dest, "x"));
     MsgBoxTestReset();
     EXPECT_EQ(OutOpenReport(0, 0), 2) << dest;
-    EXPECT_EQ(MsgBoxLastShown(), 63) << dest;
+    EXPECT_EQ(MsgBoxShownCount(), 0) << dest;
     EXPECT_EQ(gOutDest, OUT_NONE);
-    EXPECT_EQ(OutOpenPlain(0, 0), 0);
     gReportJob = nullptr;
     MemUnlock(job_);
     MemFree(job_);
     job_ = 0;
   }
-  ASSERT_TRUE(MakeJob(CHART_PEDIGREE, OUT_CHART_DATA, "x"));
-  MsgBoxTestReset();
-  EXPECT_EQ(OutOpenReport(0, 0), 2);
-  EXPECT_EQ(MsgBoxShownCount(), 0);
   EXPECT_EQ(gReportCounter, 7);
   EXPECT_EQ(OnlyFile(), "");
+}
+
+TEST_F(ReportJobTest, PrinterAndPreviewWriteThePrintFileInTheProgramFolder) {
+  std::string saved = gProgramFolder;
+  std::string program = TestFolder() + "/Program";
+  fs::create_directories(program);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  for (int16_t dest : {OUT_PRINTER, OUT_PREVIEW}) {
+    ASSERT_TRUE(MakeJob(REPORT_REGISTER, dest, "x"));
+    ASSERT_EQ(OutOpenReport(0, 0), 1) << dest;
+    OutWriteText("Born 1735");
+    EXPECT_EQ(OutCloseReport(0), dest == OUT_PRINTER ? OUT_AFTER_PRINT : OUT_AFTER_PREVIEW);
+    std::string bytes = ReadFileBytes(program + "/~Print.fil");
+    // Header, setup, one text run, the end.
+    EXPECT_EQ(bytes, std::string("\x0C\0\x01\0PRTF\x01\0\0\0", 12) +
+                         std::string("\x12\0\x03\0\xF0\0\x36\0\x6C\0\x24\0\x24\0\x24\0\x24\0", 18) +
+                         std::string("\x12\0\x24\0\0\0\0\0Born 1735\0", 18) +
+                         std::string("\x04\0\x2C\0", 4));
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    job_ = 0;
+  }
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", saved.c_str());
 }
 
 TEST_F(ReportJobTest, JobThatCouldNotBeMadeFailsTheReportCleanly) {
