@@ -3,11 +3,21 @@
 #include "tests/output/out_capture.h"
 
 #include "output/html_writer.h"
+#include "platform/os_file.h"
 #include "platform/resource.h"
 #include "ui/color_table.h"
+#include "ui/msgbox.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -361,6 +371,179 @@ TEST(WebPageNames, IconMarksRememberWhatWasLinked) {
   EXPECT_EQ(WebMakePageName(nullptr, nullptr, -9, REPORT_WEB_TREE, 0, nullptr), 0);
   EXPECT_EQ(WebMakePageName(nullptr, nullptr, -15, REPORT_WEB_TREE, 0, nullptr), 0);
   EXPECT_EQ(Link(-13, REPORT_WEB_TREE, 0, "cover.jpg"), "IMG/cover.jpg");
+}
+
+} // namespace
+
+// ---- Pages of a web site, written through the page frame
+
+namespace {
+
+class WebSite : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root_ = TestFolder() + "/Site";
+    fs::create_directories(root_);
+    gWebFolder = PathSpec{};
+    std::snprintf(gWebFolder.folder, sizeof gWebFolder.folder, "%s", root_.c_str());
+    ReportJobTemplate t{};
+    t.words[JOB_KIND] = REPORT_REGISTER;
+    t.words[JOB_DEST] = OUT_WEB_FOLDER;
+    t.words[JOB_STYLE] = 5;
+    std::snprintf(t.title, sizeof t.title, "The <Smith> & \"Jones\" Family");
+    job_ = OutMakeJob(t);
+    gReportJob = static_cast<ReportJob*>(MemLock(job_));
+    // The style as if read from the layout list: text colour, background colour, rule 4.
+    HtmlStyle style{};
+    style.kind = REPORT_STYLE;
+    style.textColor = 20;
+    style.backColor = 11;
+    style.background[0] = 1;
+    style.ruleStyle = 4;
+    std::memcpy(gReportJob->style, &style, sizeof style);
+    gReportJob->styleId = 5;
+    OutEmitReset();
+    MsgBoxTestReset();
+    gOutDest = OUT_WEB_FOLDER;
+    gWebFolderNo = -2;
+    WebMakePageName(nullptr, nullptr, WEB_PAGE_CLEAR_ICONS, REPORT_REGISTER, 0, nullptr);
+  }
+  void TearDown() override {
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    gOutDest = OUT_NONE;
+    gOutStyle = 0;
+    gOutColor = OUT_COLOR_DEFAULT;
+  }
+
+  // A page with text from a family file that tries to break out of it, and links to other
+  // pages of the site.
+  void WritePersonPage(int32_t page, int32_t linkTo) {
+    OutBeginPage(page, 0);
+    OutWriteTitle(REPORT_REGISTER, gReportJob->tmpl.title, 0);
+    OutWriteAnchor("G1\"><script>alert(1)</script>");
+    OutSetStyle(OUT_BOLD);
+    OutWriteText("Ren\xE9 \x93Jack\x94 O'Brien <b>");
+    OutSetStyle(0);
+    OutNewLine(0);
+    OutWriteText("Born 1900 in K\xF6ln & \"Bonn\"\r\nsee http://example.org/a?b=1&c=2, or "
+                 "javascript:alert(1) <img src=x onerror=alert(1)>");
+    OutWriteDivider();
+    HtmlBeginTable(0, 2, 2, 2);
+    HtmlBeginRow();
+    HtmlBeginCell(260, 1, 1);
+    char link[PATH_FULL_MAX + 1];
+    WebMakePageName(nullptr, link, linkTo, REPORT_REGISTER, gWebFolderNo, nullptr);
+    HtmlWriteItem("M\xFCller", link, 1, 0);
+    HtmlEndCell();
+    HtmlBeginCell(0, 0, 1);
+    WebMakePageName(nullptr, link, WEB_PAGE_CONTENTS, REPORT_REGISTER, gWebFolderNo, nullptr);
+    HtmlWriteItem("Contents", link, 0, 0);
+    HtmlEndCell();
+    HtmlEndRow();
+    HtmlEndTable();
+    OutEndPage(0, 0);
+  }
+
+  std::string root_;
+  MemHandle job_ = 0;
+};
+
+std::string ExpectedFile(const char* name) {
+  return ReadFileBytes((fs::path(__FILE__).parent_path() / "expected" / name).string());
+}
+
+bool HaveTidy() {
+  return std::system("command -v tidy >/dev/null 2>&1") == 0;
+}
+
+// Every link target of a page that is no web address, made relative to its folder.
+std::vector<std::string> LocalLinks(const std::string& html) {
+  std::vector<std::string> links;
+  for (const char* attr : {"HREF=\"", "SRC=\"", "BACKGROUND=\""}) {
+    for (size_t at = html.find(attr); at != std::string::npos; at = html.find(attr, at + 1)) {
+      size_t start = at + std::strlen(attr);
+      std::string target = html.substr(start, html.find('"', start) - start);
+      if (target.rfind("http://", 0) == 0 || target.rfind("mailto:", 0) == 0) continue;
+      target = target.substr(0, target.find('#'));
+      for (size_t p; (p = target.find("%20")) != std::string::npos;)
+        target.replace(p, 3, " ");
+      links.push_back(target);
+    }
+  }
+  return links;
+}
+
+TEST_F(WebSite, PagesAreWrittenWithTheStyleAndEscapedText) {
+  WritePersonPage(3, 700);
+  WritePersonPage(700, 3);
+  OutBeginPage(WEB_PAGE_CONTENTS, 0);
+  HtmlWriteItem("First", "RR01/RR01_003.htm", 0, 0);
+  OutEndPage(0, 0);
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_NOTHING);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+
+  std::string page = ReadFileBytes(root_ + "/RR01/RR01_003.htm");
+  EXPECT_EQ(page, ExpectedFile("web_page.htm"));
+  // Kept beside the screenshots for a person to open in a browser.
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::ofstream(fs::path(artifacts ? artifacts : ".") / "web_page.htm", std::ios::binary) << page;
+  EXPECT_TRUE(fs::exists(root_ + "/RR02/RR02_200.htm"));
+  EXPECT_TRUE(fs::exists(root_ + "/RR_TOC.htm"));
+  // The contents page is the site's first page.
+  PathSpec start;
+  WebKeepStartPage(start, 0);
+  EXPECT_EQ(std::string(PathGetFullName(start)), root_ + "/RR_TOC.htm");
+
+  // Nothing the family file held became markup: the only tags are the writer's own.
+  for (const char* bad : {"<script", "<img", "<b>", "NAME=\"G1\">"})
+    EXPECT_EQ(page.find(bad), std::string::npos) << bad;
+  // Every link resolves inside the site.
+  for (const char* file : {"RR01/RR01_003.htm", "RR02/RR02_200.htm", "RR_TOC.htm"}) {
+    fs::path path = fs::path(root_) / file;
+    for (const std::string& link : LocalLinks(ReadFileBytes(path.string()))) {
+      fs::path target = fs::weakly_canonical(path.parent_path() / link);
+      EXPECT_TRUE(fs::exists(target)) << file << " links to " << link;
+      EXPECT_EQ(target.string().rfind(fs::canonical(root_).string(), 0), 0u) << link;
+    }
+  }
+  if (!HaveTidy()) GTEST_SKIP() << "tidy (Debian package tidy) is not installed";
+  for (const char* file : {"RR01/RR01_003.htm", "RR02/RR02_200.htm", "RR_TOC.htm"}) {
+    std::string cmd =
+        "tidy -errors -quiet '" + root_ + "/" + file + "' >'" + root_ + "/tidy.txt' 2>&1";
+    int status = std::system(cmd.c_str());
+    // tidy answers 0 for a clean page, 1 for warnings and 2 for errors.
+    EXPECT_LT(WEXITSTATUS(status), 2) << file << ":\n" << ReadFileBytes(root_ + "/tidy.txt");
+  }
+}
+
+TEST_F(WebSite, APageThatCannotBeCreatedIsReportedOnceAndFailsTheReport) {
+  // A plain file where the page's folder must go.
+  { std::ofstream(root_ + "/RR01") << "x"; }
+  OutBeginPage(1, 0);
+  OutWriteText("lost");
+  OutEndPage(0, 0);
+  OutBeginPage(2, 0);
+  OutEndPage(0, 0);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 63);
+  EXPECT_EQ(OutCloseReport(0), 0);
+}
+
+TEST_F(WebSite, AFullDiskFailsTheSiteWithMessage36) {
+  OsSimulateDiskFull(300);
+  for (int32_t page = 1; page <= 5; ++page) {
+    OutBeginPage(page, 0);
+    for (int i = 0; i < 20; ++i)
+      OutWriteText("a line of a person's page");
+    OutEndPage(0, 0);
+  }
+  OsSimulateDiskFull(-1);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 36);
+  EXPECT_EQ(OutCloseReport(0), 0);
+  EXPECT_FALSE(fs::exists(root_ + "/RR01/RR01_002.htm"));
 }
 
 } // namespace

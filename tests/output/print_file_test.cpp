@@ -58,8 +58,10 @@ TEST(PrintFile, RecordsByteForByte) {
        },
        B({4, 0, 7, 0, 4, 0, 10, 0, 4, 0, 11, 0})},
       {"colour", [] { PrintFileWriteColor(117); }, B({6, 0, 28, 0, 117, 0})},
-      {"codes", [] { PrintFileWriteCode(43), PrintFileWriteCode(44); }, B({4, 0, 43, 0, 4, 0, 44, 0})},
-      {"text run", [] { PrintFileWriteText("Ann", 1); }, B({12, 0, 36, 0, 1, 0, 0, 0, 'A', 'n', 'n', 0})},
+      {"codes", [] { PrintFileWriteCode(43), PrintFileWriteCode(44); },
+       B({4, 0, 43, 0, 4, 0, 44, 0})},
+      {"text run", [] { PrintFileWriteText("Ann", 1); },
+       B({12, 0, 36, 0, 1, 0, 0, 0, 'A', 'n', 'n', 0})},
       {"text run line breaks", [] { PrintFileWriteText("a\r\nb\nc\rd", 0); },
        B({16, 0, 36, 0, 0, 0, 0, 0, 'a', '\r', 'b', '\r', 'c', '\r', 'd', 0})},
       {"heading", [] { PrintFileWriteHeading("Notes", 1); },
@@ -70,7 +72,11 @@ TEST(PrintFile, RecordsByteForByte) {
        B({10, 0, 38, 0, 2, 0, 0, 0, 0xFF, 0xFF})},
       {"text block", [] { PrintFileWriteTextBlock("a\rb"); },
        B({12, 0, 40, 0, 0, 0, 0, 0, 'a', '\r', 'b', 0})},
-      {"metafile", [] { PrintFileWriteMetafile(Bytes(B({1, 2, 3}))); }, B({7, 0, 42, 0, 1, 2, 3})},
+      {"metafile",
+       [] {
+         PrintFileWriteMetafile(Bytes(B({1, 2, 3})));
+       },
+       B({7, 0, 42, 0, 1, 2, 3})},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Print(c.write), c.bytes) << c.name;
@@ -78,9 +84,8 @@ TEST(PrintFile, RecordsByteForByte) {
 
 TEST(PrintFile, TitleRecordCutsEachTextToItsField) {
   std::string title(60, 'T'), modified(60, 'M'), created(80, 'C');
-  std::string bytes = Print([&] {
-    PrintFileWriteTitle(120, 4, 1, title.c_str(), modified.c_str(), created.c_str());
-  });
+  std::string bytes = Print(
+      [&] { PrintFileWriteTitle(120, 4, 1, title.c_str(), modified.c_str(), created.c_str()); });
   ASSERT_EQ(bytes.size(), 194u);
   EXPECT_EQ(bytes.substr(0, 14), B({194, 0, 2, 0, 120, 0, 1, 0, 1, 0, 4, 0, 1, 0}));
   EXPECT_EQ(bytes.substr(14, 52), std::string(51, 'T') + '\0');
@@ -94,9 +99,8 @@ TEST(PrintFile, TitleRecordCutsEachTextToItsField) {
 TEST(PrintFile, PersonHeadingAndFieldRows) {
   uint32_t blocks = MemLiveBlocks();
   MemHandle none = 0;
-  std::string head = Print([&] {
-    PrintFileWritePersonHead("Husband", nullptr, "John Smith", "", none, 1, 1, 0);
-  });
+  std::string head =
+      Print([&] { PrintFileWritePersonHead("Husband", nullptr, "John Smith", "", none, 1, 1, 0); });
   EXPECT_EQ(head, B({32, 0, 15, 0, 1, 0, 0, 0, 1, 0}) + "Husband" + B({0, 0}) + "John Smith" +
                       B({0, 0, 0}));
   MemHandle cites = TwoCitations();
@@ -105,12 +109,17 @@ TEST(PrintFile, PersonHeadingAndFieldRows) {
   EXPECT_EQ(MemLiveBlocks(), blocks);
   // Without a third text: two columns and an empty third text; then the marks.
   EXPECT_EQ(row.substr(2, 10), B({27, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
-  EXPECT_EQ(row.substr(12, 12), std::string("Birth\0" "1900\0\0", 12));
+  EXPECT_EQ(row.substr(12, 12), std::string("Birth\0"
+                                            "1900\0\0",
+                                            12));
   EXPECT_EQ(static_cast<size_t>(static_cast<uint8_t>(row[0])), row.size());
   MemHandle empty = 0;
-  std::string three = Print([&] { PrintFileWriteFieldRow("Death", "1950", "Boston", empty, 50, 2); });
-  EXPECT_EQ(three, B({31, 0, 27, 0, 3, 0, 50, 0, 2, 0, 0, 0}) +
-                       std::string("Death\0" "1950\0" "Boston\0\0", 19));
+  std::string three =
+      Print([&] { PrintFileWriteFieldRow("Death", "1950", "Boston", empty, 50, 2); });
+  EXPECT_EQ(three, B({31, 0, 27, 0, 3, 0, 50, 0, 2, 0, 0, 0}) + std::string("Death\0"
+                                                                            "1950\0"
+                                                                            "Boston\0\0",
+                                                                            19));
 }
 
 TEST(PrintFile, TheDividerFlagServesOneFieldRow) {
