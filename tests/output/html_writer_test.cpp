@@ -547,3 +547,23 @@ TEST_F(WebSite, AFullDiskFailsTheSiteWithMessage36) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebSite, PageRendersInAHeadlessBrowser) {
+  if (std::system("command -v chromium-headless-shell >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium-headless-shell (Debian package of that name) is not installed";
+  WritePersonPage(3, 700);
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  fs::path png = fs::absolute(fs::path(artifacts ? artifacts : ".") / "web_page.png");
+  fs::remove(png);
+  std::string cmd = "timeout 120 chromium-headless-shell --no-sandbox --disable-gpu "
+                    "--user-data-dir='" +
+                    root_ + "/browser' --window-size=800,400 --screenshot='" + png.string() +
+                    "' 'file://" + root_ + "/RR01/RR01_003.htm' >'" + root_ + "/browser.txt' 2>&1";
+  std::system(cmd.c_str());
+  ASSERT_TRUE(fs::exists(png)) << ReadFileBytes(root_ + "/browser.txt");
+  EXPECT_GT(fs::file_size(png), 1000u);
+}
+
+} // namespace
