@@ -1,0 +1,261 @@
+// Report layouts: defaults made for a new family file, records and name lists read and
+// written back byte for byte, the field selection, and damaged records read safely.
+#include "reports/report_layout.h"
+
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/list.h"
+#include "core/record_buffers.h"
+#include "core/store.h"
+#include "core/value_list.h"
+#include "tests/test_util.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReportLayouts : testing::Test {
+  void SetUp() override {
+    PathSpec spec;
+    PathSplit(spec, (TestFolder() + "/family.kfw").c_str());
+    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+    ASSERT_EQ(RecBuffersAlloc(), 0);
+    FieldCatalogueBuild();
+  }
+  void TearDown() override {
+    FieldCatalogueFree();
+    RecBuffersFree();
+    StoreCloseFile();
+  }
+  static int16_t Tag(const char* tag) {
+    int16_t kind = 0;
+    return FieldFindByTag(&kind, tag);
+  }
+  static std::string Item(int16_t type, int32_t number) {
+    int32_t length = ListTextLength(type, number);
+    if (length <= 0) return {};
+    std::string bytes(static_cast<size_t>(length), '\0');
+    ListReadText(type, number, bytes.data(), length);
+    return bytes;
+  }
+  // The checked fields of a section, in order.
+  static std::vector<int16_t> Checked(MemHandle layout, int16_t section) {
+    MemLocked<uint8_t> p(layout);
+    std::span<const uint8_t> bytes(p.get(), MemSize(layout));
+    std::vector<int16_t> ids;
+    int16_t count = LayoutGetCheckedField(bytes, section, -1);
+    for (int16_t i = 0; i < count; ++i)
+      ids.push_back(LayoutGetCheckedField(bytes, section, i));
+    EXPECT_EQ(LayoutGetCheckedField(bytes, section, count), 0);
+    return ids;
+  }
+};
+
+TEST_F(ReportLayouts, ANewFileGetsTheRegisterDefaultOnce) {
+  MemHandle list = LayoutLoadNameList(int16_t(113));
+  ASSERT_NE(list, 0u);
+  ASSERT_EQ(ValueListCount(list), 1);
+  int32_t number = 0;
+  char name[64];
+  ValueListGet(list, 0, &number, name, sizeof name);
+  MemFree(list);
+  EXPECT_STREQ(name, "Default");
+  EXPECT_GT(number, 52); // past the reserved name-list items
+  MemHandle layout = LayoutReadRecord(number);
+  ASSERT_NE(layout, 0u);
+  {
+    MemLocked<ReportLayout> head(layout);
+    EXPECT_EQ(head->kind, int16_t(113));
+    EXPECT_EQ(head->generationsDefault, 6);
+    EXPECT_EQ(head->notesLast, 0);
+  }
+  EXPECT_EQ(Checked(layout, LAYOUT_PERSON),
+            (std::vector<int16_t>{Tag("BIRT"), Tag("OCCU"), Tag("EDUC"), Tag("RELI"), Tag("DEAT"),
+                                  Tag("BURI")}));
+  EXPECT_EQ(Checked(layout, LAYOUT_FAMILY),
+            (std::vector<int16_t>{LAYOUT_PSEUDO_MARRIAGE, LAYOUT_PSEUDO_DIVORCE}));
+  EXPECT_EQ(Checked(layout, LAYOUT_SPOUSE), (std::vector<int16_t>{Tag("BIRT"), Tag("DEAT")}));
+  EXPECT_EQ(Checked(layout, LAYOUT_CHILDREN), std::vector<int16_t>{});
+  EXPECT_EQ(LayoutGetSize(layout), 184 + 8 * 10);
+  EXPECT_EQ(LayoutGetInfo(number, 2), 2);
+  MemFree(layout);
+  // Loading again finds the stored list and makes nothing more.
+  int32_t firstFree = ListFirstFree(REC_LAYOUT);
+  list = LayoutLoadNameList(int16_t(113));
+  EXPECT_EQ(ValueListCount(list), 1);
+  MemFree(list);
+  EXPECT_EQ(ListFirstFree(REC_LAYOUT), firstFree);
+}
+
+TEST_F(ReportLayouts, DefaultsOfOtherKinds) {
+  // The Descendant report's switches; a web style; Tiny Tafel has no default layout.
+  MemHandle list = LayoutLoadNameList(116);
+  int32_t number = 0;
+  ValueListGet(list, 0, &number, nullptr, 0);
+  MemFree(list);
+  MemHandle layout = LayoutReadRecord(number);
+  {
+    MemLocked<ReportLayout> head(layout);
+    EXPECT_EQ(head->notesLast, 1);
+    EXPECT_EQ(head->excludeEmpty, 1);
+    EXPECT_EQ(head->indent, 7);
+  }
+  MemFree(layout);
+  list = LayoutLoadNameList(LAYOUT_STYLE_KIND);
+  ASSERT_EQ(ValueListCount(list), 1);
+  char name[64];
+  ValueListGet(list, 0, &number, name, sizeof name);
+  MemFree(list);
+  EXPECT_STREQ(name, "Web Style");
+  EXPECT_EQ(ListTextLength(REC_LAYOUT, number), 206);
+  int32_t firstFree = ListFirstFree(REC_LAYOUT);
+  list = LayoutLoadNameList(115);
+  EXPECT_EQ(ValueListCount(list), 0);
+  MemFree(list);
+  EXPECT_EQ(ListFirstFree(REC_LAYOUT), firstFree);
+  EXPECT_LE(ListTextLength(REC_LAYOUT, 15), 0);
+}
+
+TEST_F(ReportLayouts, ATagTheFileDoesNotHoldIsSkipped) {
+  ASSERT_EQ(ListDeleteRecord(REC_DEFINITION, Tag("OCCU")), 0);
+  FieldCatalogueBuild();
+  ASSERT_EQ(Tag("OCCU"), 0);
+  MemHandle block = MemAlloc(LAYOUT_DEFAULT_BYTES);
+  char name[256];
+  ASSERT_EQ(LayoutParseDefault(block, int16_t(113), name, 0), 1);
+  EXPECT_EQ(
+      Checked(block, LAYOUT_PERSON),
+      (std::vector<int16_t>{Tag("BIRT"), Tag("EDUC"), Tag("RELI"), Tag("DEAT"), Tag("BURI")}));
+  std::memset(MemLock(block), 0, LAYOUT_DEFAULT_BYTES);
+  MemUnlock(block);
+  EXPECT_EQ(LayoutParseDefault(block, int16_t(113), name, 1), 0); // only one default
+  EXPECT_EQ(LayoutParseDefault(block, 115, name, 0), 0);
+  MemFree(block);
+}
+
+TEST_F(ReportLayouts, NameListsRoundTripByteForByte) {
+  for (int16_t kind : {int16_t(113), int16_t(122), REPORT_CARD_VIEW, NAMED_USER_LOGS,
+                       NAMED_MARKED_SETS, NAMED_FIND_PRESETS}) {
+    MemHandle list = ValueListNew();
+    ValueListInsert(list, -1, 60, "Short");
+    ValueListInsert(list, -1, 61, "M\xFCller family, with a longer name");
+    ValueListInsert(list, -1, 0x12345678, "");
+    ASSERT_EQ(LayoutStoreNameList(kind, list), 0) << kind;
+    MemFree(list);
+    int16_t type = 0;
+    int32_t item = LayoutNameListItem(kind, &type);
+    std::string stored = Item(type, item);
+    ASSERT_FALSE(stored.empty()) << kind;
+    list = LayoutLoadNameList(kind);
+    ASSERT_EQ(ValueListCount(list), 3) << kind;
+    ASSERT_EQ(LayoutStoreNameList(kind, list), 0);
+    MemFree(list);
+    EXPECT_EQ(Item(type, item), stored) << kind;
+    // Emptied: the item goes and its slot stays reserved for the list.
+    list = ValueListNew();
+    EXPECT_EQ(LayoutStoreNameList(kind, list), 0);
+    MemFree(list);
+    EXPECT_LE(ListTextLength(type, item), 0) << kind;
+    EXPECT_NE(ListFirstFree(type), item) << kind;
+  }
+}
+
+TEST_F(ReportLayouts, LayoutRecordsRoundTripByteForByte) {
+  MemHandle list = LayoutLoadNameList(110);
+  int32_t number = 0;
+  ValueListGet(list, 0, &number, nullptr, 0);
+  MemFree(list);
+  std::string stored = Item(REC_LAYOUT, number);
+  MemHandle layout = LayoutReadRecord(number);
+  EXPECT_EQ(MemSize(layout), stored.size() + 500);
+  EXPECT_EQ(LayoutWriteRecord(layout, number), number);
+  EXPECT_EQ(Item(REC_LAYOUT, number), stored);
+  int32_t copy = LayoutWriteRecord(layout, 0);
+  EXPECT_GT(copy, 52);
+  EXPECT_EQ(Item(REC_LAYOUT, copy), stored);
+  MemFree(layout);
+  // A missing record reads as an empty layout.
+  layout = LayoutReadRecord(999);
+  ASSERT_NE(layout, 0u);
+  EXPECT_EQ(LayoutGetSize(layout), 184);
+  MemFree(layout);
+  EXPECT_EQ(LayoutGetInfo(999, 2), 1);
+  EXPECT_EQ(LayoutGetInfo(0, 2), 0);
+}
+
+TEST_F(ReportLayouts, StoringTwoThousandFieldsGrowsANewLayoutsBlock) {
+  MemHandle block = MemAlloc(LAYOUT_DEFAULT_BYTES);
+  char name[256];
+  ASSERT_EQ(LayoutParseDefault(block, 111, name, 0), 1);
+  std::vector<int16_t> children = Checked(block, LAYOUT_CHILDREN);
+  std::vector<LayoutFieldRow> rows;
+  for (int16_t id = 1; id <= 2100; ++id)
+    rows.push_back({id, static_cast<int16_t>(id % 2)});
+  int32_t checked = LayoutStoreFields(block, LAYOUT_PERSON, rows);
+  // The other sections' entries stay; the person section takes what room is left of 2000.
+  size_t others = children.size() + 2; // the family's Marriage and Divorce
+  EXPECT_EQ(LayoutGetSize(block), 184 + 8 * 2000);
+  EXPECT_GE(MemSize(block), 176u + 8 * 2001);
+  EXPECT_EQ(checked, static_cast<int32_t>((2000 - others + 1) / 2));
+  EXPECT_EQ(Checked(block, LAYOUT_CHILDREN), children);
+  {
+    MemLocked<uint8_t> p(block);
+    std::span<const uint8_t> bytes(p.get(), MemSize(block));
+    EXPECT_EQ(LayoutIsFieldChecked(bytes, LAYOUT_PERSON, 1), 1);
+    EXPECT_EQ(LayoutIsFieldChecked(bytes, LAYOUT_PERSON, 2), 0);
+    EXPECT_EQ(LayoutIsFieldChecked(bytes, LAYOUT_SPOUSE, 1), 0);
+  }
+  // Storing fewer shrinks the section again.
+  std::vector<LayoutFieldRow> few = {{Tag("BIRT"), 1}, {Tag("DEAT"), 0}};
+  EXPECT_EQ(LayoutStoreFields(block, LAYOUT_PERSON, few), 1);
+  EXPECT_EQ(Checked(block, LAYOUT_PERSON), (std::vector<int16_t>{Tag("BIRT")}));
+  EXPECT_EQ(LayoutGetSize(block), static_cast<int16_t>(184 + 8 * (others + 2)));
+  MemFree(block);
+}
+
+TEST(ReportLayoutFields, DamagedEntriesAreReadSafely) {
+  std::vector<uint8_t> bytes(LAYOUT_HEADER_BYTES + 3 * 8, 0xFF);
+  auto put = [&](int n, int16_t section, int16_t id, int16_t checked) {
+    LayoutField f{section, id, checked, 0};
+    std::memcpy(bytes.data() + LAYOUT_HEADER_BYTES + n * 8, &f, 8);
+  };
+  put(0, 1, 10, 1);
+  put(1, 7, 11, 1); // no page knows section 7: the walk ends there
+  put(2, 1, 12, 1);
+  EXPECT_EQ(LayoutGetCheckedField(bytes, 1, -1), 1);
+  EXPECT_EQ(LayoutIsFieldChecked(bytes, 1, 12), 0);
+  // No ending entry within the bytes: the walk stops at their end.
+  put(1, 1, 11, 1);
+  put(2, 1, 12, 1);
+  EXPECT_EQ(LayoutGetCheckedField(bytes, 1, -1), 3);
+  std::vector<uint8_t> tiny(20, 1);
+  EXPECT_EQ(LayoutGetCheckedField(tiny, 1, -1), 0);
+}
+
+TEST(ReportLayoutFields, NameExtrasOfSixOrMoreResetTheSet) {
+  const struct {
+    uint8_t in[6];
+    int16_t reset;
+    uint8_t out[6];
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 0}, 0, {1, 2, 3, 4, 5, 0}},
+      {{0x85, 0x81, 3, 0x82, 4, 0}, 0, {0x85, 0x81, 3, 0x82, 4, 0}},
+      {{1, 2, 3, 4, 6, 0}, 1, {1, 2, 3, 4, 5, 0}},
+      {{0x86, 2, 3, 4, 5, 0}, 1, {1, 2, 3, 4, 5, 0}},
+      {{1, 2, 0, 4, 5, 0}, 1, {1, 2, 3, 4, 5, 0}},
+      {{0x7F, 2, 3, 4, 5, 0}, 1, {1, 2, 3, 4, 5, 0}},
+      {{0, 0, 0, 0, 0, 0}, 1, {1, 2, 3, 4, 5, 0}},
+  };
+  for (const auto& c : cases) {
+    uint8_t extras[6];
+    std::memcpy(extras, c.in, 6);
+    EXPECT_EQ(LayoutCheckNameExtras(extras), c.reset);
+    EXPECT_EQ(0, std::memcmp(extras, c.out, 6));
+  }
+}
+
+} // namespace
