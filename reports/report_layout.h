@@ -125,3 +125,16 @@ int32_t LayoutNameListItem(int16_t kind, int16_t* type);
 // Stores the list in place of the kind's old one; an empty list deletes the item and keeps
 // its slot reserved. 0, or 1 when it could not be stored.
 int16_t LayoutStoreNameList(int16_t kind, MemHandle list);
+
+// ---- Named-entry grid lists: one row per entry, part 0 its name, part 1 its value (record
+// number, 0 until first stored), the row's id the handle of its loaded record (0 until
+// loaded). The list's user data holds the kind. Layouts and web styles load and store their
+// records here; other kinds keep their names and values (their records are their owners').
+void LayoutFillNameList(MemHandle list, int32_t selectValue, int16_t kind);
+// The row's record, loaded on first use; its name (at most 255 characters) into nameOut
+// (256 bytes). 0 when the row has none or memory runs out.
+MemHandle LayoutGetEntryRecord(MemHandle list, int16_t row, char* nameOut);
+// Writes every loaded record (new ones take the first free numbers) and the name list in the
+// rows' order; answers the value of row row afterwards.
+int32_t LayoutSaveNameList(MemHandle list, int16_t row);
+void LayoutFreeNameList(MemHandle list);

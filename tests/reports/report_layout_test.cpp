@@ -4,11 +4,13 @@
 
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
 #include "core/store.h"
 #include "core/value_list.h"
 #include "tests/test_util.h"
+#include "ui/dynalist.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -215,6 +217,83 @@ TEST_F(ReportLayouts, StoringTwoThousandFieldsGrowsANewLayoutsBlock) {
   EXPECT_EQ(Checked(block, LAYOUT_PERSON), (std::vector<int16_t>{Tag("BIRT")}));
   EXPECT_EQ(LayoutGetSize(block), static_cast<int16_t>(184 + 8 * (others + 2)));
   MemFree(block);
+}
+
+TEST_F(ReportLayouts, TheLayoutListEditsAndSavesRecordsAndNames) {
+  MemHandle list = DynaListCreate(0, 20, 7, 0); // the model alone
+  LayoutFillNameList(list, 0, 113);
+  ASSERT_EQ(DynaListGetCount(list), 1);
+  char name[256];
+  MemHandle first = LayoutGetEntryRecord(list, 0, name);
+  ASSERT_NE(first, 0u);
+  EXPECT_STREQ(name, "Default");
+  EXPECT_EQ(LayoutGetEntryRecord(list, 0, name), first); // loaded once
+  MemLocked<ReportLayout>(first)->excludeEmpty = 1;
+  // A copy under a new name, not stored yet.
+  MemHandle copy = MemAlloc(MemSize(first));
+  std::memcpy(MemLocked<uint8_t>(copy).get(), MemLocked<uint8_t>(first).get(), MemSize(first));
+  MemHandle row = ItemNew(1, static_cast<int32_t>(copy));
+  int32_t zero = 0;
+  ItemSetPart(row, 0, 13, "Default Copy");
+  ItemSetPart(row, 1, 4, &zero);
+  ASSERT_EQ(DynaListInsertRow(list, row, -1), 1);
+  int32_t saved = LayoutSaveNameList(list, 1);
+  EXPECT_GT(saved, 52);
+  LayoutFreeNameList(list);
+
+  MemHandle names = LayoutLoadNameList(113);
+  ASSERT_EQ(ValueListCount(names), 2);
+  int32_t number = 0;
+  ValueListGet(names, 1, &number, name, sizeof name);
+  EXPECT_EQ(number, saved);
+  EXPECT_STREQ(name, "Default Copy");
+  ValueListGet(names, 0, &number, nullptr, 0);
+  MemFree(names);
+  MemHandle back = LayoutReadRecord(number);
+  EXPECT_EQ(MemLocked<ReportLayout>(back)->excludeEmpty, 1);
+  MemFree(back);
+
+  // Opened and saved without a change, nothing moves by a byte.
+  std::string listBytes = Item(REC_LAYOUT, 13);
+  std::string a = Item(REC_LAYOUT, number), b = Item(REC_LAYOUT, saved);
+  LayoutFillNameList(list, saved, 113);
+  EXPECT_EQ(DynaListGetSel(list), 1);
+  LayoutGetEntryRecord(list, 0, name);
+  LayoutGetEntryRecord(list, 1, name);
+  EXPECT_EQ(LayoutSaveNameList(list, 0), number);
+  LayoutFreeNameList(list);
+  EXPECT_EQ(Item(REC_LAYOUT, 13), listBytes);
+  EXPECT_EQ(Item(REC_LAYOUT, number), a);
+  EXPECT_EQ(Item(REC_LAYOUT, saved), b);
+
+  // A web style keeps every byte of its record.
+  LayoutFillNameList(list, 0, LAYOUT_STYLE_KIND);
+  MemHandle style = LayoutGetEntryRecord(list, 0, name);
+  ASSERT_NE(style, 0u);
+  {
+    MemLocked<uint8_t> bytes(style);
+    bytes[66] = 0x5A;
+  }
+  int32_t styleNumber = LayoutSaveNameList(list, 0);
+  LayoutFreeNameList(list);
+  std::string styleBytes = Item(REC_LAYOUT, styleNumber);
+  ASSERT_EQ(styleBytes.size(), 206u);
+  EXPECT_EQ(styleBytes[66], 0x5A);
+  LayoutFillNameList(list, 0, LAYOUT_STYLE_KIND);
+  LayoutGetEntryRecord(list, 0, name);
+  LayoutSaveNameList(list, 0);
+  LayoutFreeNameList(list);
+  EXPECT_EQ(Item(REC_LAYOUT, styleNumber), styleBytes);
+
+  // Empty lists: a log list offers a new log, marked sets nothing.
+  LayoutFillNameList(list, 0, NAMED_USER_LOGS);
+  ASSERT_EQ(DynaListGetCount(list), 1);
+  char text[64] = {};
+  ItemGetPart(DynaListGetRow(list, 0), 0, sizeof text, text);
+  EXPECT_STREQ(text, "New Log");
+  LayoutFillNameList(list, 0, NAMED_MARKED_SETS);
+  EXPECT_EQ(DynaListGetCount(list), 0);
+  DynaListDestroy(list);
 }
 
 TEST(ReportLayoutFields, DamagedEntriesAreReadSafely) {
