@@ -138,3 +138,17 @@ MemHandle LayoutGetEntryRecord(MemHandle list, int16_t row, char* nameOut);
 // rows' order; answers the value of row row afterwards.
 int32_t LayoutSaveNameList(MemHandle list, int16_t row);
 void LayoutFreeNameList(MemHandle list);
+
+// ---- Field grid lists of the layout pages: one row per field (id = field id, part 0 its
+// icon, part 1 the field id, part 2 = 1 when checked), each field at most once.
+// A row for the field when it belongs in the section (family-side fields only in the family
+// section, person-side ones only in the others, address fields in either); 1 when added.
+int16_t LayoutAddFieldRow(MemHandle list, int16_t section, int16_t fieldId, int16_t checked,
+                          int16_t noExtras);
+// customOrder: the layout's own entries first, in their order, then every other field
+// unchecked; else the catalogue's order by kind, checked as the layout has them.
+void LayoutFillFieldList(MemHandle list, MemHandle layout, int16_t section, int16_t noExtras,
+                         int16_t customOrder, int16_t kind);
+// The section's entries replaced by the rows, in row order (the block grows as needed);
+// answers the number of checked rows, -1 when memory runs out.
+int32_t LayoutStoreFieldList(MemHandle list, MemHandle layout, int16_t section);

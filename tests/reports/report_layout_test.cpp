@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,91 @@ TEST_F(ReportLayouts, TheLayoutListEditsAndSavesRecordsAndNames) {
   LayoutFillNameList(list, 0, NAMED_MARKED_SETS);
   EXPECT_EQ(DynaListGetCount(list), 0);
   DynaListDestroy(list);
+}
+
+// The field ids of a field list's rows, and which are checked.
+std::vector<std::pair<int16_t, bool>> FieldRows(MemHandle list) {
+  std::vector<std::pair<int16_t, bool>> rows;
+  for (int16_t i = 0; i < DynaListGetCount(list); ++i) {
+    MemHandle row = DynaListGetRow(list, i);
+    int16_t id = 0, checked = 0;
+    ItemGetPart(row, 1, sizeof id, &id);
+    ItemGetPart(row, 2, sizeof checked, &checked);
+    EXPECT_EQ(ItemGetId(row), id);
+    rows.push_back({id, checked != 0});
+  }
+  return rows;
+}
+
+TEST_F(ReportLayouts, FieldListsInTheLayoutsOrderKeepAnUncheckedFieldInPlace) {
+  MemHandle layout = MemAlloc(LAYOUT_DEFAULT_BYTES);
+  char name[256];
+  ASSERT_EQ(LayoutParseDefault(layout, 110, name, 0), 1);
+  MemHandle list = DynaListCreate(0, 100, 13, 0);
+  LayoutFillFieldList(list, layout, LAYOUT_PERSON, 0, 1, 110);
+  auto rows = FieldRows(list);
+  std::vector<int16_t> first = {Tag("BIRT"), Tag("OCCU"), Tag("EDUC"), Tag("RELI"),
+                                Tag("DEAT"), Tag("BURI"), Tag("NOTE")};
+  ASSERT_GE(rows.size(), first.size() + 5); // the address fields and Flags at least
+  std::set<int16_t> seen;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(seen.insert(rows[i].first).second) << "listed twice: " << rows[i].first;
+    if (i < first.size()) {
+      EXPECT_EQ(rows[i].first, first[i]);
+      EXPECT_TRUE(rows[i].second);
+    } else {
+      EXPECT_FALSE(rows[i].second);
+    }
+    EXPECT_NE(rows[i].first, LAYOUT_PSEUDO_MARRIAGE); // family-side: not in a person section
+  }
+  EXPECT_EQ(rows.back().first, LAYOUT_PSEUDO_FLAGS);
+  EXPECT_TRUE(seen.count(500) && seen.count(503));
+  // Occupation unchecked, stored and listed again: it keeps its place.
+  int16_t off = 0;
+  ItemSetPart(DynaListGetRow(list, 1), 2, sizeof off, &off);
+  EXPECT_EQ(LayoutStoreFieldList(list, layout, LAYOUT_PERSON), 6);
+  LayoutFillFieldList(list, layout, LAYOUT_PERSON, 0, 1, 110);
+  rows = FieldRows(list);
+  EXPECT_EQ(rows[1], std::make_pair(Tag("OCCU"), false));
+  EXPECT_EQ(rows[2], std::make_pair(Tag("EDUC"), true));
+  // Without extras: no notes and no address fields.
+  LayoutFillFieldList(list, layout, LAYOUT_PERSON, 1, 1, 110);
+  for (const auto& r : FieldRows(list)) {
+    EXPECT_NE(r.first, Tag("NOTE"));
+    EXPECT_FALSE(r.first >= 500 && r.first <= 503);
+  }
+  DynaListDestroy(list);
+  MemFree(layout);
+}
+
+TEST_F(ReportLayouts, FieldListsInTheCataloguesOrder) {
+  MemHandle layout = MemAlloc(LAYOUT_DEFAULT_BYTES);
+  char name[256];
+  ASSERT_EQ(LayoutParseDefault(layout, 113, name, 0), 1);
+  MemHandle list = DynaListCreate(0, 100, 35, 0);
+  LayoutFillFieldList(list, layout, LAYOUT_FAMILY, 0, 0, 113);
+  auto rows = FieldRows(list);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], std::make_pair(LAYOUT_PSEUDO_DIVORCE, true)); // no Marriage in a Register
+  LayoutFillFieldList(list, layout, LAYOUT_PERSON, 0, 0, 113);
+  rows = FieldRows(list);
+  // Events first (Birth checked), facts, Flags, the addresses, then notes.
+  int flags = -1, address = -1, note = -1, birth = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].first == LAYOUT_PSEUDO_FLAGS) flags = static_cast<int>(i);
+    if (rows[i].first == 500) address = static_cast<int>(i);
+    if (rows[i].first == Tag("NOTE")) note = static_cast<int>(i);
+    if (rows[i].first == Tag("BIRT")) {
+      birth = static_cast<int>(i);
+      EXPECT_TRUE(rows[i].second);
+    }
+  }
+  EXPECT_GE(birth, 0);
+  EXPECT_LT(birth, flags);
+  EXPECT_LT(flags, address);
+  EXPECT_LT(address, note);
+  DynaListDestroy(list);
+  MemFree(layout);
 }
 
 TEST(ReportLayoutFields, DamagedEntriesAreReadSafely) {
