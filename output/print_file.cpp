@@ -251,6 +251,45 @@ void PrintFileWritePictureRecord(const PrintPictureRecord& p) {
   r.Word(p.boxWidth).Word(p.boxHeight).Emit();
 }
 
+void PrintFileLayoutPicture(PrintPictureRecord& r, int16_t kind, const PrintPicturePlacement& at) {
+  constexpr int64_t SMALL_WIDTH = 108, LARGE_MAX = 360, FRAME = 15;
+  int64_t zoom = std::max<int64_t>(1, at.zoom);
+  int64_t zoomedW = at.width * zoom / 100, zoomedH = at.height * zoom / 100;
+  int64_t visW = std::max<int64_t>(1, at.windowWidth - FRAME);
+  int64_t visH = std::max<int64_t>(1, at.windowHeight - FRAME);
+  int64_t boxW, boxH;
+  if (kind == 0) {
+    boxW = SMALL_WIDTH;
+    boxH = SMALL_WIDTH * visH / visW;
+  } else if (visW <= LARGE_MAX && visH <= LARGE_MAX) {
+    boxW = visW, boxH = visH;
+  } else if (visW >= visH) {
+    boxW = LARGE_MAX, boxH = LARGE_MAX * visH / visW;
+  } else {
+    boxH = LARGE_MAX, boxW = LARGE_MAX * visW / visH;
+  }
+  auto toBox = [&](int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v * boxW / visW, INT16_MIN, INT16_MAX));
+  };
+  r.kind = kind;
+  r.boxWidth = static_cast<int16_t>(boxW);
+  r.boxHeight = static_cast<int16_t>(boxH);
+  r.pictureWidth = toBox(zoomedW);
+  r.pictureHeight = toBox(zoomedH);
+  r.scrollX = toBox(at.scrollX);
+  r.scrollY = toBox(at.scrollY);
+  // The visible part in the picture's own pixels; a zoom between whole multiples loses part
+  // of a pixel, so one more is taken.
+  int64_t extra = zoom % 100 != 0 ? 1 : 0;
+  auto toPixels = [&](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v * 100 / zoom, INT32_MIN, INT32_MAX));
+  };
+  r.source[0] = toPixels(at.scrollX);
+  r.source[1] = toPixels(at.scrollY);
+  r.source[2] = static_cast<int32_t>(r.source[0] + toPixels(visW) + extra);
+  r.source[3] = static_cast<int32_t>(r.source[1] + toPixels(visH) + extra);
+}
+
 int16_t PrintFileWriteMetafile(std::span<const uint8_t> metafile) {
   if (metafile.size() > PRINT_METAFILE_MAX) {
     // Its length would wrap and every record after it would be read from the wrong place.

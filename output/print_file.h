@@ -80,6 +80,21 @@ struct PrintPictureRecord {
 };
 void PrintFileWritePictureRecord(const PrintPictureRecord& picture);
 
+// Where a picture stands in its picture window: its own size in pixels, the zoom in percent,
+// the window's size and its scroll position (at the zoom).
+struct PrintPicturePlacement {
+  int32_t width = 0, height = 0;
+  int32_t zoom = 100;
+  int32_t windowWidth = 0, windowHeight = 0;
+  int32_t scrollX = 0, scrollY = 0;
+};
+// Lays out record 41's box for a kind 0 (small, 108 units wide) or kind 1 (large, at most
+// 360 units) picture: the box, the picture's size and scroll scaled to it, and the visible
+// part as a source rectangle in picture pixels. Sizes that make no sense (a zero zoom, a
+// window smaller than its frame) are taken as the least that does.
+void PrintFileLayoutPicture(PrintPictureRecord& record, int16_t kind,
+                            const PrintPicturePlacement& placement);
+
 // Record 42; 0 written, 1 refused: a metafile over 65,531 bytes would break the record
 // chain, so nothing is written and the report fails at close (message 63).
 int16_t PrintFileWriteMetafile(std::span<const uint8_t> metafile);

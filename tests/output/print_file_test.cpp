@@ -315,3 +315,66 @@ TEST(PrintFileReader, DamagedFilesAreReadSafely) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrintFilePicture, BoxesFromThePicturesPlacement) {
+  const struct {
+    int16_t kind;
+    PrintPicturePlacement at;
+    int16_t boxW, boxH, picW, picH, scrollX, scrollY;
+    int32_t left, top, right, bottom;
+  } cases[] = {
+      // Small: 108 wide, the visible part's proportions (200 x 100 visible).
+      {0, {400, 300, 100, 215, 115, 20, 10}, 108, 54, 216, 162, 10, 5, 20, 10, 220, 110},
+      // Large and within 360: the visible size.
+      {1, {400, 300, 100, 315, 215, 0, 0}, 300, 200, 400, 300, 0, 0, 0, 0, 300, 200},
+      // Large and wider than 360: the longer side becomes 360.
+      {1, {1000, 800, 100, 735, 375, 0, 0}, 360, 180, 500, 400, 0, 0, 0, 0, 720, 360},
+      // Taller than wide.
+      {1, {1000, 1000, 100, 415, 735, 0, 0}, 200, 360, 500, 500, 0, 0, 0, 0, 400, 720},
+      // At 150 percent: one pixel more for the part of a pixel lost.
+      {1, {400, 400, 150, 315, 315, 30, 60}, 300, 300, 600, 600, 30, 60, 20, 40, 221, 241},
+  };
+  for (const auto& c : cases) {
+    PrintPictureRecord r;
+    PrintFileLayoutPicture(r, c.kind, c.at);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.boxWidth, c.boxW);
+    EXPECT_EQ(r.boxHeight, c.boxH);
+    EXPECT_EQ(r.pictureWidth, c.picW);
+    EXPECT_EQ(r.pictureHeight, c.picH);
+    EXPECT_EQ(r.scrollX, c.scrollX);
+    EXPECT_EQ(r.scrollY, c.scrollY);
+    EXPECT_EQ(r.source[0], c.left);
+    EXPECT_EQ(r.source[1], c.top);
+    EXPECT_EQ(r.source[2], c.right);
+    EXPECT_EQ(r.source[3], c.bottom);
+  }
+  // Nonsense sizes are not divided by.
+  PrintPictureRecord r;
+  PrintFileLayoutPicture(r, 0, {10, 10, 0, 5, 5, 0, 0});
+  EXPECT_EQ(r.boxWidth, 108);
+}
+
+TEST(PrintFilePicture, RecordByteForByte) {
+  PrintPictureRecord p;
+  p.kind = 1;
+  std::snprintf(p.description, sizeof p.description, "Wedding");
+  std::snprintf(p.path, sizeof p.path, "/home/ann/Pictures/wedding.jpg");
+  p.source[0] = 1, p.source[1] = 2, p.source[2] = 70000, p.source[3] = -1;
+  p.scrollX = 3, p.scrollY = 4, p.pictureWidth = 5, p.pictureHeight = 6;
+  p.boxWidth = 7, p.boxHeight = 8;
+  std::string bytes = Print([&] { PrintFileWritePictureRecord(p); });
+  ASSERT_EQ(bytes.size(), 284u);
+  EXPECT_EQ(bytes.substr(0, 6), B({0x1C, 0x01, 41, 0, 1, 0}));
+  EXPECT_EQ(bytes.substr(6, 50), "Wedding" + std::string(43, '\0'));
+  EXPECT_EQ(bytes.substr(56, 200), std::string(p.path) + std::string(200 - 30, '\0'));
+  EXPECT_EQ(bytes.substr(256), B({1,    0,    0, 0, 2, 0, 0, 0, 0x70, 0x11, 1, 0, 0xFF, 0xFF,
+                                  0xFF, 0xFF, 3, 0, 4, 0, 5, 0, 6,    0,    7, 0, 8,    0}));
+  auto records = PrintFileReadRecords(Bytes(bytes));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Long(256 + 8), 70000);
+}
+
+} // namespace
