@@ -12,6 +12,7 @@
 
 #include "core/services/layouts.h" // REPORT_CARD_VIEW, LayoutLoadNameList
 #include "platform/memory.h"
+#include "platform/win_types.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -152,3 +153,12 @@ void LayoutFillFieldList(MemHandle list, MemHandle layout, int16_t section, int1
 // The section's entries replaced by the rows, in row order (the block grows as needed);
 // answers the number of checked rows, -1 when memory runs out.
 int32_t LayoutStoreFieldList(MemHandle list, MemHandle layout, int16_t section);
+
+// ---- The layout popup of the report dialogs
+// Called while the dialog initialises (no mouse button down) it only shows the current
+// layout's name in the control; pressed, it offers every layout, a check on the current one,
+// and "Define Layouts..." ("Define Styles..." for web styles), which Shift takes at once.
+// Answers the chosen layout number, also stored through layoutNumber (unchanged when the
+// popup is dismissed or the define dialog cancelled). A number not in the list stands for the
+// first entry.
+int16_t LayoutChoosePopup(WinHandle dialog, int16_t controlId, int16_t kind, int16_t* layoutNumber);
