@@ -2,7 +2,12 @@
 // record when first opened, and saved back as records and a name list in the rows' order.
 #include "reports/report_layout.h"
 
+#include "core/field_catalogue.h"
 #include "core/item_block.h"
+#include "core/list.h"
+#include "core/record_tags.h"
+#include "core/store.h"
+#include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/definitions.h"
 #include "ui/dynalist.h"
@@ -10,11 +15,41 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int16_t TITLE_LOG = 100;
 constexpr int32_t NAME_READ_MAX = 450;
+constexpr uint32_t DEFINITION_BUFFER = 500;
+constexpr int16_t TAG_SCRATCH_FIRST = 2; // tags 2 and 3 carry the list's working values
+constexpr int16_t TAG_ACTIVE = 3;
+
+bool IsDefinitionKind(int16_t kind) {
+  return kind == NAMED_SOURCE_FIELDS || kind == NAMED_SOURCE_TYPES;
+}
+
+// A definition row's record written back: its name from the row, its active flag (source
+// fields) from the working tag; a new row takes the first free definition number.
+int32_t SaveDefinition(MemHandle record, int16_t kind, int32_t value, const char* name) {
+  std::string text(name);
+  RecSetString(record, DEF_TAG_NAME, text.data());
+  int16_t active = 0;
+  RecGetShort(record, TAG_ACTIVE, &active);
+  RecDeleteTags(record, TAG_SCRATCH_FIRST, TAG_ACTIVE + 1);
+  if (value <= 0) {
+    int32_t id = 0;
+    if (ListScan(REC_DEFINITION, nullptr, nullptr, nullptr, &id, nullptr, nullptr) != 0 ||
+        id <= 0 || id > INT16_MAX)
+      return value;
+    value = id;
+  }
+  if (ListReadRecord(REC_DEFINITION, 0, value) != 0) return value;
+  if (ListWriteRecord(REC_DEFINITION, record) != 0) return value;
+  if (kind == NAMED_SOURCE_FIELDS)
+    ListSetFlag(REC_DEFINITION, value, DEF_BIT_ACTIVE, active ? 1 : 0);
+  return value;
+}
 
 bool StoresRecords(int16_t kind) {
   return kind != NAMED_SOURCE_FIELDS && kind != NAMED_SOURCE_TYPES && kind != NAMED_USER_LOGS &&
@@ -45,8 +80,15 @@ void AddRow(MemHandle list, const char* name, int32_t value) {
 void LayoutFillNameList(MemHandle list, int32_t selectValue, int16_t kind) {
   DynaListClear(list);
   DynaListSetUserData(list, kind);
-  MemHandle names = LayoutLoadNameList(kind);
-  if (names) {
+  if (IsDefinitionKind(kind)) {
+    // Not stored as a list: the catalogue's definitions of the kind, by name.
+    int16_t n = FieldCatalogueCount();
+    for (int16_t i = 0; i < n; ++i) {
+      int16_t id = 0;
+      char name[FIELD_NAME_MAX + 1] = {};
+      if (FieldGetNth(i, &id, name) == kind) AddRow(list, name, id);
+    }
+  } else if (MemHandle names = LayoutLoadNameList(kind)) {
     ValueListToRows(names, list);
     MemFree(names);
   }
@@ -77,7 +119,18 @@ MemHandle LayoutGetEntryRecord(MemHandle list, int16_t row, char* nameOut) {
   }
   int16_t kind = static_cast<int16_t>(DynaListGetUserData(list));
   MemHandle record = static_cast<MemHandle>(ItemGetId(item));
-  if (record || !StoresRecords(kind)) return record;
+  if (record) return record;
+  if (IsDefinitionKind(kind)) {
+    record = MemAlloc(DEFINITION_BUFFER);
+    if (!record) return 0;
+    int32_t id = RowValue(item);
+    if (id > 0 && ListReadRecord(REC_DEFINITION, record, id) != 0) RecClear(record);
+    if (id > 0 && kind == NAMED_SOURCE_FIELDS)
+      RecSetShort(record, TAG_ACTIVE, ListTestFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE) ? 1 : 0);
+    ItemSetId(item, static_cast<int32_t>(record));
+    return record;
+  }
+  if (!StoresRecords(kind)) return 0;
   record = LayoutReadRecord(RowValue(item));
   if (!record) return 0;
   // A web style's bytes past its kind are its own: only the kind is set on it.
@@ -94,6 +147,18 @@ MemHandle LayoutGetEntryRecord(MemHandle list, int16_t row, char* nameOut) {
 int32_t LayoutSaveNameList(MemHandle list, int16_t row) {
   DynaListForceEndEdit(list);
   int16_t kind = static_cast<int16_t>(DynaListGetUserData(list));
+  if (IsDefinitionKind(kind)) {
+    for (int16_t i = 0; i < DynaListGetCount(list); ++i) {
+      MemHandle item = DynaListGetRow(list, i);
+      MemHandle record = static_cast<MemHandle>(ItemGetId(item));
+      if (!record) continue;
+      char name[NAME_READ_MAX + 1];
+      RowName(item, name, sizeof name);
+      int32_t value = SaveDefinition(record, kind, RowValue(item), name);
+      ItemSetPart(item, 1, sizeof value, &value);
+    }
+    return 0;
+  }
   MemHandle names = ValueListNew();
   if (!names) return 0;
   for (int16_t i = 0; i < DynaListGetCount(list); ++i) {

@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "core/record_buffers.h"
 #include "core/store.h"
+#include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "tests/test_util.h"
 #include "ui/dynalist.h"
@@ -295,6 +296,55 @@ TEST_F(ReportLayouts, TheLayoutListEditsAndSavesRecordsAndNames) {
   LayoutFillNameList(list, 0, NAMED_MARKED_SETS);
   EXPECT_EQ(DynaListGetCount(list), 0);
   DynaListDestroy(list);
+}
+
+TEST_F(ReportLayouts, SourceFieldsAreListedAndSavedAsDefinitions) {
+  MemHandle list = DynaListCreate(0, 20, 7, 0);
+  LayoutFillNameList(list, 0, NAMED_SOURCE_FIELDS);
+  int16_t rows = DynaListGetCount(list);
+  ASSERT_GT(rows, 3); // Author, Title, ...
+  int16_t author = 0;
+  for (int16_t i = 0; i < rows; ++i) {
+    char text[64] = {};
+    ItemGetPart(DynaListGetRow(list, i), 0, sizeof text, text);
+    if (std::string(text) == "Author") author = i;
+  }
+  int32_t id = 0;
+  ItemGetPart(DynaListGetRow(list, author), 1, 4, &id);
+  bool active = ListTestFlag(REC_DEFINITION, id, 0) != 0;
+  char name[256];
+  MemHandle record = LayoutGetEntryRecord(list, author, name);
+  ASSERT_NE(record, 0u);
+  EXPECT_STREQ(name, "Author");
+  // Renamed in the list, and a copy added as a new row.
+  ItemSetPart(DynaListGetRow(list, author), 0, 8, "Writers");
+  MemHandle copy = MemAlloc(500);
+  std::memcpy(MemLocked<uint8_t>(copy).get(), MemLocked<uint8_t>(record).get(), 500);
+  MemHandle row = ItemNew(1, static_cast<int32_t>(copy));
+  int32_t zero = 0;
+  ItemSetPart(row, 0, 8, "Editors");
+  ItemSetPart(row, 1, 4, &zero);
+  ASSERT_GE(DynaListInsertRow(list, row, -1), 0);
+  EXPECT_EQ(LayoutSaveNameList(list, 0), 0);
+  int32_t added = 0;
+  ItemGetPart(DynaListGetRow(list, rows), 1, 4, &added);
+  EXPECT_GT(added, 30);
+  LayoutFreeNameList(list);
+  DynaListDestroy(list);
+  FieldCatalogueBuild();
+  char text[FIELD_NAME_MAX + 1];
+  EXPECT_EQ(FieldGetKindAndName(static_cast<int16_t>(id), text), NAMED_SOURCE_FIELDS);
+  EXPECT_STREQ(text, "Writers");
+  EXPECT_EQ(FieldGetKindAndName(static_cast<int16_t>(added), text), NAMED_SOURCE_FIELDS);
+  EXPECT_STREQ(text, "Editors");
+  EXPECT_EQ(ListTestFlag(REC_DEFINITION, id, 0) != 0, active);
+  EXPECT_EQ(ListTestFlag(REC_DEFINITION, added, 0) != 0, active);
+  // The working tags do not reach the stored definition.
+  MemHandle stored = MemAlloc(500);
+  ListReadRecord(REC_DEFINITION, stored, id);
+  int16_t scratch = 0;
+  EXPECT_EQ(RecGetShort(stored, 3, &scratch), 0);
+  MemFree(stored);
 }
 
 // The field ids of a field list's rows, and which are checked.
