@@ -104,7 +104,7 @@ int16_t OnInit(WinHandle dialog) {
   WinSendMessage(DlgGetItem(dialog, 123), WM_COMMAND, CUSDRAW_SETEDGES, 0x108);
   gDlg.familyId = CardFamily();
   char names[1000] = {};
-  if (gDlg.familyId > 0) FamilyCoupleNames(gDlg.familyId, names, 1, 0);
+  if (gDlg.familyId > 0) FamilyCoupleNames(gDlg.familyId, names, 1, 1); // a label without prefix
   DlgSetItemText(dialog, IMAGES_ID_COUPLE, names);
   if (gDialogBoldFont) CtlSetItemFont(dialog, IMAGES_ID_COUPLE, gDialogBoldFont);
   MemHandle family = MemAlloc(1000);
@@ -297,10 +297,10 @@ int16_t ImagesDlgLogic(WinHandle dialog, int16_t code) {
   case IMAGES_ID_OPEN: OnOpen(); break;
   case IMAGES_ID_OPEN_ALL: OnOpenAll(); break;
   case IMAGES_ID_PRINT: OnPrint(); break;
-  case IMAGES_ID_MEMO: OnMemo(); return 0;
-  case IMAGES_ID_EDITED: return 0; // the picture window keeps its own caption
-  case IDCANCEL: return 0;         // the shell closes the dialog
-  default: return 0;
+  case IMAGES_ID_MEMO: OnMemo(); break;
+  case IMAGES_ID_EDITED: break; // the picture window keeps its own caption
+  case IDCANCEL: return 0;      // the shell closes the dialog
+  default: break;               // the list's notices too: every command refreshes
   }
   return DLG_REFRESH;
 }
