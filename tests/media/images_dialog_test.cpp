@@ -45,7 +45,7 @@ protected:
     ImageKitTestQuietBoxes(true);
     WinTestReset();
     CtlRegisterClasses();
-    if (!gDialogBoldFont) gDialogBoldFont = CtlCreateFont(102);
+    if (!gDialogBoldFont) gDialogBoldFont = boldMade_ = CtlCreateFont(102);
     ImagesInstallDialogs();
     gFrameWnd = WinCreate(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0);
     WinSetActive(gFrameWnd);
@@ -60,6 +60,10 @@ protected:
   }
   void TearDown() override {
     if (gImagesDlg) WinDestroy(gImagesDlg);
+    if (boldMade_) { // other tests draw with the layer's fonts alone
+      GdiDeleteObject(boldMade_);
+      gDialogBoldFont = boldMade_ = 0;
+    }
     gStartFolder[0] = 0;
     ImagesInstallShellServices({});
     DlgLogicRemoveAll();
@@ -151,6 +155,7 @@ protected:
 
   std::string folder_;
   int32_t husband_ = 0, wife_ = 0, family_ = 0;
+  uint32_t boldMade_ = 0;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/scratch.h"
 #include "platform/os_system.h"
+#include "platform/resource.h"
 #include "platform/win.h"
 #include "tests/platform/dlg_test_util.h"
 #include "ui/buttons.h"
@@ -382,6 +383,7 @@ TEST_F(Shells, AShellThatCannotBeShownYetAnswersAsItsCancelVisibly) {
     SCOPED_TRACE(testing::Message() << "template " << row.id);
     for (int pass = 0; pass < 2; ++pass) {
       // Pass 0: no logic installed; pass 1: a logic, but no template.
+      if (pass == 1 && !ResFindRaw(RT_DIALOG, row.id).empty()) continue; // its template landed
       Clear();
       if (pass == 1) DlgLogicInstall(row.id, RecordingLogic);
       uint32_t beeps = OsBeepCount();
