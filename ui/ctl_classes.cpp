@@ -4,10 +4,9 @@
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/buttons.h"
-#include "ui/caret.h"
 #include "ui/ctl_basics.h"
-#include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
+#include "ui/ftext_window.h"
 #include "ui/gattab.h"
 #include "ui/numcontrol.h"
 #include "ui/popup_menu.h"
@@ -52,15 +51,14 @@ void CtlRegisterClasses() {
   m.className = "MENUWND";
   WinRegisterClass(m);
 
-  CtlRegisterStandIns();
+  FtextRegisterClasses();
   DynaListRegister();
   GatTabRegisterClass();
   NumCtlRegisterClasses();
   ProgressRegisterClasses();
   PopupRegisterClass();
-  CaretInit();
 }
 
 void CtlFreeClasses() {
-  CaretFree();
+  FtextFreeClasses();
 }
