@@ -128,9 +128,9 @@ void DynaListOpenEditor(DynaListWnd& w, MemHandle list, int16_t row, int16_t col
   int32_t height = cell.bottom - cell.top - (direct ? 0 : 1);
   // Options between two degree signs, then the cell text (which may hold a degree sign).
   std::string creation = std::string(options) + text;
-  WinHandle editor = WinCreate(0, kEditorClass, creation.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER,
-                               cell.left + 3, cell.top, cell.right - cell.left - 6, height,
-                               w.window, DYNALIST_EDIT_ID, 0);
+  WinHandle editor =
+      WinCreate(0, kEditorClass, creation.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER, cell.left + 3,
+                cell.top, cell.right - cell.left - 6, height, w.window, DYNALIST_EDIT_ID, 0);
   if (!editor) {
     DynaListLock s(list);
     s->editColumn = -1;
