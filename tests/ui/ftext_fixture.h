@@ -9,6 +9,7 @@
 #include "ui/ftext_edit.h"
 #include "ui/ftext_layout.h"
 #include "ui/msgbox.h"
+#include "ui/sys_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,13 @@ protected:
   void SetUp() override {
     WinTestReset();
     CtlRegisterClasses();
+    SysCreatePalette(); // made at start-up by the program
     MsgBoxTestReset(1);
     gFtextCommands.clear();
   }
   void TearDown() override {
     if (dlg_) WinDestroy(dlg_);
+    SysDeletePalette();
     WinTestUseManualClock(false);
     WinTestReset();
   }
