@@ -72,7 +72,9 @@ void ApplyOptions(FtextEditState& s, const char* p, size_t from, size_t to) {
   if (s.lengthLimit <= 0) s.lengthLimit = FTEXT_DEFAULT_LIMIT;
 }
 
-void FreeUndo(MemHandle undo) {
+} // namespace
+
+void FtextFreeUndo(MemHandle undo) {
   if (!undo) return;
   MemHandle text = 0;
   {
@@ -83,7 +85,7 @@ void FreeUndo(MemHandle undo) {
   MemFree(undo);
 }
 
-MemHandle NewUndo() {
+MemHandle FtextNewUndo() {
   MemHandle h = MemAlloc(sizeof(FtextUndo));
   if (h) {
     MemLocked<FtextUndo> u(h);
@@ -91,6 +93,8 @@ MemHandle NewUndo() {
   }
   return h;
 }
+
+namespace {
 
 // Drops the undo copy (a text replaced as a whole has nothing to go back to).
 void ResetUndo(FtextEditState& s) {
@@ -179,7 +183,7 @@ MemHandle FtextCreateState(WinHandle window, int16_t ctlId, const WinRect& clien
       static_cast<int16_t>(std::max(1, (s.textRect.bottom - s.textRect.top) / lineHeight));
   s.clickLimit = s.lineLimit ? 3 : s.scrollBar ? 4 : 2;
   s.lineCount = 1;
-  s.undo = NewUndo();
+  s.undo = FtextNewUndo();
   FtextWrapLines(s, -1);
   return h;
 }
@@ -189,9 +193,11 @@ void FtextDestroyState(MemHandle state) {
   {
     MemLocked<FtextEditState> s(state);
     if (s) {
-      FreeUndo(s->undo);
-      if (s->text) MemFree(s->text);
-      if (s->lines) MemFree(s->lines);
+      if (!s->borrowed) { // an attached buffer's blocks are its dialog's to free
+        FtextFreeUndo(s->undo);
+        if (s->text) MemFree(s->text);
+        if (s->lines) MemFree(s->lines);
+      }
       FtextDestroyScrollBar(*s.get());
     }
   }

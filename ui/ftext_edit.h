@@ -71,6 +71,8 @@ void FtextApplyStyleToSelection(FtextEditState& s, const FtextStyleSpec& change)
 // 1 when a mark was removed (the lines are re-wrapped then).
 int16_t FtextRemoveRedundantMarks(FtextEditState& s);
 void FtextUndoSnapshot(FtextEditState& s, int32_t newLength);
+MemHandle FtextNewUndo(); // an empty undo block
+void FtextFreeUndo(MemHandle undo);
 void FtextUndoSwap(FtextEditState& s);
 void FtextExtendSelection(const FtextEditState& s, int16_t unit, int32_t& start, int32_t& end);
 // The visible text without marks (citations drop out).

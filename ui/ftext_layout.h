@@ -67,6 +67,7 @@ struct FtextEditState {
   MemHandle lines; // FtextLine entries
   MemHandle undo;
   WinHandle scrollBar; // of a multi-line field, else 0
+  int16_t borrowed;    // 1 while text, lines and undo are a dialog's attached buffer
 };
 
 constexpr int16_t FTEXT_KIND_MULTILINE = 1;
