@@ -222,7 +222,6 @@ void FtextSetText(MemHandle state, const char* text) {
   FtextWrapLines(s, -1);
   if (s.scrollBar) FtextScrollToIndex(s, 0);
   s.selAnchor = s.selEnd = s.visibleLength;
-  if (s.singleLine) FtextScrollToIndex(s, s.visibleLength);
   FtextPaint(s, 1);
 }
 
@@ -254,6 +253,7 @@ std::string FtextPlainText(const FtextEditState& s) {
 }
 
 void FtextSetSelection(FtextEditState& s, int32_t anchor, int32_t end) {
+  s.styleCaret = 0;
   if (s.selAnchor != s.selEnd) FtextInvertSelection(s);
   if (anchor < 0) anchor = s.visibleLength;
   if (end < 0) end = s.visibleLength;
@@ -338,9 +338,16 @@ void FtextReplaceSelection(FtextEditState& s, const char* text, int16_t convert)
   int16_t line = 0;
   TextStyle a = FtextStyleAt(s, start, &line);
   TextStyle b = FtextStyleAt(s, std::min(end + 1, s.visibleLength), nullptr);
+  int32_t o = FtextVisibleToStored(s, start), r = FtextVisibleToStored(s, end);
+  // Text typed right after a style key goes between the marks it wrote, in the new style.
+  if (selected == 0 && s.styleCaret > o && s.styleCaret - 1 <= s.storedLength) {
+    MemLocked<char> p(s.text);
+    for (int32_t pos = o; pos < s.styleCaret - 1;)
+      pos += std::max<int32_t>(1, MarkParse(p.get() + pos, &a, nullptr));
+    o = r = s.styleCaret - 1;
+  }
   char marks[64];
   int16_t m = MarkStyleDiff(a, b, marks, sizeof marks);
-  int32_t o = FtextVisibleToStored(s, start), r = FtextVisibleToStored(s, end);
   int32_t newStored = s.storedLength - (r - o) + n + m;
   if (!ReserveText(s, newStored)) {
     if (kept) MemFree(kept);
@@ -442,6 +449,7 @@ void FtextApplyStyleToSelection(FtextEditState& s, const FtextStyleSpec& change)
   InsertBytes(s, g - removed, close, nc);
   InsertBytes(s, f, open, no);
   s.selAnchor = anchor, s.selEnd = selEnd;
+  s.styleCaret = start == end ? f + no + 1 : 0;
   // Marks went in at two places: every later line start moves, so all lines are wrapped.
   ShowAll(s);
   s.modified = 1;

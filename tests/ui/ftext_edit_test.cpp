@@ -97,6 +97,9 @@ TEST_F(FtextEdit, KeyTable) {
       {"\xB0L100", "one two", 0, 3, "{C-B}", "one two", 0, 3, 0},
       // Typing after a bold word keeps its style; the text after it keeps its own.
       {"\xB0R", "[b]ab[b0]cd", 1, 1, "X", "[b]aXb[b0]cd", 2, 2, 0},
+      // A style key with nothing selected styles what is typed next.
+      {"\xB0R", "ab", 2, 2, "{C-B}cd", "ab[b]cd", 4, 4, 0},
+      {"\xB0R", "[b]ab", 2, 2, "{C-B}cd{LEFT}{LEFT}{LEFT}x", "[b]axb[b0]cd", 2, 2, 0},
       // Marks cannot be typed.
       {"\xB0R", "", 0, 0,
        "\xAB"
