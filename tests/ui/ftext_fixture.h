@@ -2,6 +2,7 @@
 // editor, window and field-operation tests.
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/dlg.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
@@ -47,6 +48,11 @@ protected:
   void TearDown() override {
     if (dlg_) WinDestroy(dlg_);
     SysDeletePalette();
+    // What a test copied goes with it.
+    if (ClipOpenClipboard(0)) {
+      ClipEmptyClipboard();
+      ClipCloseClipboard();
+    }
     WinTestUseManualClock(false);
     WinTestReset();
   }
