@@ -8,6 +8,7 @@
 #include "core/services/messages.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
+#include "ui/file_dialogs.h"
 #include "ui/ftext_edit.h"
 #include "ui/ftext_internal.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int16_t kMsgCannotOpen = 45, kMsgPartOnly = 32, kMsgNoMemory = 26;
 constexpr int32_t kDateTextMax = 50;
-
-FtextOpenFileFn gOpenFile = nullptr;
 
 // The field's state, locked, with gFtextDC on the field's DC, for one operation.
 class Field {
@@ -99,10 +98,6 @@ bool Splice(FtextEditState& s, int32_t pos, int32_t length, const std::string& b
 }
 
 } // namespace
-
-void FtextInstallOpenFile(FtextOpenFileFn fn) {
-  gOpenFile = fn;
-}
 
 void FtextAttachBuffer(WinHandle hDlg, int16_t ctlId, FtextBuffer* buffer) {
   Field f(hDlg, ctlId);
@@ -212,7 +207,7 @@ void FtextImportFile(WinHandle hDlg, int16_t ctlId) {
   }
   if (field && WinGetFocus() != field) WinSetFocus(field);
   PathSpec path{};
-  if (!gOpenFile || gOpenFile(hDlg, FTEXT_IMPORT_KIND, path) != 1) return;
+  if (FileDlgOpen(hDlg, path, FTEXT_IMPORT_KIND) != 1) return;
   FileHandle file = FileOpen(path, 1);
   if (file == FILE_INVALID) {
     MsgBoxShow(kMsgCannotOpen, 0);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "core/date_value.h"
-#include "core/path.h"
 #include "platform/memory.h"
 #include "platform/win_types.h"
 #include "ui/marked_text.h"
@@ -55,8 +54,4 @@ void FtextApplyStyle(WinHandle hDlg, int16_t ctlId, const FtextStyleSpec& change
 void FtextSetDate(MemHandle state, const DateEntry& entry);
 int16_t FtextGetDate(MemHandle state, DateEntry& out);
 
-// The Open dialog the import asks (kind 8, "*.txt"): 1 with the chosen file in out. The
-// program shell installs its file dialog; without one the import does nothing.
-using FtextOpenFileFn = int16_t (*)(WinHandle owner, int16_t kind, PathSpec& out);
-void FtextInstallOpenFile(FtextOpenFileFn fn);
-constexpr int16_t FTEXT_IMPORT_KIND = 8;
+constexpr int16_t FTEXT_IMPORT_KIND = 8; // the Open dialog's "Import Text" kind (*.txt)

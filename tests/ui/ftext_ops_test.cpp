@@ -5,6 +5,7 @@
 #include "core/date_format.h"
 #include "core/date_parse.h"
 #include "core/path.h"
+#include "ui/file_box.h"
 #include "ui/ftext_ops.h"
 
 #include <cstdio>
@@ -16,13 +17,15 @@ namespace {
 
 constexpr int16_t kMemo = 100, kName = 101, kLabel = 102, kDate = 103;
 
-std::string gImportPath;
-
-int16_t ChooseImport(WinHandle, int16_t kind, PathSpec& out) {
-  EXPECT_EQ(kind, FTEXT_IMPORT_KIND);
-  if (gImportPath.empty()) return 2;
-  PathSplitText(out, gImportPath.c_str());
-  return 1;
+// Answers the Open dialog the import shows by typing the file's full name.
+void ChooseInOpenDialog(const std::string& path) {
+  WinTestCall([] {
+    WinHandle box = WinGetActive();
+    WinSetFocus(DlgGetItem(box, FILEBOX_NAME));
+    DlgSendItemMessage(box, FILEBOX_NAME, EM_SETSEL, 0, -1);
+  });
+  WinTestText(path);
+  WinTestKeyPress(VK_RETURN);
 }
 
 class FtextOps : public FtextDialog {
@@ -34,11 +37,7 @@ protected:
           {"STATIC", kLabel, "label", 8, 80, 100, 10},
           {"FTEXT_EDIT", kDate, "\xB0L50D", 8, 94, 100, 14}});
   }
-  void TearDown() override {
-    FtextInstallOpenFile(nullptr);
-    gImportPath.clear();
-    FtextDialog::TearDown();
-  }
+
   static MemHandle Block(const std::string& text) {
     MemHandle h = MemAlloc(static_cast<uint32_t>(text.size() + 1));
     MemLocked<char> p(h);
@@ -180,16 +179,16 @@ TEST_F(FtextOps, StylesAreReadAndAppliedToTheSelection) {
 }
 
 TEST_F(FtextOps, AnImportTooLargeForTheRoomAsksAndInsertsThePartThatFits) {
-  FtextInstallOpenFile(ChooseImport);
-  gImportPath = (std::filesystem::temp_directory_path() / "kw_ftext_import.txt").string();
+  std::string path = (std::filesystem::temp_directory_path() / "kw_ftext_import.txt").string();
   {
-    std::ofstream f(gImportPath, std::ios::binary);
+    std::ofstream f(path, std::ios::binary);
     for (int i = 0; i < 20; ++i)
       f << "abcdefgh\n"; // 180 bytes with Unix line ends
     f << "0123456789abcdefghij";
   }
   Select(kName, 0, 0);
   MsgBoxTestReset(1);
+  ChooseInOpenDialog(path);
   FtextImportFile(dlg_, kName); // a single-line field of room 150
   EXPECT_EQ(MsgBoxLastShown(), 32);
   std::string text = Text(kName);
@@ -199,14 +198,15 @@ TEST_F(FtextOps, AnImportTooLargeForTheRoomAsksAndInsertsThePartThatFits) {
   // Any answer but the first button leaves the field alone.
   MsgBoxTestReset(2);
   WinSetText(Field(kName), "");
+  ChooseInOpenDialog(path);
   FtextImportFile(dlg_, kName);
   EXPECT_EQ(Text(kName), "");
-  // A file that cannot be opened: message 45.
+  // Cancel in the Open dialog does nothing.
   MsgBoxTestReset(1);
-  gImportPath += ".missing";
+  WinTestCall([] { DlgSendItemMessage(WinGetActive(), IDCANCEL, BM_CLICK, 0, 0); });
   FtextImportFile(dlg_, kName);
-  EXPECT_EQ(MsgBoxLastShown(), 45);
-  std::filesystem::remove(gImportPath.substr(0, gImportPath.size() - 8));
+  EXPECT_EQ(Text(kName), "");
+  std::filesystem::remove(path);
 }
 
 TEST_F(FtextOps, OtherControlsAreLeftAloneAndTheImportBeeps) {
