@@ -360,10 +360,14 @@ int16_t FtextKey(MemHandle state, int32_t key) {
   if (!lock) return 0;
   FtextEditState& s = *lock.get();
   CtlCurrentFieldId(-1);
-  if (Down(VK_CONTROL)) return CtrlKey(s, CtrlCommand(key));
+  // AltGr arrives as Ctrl and Alt: what it types is a character, not a command.
+  bool altGr = Down(VK_CONTROL) && Down(VK_MENU) && key < FTEXT_VKEY &&
+               static_cast<unsigned char>(key) >= 0x20 &&
+               static_cast<unsigned char>(key) != FTEXT_REPEAT_KEY;
+  if (Down(VK_CONTROL) && !altGr) return CtrlKey(s, CtrlCommand(key));
   if (key >= FTEXT_VKEY) return VirtualKey(s, key - FTEXT_VKEY);
   auto c = static_cast<unsigned char>(key);
-  if (Down(VK_MENU) && c >= '1' && c <= '9') return 0;
+  if (!altGr && Down(VK_MENU) && c >= '1' && c <= '9') return 0;
   Typed(s, c);
   return 1;
 }

@@ -138,6 +138,20 @@ TEST_F(FtextEdit, TypingSetsModifiedAndTellsTheDialogWhileSettingTheTextDoesNot)
   EXPECT_EQ(small[0], 'x');
 }
 
+TEST_F(FtextEdit, CharactersTypedWithAltGrAreTypedAndAltDigitsAreNot) {
+  OpenField("\xB0L100");
+  WinTestKey(VK_CONTROL, true);
+  WinTestKey(VK_MENU, true);
+  Pump();
+  EXPECT_EQ(WinSendMessage(Field(kField), WM_CHAR, 0xE9, 0), 0);
+  WinTestKey(VK_CONTROL, false);
+  Pump();
+  WinSendMessage(Field(kField), WM_CHAR, '1', 0); // Alt alone with a digit
+  WinTestKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Text(kField), "\xE9");
+}
+
 TEST_F(FtextEdit, UpAndDownMoveBetweenLinesOfAMultiLineField) {
   OpenField("\xB0S", 40);
   WinSetText(Field(kField), "first\rsecond\rthird");

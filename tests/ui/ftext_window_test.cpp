@@ -202,3 +202,30 @@ TEST_F(FtextWindows, AStaticLabelShowsAtMostTenLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FtextMessageDialog, TheMessageTextIsAFormattedLabelScreenshot) {
+  WinTestReset();
+  CtlRegisterClasses();
+  SysCreatePalette();
+  MsgBoxTestReset(0);
+  std::string text, path = Artifact("ftext_message_dialog.png");
+  WinTestCall([&] {
+    WinHandle box = WinGetActive();
+    text = DlgGetItemTextString(box, 100);
+    WinSaveScreenshot(box, path);
+  });
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(MsgBoxShow(75, 0), 1);
+  EXPECT_NE(text.find("\xAB"
+                      "b\xBBIndex\xAB"
+                      "b0\xBB"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  MsgBoxTestReset(1);
+  SysDeletePalette();
+  WinTestReset();
+}
+
+} // namespace
