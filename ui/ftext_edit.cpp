@@ -410,7 +410,7 @@ int32_t RemoveStyleMarks(FtextEditState& s, const FtextStyleSpec& change, int32_
       ++pos;
       continue;
     }
-    int32_t len = MarkParse(t + pos, nullptr, nullptr);
+    int32_t len = std::max<int32_t>(1, MarkParse(t + pos, nullptr, nullptr));
     if (pos + 1 < s.storedLength && SetsKind(change, t[pos + 1])) {
       std::memmove(t + pos, t + pos + len, static_cast<size_t>(s.storedLength - pos - len + 1));
       s.storedLength -= len;
@@ -473,7 +473,7 @@ int16_t FtextRemoveRedundantMarks(FtextEditState& s) {
       }
       TextStyle before = running;
       MarkValue value;
-      int32_t len = MarkParse(t + pos, &running, &value);
+      int32_t len = std::max<int32_t>(1, MarkParse(t + pos, &running, &value));
       // Font and size marks count as changes too: a stored text keeps what it was given.
       bool same = before.attributes == running.attributes && before.colour == running.colour &&
                   before.fontNumber == running.fontNumber && before.pointSize == running.pointSize;

@@ -10,6 +10,8 @@
 #include "platform/clipboard.h"
 
 #include <cstring>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -382,6 +384,76 @@ TEST_F(FtextSpeedNames, UpAndDownStepThroughTheListAndFocusLossEntersTheName) {
   WinTestKey(VK_CONTROL, false);
   Pump();
   EXPECT_EQ(Text(kField), "Brownlow");
+}
+
+} // namespace
+
+namespace {
+
+// Seeded random editing of texts with marks, cut marks and breaks: nothing overruns, and the
+// state keeps its invariants after every step.
+TEST_F(FtextEdit, RandomEditingKeepsTheStateWhole) {
+  OpenField("\xB0SRL300", 50);
+  const char* pieces[] = {"ab",
+                          " ",
+                          "\r",
+                          "\xAB"
+                          "b\xBB",
+                          "\xAB"
+                          "b0\xBB",
+                          "\xAB"
+                          "s7 x\xBB",
+                          "\xAB"
+                          "c35\xBB",
+                          "\xAB",
+                          "\xBB",
+                          "\xAB"
+                          "e*\xBB",
+                          "\r\n",
+                          "word"};
+  const int32_t keys[] = {VK_LEFT,   VK_RIGHT, VK_UP,  VK_DOWN,  VK_BACK,
+                          VK_DELETE, VK_HOME,  VK_END, VK_RETURN};
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 30; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+      text += pieces[rng() % std::size(pieces)];
+    WinSetText(Field(kField), text);
+    for (int step = 0; step < 40; ++step) {
+      switch (rng() % 6) {
+      case 0: WinSendMessage(Field(kField), WM_CHAR, 'a' + rng() % 26, 0); break;
+      case 1: WinSendMessage(Field(kField), WM_KEYDOWN, keys[rng() % std::size(keys)], 0); break;
+      case 2:
+        Select(kField, static_cast<int32_t>(rng() % 40), static_cast<int32_t>(rng() % 40));
+        break;
+      case 3: {
+        const char ctrl[] = {2, 9, 21, 20, 26, 3, 22, 24};
+        WinTestKey(VK_CONTROL, true);
+        Pump();
+        WinSendMessage(Field(kField), WM_CHAR, ctrl[rng() % std::size(ctrl)], 0);
+        WinTestKey(VK_CONTROL, false);
+        Pump();
+        break;
+      }
+      case 4: {
+        WinPoint p{static_cast<int32_t>(rng() % 300), static_cast<int32_t>(rng() % 80)};
+        WinTestClick(Field(kField), p.x, p.y);
+        Pump();
+        break;
+      }
+      default: Text(kField); break; // reading drops redundant marks
+      }
+      MemLocked<FtextEditState> s(State(kField));
+      MemLocked<char> t(s->text);
+      ASSERT_EQ(t ? static_cast<int32_t>(std::strlen(t.get())) : 0, s->storedLength);
+      ASSERT_GE(s->selAnchor, 0);
+      ASSERT_LE(s->selAnchor, s->visibleLength);
+      ASSERT_LE(s->selEnd, s->visibleLength);
+      ASSERT_LE(s->visibleLength, 300 + 40);
+      ASSERT_GE(s->lineCount, 1);
+      ASSERT_EQ(FtextStoredToVisible(*s.get(), s->storedLength), s->visibleLength);
+    }
+  }
 }
 
 } // namespace
