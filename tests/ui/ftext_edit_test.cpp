@@ -102,6 +102,10 @@ TEST_F(FtextEdit, KeyTable) {
       // A style key with nothing selected styles what is typed next.
       {"\xB0R", "ab", 2, 2, "{C-B}cd", "ab[b]cd", 4, 4, 0},
       {"\xB0R", "[b]ab", 2, 2, "{C-B}cd{LEFT}{LEFT}{LEFT}x", "[b]axb[b0]cd", 2, 2, 0},
+      // A citation counts as a place: the style goes round the character after it.
+      {"\xB0R", "[s7]ab", 1, 2, "{C-B}", "[s7][b]a[b0]b", 1, 2, 0},
+      // Font and size marks stay when redundant marks are dropped.
+      {"\xB0R", "[p12]ab[n3]c", 0, 0, "", "[p12]ab[n3]c", 0, 0, 0},
       // Marks cannot be typed.
       {"\xB0R", "", 0, 0,
        "\xAB"
