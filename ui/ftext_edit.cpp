@@ -556,3 +556,13 @@ int16_t FtextHasUndo(MemHandle state) {
   MemLocked<FtextUndo> u(s->undo);
   return u && u->runEnd != -1 ? 1 : 0;
 }
+
+void FtextSetSelection(MemHandle state, int32_t anchor, int32_t end) {
+  MemLocked<FtextEditState> s(state);
+  if (s) FtextSetSelection(*s.get(), anchor, end);
+}
+
+void FtextReplaceSelection(MemHandle state, const char* text, int16_t convert) {
+  MemLocked<FtextEditState> s(state);
+  if (s) FtextReplaceSelection(*s.get(), text, convert);
+}

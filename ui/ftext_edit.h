@@ -63,6 +63,9 @@ int16_t FtextMouseDown(MemHandle state, int32_t x, int32_t y); // 1: the click w
 void FtextSetSelection(FtextEditState& s, int32_t anchor, int32_t end);
 // The one path of every change by the user: refused with a beep over the length or line limit.
 void FtextReplaceSelection(FtextEditState& s, const char* text, int16_t convert);
+// The same by state handle.
+void FtextSetSelection(MemHandle state, int32_t anchor, int32_t end);
+void FtextReplaceSelection(MemHandle state, const char* text, int16_t convert);
 // The style in force before the character at index; line (when given) receives its line.
 TextStyle FtextStyleAt(const FtextEditState& s, int32_t index, int16_t* line);
 // The raw attribute bits (bold 1, italic 2, underline 4) and the colour of the selection.
