@@ -5,6 +5,7 @@
 #include "platform/win.h"
 #include "ui/buttons.h"
 #include "ui/ctl_basics.h"
+#include "ui/decor_controls.h"
 #include "ui/dynalist.h"
 #include "ui/ftext_window.h"
 #include "ui/gattab.h"
@@ -57,6 +58,7 @@ void CtlRegisterClasses() {
   NumCtlRegisterClasses();
   ProgressRegisterClasses();
   PopupRegisterClass();
+  DecorRegisterClasses();
 }
 
 void CtlFreeClasses() {
