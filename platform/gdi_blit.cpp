@@ -26,11 +26,12 @@ struct SourceCopy {
   std::vector<uint32_t> px; // RGB as the destination sees it
   int32_t x0 = 0, y0 = 0, w = 0, h = 0;
   std::vector<uint8_t> valid;
+  bool allValid = false; // every pixel of the rectangle was copied
   // The pixel at surface (x, y) of the source, or null where none was copied.
   const uint32_t* At(int32_t x, int32_t y) const {
     if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return nullptr;
     size_t i = static_cast<size_t>(y - y0) * static_cast<size_t>(w) + static_cast<size_t>(x - x0);
-    return valid[i] ? &px[i] : nullptr;
+    return allValid || valid[i] ? &px[i] : nullptr;
   }
 };
 
@@ -49,6 +50,18 @@ SourceCopy CopySource(DC& src, const DC& dst, const WinRect& r) {
   c.w = have.right - have.left;
   c.h = have.bottom - have.top;
   c.px.assign(static_cast<size_t>(c.w) * c.h, 0);
+  const auto& wanted = want.Bands();
+  if (!src.mono && !dst.mono && wanted.size() == 1 && wanted[0].spans.size() == 1) {
+    // One rectangle from colour to colour: the pixels as they are, every one of them.
+    for (int32_t y = c.y0; y < c.y0 + c.h; ++y) {
+      const uint32_t* row = px.row(y) + c.x0;
+      uint32_t* out = c.px.data() + static_cast<size_t>(y - c.y0) * c.w;
+      for (int32_t x = 0; x < c.w; ++x)
+        out[x] = row[x] & 0xFFFFFF;
+    }
+    c.allValid = true;
+    return c;
+  }
   c.valid.assign(static_cast<size_t>(c.w) * c.h, 0);
   uint32_t fg = ResolveRgb(dst, dst.s.textColor), bg = ResolveRgb(dst, dst.s.bkColor);
   uint32_t srcBk = ResolveRgb(src, src.s.bkColor);
@@ -112,6 +125,30 @@ bool Transfer(GdiDC hdst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC hsrc
   if (!px.ok()) return false;
   int32_t cw = srect.right - srect.left, ch = srect.bottom - srect.top;
   bool sameSize = cw == dw && ch == dh;
+  if (rop == SRCCOPY && sameSize && !flipX && !flipY) {
+    // A plain copy, the most common transfer (off-screen paints), without the raster
+    // operation per pixel.
+    for (const Band& band : area.Bands())
+      for (int32_t py = band.top; py < band.bottom; ++py) {
+        uint32_t* row = px.row(py);
+        int32_t syy = srect.top + (py - dr.top);
+        for (const Span& s : band.spans) {
+          int32_t from = srect.left + (s.x0 - dr.left), to = from + (s.x1 - s.x0);
+          if (copy.allValid && syy >= copy.y0 && syy < copy.y0 + copy.h && from >= copy.x0 &&
+              to <= copy.x0 + copy.w) {
+            const uint32_t* in = copy.At(from, syy);
+            uint32_t* out = row + s.x0;
+            for (int32_t i = 0; i < s.x1 - s.x0; ++i)
+              out[i] = 0xFF000000u | in[i];
+            continue;
+          }
+          for (int32_t px2 = s.x0; px2 < s.x1; ++px2)
+            if (const uint32_t* p = copy.At(srect.left + (px2 - dr.left), syy))
+              row[px2] = 0xFF000000u | *p;
+        }
+      }
+    return true;
+  }
   for (const Band& band : area.Bands())
     for (int32_t py = band.top; py < band.bottom; ++py) {
       uint32_t* row = px.row(py);

@@ -7,6 +7,7 @@
 #include "core/settings_block.h"
 #include "platform/win.h"
 #include "shell/card_layout.h"
+#include "shell/card_window.h"
 #include "ui/color_table.h"
 #include "ui/ctl_basics.h"
 #include "ui/ftext_layout.h"
@@ -68,9 +69,21 @@ void FillMenuColour(const WinRect& r) {
   GdiFillRect(gDrawDC, r, GdiGetSysColorBrush(COLOR_MENU));
 }
 
-void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  GdiMoveTo(gDrawDC, x0, y0);
-  GdiLineTo(gDrawDC, x1, y1);
+// A line in a colour code from (x0, y0) up to, not including, (x1, y1). Level and upright
+// lines are filled as one-pixel rectangles, which the drawing layer does far faster.
+void Line(int16_t code, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (x0 == x1 && y0 == y1) return;
+  if (y0 == y1) {
+    int32_t l = x0 < x1 ? x0 : x1 + 1, r = x0 < x1 ? x1 : x0 + 1;
+    FillCode(WinRect{l, y0, r, y0 + 1}, code);
+  } else if (x0 == x1) {
+    int32_t t = y0 < y1 ? y0 : y1 + 1, b = y0 < y1 ? y1 : y0 + 1;
+    FillCode(WinRect{x0, t, x0 + 1, b}, code);
+  } else {
+    Selected pen(Pen(code));
+    GdiMoveTo(gDrawDC, x0, y0);
+    GdiLineTo(gDrawDC, x1, y1);
+  }
 }
 
 std::string TextOf(const CardElement& e) {
@@ -96,15 +109,27 @@ void PersonOutline(const CardElement& e, bool pressed, int32_t p) {
       Selected brush(GdiCreateSolidBrush(CardColorOfCode(button)));
       GdiPolygon(gDrawDC, hex);
     }
-    {
-      Selected pen(Pen(highlight));
-      const WinPoint upper[] = {{L + 1, T + l}, {L + l, T + 1}, {R - l - 2, T + 1}, {R - 3, T + l}};
-      GdiPolyline(gDrawDC, upper);
-    }
-    Selected pen(Pen(pressed ? CARD_WHITE : CARD_DARK_GREY));
-    const WinPoint lower[] = {
-        {R - 3, T + l}, {R - l - 1, B - 2}, {L + l - 1, B - 2}, {L + 1, T + l}};
-    GdiPolyline(gDrawDC, lower);
+    int16_t lower = pressed ? CARD_WHITE : CARD_DARK_GREY;
+    Line(highlight, L + 1, T + l, L + l, T + 1);
+    Line(highlight, L + l, T + 1, R - l - 2, T + 1);
+    Line(highlight, R - l - 2, T + 1, R - 3, T + l);
+    Line(lower, R - 3, T + l, R - l - 1, B - 2);
+    Line(lower, R - l - 1, B - 2, L + l - 1, B - 2);
+    Line(lower, L + l - 1, B - 2, L + 1, T + l);
+    return;
+  }
+  if (sex != 2) {
+    // A man's corners of 2 pixels come out square: the frames are drawn as plain lines.
+    auto frame = [](int16_t code, int32_t l, int32_t t, int32_t r, int32_t b) {
+      Line(code, l, t, r - 1, t);
+      Line(code, r - 1, t, r - 1, b - 1);
+      Line(code, r - 1, b - 1, l, b - 1);
+      Line(code, l, b - 1, l, t);
+    };
+    frame(outline, L, T, R, B);
+    frame(highlight, L + 1, T + 1, R - 1, B - 1);
+    if (!pressed) frame(CARD_DARK_GREY, L + 2, T + 2, R - 1, B - 1);
+    FillCode(WinRect{L + 2, T + 2, R + p - 2, B + p - 2}, button);
     return;
   }
   int32_t hh = sex == 2 ? B - T : 2;
@@ -133,9 +158,8 @@ void PersonOutline(const CardElement& e, bool pressed, int32_t p) {
 int32_t PersonArrow(const WinRect& r, int32_t p) {
   int32_t n = r.bottom - r.top > 16 ? 5 : 4;
   int32_t x0 = r.right - 12, y0 = r.top + (r.bottom - r.top) / 2 + 1 + (n == 5 ? 1 : 0);
-  Selected pen(Pen(CARD_RED));
   for (int32_t i = 0; i < n; i++)
-    Line(x0 + p - i, y0 + p - i, x0 + i + p + 1, y0 + p - i);
+    Line(CARD_RED, x0 + p - i, y0 + p - i, x0 + i + p + 1, y0 + p - i);
   return r.right - ARROW_ROOM;
 }
 
@@ -266,6 +290,25 @@ void CardPaint(WinHandle card) {
   WinSetCursor(oldCursor ? oldCursor : WinLoadCursor(IDC_ARROW));
 }
 
+void CardPaintOffscreen(WinHandle card, GdiDC target) {
+  WinRect client{};
+  WinGetClientRect(card, &client);
+  int32_t w = std::max(client.right - client.left, 1), h = std::max(client.bottom - client.top, 1);
+  // The card covers every pixel of its client area, so nothing is copied in first.
+  OffscreenDC off;
+  OffscreenInit(off);
+  off.targetDC = target;
+  off.rect = client;
+  off.memoryDC = GdiCreateCompatibleDC(target);
+  off.bitmap = GdiCreateCompatibleBitmap(target, w, h);
+  off.previousBitmap = GdiSelectObject(off.memoryDC, off.bitmap);
+  GdiDC old = gDrawDC;
+  gDrawDC = off.memoryDC;
+  CardPaint(card);
+  OffscreenEnd(off);
+  gDrawDC = old;
+}
+
 void CardDrawElement(int16_t id, int16_t state) {
   if (!gDrawDC) return;
   CardElement e = CardGetElement(id);
@@ -289,11 +332,13 @@ void CardDrawBitmapButton(const CardElement& e) {
   WinRect image{x, r.top + 1, x + (r.right - r.left), r.bottom};
   CardBlitButtonBitmap(e.bitmap, enabled ? 0 : 1, image);
   GdiObject oldBrush = GdiSelectObject(gDrawDC, GdiGetStockObject(NULL_BRUSH));
-  Selected pen(Pen(CARD_BLACK));
-  GdiRectangle(gDrawDC, r.left, r.top, r.right - 1, r.bottom - 1);
-  Line(r.left + 2, r.bottom - 1, r.right - 1, r.bottom - 1);
-  Line(r.right - 1, r.bottom - 1, r.right - 1, r.top + 1);
+  {
+    Selected pen(Pen(CARD_BLACK));
+    GdiRectangle(gDrawDC, r.left, r.top, r.right - 1, r.bottom - 1);
+  }
   GdiSelectObject(gDrawDC, oldBrush);
+  Line(CARD_BLACK, r.left + 2, r.bottom - 1, r.right - 1, r.bottom - 1);
+  Line(CARD_BLACK, r.right - 1, r.bottom - 1, r.right - 1, r.top + 1);
 }
 
 void CardDrawIconButton(const CardElement& e, int16_t pressed) {
@@ -345,12 +390,10 @@ void CardDrawViewBox(const CardElement& e, int16_t state) {
   WinRect r = e.rect;
   FillCode(r, CARD_LIGHT_GREY);
   GdiFrameRect(gDrawDC, r, GdiGetStockObject(BLACK_BRUSH));
-  Selected w(Pen(CARD_WHITE));
-  Line(r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
-  Line(r.left + 1, r.top + 1, r.right - 1, r.top + 1);
-  Selected g(Pen(CARD_GREY));
-  Line(r.right - 2, r.top + 2, r.right - 2, r.bottom - 2);
-  Line(r.left + 2, r.bottom - 2, r.right - 1, r.bottom - 2);
+  Line(CARD_WHITE, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
+  Line(CARD_WHITE, r.left + 1, r.top + 1, r.right - 1, r.top + 1);
+  Line(CARD_GREY, r.right - 2, r.top + 2, r.right - 2, r.bottom - 2);
+  Line(CARD_GREY, r.left + 2, r.bottom - 2, r.right - 1, r.bottom - 2);
 }
 
 void CardDrawLabel(const CardElement& e, int16_t pressed) {
@@ -367,47 +410,36 @@ void CardDrawLabel(const CardElement& e, int16_t pressed) {
     FittedText(text, WinRect{r.left + 2, r.top, r.right - 2, r.bottom}, kAlign[style], e.font);
   }
   if (e.bitmap) {
-    Selected g(Pen(CARD_GREY));
-    Line(r.left, r.bottom - 1, r.left, r.top);
-    Line(r.left, r.top, r.right, r.top);
-    Selected w(Pen(CARD_WHITE));
-    Line(r.right - 1, r.top + 1, r.right - 1, r.bottom - 1);
-    Line(r.left + 1, r.bottom - 1, r.right, r.bottom - 1);
+    Line(CARD_GREY, r.left, r.bottom - 1, r.left, r.top);
+    Line(CARD_GREY, r.left, r.top, r.right, r.top);
+    Line(CARD_WHITE, r.right - 1, r.top + 1, r.right - 1, r.bottom - 1);
+    Line(CARD_WHITE, r.left + 1, r.bottom - 1, r.right, r.bottom - 1);
   }
 }
 
 void CardDrawLine(const CardElement& e) {
   const WinRect& r = e.rect;
   int32_t L = r.left, T = r.top, R = r.right, B = r.bottom;
+  // Dark and light are the grey and white codes; a plain line is the DC's pen, black.
+  constexpr int16_t dark = CARD_GREY, light = CARD_WHITE, plain = CARD_BLACK;
   switch (StyleOf(e)) {
-  case 1: {
-    Selected d(Pen(CARD_GREY));
-    Line(L, B - 1, L, T);
-    Line(L, T, R - 1, T);
-    Selected l(Pen(CARD_WHITE));
-    Line(R - 1, T, R - 1, B - 1);
-    Line(R - 1, B - 1, L, B - 1);
+  case 1:
+    Line(dark, L, B - 1, L, T);
+    Line(dark, L, T, R - 1, T);
+    Line(light, R - 1, T, R - 1, B - 1);
+    Line(light, R - 1, B - 1, L, B - 1);
     break;
-  }
-  case 2: {
-    Selected d(Pen(CARD_GREY));
-    Line(L, T, R, T);
-    break;
-  }
-  case 3: Line(L, T, R, T); break;
-  case 4: {
-    Selected d(Pen(CARD_GREY));
-    Line(L, T, L, B);
-    break;
-  }
-  case 5: Line(L, T, L, B); break;
+  case 2: Line(dark, L, T, R, T); break;
+  case 3: Line(plain, L, T, R, T); break;
+  case 4: Line(dark, L, T, L, B); break;
+  case 5: Line(plain, L, T, L, B); break;
   case 6:
-    Line(L, T, R, T);
-    Line(L, B, R, B);
+    Line(plain, L, T, R, T);
+    Line(plain, L, B, R, B);
     break;
   case 7:
-    Line(L, T, L, B);
-    Line(R, T, R, B);
+    Line(plain, L, T, L, B);
+    Line(plain, R, T, R, B);
     break;
   default: break;
   }

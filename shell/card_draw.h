@@ -14,6 +14,9 @@
 // (CardDrawElement (id) of the model only asks for a repaint of the element's rectangle.)
 void CardDrawElement(int16_t id, int16_t state);
 
+// One paint of the whole card composed in a memory bitmap and copied to target.
+void CardPaintOffscreen(WinHandle card, GdiDC target);
+
 void CardDrawPersonButton(const CardElement& e, int16_t state);
 void CardDrawBitmapButton(const CardElement& e);
 void CardDrawIconButton(const CardElement& e, int16_t pressed);

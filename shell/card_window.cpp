@@ -128,13 +128,7 @@ void CardOnPaint(WinHandle hwnd) {
     GdiSelectPalette(dc, gPalette, false);
     GdiRealizePalette(dc);
   }
-  WinRect client{};
-  WinGetClientRect(hwnd, &client);
-  OffscreenDC off;
-  OffscreenInit(off);
-  gDrawDC = OffscreenBegin(off, dc, client);
-  CardPaint(hwnd);
-  OffscreenEnd(off);
+  CardPaintOffscreen(hwnd, dc);
   gDrawDC = dc;
   WinEndPaint(hwnd, &ps);
 }

@@ -16,6 +16,7 @@
 #include "shell/card_drag.h"
 #include "shell/card_draw.h"
 #include "shell/card_layout.h"
+#include "shell/card_menus.h"
 #include "shell/card_mouse.h"
 #include "shell/nav_history.h"
 #include "shell/trash_drop.h"
@@ -23,9 +24,11 @@
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/msgbox.h"
+#include "ui/popup_menu.h"
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -54,6 +57,16 @@ LResult TestFrameProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam
     return 0;
   }
   return WinDefProc(hwnd, msg, wParam, lParam);
+}
+
+// Runs fn with the popup once it is open.
+void WhenPopupOpen(std::function<void(WinHandle)> fn) {
+  WinTestCall([fn] {
+    if (WinHandle p = WinFindWindow(POPUP_CLASS, nullptr))
+      fn(p);
+    else
+      WhenPopupOpen(fn);
+  });
 }
 
 std::string Artifact(const char* name) {
@@ -406,6 +419,29 @@ TEST_F(CardWindowTest, HomeAndRecallsTakeDropsOnlyWhenTheyMeanSomething) {
   EXPECT_EQ(CardPendingFamily(0), -1);
   EXPECT_EQ(NavHistoryGetAt(gRecalls, 0), Long(REC_FAMILY, other, TAG_HUSBAND));
   EXPECT_EQ(NavRecallsOn(), 0); // recording was switched on for that drop only
+}
+
+TEST_F(CardWindowTest, TheViewButtonPopsUpTheViewsBelowItself) {
+  Open();
+  Show(MakeFamily(1));
+  WinPoint view = Centre(72);
+  WinTestClick(gCardWnd, view.x, view.y);
+  Pump();
+  ASSERT_EQ(Commands(), (std::vector<int>{CMD_POPUP_LEFT}));
+  EXPECT_EQ(gFrameCommands.back().argument, 72);
+
+  WinRect popup{};
+  WhenPopupOpen([&](WinHandle p) {
+    WinGetWindowRect(p, &popup);
+    WinTestKeyPress(VK_ESCAPE);
+  });
+  EXPECT_EQ(CardRunElementMenu(CMD_POPUP_LEFT, 72, &gCurrentCouple), 0);
+  WinRect button = Rect(72);
+  WinPoint below{button.left, button.bottom};
+  WinClientToScreen(gCardWnd, &below);
+  EXPECT_EQ(popup.top, below.y);
+  EXPECT_EQ(popup.left, below.x);
+  EXPECT_EQ(Commands().size(), 1u); // dismissed: nothing more for the frame
 }
 
 TEST(CardDraw, ColourCodesOfThePrintEngine) {
