@@ -26,6 +26,7 @@
 #include "ui/msgbox.h"
 #include "ui/popup_menu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -321,6 +322,57 @@ TEST_F(CardWindowTest, DraggingAChildOntoAnotherReordersTheChildren) {
   EXPECT_EQ(after, (std::vector<int32_t>{before[0], before[4], before[1], before[2], before[3]}));
   EXPECT_EQ(CheckLinks(false), "");
   Save("card_after_drag.png");
+}
+
+TEST_F(CardWindowTest, ADragDrawsAnOutlineThatFollowsTheCursorAndLeavesNoTrace) {
+  Open();
+  int32_t family = MakeFamily(5);
+  Show(family);
+  WinRect r = Rect(50); // Tom, a man: a plain rectangle
+  WinPoint from = Centre(50);
+  WinPoint to{from.x + 40, from.y - 120}; // over the empty card between the partners
+  GdiColor back = Code(SettingsGetShort(FS_OFF_CARD_BACK_COLOR));
+  // The outline is grabbed where the cursor was when the drag began, kept inside the button.
+  WinPoint mid{to.x, (from.y + to.y) / 2};
+  int32_t grabX = std::clamp(mid.x - r.left, 3, r.right - r.left - 3);
+  int32_t grabY = std::clamp(mid.y - r.top, 3, r.bottom - r.top - 3);
+  WinPoint corner{to.x - grabX, to.y - grabY};
+  ASSERT_EQ(Pixel(corner.x, corner.y), back);
+  GdiColor during = back;
+  WinTestMouseMove(gCardWnd, from.x, from.y);
+  WinTestMouseButton(VK_LBUTTON, true, gCardWnd, from.x, from.y);
+  WinTestMouseMove(gCardWnd, mid.x, mid.y);
+  WinTestMouseMove(gCardWnd, to.x, to.y);
+  WinTestMouseMove(gCardWnd, to.x, to.y);
+  WinTestCall([&] { during = Pixel(corner.x, corner.y); });
+  WinTestMouseButton(VK_LBUTTON, false, gCardWnd, to.x, to.y);
+  Pump();
+  EXPECT_NE(during, back); // the inverting frame passes through the corner
+  EXPECT_EQ(Pixel(corner.x, corner.y), back);
+  EXPECT_TRUE(Commands().empty()); // nothing there takes a child
+}
+
+TEST_F(CardWindowTest, OverTheTrashDialogADragAimsAtTheTrashCan) {
+  Open();
+  int32_t family = MakeFamily(3);
+  int32_t ann = Children(family)[1];
+  Show(family);
+  gTrashDlg = WinCreate(0, "TESTFRAME", "Trash", WS_POPUP | WS_VISIBLE, 700, 100, 200, 200,
+                        gFrameWnd, 0, 0);
+  ASSERT_NE(gTrashDlg, 0u);
+  WinPoint from = Centre(51);
+  WinPoint over{760, 150}; // client points of the card that lie on the Trash dialog
+  WinScreenToClient(gCardWnd, &over);
+  WinTestDrag(gCardWnd, from, over, 8);
+  Pump();
+  WinDestroy(gTrashDlg);
+  gTrashDlg = 0;
+  ASSERT_EQ(Commands(), (std::vector<int>{CMD_DROP}));
+  EXPECT_EQ(gFrameCommands.back().argument, 51 | (CARD_ID_TRASH << 16));
+  EXPECT_EQ(Children(family).size(), 2u);
+  EXPECT_TRUE(Parents(ann).empty());
+  EXPECT_EQ(TrashCount(), 1);
+  EXPECT_EQ(CheckLinks(false), "");
 }
 
 TEST_F(CardWindowTest, APressMovedOutLessThanTheThresholdIsNeitherADragNorAClick) {
