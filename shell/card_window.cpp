@@ -262,3 +262,7 @@ void CardOnCommand(WinHandle, int id, LParam argument) {
     break;
   }
 }
+
+const char* CardShownHint() {
+  return gShownHint.c_str();
+}

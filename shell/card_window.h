@@ -16,3 +16,5 @@ void CardInvalidate();          // invalidates and erases the card's whole clien
 constexpr const char* CARD_CLASS = "RFCD";
 // Registers class RFCD (own DC, redrawn on resizing, arrow cursor); false when it exists.
 bool CardRegisterClass();
+// The hint the card last put in status part 0 ("" none, or after another text replaced it).
+const char* CardShownHint();

@@ -299,6 +299,44 @@ TEST_F(CardWindowTest, ClicksBecomeCommandsForTheFrame) {
   EXPECT_EQ(gFrameCommands[2].argument, 50);
 }
 
+TEST_F(CardWindowTest, APressShowsTheButtonPressedUntilTheRelease) {
+  Open();
+  Show(MakeFamily(1));
+  WinRect h = Rect(CARD_ID_HUSBAND);
+  WinPoint at = Centre(CARD_ID_HUSBAND);
+  GdiColor during = 0;
+  WinTestMouseMove(gCardWnd, at.x, at.y);
+  WinTestMouseButton(VK_LBUTTON, true, gCardWnd, at.x, at.y);
+  WinTestMouseMove(gCardWnd, at.x + 1, at.y);
+  WinTestCall([&] { during = Pixel(h.left + 1, h.top + 5); });
+  WinTestMouseButton(VK_LBUTTON, false, gCardWnd, at.x + 1, at.y);
+  Pump();
+  EXPECT_EQ(during, Code(CARD_DARK_GREY)); // the highlight edge turns dark
+  EXPECT_EQ(Pixel(h.left + 1, h.top + 5), Code(CARD_WHITE));
+  EXPECT_EQ(Commands(), (std::vector<int>{CARD_ID_HUSBAND}));
+}
+
+TEST_F(CardWindowTest, MovingTheMouseShowsTheElementsHints) {
+  Open();
+  Show(MakeFamily(2));
+  struct Case {
+    WinPoint at;
+    const char* hint;
+  };
+  WinRect trash = Rect(CARD_ID_TRASH);
+  const Case cases[] = {{Centre(CARD_ID_HUSBAND), "Husband"},
+                        {Centre(14), "Husband's Mother"},
+                        {Centre(CARD_ID_MARRIAGE), "Marriage"},
+                        {WinPoint{trash.left + 3, trash.top + 3}, "Trash can"},
+                        {WinPoint{300, 250}, ""},
+                        {Centre(CARD_ID_ADD_CHILD), "Add Child"}};
+  for (const Case& c : cases) {
+    WinTestMouseMove(gCardWnd, c.at.x, c.at.y);
+    Pump();
+    EXPECT_STREQ(CardShownHint(), c.hint) << c.hint;
+  }
+}
+
 TEST_F(CardWindowTest, EscAndCtrlBracketAskForTheNextSpouseFamilies) {
   Open();
   Show(MakeFamily(1));
