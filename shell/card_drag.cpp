@@ -178,6 +178,7 @@ int16_t CardDropElement(int16_t source, int16_t target, int16_t test) {
   case 30: {
     // A family row of the Trash carries nobody to make a partner of: it stays in the Trash.
     if (!fromTrash || !person || !HasFamily(c)) return 0;
+    if (person == c.husband || person == c.wife) return 0; // already a partner here
     if (test) return 1;
     CardDetachDragSource(source, person, family);
     bool husbandSpot = target == CARD_ID_HUSBAND;
@@ -199,7 +200,11 @@ int16_t CardDropElement(int16_t source, int16_t target, int16_t test) {
   }
   case CARD_ID_CHILD_AREA:
     if (!fromTrash || !person || !HasFamily(c)) return 0;
+    if (person == c.husband || person == c.wife) return 0; // a partner is no child of its own
     if (test) return 1;
+    // The link's own checks (a full family, a parent as child, a different surname) are
+    // asked before the person leaves the Trash; a refusal leaves it there.
+    if (FamilyCheckNewChild(c.familyId, person)) return 0;
     CardDetachDragSource(source, person, family);
     PersonEnsureFamily(person);
     FamilyAddChild(c.familyId, person);
