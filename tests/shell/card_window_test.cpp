@@ -5,6 +5,7 @@
 
 #include "core/date_parse.h"
 #include "core/family_file.h"
+#include "core/field_codes.h"
 #include "core/item_block.h"
 #include "core/person_links.h"
 #include "core/record_items.h"
@@ -233,6 +234,23 @@ TEST_F(CardWindowTest, TheCardPaintsPartnersByTheirSexWithTheBackgroundAndTheToo
       if (GdiRed(Pixel(x, y)) < 100) dark++;
   EXPECT_GT(dark, 20);
   EXPECT_EQ(gCardDropCouple.familyId, family);
+}
+
+TEST_F(CardWindowTest, TheTrashCanShowsTheBandAroundItAndHomeTakesTheZodiacPicture) {
+  Open();
+  int32_t family = MakeFamily(1);
+  Show(family);
+  WinRect can = Rect(CARD_ID_TRASH);
+  EXPECT_EQ(Pixel(can.left, can.top), GdiGetSysColor(COLOR_MENU)); // through the mask
+  EXPECT_NE(Pixel(can.left + 12, can.top + 14), GdiGetSysColor(COLOR_MENU));
+  WinRect home = Rect(CARD_ID_HOME);
+  GdiColor plain = Pixel(home.left + 37, home.top + 5);
+  gShowZodiac = 1;
+  CardInvalidate();
+  Pump();
+  GdiColor zodiac = Pixel(home.left + 37, home.top + 5);
+  gShowZodiac = 0;
+  EXPECT_NE(plain, zodiac); // the star of the zodiac Home picture
 }
 
 TEST_F(CardWindowTest, MoreThanTwentyChildrenShowMoreInTheLastButton) {
