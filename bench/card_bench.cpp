@@ -2,8 +2,8 @@
 // and twenty child buttons) for a family with twenty children, in a file of 1,000 and of
 // 100,000 people. A rebuild reads only the records the card shows, so its cost must not grow
 // with the file. Also the whole of a move to another family as the user sees it: the rebuild
-// and the card's paint through its off-screen bitmap, between two families of twelve
-// children.
+// and the card's paint through its off-screen bitmap, between two families of twelve (and of
+// twenty) children.
 #include "bench/bench_family.h"
 #include "core/settings_block.h"
 #include "core/store.h"
@@ -76,14 +76,15 @@ void BM_CardRebuildTwentyChildren(benchmark::State& state) {
 }
 BENCHMARK(BM_CardRebuildTwentyChildren)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Two couples with parents and twelve named sons and daughters each, in a file of their own.
-std::pair<int32_t, int32_t> OpenWithTwelveChildFamilies() {
-  static std::pair<int32_t, int32_t> families{};
-  static MemHandle file = 0;
-  if (file) {
-    StoreSwitchFile(file);
-    return families;
+// Two couples with parents and `children` named sons and daughters each, in a file of their
+// own.
+std::pair<int32_t, int32_t> OpenWithChildFamilies(int32_t children) {
+  static std::map<int32_t, std::pair<MemHandle, std::pair<int32_t, int32_t>>> built;
+  if (built.count(children)) {
+    StoreSwitchFile(built[children].first);
+    return built[children].second;
   }
+  std::pair<int32_t, int32_t> families{};
   std::string folder = BenchTempFolder("kw_card_move_bench");
   PathSpec spec = BenchFileSpec(folder, "move");
   StoreSwitchFile(0);
@@ -95,8 +96,8 @@ std::pair<int32_t, int32_t> OpenWithTwelveChildFamilies() {
   if (!gPersonRec) RecBuffersAlloc();
   StoreResetSettings();
   StoreSetWriteThrough(0);
-  auto one = [] {
-    std::vector<int32_t> own = BenchAddPeople(18, 9);
+  auto one = [children] {
+    std::vector<int32_t> own = BenchAddPeople(6 + children, 3 + children / 2);
     int32_t family = FamilyNew(own[0], own[1]);
     FamilyAddChild(FamilyNew(own[2], own[3]), own[0]);
     FamilyAddChild(FamilyNew(own[4], own[5]), own[1]);
@@ -107,14 +108,16 @@ std::pair<int32_t, int32_t> OpenWithTwelveChildFamilies() {
   families.first = one();
   families.second = one();
   StoreSetWriteThrough(1);
-  file = StoreSwitchFile(0);
+  MemHandle file = StoreSwitchFile(0);
   StoreSwitchFile(file);
+  built[children] = {file, families};
   return families;
 }
 
-void BM_CardMoveAndPaintTwelveChildren(benchmark::State& state) {
+void BM_CardMoveAndPaint(benchmark::State& state) {
   setenv("KW_BACKEND", "headless", 0);
-  auto [a, b] = OpenWithTwelveChildFamilies();
+  auto children = static_cast<int32_t>(state.range(0));
+  auto [a, b] = OpenWithChildFamilies(children);
   if (!gCardElements) CardCreateElements();
   if (!gFamilyHistory) NavCreateHistories();
   WinClass cls{};
@@ -135,9 +138,9 @@ void BM_CardMoveAndPaintTwelveChildren(benchmark::State& state) {
   }
   WinReleaseDC(window, dc);
   WinDestroy(window);
-  if (couple.childCount != 12) state.SkipWithError("the family has not twelve children");
+  if (couple.childCount != children) state.SkipWithError("the family has not its children");
 }
-BENCHMARK(BM_CardMoveAndPaintTwelveChildren)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardMoveAndPaint)->Arg(12)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

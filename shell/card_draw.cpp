@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -149,9 +150,12 @@ void PersonOutline(const CardElement& e, bool pressed, int32_t p) {
     GdiRoundRect(gDrawDC, L + 2, T + 2, R - 1, B - 1, inner, inner);
   }
   GdiSelectObject(gDrawDC, oldBrush);
-  Selected pen(Pen(button));
-  Selected brush(GdiCreateSolidBrush(CardColorOfCode(button)));
-  GdiRoundRect(gDrawDC, L + 2, T + 2, R + p - 2, B + p - 2, fill, fill);
+  // Outline and inside in one colour: the rounded rectangle's whole area, filled at once.
+  GdiRgn area = GdiCreateRoundRectRgn(L + 2, T + 2, R + p - 2, B + p - 2, fill, fill);
+  GdiBrush brush = GdiCreateSolidBrush(CardColorOfCode(button));
+  GdiFillRgn(gDrawDC, area, brush);
+  GdiDeleteObject(brush);
+  GdiDeleteObject(area);
 }
 
 // The small red triangle of a person with further spouse families; answers the text's right.
@@ -235,6 +239,16 @@ void BlitMasked(GdiBitmap bmp, int32_t sx, const WinRect& r) {
   GdiBitBlt(gDrawDC, r.left, r.top, w, h, mem, sx, 0, SRCPAINT);
   GdiSelectObject(mem, old);
   GdiDeleteDC(mem);
+}
+
+// The card's button bitmaps, read from the resources once: every paint draws each of them.
+GdiBitmap CardBitmap(int16_t id) {
+  static std::map<int16_t, GdiBitmap> loaded;
+  auto it = loaded.find(id);
+  if (it != loaded.end() && GdiGetObjectType(it->second) == OBJ_BITMAP) return it->second;
+  GdiBitmap bmp = GdiLoadBitmap(static_cast<uint16_t>(id));
+  if (bmp) loaded[id] = bmp;
+  return bmp;
 }
 
 void DrawByKind(const CardElement& e, int16_t state) {
@@ -365,7 +379,7 @@ void CardDrawIconButton(const CardElement& e, int16_t pressed) {
 void CardBlitButtonBitmap(int16_t bitmapId, int16_t frame, const WinRect& rect) {
   if (frame < 0) frame = 0;
   if (bitmapId == BITMAP_HOME && gShowZodiac) bitmapId = BITMAP_HOME_ZODIAC;
-  GdiBitmap bmp = GdiLoadBitmap(static_cast<uint16_t>(bitmapId));
+  GdiBitmap bmp = CardBitmap(bitmapId);
   if (!bmp) return;
   int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
   int32_t sx = frame * w;
@@ -380,7 +394,6 @@ void CardBlitButtonBitmap(int16_t bitmapId, int16_t frame, const WinRect& rect) 
     GdiSelectObject(mem, old);
     GdiDeleteDC(mem);
   }
-  GdiDeleteObject(bmp);
 }
 
 void CardDrawViewBox(const CardElement& e, int16_t state) {
