@@ -196,7 +196,12 @@ WinHandle CardOpenWindow() {
   WinHandle card = WinCreate(0, CARD_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
                              client.right, client.bottom, gFrameWnd, CARD_CHILD_ID, 0);
   // Without its window the file cannot be worked on: it is closed again at once.
-  if (!card) StoreCloseFamilyFile();
+  if (!card) {
+    StoreCloseFamilyFile();
+    return 0;
+  }
+  // Below its siblings, so the frame's status bar stays in sight over the card's bottom band.
+  WinSetPos(card, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return card;
 }
 

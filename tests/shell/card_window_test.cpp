@@ -200,6 +200,28 @@ TEST_F(CardWindowTest, OpeningTheFileMakesTheCardAndClosingItClosesTheFile) {
   EXPECT_EQ(WinGetTextString(gFrameWnd), "Kinweave");
 }
 
+TEST_F(CardWindowTest, TheFramesStatusBarStaysInSightOverTheCard) {
+  WinClass bar{};
+  bar.proc = WinDefProc;
+  bar.className = "TESTBAR";
+  bar.background = COLOR_HIGHLIGHT + 1;
+  WinRegisterClass(bar);
+  gFrameWnd = WinCreate(0, "TESTFRAME", "Kinweave", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                        480, 0, 0, 0);
+  WinRect client{};
+  WinGetClientRect(gFrameWnd, &client);
+  WinHandle status = WinCreate(0, "TESTBAR", "", WS_CHILD | WS_VISIBLE, 0, client.bottom - 20,
+                               client.right, 20, gFrameWnd, 3000, 0);
+  gCardWnd = CardOpenWindow();
+  ASSERT_NE(gCardWnd, 0u);
+  Show(MakeFamily(1));
+  WinUpdate(gFrameWnd);
+  GdiDC dc = WinGetDC(gFrameWnd);
+  EXPECT_EQ(GdiGetPixel(dc, 100, client.bottom - 10), GdiGetSysColor(COLOR_HIGHLIGHT));
+  WinReleaseDC(gFrameWnd, dc);
+  WinDestroy(status);
+}
+
 TEST_F(CardWindowTest, AFileThatCannotBeOpenedLeavesNoCardAndShowsItsMessage) {
   gFrameWnd = WinCreate(0, "TESTFRAME", "Kinweave", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                         480, 0, 0, 0);
