@@ -10,6 +10,7 @@
 #include "core/person_links.h"
 #include "core/record_items.h"
 #include "core/store.h"
+#include "core/value_list.h"
 #include "platform/gdi.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
@@ -273,6 +274,26 @@ TEST_F(CardWindowTest, TheTrashCanShowsTheBandAroundItAndHomeTakesTheZodiacPictu
   GdiColor zodiac = Pixel(home.left + 37, home.top + 5);
   gShowZodiac = 0;
   EXPECT_NE(plain, zodiac); // the star of the zodiac Home picture
+}
+
+TEST_F(CardWindowTest, ACitedPartnerShowsItsSourcesAfterTheName) {
+  Open();
+  int32_t family = MakeFamily(1);
+  int32_t john = Long(REC_FAMILY, family, TAG_HUSBAND);
+  ListReadRecord(REC_PERSON, gPersonRec, john);
+  MemOwned list(ValueListNew());
+  ValueListInsert(list.get(), -1, 7, "p. 3");
+  ValueListInsert(list.get(), -1, 12, "");
+  ValueListStore(gPersonRec, TAG_NAME_CITATIONS, list.get(), VALUE_LIST_IN_FIELD);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+  Show(family);
+  Save("card_citations.png");
+  EXPECT_EQ(CardGetElementText(CARD_ID_HUSBAND), "John Smith\xAB"
+                                                 "e7,12\xBB ");
+  SettingsSetShort(FS_OFF_SHOW_CITATION_NUMBERS, 0);
+  Show(family);
+  EXPECT_EQ(CardGetElementText(CARD_ID_HUSBAND), "John Smith");
+  EXPECT_EQ(gCardDropCouple.husband, john);
 }
 
 TEST_F(CardWindowTest, MoreThanTwentyChildrenShowMoreInTheLastButton) {
