@@ -606,3 +606,24 @@ TEST(CardDraw, ColourCodesOfThePrintEngine) {
   for (const Case& c : cases)
     EXPECT_EQ(CardColorIndexToRgb(c.code), c.rgb) << c.code;
 }
+
+// The card on a real X server: painted through its own DC, a child dragged onto another.
+class X11SmokeCard : public CardWindowTest {};
+
+TEST_F(X11SmokeCard, TheCardPaintsAndTakesADragOnTheDesktop) {
+  const char* backend = std::getenv("KW_BACKEND");
+  if (!backend || std::string(backend) != "x11" || WinBackendIsHeadless())
+    GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  Open();
+  int32_t family = MakeFamily(5);
+  std::vector<int32_t> before = Children(family);
+  Show(family);
+  WinTestDrag(gCardWnd, Centre(54), Centre(51), 12);
+  Pump();
+  Save("card_x11.png");
+  EXPECT_EQ(Children(family),
+            (std::vector<int32_t>{before[0], before[4], before[1], before[2], before[3]}));
+  WinRect husband = Rect(CARD_ID_HUSBAND);
+  EXPECT_EQ(Pixel(husband.left, husband.top), Code(CARD_BLACK));
+  EXPECT_EQ(CheckLinks(false), "");
+}
