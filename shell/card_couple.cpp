@@ -244,6 +244,7 @@ void CardSetChildButton(ChildLink link, int16_t i, const WinRect& rect, bool mor
   CardSetElementColor(id, outline);
   CardSetElementTextColor(id, textColor);
   CardSetElementText(id, text.c_str());
+  CardSetElementDraggable(id, more ? 0 : 1); // "More..." is nobody to drag
   CardSetElementPlaced(id, 1);
 }
 

@@ -30,8 +30,11 @@ bool HasFamily(const CardCouple& c) {
   return !c.empty && c.familyId > 0;
 }
 
+// The child a child slot shows; 0 for an empty slot and for "More...", which stands in the
+// twentieth slot of a family of more than twenty and shows nobody.
 int32_t ChildPerson(const CardCouple& c, int16_t slot) {
   if (slot < 0 || slot >= c.childCount) return 0;
+  if (slot == CARD_ID_LAST_CHILD - CARD_ID_FIRST_CHILD && c.childCount > 20) return 0;
   ChildLink link = c.children[slot];
   LinkSplitChild(&link, nullptr, nullptr);
   return static_cast<int32_t>(link);
@@ -233,7 +236,9 @@ int16_t CardDropElement(int16_t source, int16_t target, int16_t test) {
   default:
     if (IsChildSlot(target)) {
       if (!IsChildSlot(source) || source == target || !HasFamily(c)) return 0;
-      if (source - 50 >= c.childCount || target - 50 >= c.childCount) return 0;
+      if (!ChildPerson(c, static_cast<int16_t>(source - 50)) ||
+          !ChildPerson(c, static_cast<int16_t>(target - 50)))
+        return 0;
       if (test) return 1;
       FamilyMoveChild(c.familyId, static_cast<int16_t>(target - 50),
                       static_cast<int16_t>(source - 50));
@@ -273,6 +278,7 @@ int16_t CardDropOnTrash(int16_t source, int16_t test) {
   default:
     if (IsChildSlot(source) && HasFamily(c)) {
       int32_t child = ChildPerson(c, static_cast<int16_t>(source - 50));
+      if (!child) return 0;
       return TrashAddDropped(child, c.familyId, 3, test);
     }
     return 0;

@@ -304,6 +304,12 @@ TEST_F(CardWindowTest, MoreThanTwentyChildrenShowMoreInTheLastButton) {
   EXPECT_EQ(CardGetElementText(69), "More...");
   EXPECT_EQ(CardIsElementPlaced(69), 1);
   EXPECT_EQ(CardGetElementText(68), "Kim3");
+  // "More..." stands for nobody: it is not dragged, takes no child and is not trashed.
+  EXPECT_EQ(CardDragStarts(69, WinPoint{0, 0}), 0);
+  EXPECT_EQ(CardDropElement(69, 50, 1), 0);
+  EXPECT_EQ(CardDropElement(50, 69, 1), 0);
+  EXPECT_EQ(CardDropOnTrash(69, 1), 0);
+  EXPECT_EQ(CardDropElement(68, 50, 1), 1);
 }
 
 TEST_F(CardWindowTest, ANarrowCardHidesToolbarButtonsAndKeepsTheTrashCan) {
