@@ -339,6 +339,12 @@ TEST_F(CardWindowTest, ResizingLaysTheCardOutAgainWithoutAHistoryEntry) {
   EXPECT_EQ(CardIsElementPlaced(53), 1); // the children are placed on the new grid
   EXPECT_EQ(NavFamilyCount(0), back);
   EXPECT_EQ(NavFamilyCount(1), forward);
+  // A minimised frame leaves the card no room at all: laid out and painted all the same.
+  WinMove(gCardWnd, 0, 0, 0, 0, true);
+  Pump();
+  WinMove(gCardWnd, 0, 0, 20, 10, true);
+  Pump();
+  EXPECT_EQ(NavFamilyCount(0), back);
 }
 
 TEST_F(CardWindowTest, ClicksBecomeCommandsForTheFrame) {
