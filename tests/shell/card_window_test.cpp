@@ -566,6 +566,28 @@ TEST_F(CardWindowTest, TrashRowsDropOntoPartnerParentAndChildSpots) {
   EXPECT_EQ(CheckLinks(false), "");
 }
 
+TEST_F(CardWindowTest, AskingAboutAnyDropChangesNothing) {
+  Open();
+  int32_t family = MakeFamily(3);
+  Show(family);
+  ASSERT_EQ(TrashAddDropped(Person(1, "Odd", "Row"), 0, 3, 0), 1);
+  int32_t home = SettingsHomeFamily();
+  std::vector<int32_t> children = Children(family);
+  std::vector<int16_t> sources = {-1, 0, 1000, 1001, 1199, 2000, 32767};
+  for (int16_t id = 1; id < 100; id++)
+    sources.push_back(id);
+  int accepted = 0;
+  for (int16_t source : sources)
+    for (int16_t target = -1; target < 100; target++)
+      accepted += CardDropElement(source, target, 1);
+  EXPECT_GT(accepted, 0);
+  EXPECT_EQ(TrashCount(), 1);
+  EXPECT_EQ(Children(family), children);
+  EXPECT_EQ(SettingsHomeFamily(), home);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  EXPECT_EQ(CheckLinks(false), "");
+}
+
 TEST_F(CardWindowTest, HomeAndRecallsTakeDropsOnlyWhenTheyMeanSomething) {
   Open();
   int32_t family = MakeFamily(2);
