@@ -107,13 +107,25 @@ bool Transfer(GdiDC hdst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC hsrc
 
   SourceCopy copy;
   WinRect srect{};
+  bool direct = false; // a plain copy that reads the source's rows where they are
   if (needSrc) {
     WinPoint s0 = ToSurface(*src, sx, sy), s1 = ToSurface(*src, sx + sw, sy + sh);
     if (s1.x < s0.x) flipX = !flipX;
     if (s1.y < s0.y) flipY = !flipY;
     srect = Extent(s0, s1);
     if (srect.left >= srect.right || srect.top >= srect.bottom) return true;
-    copy = CopySource(*src, *dst, srect);
+    // Between two colour surfaces, a source rectangle shown whole needs no copy of its own.
+    if (rop == SRCCOPY && !flipX && !flipY && srect.right - srect.left == dw &&
+        srect.bottom - srect.top == dh && !src->mono && !dst->mono &&
+        src->surface.s != dst->surface.s) {
+      Region want = Region::FromRect(srect.left, srect.top, srect.right, srect.bottom)
+                        .Intersect(EffectiveClip(*src));
+      const auto& bands = want.Bands();
+      WinRect b = want.Bounds();
+      direct = bands.size() == 1 && bands[0].spans.size() == 1 && b.left == srect.left &&
+               b.top == srect.top && b.right == srect.right && b.bottom == srect.bottom;
+    }
+    if (!direct) copy = CopySource(*src, *dst, srect);
   }
   Paint pat;
   bool hasPat = UsesPattern(rop) && PaintFromBrush(*dst, dst->s.brush, pat);
@@ -125,6 +137,19 @@ bool Transfer(GdiDC hdst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC hsrc
   if (!px.ok()) return false;
   int32_t cw = srect.right - srect.left, ch = srect.bottom - srect.top;
   bool sameSize = cw == dw && ch == dh;
+  if (direct) {
+    PixelAccess from(src->surface.s);
+    if (!from.ok()) return false;
+    for (const Band& band : area.Bands())
+      for (int32_t py = band.top; py < band.bottom; ++py) {
+        uint32_t* row = px.row(py);
+        const uint32_t* in = from.row(srect.top + (py - dr.top)) + (srect.left - dr.left);
+        for (const Span& s : band.spans)
+          for (int32_t x = s.x0; x < s.x1; ++x)
+            row[x] = 0xFF000000u | (in[x] & 0xFFFFFFu);
+      }
+    return true;
+  }
   if (rop == SRCCOPY && sameSize && !flipX && !flipY) {
     // A plain copy, the most common transfer (off-screen paints), without the raster
     // operation per pixel.

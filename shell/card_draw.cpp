@@ -30,7 +30,8 @@ constexpr int32_t ARROW_ROOM = 16;
 constexpr int16_t STYLE_PRESS_INVERT = 0;
 constexpr int16_t STYLE_PRESS_SUNKEN = 1;
 
-GdiDC gSwappedDC = 0; // the card's DC while the preview's is in gDrawDC
+GdiDC gSwappedDC = 0;       // the card's DC while the preview's is in gDrawDC
+GdiBitmap gPaintBitmap = 0; // where the card window's paints are composed
 bool gSwapped = false;
 
 int16_t KindOf(const CardElement& e) {
@@ -308,19 +309,28 @@ void CardPaintOffscreen(WinHandle card, GdiDC target) {
   WinRect client{};
   WinGetClientRect(card, &client);
   int32_t w = std::max(client.right - client.left, 1), h = std::max(client.bottom - client.top, 1);
+  // The bitmap is kept from paint to paint (a new one only for a new size): making and
+  // dropping one as large as the card at every move costs more than the drawing.
+  if (gPaintBitmap &&
+      (GdiGetObjectType(gPaintBitmap) != OBJ_BITMAP || GdiGetBitmapSize(gPaintBitmap).cx != w ||
+       GdiGetBitmapSize(gPaintBitmap).cy != h))
+    CardFreePaintBitmap();
+  if (!gPaintBitmap) gPaintBitmap = GdiCreateCompatibleBitmap(target, w, h);
+  GdiDC memory = GdiCreateCompatibleDC(target);
+  GdiObject previous = GdiSelectObject(memory, gPaintBitmap);
   // The card covers every pixel of its client area, so nothing is copied in first.
-  OffscreenDC off;
-  OffscreenInit(off);
-  off.targetDC = target;
-  off.rect = client;
-  off.memoryDC = GdiCreateCompatibleDC(target);
-  off.bitmap = GdiCreateCompatibleBitmap(target, w, h);
-  off.previousBitmap = GdiSelectObject(off.memoryDC, off.bitmap);
   GdiDC old = gDrawDC;
-  gDrawDC = off.memoryDC;
+  gDrawDC = memory;
   CardPaint(card);
-  OffscreenEnd(off);
   gDrawDC = old;
+  GdiBitBlt(target, client.left, client.top, w, h, memory, 0, 0, SRCCOPY);
+  GdiSelectObject(memory, previous);
+  GdiDeleteDC(memory);
+}
+
+void CardFreePaintBitmap() {
+  if (gPaintBitmap && GdiGetObjectType(gPaintBitmap) == OBJ_BITMAP) GdiDeleteObject(gPaintBitmap);
+  gPaintBitmap = 0;
 }
 
 void CardDrawElement(int16_t id, int16_t state) {

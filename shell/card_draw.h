@@ -14,8 +14,10 @@
 // (CardDrawElement (id) of the model only asks for a repaint of the element's rectangle.)
 void CardDrawElement(int16_t id, int16_t state);
 
-// One paint of the whole card composed in a memory bitmap and copied to target.
+// One paint of the whole card composed in a memory bitmap and copied to target; the bitmap
+// is kept for the next paint until CardFreePaintBitmap (the card window's destruction).
 void CardPaintOffscreen(WinHandle card, GdiDC target);
+void CardFreePaintBitmap();
 
 void CardDrawPersonButton(const CardElement& e, int16_t state);
 void CardDrawBitmapButton(const CardElement& e);

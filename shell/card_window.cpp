@@ -100,6 +100,7 @@ void CardOnDestroy(WinHandle hwnd) {
   gCardWnd = 0;
   if (gDrawDC) WinReleaseDC(hwnd, gDrawDC);
   gDrawDC = 0;
+  CardFreePaintBitmap();
   gShownHint.clear();
 }
 
