@@ -4,6 +4,7 @@
 #include "shell/card_window.h"
 
 #include "core/family_file.h"
+#include "core/path.h"
 #include "core/res_strings.h"
 #include "core/services/messages.h"
 #include "core/store.h"
@@ -85,7 +86,9 @@ void CardOnCreate(WinHandle hwnd) {
   CmdTypeKey(0);
   std::string title = ResString(STR_TITLE_OPEN);
   char text[RES_STRING_MAX + PATH_PART_MAX + 1];
-  std::snprintf(text, sizeof text, title.empty() ? "%s" : title.c_str(), gFamilyFileName);
+  // The file name is the system's bytes; the title shows it as Windows-1252 can.
+  std::string name = PathForDisplay(gFamilyFileName);
+  std::snprintf(text, sizeof text, title.empty() ? "%s" : title.c_str(), name.c_str());
   SetFrameTitle(text);
 }
 

@@ -201,6 +201,15 @@ TEST_F(CardWindowTest, OpeningTheFileMakesTheCardAndClosingItClosesTheFile) {
   EXPECT_EQ(WinGetTextString(gFrameWnd), "Kinweave");
 }
 
+TEST_F(CardWindowTest, TheTitleShowsAFileNameOfTheSystemInTheProgramsCharacters) {
+  PathSpec spec;
+  PathSplit(spec, (TestFolder() + "/M\xC3\xBCller.kfw").c_str()); // UTF-8 on disk
+  ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+  gFamilyFilePath = spec;
+  Open();
+  EXPECT_EQ(WinGetTextString(gFrameWnd), "Kinweave - M\xFCller");
+}
+
 TEST_F(CardWindowTest, TheFramesStatusBarStaysInSightOverTheCard) {
   WinClass bar{};
   bar.proc = WinDefProc;
