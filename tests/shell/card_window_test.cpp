@@ -305,6 +305,24 @@ TEST_F(CardWindowTest, ACitedPartnerShowsItsSourcesAfterTheName) {
   EXPECT_EQ(gCardDropCouple.husband, john);
 }
 
+TEST_F(CardWindowTest, LongNamesAreCutAtAWordInsideTheirButtons) {
+  Open();
+  int32_t husband = Person(1, "Bartholomew Maximilian Frederick", "Montgomery-Fitzwilliam");
+  int32_t wife = Person(2, "Wilhelmina Konstanze", "Oberhausen-Rheinfelden");
+  int32_t family = FamilyNew(husband, wife);
+  FamilyNew(husband, 0); // an arrow on the husband's button
+  for (const char* first : {"Christopherson", "Maximiliana", "Bo"})
+    FamilyAddChild(family, Person(1, first, "Montgomery"));
+  Show(family);
+  Save("card_long_names.png");
+  // Nothing of the name reaches the arrow's room at the button's right end.
+  WinRect h = Rect(CARD_ID_HUSBAND);
+  GdiColor fill = Code(SettingsGetShort(FS_OFF_CARD_BUTTON_COLOR));
+  for (int32_t x = h.right - 30; x < h.right - 16; x++)
+    for (int32_t y = h.top + 3; y < h.bottom - 3; y++)
+      EXPECT_EQ(Pixel(x, y), fill) << x << "," << y;
+}
+
 TEST_F(CardWindowTest, MoreThanTwentyChildrenShowMoreInTheLastButton) {
   Open(700, 560);
   int32_t family = MakeFamily(23);
