@@ -153,7 +153,7 @@ void CardFillPartner(CardCouple* record, int32_t person, int16_t offset) {
     shape = PersonRecFullName(rec, name, 0, 1);
     text = name;
     relationship = GetLong(rec, TAG_RELATIONSHIP);
-    if (ViewGetSoundexFlag()) {
+    if (CardSoundexWanted()) {
       char last[SOUNDEX_NAME_MAX + 1] = "";
       RecGetString(rec, TAG_LAST_NAME, last, SOUNDEX_NAME_MAX);
       code = SoundexEncodeName(last);

@@ -16,5 +16,5 @@ void RelFormatCode(int32_t relationshipCode, int16_t sex, char* out);
 // MARK_CLOSE and a blank; empty for an empty list. Answers the number of citations. dst
 // holds CARD_TEXT_SIZE bytes.
 int16_t CiteFormatMarker(char* dst, MemHandle citationList);
-// 1 when the current person view shows the partners' Soundex codes.
-int16_t ViewGetSoundexFlag();
+// 1 when the current person view shows the partners' Soundex codes (its Soundex flag).
+int16_t CardSoundexWanted();

@@ -31,6 +31,6 @@ int16_t CiteFormatMarker(char* dst, MemHandle citationList) {
   return n;
 }
 
-int16_t ViewGetSoundexFlag() {
+int16_t CardSoundexWanted() {
   return 0;
 }
