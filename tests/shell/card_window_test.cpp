@@ -9,6 +9,7 @@
 #include "core/item_block.h"
 #include "core/person_links.h"
 #include "core/record_items.h"
+#include "core/services/field_texts.h"
 #include "core/store.h"
 #include "core/value_list.h"
 #include "platform/gdi.h"
@@ -321,6 +322,24 @@ TEST_F(CardWindowTest, LongNamesAreCutAtAWordInsideTheirButtons) {
   for (int32_t x = h.right - 30; x < h.right - 16; x++)
     for (int32_t y = h.top + 3; y < h.bottom - 3; y++)
       EXPECT_EQ(Pixel(x, y), fill) << x << "," << y;
+}
+
+TEST_F(CardWindowTest, ASoundexCodeIsDrawnAfterThePartnersName) {
+  Open();
+  Show(MakeFamily(1));
+  WinRect h = Rect(CARD_ID_HUSBAND);
+  auto darkRight = [&] { // the rightmost column of the button that holds text
+    for (int32_t x = h.right - 4; x > h.left; x--)
+      for (int32_t y = h.top + 3; y < h.bottom - 3; y++)
+        if (GdiRed(Pixel(x, y)) < 100) return x;
+    return h.left;
+  };
+  int32_t plain = darkRight();
+  char last[] = "Smith";
+  CardSetElementCode(CARD_ID_HUSBAND, static_cast<int32_t>(SoundexEncodeName(last)));
+  CardInvalidate();
+  Pump();
+  EXPECT_GT(darkRight(), plain + 10); // " -S530" follows the name; the centred line grows
 }
 
 TEST_F(CardWindowTest, MoreThanTwentyChildrenShowMoreInTheLastButton) {
