@@ -11,12 +11,15 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/os_file.h"
+#include "platform/os_signals.h"
+#include "platform/os_system.h"
 #include "platform/win_cursor.h"
 #include "platform/win_internal.h"
 #include "platform/win_x11.h"
@@ -25,6 +28,14 @@ namespace {
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0; // a window gone or not yet mapped is no reason to stop the program
+}
+
+// The X server went away: from now on no call may touch the connection (each would end here
+// again), and the program is asked to close what it holds before the process ends.
+bool gXLost = false;
+int OnXConnectionLost(Display*) {
+  gXLost = true;
+  WinOnDisplayLost();
 }
 
 constexpr int32_t kVkOther = 0xE7; // any other key: it stands for the character it types
@@ -117,53 +128,6 @@ int32_t KeyEventToVk(XKeyEvent& key, KeySym typed) {
   return shifted >= XK_0 && shifted <= XK_9 ? KeysymToVk(shifted) : kVkOther;
 }
 
-// The Windows-1252 character a keysym types beyond what XLookupString gives (Latin-1 only):
-// the euro sign, the typographic marks, Œ, Š, Ž, Ÿ and their small letters; 0 when none.
-uint8_t KeysymToCp1252(KeySym k) {
-  if (k >= 0xA0 && k <= 0xFF) return static_cast<uint8_t>(k); // Latin-1 is Windows-1252
-  static const struct {
-    KeySym sym;
-    uint32_t code;
-  } kNamed[] = {{XK_EuroSign, 0x20AC},
-                {XK_Scaron, 0x160},
-                {XK_scaron, 0x161},
-                {XK_Zcaron, 0x17D},
-                {XK_zcaron, 0x17E},
-                {XK_OE, 0x152},
-                {XK_oe, 0x153},
-                {XK_Ydiaeresis, 0x178},
-                {XK_emdash, 0x2014},
-                {XK_endash, 0x2013},
-                {XK_ellipsis, 0x2026},
-                {XK_trademark, 0x2122},
-                {XK_leftsinglequotemark, 0x2018},
-                {XK_rightsinglequotemark, 0x2019},
-                {XK_leftdoublequotemark, 0x201C},
-                {XK_rightdoublequotemark, 0x201D},
-                {XK_permille, 0x2030},
-                {XK_enfilledcircbullet, 0x2022},
-                {XK_dagger, 0x2020},
-                {XK_doubledagger, 0x2021},
-                {XK_singlelowquotemark, 0x201A},
-                {XK_doublelowquotemark, 0x201E}};
-  uint32_t code = 0;
-  if (k >= 0x10000A0 && k <= 0x100FFFF) code = static_cast<uint32_t>(k - 0x1000000); // Unicode
-  for (const auto& n : kNamed)
-    if (n.sym == k) code = n.code;
-  if (code >= 0xA0 && code <= 0xFF) return static_cast<uint8_t>(code);
-  if (code < 0x100 || code > 0xFFFF) return 0;
-  std::string utf8;
-  if (code < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (code >> 6));
-  } else {
-    utf8 += static_cast<char>(0xE0 | (code >> 12));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  }
-  utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  std::string one = OsFromUtf8(utf8);
-  return one.size() == 1 && one[0] != '?' ? static_cast<uint8_t>(one[0]) : 0;
-}
-
 unsigned FontCursorFor(uint32_t idc) {
   switch (idc) {
   case IDC_IBEAM: return XC_xterm;
@@ -186,6 +150,7 @@ class X11Backend final : public WinBackend {
 public:
   explicit X11Backend(Display* d) : dpy_(d) {
     XSetErrorHandler(IgnoreXErrors);
+    XSetIOErrorHandler(OnXConnectionLost);
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
     wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
@@ -193,10 +158,38 @@ public:
     netWmName_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     workArea_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
+    instance_ = XInternAtom(dpy_, "_KINWEAVE_INSTANCE", False);
+    netWmPid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+    netActive_ = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
     gc_ = XCreateGC(dpy_, root_, 0, nullptr);
     clip_.Init(dpy_, root_);
+    TakeHeldModifiers();
+    input_.Open(dpy_);
+  }
+
+  // Shift or Ctrl held while the program starts (to reset its preferences, or a family file's
+  // settings or indexes) is down before any key event of ours: the keyboard is asked once.
+  void TakeHeldModifiers() {
+    char keys[32] = {};
+    XQueryKeymap(dpy_, keys);
+    static const struct {
+      KeySym sym;
+      int vk, generic;
+    } kHeld[] = {{XK_Shift_L, VK_LSHIFT, VK_SHIFT},
+                 {XK_Shift_R, VK_RSHIFT, VK_SHIFT},
+                 {XK_Control_L, VK_LCONTROL, VK_CONTROL},
+                 {XK_Control_R, VK_RCONTROL, VK_CONTROL}};
+    for (const auto& k : kHeld) {
+      KeyCode code = XKeysymToKeycode(dpy_, k.sym);
+      if (code && (keys[code / 8] & (1 << (code % 8)))) {
+        OsSetKeyDown(k.vk, true);
+        OsSetKeyDown(k.generic, true);
+      }
+    }
   }
   ~X11Backend() override {
+    if (gXLost) return;
+    input_.Close();
     clip_.Shutdown();
     XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
@@ -205,6 +198,7 @@ public:
   bool IsHeadless() const override { return false; }
 
   void TopCreated(WinData* top) override {
+    if (gXLost) return;
     XSetWindowAttributes a{};
     a.background_pixmap = None;
     a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -216,6 +210,7 @@ public:
     Window x = XCreateWindow(dpy_, root_, top->rect.left, top->rect.top, w, h, 0, CopyFromParent,
                              InputOutput, CopyFromParent,
                              CWBackPixmap | CWEventMask | CWOverrideRedirect, &a);
+    if (long extra = input_.WindowCreated(x)) XSelectInput(dpy_, x, a.event_mask | extra);
     XSetWMProtocols(dpy_, x, &wmDelete_, 1);
     XSizeHints hints{};
     // The position is the client area's, which is what the layer hears back and what the
@@ -242,15 +237,18 @@ public:
   }
 
   void TopDestroyed(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     byX_.erase(it->second.win);
+    input_.WindowDestroyed(it->second.win);
     XDestroyWindow(dpy_, it->second.win);
     wins_.erase(it);
     XFlush(dpy_);
   }
 
   void TopShown(WinData* top, bool shown) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     XWin& x = it->second;
@@ -274,6 +272,7 @@ public:
   }
 
   void TopMoved(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || fromX_) return;
     int32_t w = std::max(1, top->rect.right - top->rect.left);
@@ -283,6 +282,7 @@ public:
   }
 
   void TopTitle(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     std::string utf8 = OsToUtf8(top->text);
@@ -297,6 +297,7 @@ public:
   }
 
   void TopActivate(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || fromX_) return;
     XRaiseWindow(dpy_, it->second.win);
@@ -310,6 +311,7 @@ public:
   // Copies a part of the backing surface to the X window. The surface's pixels (32 bits,
   // 0x00RRGGBB in the machine's order) are the layout of a 24-bit true-colour visual.
   void Present(WinData* top, const WinRect& r) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || !it->second.mapped || !top->surface) return;
     int32_t sw = cairo_image_surface_get_width(top->surface);
@@ -335,6 +337,7 @@ public:
   // handles a key is then the state of that key's moment, not of keys typed after it (a
   // burst of Ctrl down, 3, Ctrl up would otherwise show Ctrl up at the 3).
   bool Poll() override {
+    if (gXLost) return false;
     bool any = false;
     while (XPending(dpy_)) {
       XEvent e;
@@ -349,10 +352,46 @@ public:
   }
 
   bool Wait(int32_t timeoutMs) override {
+    if (gXLost) return false;
     if (XPending(dpy_)) return true;
-    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-    ::poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    // A termination signal's byte ends the wait too (and a signal itself interrupts it).
+    pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {OsTerminationWakeFd(), POLLIN, 0}};
+    ::poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
     return true;
+  }
+
+  void TopMarkInstance(WinData* top, const std::string& name) override {
+    if (gXLost) return;
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end()) return;
+    XChangeProperty(dpy_, it->second.win, instance_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()),
+                    static_cast<int>(name.size()));
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(dpy_, it->second.win, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XFlush(dpy_);
+  }
+
+  // Another process's window with the mark: the window manager puts the program's windows
+  // inside frames of its own, so the search goes a few levels below the root.
+  int RaiseInstance(const std::string& name) override {
+    if (gXLost) return 0;
+    Window found = FindMarked(root_, name, 0);
+    if (!found) return 0;
+    // Mapping a minimised window asks the window manager to restore it; activating it asks
+    // the manager to bring it to the front (without one, raising does).
+    XMapRaised(dpy_, found);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = found;
+    e.xclient.message_type = netActive_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1; // a request from an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(dpy_, False);
+    return 1;
   }
 
   WinRect Screen() override {
@@ -360,6 +399,7 @@ public:
   }
 
   WinRect WorkArea() override {
+    if (gXLost) return Screen();
     Atom type;
     int format;
     unsigned long n = 0, after = 0;
@@ -378,6 +418,7 @@ public:
   }
 
   void SetCursorShape(uint32_t idc) override {
+    if (gXLost) return;
     if (idc == cursor_) return;
     cursor_ = idc;
     for (auto& [h, x] : wins_)
@@ -386,19 +427,24 @@ public:
   }
 
   void WarpPointer(WinPoint p) override {
+    if (gXLost) return;
     XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, p.x, p.y);
     XFlush(dpy_);
   }
 
   void Beep() override {
+    if (gXLost) return;
     XBell(dpy_, 0);
     XFlush(dpy_);
   }
 
   void ClipShare(std::string utf8, std::vector<uint8_t> png) override {
+    if (gXLost) return;
     clip_.Own(std::move(utf8), std::move(png));
   }
-  bool ClipFetch(bool image, std::vector<uint8_t>& out) override { return clip_.Fetch(image, out); }
+  bool ClipFetch(bool image, std::vector<uint8_t>& out) override {
+    return !gXLost && clip_.Fetch(image, out);
+  }
 
 private:
   struct XWin {
@@ -444,12 +490,36 @@ private:
     return c;
   }
 
+  Window FindMarked(Window parent, const std::string& name, int depth) {
+    Window root, up, *kids = nullptr;
+    unsigned n = 0;
+    if (depth > 3 || !XQueryTree(dpy_, parent, &root, &up, &kids, &n)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      if (byX_.count(kids[i])) continue; // this process's own
+      Atom type;
+      int format;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(dpy_, kids[i], instance_, 0, 64, False, utf8_, &type, &format, &count,
+                             &after, &data) == Success &&
+          data && format == 8 && std::string(reinterpret_cast<char*>(data), count) == name)
+        found = kids[i];
+      if (data) XFree(data);
+    }
+    for (unsigned i = 0; i < n && !found; ++i)
+      found = FindMarked(kids[i], name, depth + 1);
+    if (kids) XFree(kids);
+    return found;
+  }
+
   WinHandle Find(Window x) {
     auto it = byX_.find(x);
     return it == byX_.end() ? 0 : it->second;
   }
 
   void Handle(XEvent& e) {
+    if (input_.Filter(e)) return; // a dead key or a step of a compose sequence
     if (clip_.Handle(e)) return;
     WinHandle h = Find(e.xany.window);
     switch (e.type) {
@@ -503,7 +573,9 @@ private:
       else
         WinMessageBeep(0);
       return;
+    case FocusOut: input_.Focus(e.xfocus.window, false); return;
     case FocusIn:
+      input_.Focus(e.xfocus.window, true);
       if (!h || WinGetActive() == h) return;
       if (WinIsEnabled(h)) {
         fromX_ = true;
@@ -537,28 +609,62 @@ private:
       return;
     }
     case KeyPress:
-    case KeyRelease: {
+    case KeyRelease: Key(e.xkey); return;
+    default: return;
+    }
+  }
+
+  // A key: through the input method where the window has one, else translated here. What
+  // it types goes with the key as a Windows-1252 character; a character that has no place
+  // there is refused with a beep, never typed as another one.
+  void Key(XKeyEvent& key) {
+    WinInputKind kind = key.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
+    std::string typed;
+    KeySym sym = 0;
+    bool viaMethod = input_.Lookup(key, typed, sym);
+    if (!viaMethod) {
       char buf[8] = {};
-      KeySym sym = 0;
-      int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
-      if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
-        // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
-        // pressed with it type characters, not system keys.
-        WinInputKind kind = e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
-        WinInputKey(kind, VK_LCONTROL, 0);
-        WinInputKey(kind, VK_RMENU, 0);
-        return;
-      }
-      int32_t vk = KeyEventToVk(e.xkey, sym);
-      uint8_t ch = 0;
-      unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
-      // Latin-1 printable characters are the same in Windows-1252.
-      if (c >= 0x20 && c != 0x7F && !(e.xkey.state & ControlMask)) ch = c;
-      if (!ch) ch = KeysymToCp1252(sym);
-      WinInputKey(e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp, vk, ch);
+      int n = XLookupString(&key, buf, sizeof buf, &sym, nullptr);
+      if (n == 1) typed.assign(buf, 1);
+    }
+    if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
+      // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
+      // pressed with it type characters, not system keys.
+      WinInputKey(kind, VK_LCONTROL, 0);
+      WinInputKey(kind, VK_RMENU, 0);
       return;
     }
-    default: return;
+    // A symbol other than the one typed (a composed character arrives without its key):
+    // the key is read from the event's own key code.
+    if (sym == NoSymbol && key.keycode) sym = XLookupKeysym(&key, 0);
+    int32_t vk = KeyEventToVk(key, sym);
+    bool control = (key.state & ControlMask) != 0;
+    std::string chars;
+    int32_t refused = 0;
+    if (viaMethod) {
+      refused = WinX11TypedToCp1252(typed, chars);
+    } else {
+      // Latin-1 printable characters are the same in Windows-1252.
+      unsigned char c = typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : 0;
+      if (c >= 0x20 && c != 0x7F && c < 0x80)
+        chars.assign(1, static_cast<char>(c));
+      else if (uint8_t b = WinX11KeysymToCp1252(sym))
+        chars.assign(1, static_cast<char>(b));
+      else if (kind == WinInputKind::KeyDown && WinX11KeysymTypesCharacter(sym))
+        refused = 1;
+    }
+    // Control characters and Ctrl combinations type nothing; their keys say what they are.
+    std::string kept;
+    for (char ch : chars)
+      if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F && !control) kept += ch;
+    if (refused && !control) WinMessageBeep(0);
+    uint8_t first = kept.empty() ? 0 : static_cast<uint8_t>(kept[0]);
+    WinInputKey(kind, vk, first);
+    // A method can type several characters at once: each further one comes as a key of its
+    // own that stands for it.
+    for (size_t i = 1; i < kept.size(); ++i) {
+      WinInputKey(WinInputKind::KeyDown, kVkOther, static_cast<uint8_t>(kept[i]));
+      WinInputKey(WinInputKind::KeyUp, kVkOther, 0);
     }
   }
 
@@ -566,6 +672,7 @@ private:
   int screen_;
   Window root_;
   Atom wmProtocols_, wmDelete_, netWmName_, utf8_, workArea_;
+  Atom instance_, netWmPid_, netActive_;
   GC gc_;
   std::map<WinHandle, XWin> wins_;
   std::map<Window, WinHandle> byX_;
@@ -574,6 +681,7 @@ private:
   uint32_t cursor_ = IDC_ARROW;
   bool fromX_ = false;
   WinX11Clipboard clip_;
+  WinX11Input input_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/buttons.h"
+#include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/decor_controls.h"
 #include "ui/dynalist.h"
@@ -59,6 +60,7 @@ void CtlRegisterClasses() {
   ProgressRegisterClasses();
   PopupRegisterClass();
   DecorRegisterClasses();
+  ColorPickRegisterClass();
 }
 
 void CtlFreeClasses() {
