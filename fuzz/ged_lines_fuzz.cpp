@@ -1,0 +1,69 @@
+// A GEDCOM file as another program (or a damaged disk) hands it over: the mapped line reader
+// walks it to the end in each cut form, every line is split, and its value decoded in every
+// conversion the import may select. The walk must end, consume the file exactly and keep
+// every line and decoded text within its buffer. Input: the file's bytes.
+#include "exchange/charsets.h"
+#include "exchange/ged_line_reader.h"
+#include "fuzz/fuzz_env.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Expect(bool ok) {
+  if (!ok) std::abort();
+}
+
+void Walk() {
+  int32_t offset = 0, size = MapFileSize();
+  while (offset < size) {
+    char line[MAPFILE_LINE_SIZE + 8];
+    std::memset(line, 0x55, sizeof line);
+    int32_t used = MapFileReadLine(line, offset);
+    Expect(used > 0 && used <= size - offset);
+    Expect(std::memchr(line, 0, MAPFILE_LINE_SIZE) != nullptr);
+    char tag[MAPFILE_LINE_SIZE];
+    int16_t blanks = 0;
+    int16_t level = StrSplitGedcomLine(line, tag, &blanks);
+    Expect(level >= 0 && level <= 10);
+    Expect(std::strlen(line) <= MAPFILE_LINE_MAX && std::strlen(tag) <= MAPFILE_LINE_MAX);
+    for (int16_t mode : {CHARSET_FROM_UTF8, CHARSET_FROM_ANSEL, CHARSET_FROM_DOS}) {
+      char value[MAPFILE_LINE_SIZE];
+      std::strcpy(value, line);
+      size_t before = std::strlen(value);
+      CharsetConvert(nullptr, mode);
+      CharsetConvert(value, CHARSET_APPLY);
+      Expect(std::strlen(value) <= before);
+    }
+    CharsetConvert(nullptr, CHARSET_OFF);
+    offset += used;
+  }
+  Expect(offset == size);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzSetUp();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 64 * 1024) return 0;
+  static const std::string path = FuzzSetUp() + "/lines.ged";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  Expect(MapFileOpen(path.c_str()) == 1);
+  Expect(MapFileSize() == static_cast<int32_t>(size));
+  for (int16_t cut : {MAPFILE_CUT_BYTES, MAPFILE_CUT_UTF8, MAPFILE_CUT_ANSEL}) {
+    MapFileSetCut(cut);
+    Walk();
+  }
+  MapFileClose();
+  return 0;
+}
