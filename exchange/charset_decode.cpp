@@ -179,9 +179,14 @@ void Unmapped(unsigned char*& w, int32_t* unmapped) {
 } // namespace
 
 int32_t CharsetDecodeUtf8(char* text, int32_t* unmapped) {
-  auto* w = reinterpret_cast<unsigned char*>(text);
+  // Most lines are plain ASCII: nothing to do up to the first byte from 0x80 up.
   const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const auto* end = p + std::strlen(text);
+  while (*p && *p < 0x80)
+    ++p;
+  if (!*p) return static_cast<int32_t>(reinterpret_cast<const char*>(p) - text);
+  if (p != reinterpret_cast<const unsigned char*>(text)) --p; // a letter its marks follow
+  auto* w = reinterpret_cast<unsigned char*>(text) + (p - reinterpret_cast<unsigned char*>(text));
+  const auto* end = p + std::strlen(reinterpret_cast<const char*>(p));
   while (p < end) {
     char32_t u = NextUtf8(p, end);
     if (u == 0xFEFF) continue; // a byte order mark or zero-width no-break space

@@ -4,8 +4,6 @@
 // lines nor a file shorter than one line can wrap them.
 #include "exchange/ged_line_reader.h"
 
-#include "core/str_edit.h"
-#include "core/str_numbers.h"
 #include "platform/os_file.h"
 
 #include <cstring>
@@ -212,30 +210,44 @@ int16_t StrTakeFirstWord(char* text, char* word) {
 }
 
 int16_t StrSplitGedcomLine(char* line, char* tag, int16_t* blanks) {
-  StrTrimLeft(line);
-  StrTakeFirstWord(line, tag);
+  // The words are found in place and moved once: first word (the level), second word, the
+  // blanks after it, and the value.
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t a = 0;
+  while (isBlank(line[a]))
+    ++a;
+  size_t b = a;
+  while (line[b] && !isBlank(line[b]))
+    ++b;
   int16_t level = 10;
-  if (tag[0] >= '0' && tag[0] <= '9') {
+  if (line[a] >= '0' && line[a] <= '9') {
     // More than four digits would wrap the number: such a line has no level.
-    size_t digits = std::strspn(tag, "0123456789");
-    level = digits > 4 ? 10 : StrToShort(tag);
-    if (level < 0 || level > 10) level = 10;
+    size_t d = a;
+    int32_t value = 0;
+    while (d < b && line[d] >= '0' && line[d] <= '9' && d - a < 5)
+      value = value * 10 + (line[d++] - '0');
+    level = d - a > 4 || value > 10 ? int16_t{10} : static_cast<int16_t>(value);
   }
-  StrTrimLeft(line);
-  StrTakeFirstWord(line, tag);
-  int16_t n = 0;
-  while (line[n] == ' ' || line[n] == '\t')
-    ++n;
-  if (n) std::memmove(line, line + n, std::strlen(line + n) + 1);
-  if (blanks) *blanks = n;
+  size_t c = b;
+  while (isBlank(line[c]))
+    ++c;
+  size_t e = c;
+  while (line[e] && !isBlank(line[e]))
+    ++e;
+  size_t v = e;
+  while (isBlank(line[v]))
+    ++v;
+  if (blanks) *blanks = static_cast<int16_t>(v - e);
+  size_t valueLen = std::strlen(line + v);
   if (level == 0) {
-    char scratch[MAPFILE_LINE_SIZE];
-    size_t lineLen = std::strlen(line), tagLen = std::strlen(tag);
-    if (lineLen > MAPFILE_LINE_MAX) lineLen = MAPFILE_LINE_MAX;
-    std::memcpy(scratch, line, lineLen);
-    scratch[lineLen] = 0;
-    std::memcpy(line, tag, tagLen + 1);
-    std::memcpy(tag, scratch, lineLen + 1);
+    // The record's cross-reference (or tag) stays in the line, the rest goes to the tag.
+    std::memcpy(tag, line + v, valueLen + 1);
+    std::memmove(line, line + c, e - c);
+    line[e - c] = 0;
+  } else {
+    std::memcpy(tag, line + c, e - c);
+    tag[e - c] = 0;
+    std::memmove(line, line + v, valueLen + 1);
   }
   return level;
 }
