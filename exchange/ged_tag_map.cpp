@@ -246,8 +246,11 @@ void GedInSettleTagMap(GedLineState* line, const char* subTag, const char* subVa
     }
   }
   // Every typed EVEN gets an entry of its own, keyed by its type.
-  if (std::strcmp(subTag, "TYPE") == 0 && plainEven && subValue && subValue[0])
+  if (std::strcmp(subTag, "TYPE") == 0 && plainEven && subValue && subValue[0]) {
+    GedLineState before = *line;
     GedInAddTagMap(line, "EVEN", subValue);
+    if (line->mapIndex < 0) *line = before; // a full map: the event keeps the plain entry
+  }
 }
 
 void GedInMatchTypes() {

@@ -166,6 +166,11 @@ TEST_F(GedTagMapTest, AFullMapLeavesFurtherTagsOut) {
   EXPECT_EQ(Line(GED_REC_PERSON, "_T50", "v").mapIndex, 50); // known ones still map
   GedInAddPresetTag(GED_REC_PERSON, GED_KIND_EVENT, "RUE1", "x");
   EXPECT_EQ(gGedTagMapCount, GED_TAG_MAP_MAX);
+  // A typed EVEN with no room for its type stays a plain event.
+  GedLineState even = Line(GED_REC_PERSON, "EVEN", "", {{"TYPE", "Census"}});
+  EXPECT_EQ(even.mapIndex, 0);
+  EXPECT_EQ(even.state, GED_KIND_EVENT);
+  EXPECT_EQ(even.target, DEF_ID_UNDEFINED);
 }
 
 TEST_F(GedTagMapTest, MatchingAndCreatingGiveEveryImportedTagADefinition) {
