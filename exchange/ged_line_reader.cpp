@@ -181,6 +181,38 @@ int16_t MapFileEncoding() {
   return gMapFile.encoding;
 }
 
+int16_t MapFileTextIsUtf8() {
+  if (gMapFile.utf8Text >= 0) return gMapFile.utf8Text;
+  const uint8_t* v = gMapView.data;
+  int32_t size = gMapFile.size, i = 0;
+  bool beyondAscii = false, wellFormed = gMapFile.encoding == MAPFILE_BYTES && v;
+  while (wellFormed && i < size) {
+    uint8_t c = v[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = c >= 0xC2 && c <= 0xDF   ? 1
+               : c >= 0xE0 && c <= 0xEF ? 2
+               : c >= 0xF0 && c <= 0xF4 ? 3
+                                        : -1;
+    if (more < 0 || i + more >= size) {
+      wellFormed = false;
+      break;
+    }
+    uint8_t lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    uint8_t hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    for (int k = 1; k <= more && wellFormed; ++k) {
+      uint8_t b = v[i + k];
+      wellFormed = b >= (k == 1 ? lo : 0x80) && b <= (k == 1 ? hi : 0xBF);
+    }
+    i += 1 + more;
+    beyondAscii = true;
+  }
+  gMapFile.utf8Text = wellFormed && beyondAscii ? 1 : 0;
+  return gMapFile.utf8Text;
+}
+
 void MapFileSetCut(int16_t cut) {
   if (gMapFile.encoding == MAPFILE_BYTES) gMapFile.cut = cut;
 }

@@ -40,6 +40,7 @@ struct MapFile {
   int16_t encoding = MAPFILE_BYTES; // from the first bytes
   int16_t cut = MAPFILE_CUT_BYTES;
   int32_t textStart = 0; // the first byte after a byte order mark
+  int16_t utf8Text = -1; // MapFileTextIsUtf8 once asked, -1 before
 };
 extern MapFile gMapFile; // zeroed (file -1) while no file is mapped
 
@@ -51,6 +52,11 @@ int32_t MapFileSize(); // 0 when no file is mapped
 int16_t MapFileEncoding();
 // For files in single bytes: how long lines are cut (UTF-8 and UTF-16 files cut as UTF-8).
 void MapFileSetCut(int16_t cut);
+// 1 when a file in single bytes holds characters beyond ASCII and every one of them is
+// well-formed UTF-8: text in Windows, DOS, Mac or ANSEL bytes practically never is, so such a
+// file is UTF-8 whatever its header says. 0 otherwise (also for files with a byte order mark,
+// whose encoding is known). The whole file is looked at once per open.
+int16_t MapFileTextIsUtf8();
 
 // Reads the line at offset into dst (MAPFILE_LINE_SIZE bytes, always ended) and answers the
 // bytes consumed, the skipped blanks and line ends and the ending character included; the

@@ -81,7 +81,7 @@ int16_t GedDetectCharset(const char* charValue) {
 }
 
 int16_t GedDetectFileCharset(const char* charValue, int16_t mapFileEncoding) {
-  if (mapFileEncoding != MAPFILE_BYTES) return GED_CHARSET_UTF8;
+  if (mapFileEncoding != MAPFILE_BYTES || MapFileTextIsUtf8()) return GED_CHARSET_UTF8;
   return GedDetectCharset(charValue);
 }
 

@@ -94,8 +94,9 @@ enum : int16_t {
 // The set a header CHAR value names: DOS (or IBMPC), MAC, UTF-8 (UTF8, UNICODE) or ANSEL, in
 // any case; anything else is Windows.
 int16_t GedDetectCharset(const char* charValue);
-// The same, except that a file whose byte order mark (or UTF-16 form) tells its encoding is
-// read in that encoding whatever the header says.
+// The same, except that a file whose byte order mark (or UTF-16 form) tells its encoding, or
+// whose text beyond ASCII is all well-formed UTF-8 (MapFileTextIsUtf8), is read as UTF-8
+// whatever the header says.
 int16_t GedDetectFileCharset(const char* charValue, int16_t mapFileEncoding);
 // Selects the conversion of the lines' values (exchange/charsets.h) and how the line reader
 // cuts long lines; 0 turns conversion off. A UTF-16 file's lines arrive as UTF-8, so it is

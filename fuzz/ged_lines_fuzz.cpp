@@ -1,7 +1,8 @@
 // A GEDCOM file as another program (or a damaged disk) hands it over: the mapped line reader
 // walks it to the end in each cut form, every line is split, and its value decoded in every
 // conversion the import may select. The walk must end, consume the file exactly and keep
-// every line and decoded text within its buffer. Input: the file's bytes.
+// every line and decoded text within its buffer; the UTF-8 test looks at the whole file.
+// Input: the file's bytes.
 #include "exchange/charsets.h"
 #include "exchange/ged_line_reader.h"
 #include "fuzz/fuzz_env.h"
@@ -60,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   Expect(MapFileOpen(path.c_str()) == 1);
   Expect(MapFileSize() == static_cast<int32_t>(size));
+  int16_t utf8 = MapFileTextIsUtf8();
+  Expect(utf8 == 0 || utf8 == 1);
   for (int16_t cut : {MAPFILE_CUT_BYTES, MAPFILE_CUT_UTF8, MAPFILE_CUT_ANSEL}) {
     MapFileSetCut(cut);
     Walk();

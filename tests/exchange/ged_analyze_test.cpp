@@ -173,6 +173,10 @@ TEST_F(GedAnalyze, TheCharacterSetComesFromTheHeaderOrTheByteOrderMark) {
        GED_CHARSET_UTF8, "Milit\xC3\xA4rdienst"},
       {"DOS", "0 HEAD\n1 CHAR IBMPC\n", GED_CHARSET_DOS, "Milit\x84rdienst"},
       {"Windows", "0 HEAD\n1 CHAR ANSI\n", GED_CHARSET_WINDOWS, "Milit\xE4rdienst"},
+      // Files whose header names another set than the one they are written in.
+      {"UTF-8 named ANSI", "0 HEAD\n1 CHAR ANSI\n", GED_CHARSET_UTF8, "Milit\xC3\xA4rdienst"},
+      {"UTF-8 named ANSEL", "0 HEAD\n1 CHAR ANSEL\n", GED_CHARSET_UTF8, "Milit\xC3\xA4rdienst"},
+      {"UTF-8 unnamed", "0 HEAD\n", GED_CHARSET_UTF8, "Milit\xC3\xA4rdienst"},
   };
   for (auto& c : cases) {
     std::string file = c.head + "0 @I1@ INDI\n1 EVEN\n2 TYPE " + c.typeText + "\n0 TRLR\n";

@@ -212,6 +212,36 @@ TEST(GedLineReader, ShortFilesAndReadsAtTheEnd) {
   EXPECT_EQ(gMapFile.file, -1);
 }
 
+TEST(GedLineReader, TextThatIsAllWellFormedUtf8IsToldApart) {
+  struct {
+    const char* what;
+    std::string bytes;
+    int16_t utf8;
+  } cases[] = {
+      {"plain ASCII", "0 HEAD\n1 NAME Jon /Smith/\n", 0},
+      {"UTF-8",
+       "0 HEAD\n1 NAME J\xC3\xB6rg /\xC5\x81\xC3\xB3"
+       "d\xC5\xBA/\n",
+       1},
+      {"Windows", "0 HEAD\n1 NAME J\xF6rg\n", 0},
+      {"ANSEL", "0 HEAD\n1 NAME J\xE8org\n", 0},
+      {"DOS", "0 HEAD\n1 NAME J\x94rg\n", 0},
+      {"UTF-8 cut at the end", "1 NAME \xC3\xB6\xE2\x82", 0},
+      {"an encoded surrogate", "1 NAME \xED\xA0\x80", 0},
+      {"with a mark",
+       "\xEF\xBB\xBF"
+       "1 NAME J\xC3\xB6rg",
+       0}, // known anyway
+  };
+  for (auto& c : cases) {
+    ASSERT_EQ(MapFileOpen(WriteFixture(c.bytes).c_str()), 1);
+    EXPECT_EQ(MapFileTextIsUtf8(), c.utf8) << c.what;
+    EXPECT_EQ(MapFileTextIsUtf8(), c.utf8) << c.what;
+    MapFileClose();
+  }
+  EXPECT_EQ(MapFileTextIsUtf8(), 0); // nothing mapped
+}
+
 TEST(GedLineReader, SplitGivesLevelTagAndValue) {
   struct {
     const char* line;
