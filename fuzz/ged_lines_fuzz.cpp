@@ -1,9 +1,17 @@
 // A GEDCOM file as another program (or a damaged disk) hands it over: the mapped line reader
 // walks it to the end in each cut form, every line is split, and its value decoded in every
 // conversion the import may select. The walk must end, consume the file exactly and keep
-// every line and decoded text within its buffer; the UTF-8 test looks at the whole file.
-// Input: the file's bytes.
+// every line and decoded text within its buffer; the UTF-8 test looks at the whole file. Then
+// the import's analysis reads the file into its tag map over a new family file, which it must
+// leave as it was. Input: the file's bytes.
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/list.h"
+#include "core/path.h"
+#include "core/record_buffers.h"
+#include "core/store.h"
 #include "exchange/charsets.h"
+#include "exchange/ged_analyze.h"
 #include "exchange/ged_line_reader.h"
 #include "fuzz/fuzz_env.h"
 
@@ -45,10 +53,41 @@ void Walk() {
   Expect(offset == size);
 }
 
+int32_t Definitions() {
+  int32_t n = 0;
+  ListScan(REC_DEFINITION, nullptr, nullptr, &n, nullptr, nullptr, nullptr);
+  return n;
+}
+
+// The analysis over the family file made at start, opened for this input only (so nothing
+// stays allocated between inputs).
+void Analyze(const std::string& path, size_t size) {
+  PathSpec family;
+  PathSplit(family, (FuzzSetUp() + "/family.kfw").c_str());
+  Expect(StoreOpenFile(family, 1) == 0 && RecBuffersAlloc() == 0);
+  FieldCatalogueBuild();
+  int32_t definitions = Definitions();
+  PathSpec spec;
+  PathSplit(spec, path.c_str());
+  Expect(GedInOpen(spec) == 0);
+  int16_t rc = GedInAnalyze();
+  Expect(rc == 0 || rc == GED_MSG_NOT_GEDCOM);
+  GedImportState st{};
+  Expect(GedInGetState(&st) && st.fileSize == static_cast<int32_t>(size));
+  GedInClose();
+  CharsetConvert(nullptr, CHARSET_OFF);
+  Expect(Definitions() == definitions);
+  FieldCatalogueFree();
+  RecBuffersFree();
+  StoreCloseFile();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzSetUp();
+  PathSpec family;
+  PathSplit(family, (FuzzSetUp() + "/family.kfw").c_str());
+  Expect(StoreNewFamilyFile(family, 1) == 0);
   return 0;
 }
 
@@ -68,5 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Walk();
   }
   MapFileClose();
+
+  Analyze(path, size);
   return 0;
 }
