@@ -35,7 +35,8 @@ constexpr int16_t GED_PROGRESS_ANALYZE = 5; // "Analyzing file"
 // child-status table and the state with the full path and the file size; answers 0.
 int16_t GedInOpen(PathSpec& spec);
 void GedInClose();
-// Pass 1 with the progress dialog: 0, GED_MSG_NOT_GEDCOM, or -1 when Esc stopped it.
+// Pass 1 with the progress dialog: 0, GED_MSG_NOT_GEDCOM, or -1 when Esc stopped it. The
+// file's character set stays selected (exchange/charsets.h) until the caller turns it off.
 int16_t GedInAnalyze();
 // A copy of the findings, false while no import runs.
 bool GedInGetState(GedImportState* out);
