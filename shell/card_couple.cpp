@@ -8,6 +8,7 @@
 #include "core/person_links.h"
 #include "core/person_names.h"
 #include "core/person_queries.h"
+#include "editing/sources.h"
 #include "core/record_buffers.h"
 #include "core/record_items.h"
 #include "core/record_tags.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 
 CardCouple gCurrentCouple{};
@@ -94,7 +96,7 @@ bool ShowCitationNumbers() {
 std::string TakeCitationMarker(MemHandle& list) {
   char marker[CARD_TEXT_SIZE] = "";
   if (list) {
-    CiteFormatMarker(marker, list);
+    CiteFormatMarker(std::span<char>(marker, sizeof marker), list);
     MemFree(list);
     list = 0;
   }
