@@ -321,5 +321,8 @@ TEST_F(ImagesDialog, TheDescriptionKeepsFortyFourCharactersAndTheMissingFileName
     WinPostMessage(dlg, WM_COMMAND, 102, 0);
   });
   EXPECT_EQ(ShowImageMissingDlg(reinterpret_cast<intptr_t>(&spec)), 102);
-  EXPECT_EQ(shown, "Kinweave can't find the image file:\n\"/photos/grandad.jpg\"");
+  // The path in bold between quotation marks, on a line of its own.
+  EXPECT_EQ(shown, "Kinweave can't find the image file:\r\xAB"
+                   "b\xBB\"/photos/grandad.jpg\"\xAB"
+                   "b0\xBB");
 }
