@@ -88,6 +88,14 @@ int16_t ImagesSearchFolders(PathSpec& spec);
 // rewritten), 1 not found, 103 the user chose Remove Link. Only with ask is the user asked.
 int16_t ImagesLocateFile(WinHandle owner, MemHandle item, int16_t ask);
 
+// A picture window's placement and caption written back: shown.familyId and shown.windowTag
+// name the item (they stay as stored), the rest is copied, with the caption as part 1.
+void ImagesWritePlacement(MemHandle item, const ImagePlacement& shown, const char* caption);
+// The same into whichever copy is current: the Images dialog's row while the dialog shows the
+// family, else the item stored in the family record (which is written). 1 when no item of the
+// family carries the tag.
+int16_t ImagesStorePlacement(const ImagePlacement& shown, const char* caption);
+
 // ---- Using items
 // Opens one item: 0, 1 (file missing, user cancelled), 103 (Remove Link) or 6 (no viewer).
 int16_t ImagesOpenItem(MemHandle item);

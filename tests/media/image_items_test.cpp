@@ -566,3 +566,27 @@ TEST_F(ImageItems, TheInformationSheetGoesToThePrintFileWithThePictureAndItsFiel
   MemFree(item);
   std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", saved.c_str());
 }
+
+TEST_F(ImageItems, APictureWindowsPlacementGoesBackIntoTheStoredItem) {
+  Append(family_, New(Png("a.png", 8, 8), family_));
+  MemHandle item = New(Png("b.png", 8, 8), family_);
+  int32_t tag = ImagesNewWindowTag(item);
+  Append(family_, item);
+  ImagePlacement shown;
+  shown.familyId = family_, shown.windowTag = tag;
+  shown.x = 40, shown.y = 50, shown.viewWidth = 300, shown.viewHeight = 200, shown.zoom = 150;
+  shown.scrollX = 7, shown.scrollY = 9;
+  EXPECT_EQ(ImagesStorePlacement(shown, "The garden"), 0);
+  MemHandle stored = Slot(family_, 1);
+  ImagePlacement p;
+  ImagesGetPlacement(stored, p);
+  EXPECT_EQ(p.windowTag, tag);
+  EXPECT_EQ(p.familyId, family_);
+  EXPECT_EQ(p.x, 40);
+  EXPECT_EQ(p.zoom, 150);
+  EXPECT_EQ(p.scrollY, 9);
+  EXPECT_EQ(Part(stored, IMAGE_PART_CAPTION), "The garden");
+  MemFree(stored);
+  shown.windowTag = tag + 1;
+  EXPECT_EQ(ImagesStorePlacement(shown, "x"), 1) << "no item with that tag";
+}
