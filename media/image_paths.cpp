@@ -10,7 +10,6 @@
 #include "core/store.h"
 #include "core/value_list.h"
 #include "media/image_items.h"
-#include "media/images_dialog.h"
 #include "platform/os_file.h"
 #include "platform/os_system.h"
 #include "ui/dialog_shells.h"

@@ -318,6 +318,10 @@ TEST_F(ImagesDialog, TheDescriptionKeepsFortyFourCharactersAndTheMissingFileName
   WinTestCall([&shown] {
     WinHandle dlg = WinGetActive();
     shown = DlgGetItemTextString(dlg, 104);
+    if (const char* artifacts = std::getenv("KW_ARTIFACTS")) {
+      fs::create_directories(artifacts);
+      EXPECT_TRUE(WinSaveScreenshot(dlg, std::string(artifacts) + "/image_missing.png"));
+    }
     WinPostMessage(dlg, WM_COMMAND, 102, 0);
   });
   EXPECT_EQ(ShowImageMissingDlg(reinterpret_cast<intptr_t>(&spec)), 102);
