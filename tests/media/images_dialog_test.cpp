@@ -330,3 +330,26 @@ TEST_F(ImagesDialog, TheDescriptionKeepsFortyFourCharactersAndTheMissingFileName
                    "b\xBB\"/photos/grandad.jpg\"\xAB"
                    "b0\xBB");
 }
+
+TEST_F(ImagesDialog, OpenAllStopsAtAMissingFileTheUserCancelsAndRemoveLinkTakesTheRow) {
+  static std::vector<std::string> opened;
+  opened.clear();
+  ImagesTestSetViewer([](const char* path) {
+    opened.push_back(fs::path(path).filename().string());
+    return true;
+  });
+  std::string gone = Png("gone.png", 4, 4);
+  Link({gone, Png("kept.png", 4, 4)});
+  fs::remove(gone);
+  Open();
+  Click(IMAGES_ID_OPEN_ALL, [] {
+    WhenActiveHas(103, [](WinHandle box) { WinPostMessage(box, WM_COMMAND, IDCANCEL, 0); });
+  });
+  EXPECT_TRUE(opened.empty()) << "the loop stopped at the first file";
+  EXPECT_EQ(DynaListGetCount(Rows()), 2);
+  Click(IMAGES_ID_OPEN_ALL,
+        [] { WhenActiveHas(103, [](WinHandle box) { WinPostMessage(box, WM_COMMAND, 103, 0); }); });
+  EXPECT_EQ(opened, (std::vector<std::string>{"kept.png"})) << "and went on after Remove Link";
+  EXPECT_EQ(DynaListGetCount(Rows()), 1);
+  ImagesTestSetViewer(nullptr);
+}
