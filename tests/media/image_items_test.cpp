@@ -316,7 +316,7 @@ TEST_F(ImageItems, AMovedFileIsFoundInTheImageFoldersAndStoredRelative) {
   EXPECT_EQ(ImagesLocateFile(0, item, 0), 0) << "now where it is stored";
   // A folder of the same name is not the file.
   fs::create_directories(folder_ + "/old/q.png");
-  ItemSetPart(item, IMAGE_PART_PATH, 12, "/x/y/q.png");
+  ItemSetPart(item, IMAGE_PART_PATH, 11, "/x/y/q.png");
   SetFolders({folder_ + "/old"});
   EXPECT_EQ(ImagesLocateFile(0, item, 0), 1);
   MemFree(item);
@@ -419,10 +419,9 @@ protected:
                                   return true;
                                 },
                                 nullptr});
-    static std::vector<std::string>* log = &opened_;
-    log->clear();
+    opened_.clear();
     ImagesTestSetViewer([](const char* path) {
-      log->push_back(fs::path(path).filename().string());
+      opened_.push_back(fs::path(path).filename().string());
       return true;
     });
   }
@@ -475,7 +474,7 @@ protected:
   }
 
   static inline int32_t gCardFamily = 0;
-  std::vector<std::string> opened_;
+  static inline std::vector<std::string> opened_; // what the viewer was given
 };
 
 } // namespace
@@ -547,7 +546,7 @@ TEST_F(ImageItems, TheInformationSheetGoesToThePrintFileWithThePictureAndItsFiel
   gOutMinFree = 0;
   MemHandle item = New(Png("sheet.png", 20, 10), family_);
   ItemSetPart(item, IMAGE_PART_CAPTION, 8, "Wedding");
-  ItemSetPart(item, IMAGE_PART_MEMO, 12, "June 1921.");
+  ItemSetPart(item, IMAGE_PART_MEMO, 11, "June 1921.");
   EXPECT_EQ(ImagesPrintInfo(item), OUT_AFTER_PRINT);
   std::ifstream in(program + "/~Print.fil", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
