@@ -267,6 +267,25 @@ TEST_F(ImagesDialog, AddImageIsLimitedByThePicturesCountedFromTheRows) {
   EXPECT_TRUE(Enabled(IMAGES_ID_ADD));
 }
 
+TEST_F(ImagesDialog, AFamilyWithThreeHundredItemsTakesNoMore) {
+  ASSERT_EQ(ListReadRecord(REC_FAMILY, gFamilyRec, family_), 0);
+  MemHandle item = ItemNew(1, 0);
+  ItemSetPart(item, IMAGE_PART_PATH, 7, "/s.wav");
+  int16_t kind = IMAGE_KIND_SOUND;
+  ItemSetPart(item, IMAGE_PART_KIND, 2, &kind);
+  for (int i = 0; i < IMAGE_MAX_ITEMS; ++i)
+    ASSERT_EQ(ImagesAppendItem(gFamilyRec, item), 0);
+  MemFree(item);
+  ASSERT_EQ(ListWriteRecord(REC_FAMILY, gFamilyRec), 0);
+  Open();
+  EXPECT_EQ(DynaListGetCount(Rows()), 300);
+  EXPECT_FALSE(Enabled(IMAGES_ID_ADD)) << "no pictures, but every slot is taken";
+  WinSendMessage(gImagesDlg, WM_COMMAND, IMAGES_ID_ADD, 0); // even when sent
+  EXPECT_EQ(DynaListGetCount(Rows()), 300);
+  Click(IMAGES_ID_REMOVE);
+  EXPECT_TRUE(Enabled(IMAGES_ID_ADD));
+}
+
 TEST_F(ImagesDialog, ASecondRequestDoesNothingAndAClosedFileIsNotWritten) {
   Link({Touch("b.wav")});
   Open();
