@@ -12,7 +12,9 @@
 #include "output/report_job.h"
 #include "platform/os_system.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -28,10 +30,17 @@ void Row(const char* label, const char* value) {
   PrintFileWriteCode(kNewLine);
 }
 
+// The record's fields are fixed in size: a longer text is cut to them.
+template <size_t N> void CopyCut(char (&out)[N], const char* text) {
+  size_t n = std::min(std::strlen(text), N - 1);
+  std::memcpy(out, text, n);
+  out[n] = 0;
+}
+
 void PictureRecord(MemHandle item, const char* caption, const char* fullPath) {
   PrintPictureRecord record;
-  std::snprintf(record.description, sizeof record.description, "%s", caption);
-  std::snprintf(record.path, sizeof record.path, "%s", fullPath);
+  CopyCut(record.description, caption);
+  CopyCut(record.path, fullPath);
   ImagePlacement p;
   ImagesGetPlacement(item, p);
   PrintPicturePlacement at;
