@@ -54,8 +54,10 @@ int32_t ChildPerson(int16_t slot) {
 }
 
 void PartnerPressed(int16_t id) {
-  if (SettingsGetShort(FS_OFF_CURRENT_VIEW) != gFirstViewId) {
-    CmdDispatch(CMD_SET_VIEW, 0); // back to the first view before anything is edited
+  // Another view than the first goes back to the first before anything is edited. A file
+  // without views has nothing to go back to.
+  if (gFirstViewId != 0 && SettingsGetShort(FS_OFF_CURRENT_VIEW) != gFirstViewId) {
+    CmdDispatch(CMD_SET_VIEW, 0);
     return;
   }
   int32_t partner = id == CARD_ID_HUSBAND ? gCurrentCouple.husband : gCurrentCouple.wife;

@@ -566,3 +566,21 @@ TEST_F(DispatchTest, CtrlOnTheHomeButtonMakesThisTheHomeCard) {
   EXPECT_EQ(CmdDispatch(319, 0), 1);
   EXPECT_EQ(ListTestFlag(REC_PERSON, john_, 1), 0);
 }
+
+TEST_F(DispatchTest, APartnerPressOnAnotherViewGoesBackToTheFirstView) {
+  Ready(194);
+  gEndCode = 1;
+  int32_t firstView = gFirstViewId;
+  gFirstViewId = 7;
+  SettingsSetShort(FS_OFF_CURRENT_VIEW, 8);
+  EXPECT_EQ(CmdDispatch(10, 0), 1);
+  EXPECT_TRUE(gDialogArgs.empty()); // no Edit Person this time
+  gFirstViewId = firstView;
+  SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(firstView));
+  EXPECT_EQ(CmdDispatch(10, 0), 1);
+  ASSERT_EQ(gDialogArgs.size(), 1u);
+  EXPECT_EQ(gDialogArgs[0].a, john_);
+  // A drop the card does not take changes nothing.
+  EXPECT_EQ(CmdDispatch(CMD_DROP, 10 | (50 << 16)), 1);
+  EXPECT_EQ(gCurrentCouple.familyId, couple_);
+}
