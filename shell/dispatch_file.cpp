@@ -51,25 +51,7 @@ void NewFamilyFile() {
   PathSpec chosen;
   if (FileDlgSave(gFrameWnd, SAVE_KIND_FAMILY, ResString(STR_NEW_FILE_NAME).c_str(), chosen) != 1)
     return;
-  CmdDispatch(103, 0);
-  if (gCardWnd) return; // the open file could not be closed
-  gFamilyFilePath = chosen;
-  if (StoreNewFamilyFile(gFamilyFilePath, 1) != 0) {
-    CmdBeep();
-    FrameSetStatusHint("The new family file could not be made.");
-    return;
-  }
-  if (!OpenCardWindow()) return;
-  FamilyNew(0, 0);
-  SettingsSetHomeFamily(1);
-  CardWindowOpened();
-  switch (ShowBeginDlg()) {
-  case 102: CmdDispatch(401, 0); break;
-  case 103: CmdDispatch(402, 0); break;
-  case 104: CmdDispatch(131, 0); break;
-  case 105: CmdDispatch(133, 0); break;
-  default: break;
-  }
+  CmdMakeFamilyFile(chosen);
 }
 
 void OpenFamilyFile(const PathSpec* path) {
@@ -104,7 +86,7 @@ int16_t CloseFamilyFile() {
     WinHandle card = gCardWnd;
     WinDestroy(card); // its destruction closes the family file
     gCardWnd = 0;
-    FrameSetStatusFamily(0);
+    if (gStatusBar) WinSendMessage(gStatusBar, SB_SETTEXT, 2, reinterpret_cast<LParam>(""));
   }
   // A card window that went without closing its file leaves it to be closed here.
   if (gFamilyFileName[0]) StoreCloseFamilyFile();
@@ -134,6 +116,28 @@ int16_t DeletePeople() {
 }
 
 } // namespace
+
+void CmdMakeFamilyFile(const PathSpec& chosen) {
+  CmdDispatch(103, 0);
+  if (gCardWnd) return; // the open file could not be closed
+  gFamilyFilePath = chosen;
+  if (StoreNewFamilyFile(gFamilyFilePath, 1) != 0) {
+    CmdBeep();
+    FrameSetStatusHint("The new family file could not be made.");
+    return;
+  }
+  if (!OpenCardWindow()) return;
+  int32_t first = FamilyNew(0, 0);
+  SettingsSetHomeFamily(first > 0 ? first : 1);
+  CardWindowOpened();
+  switch (ShowBeginDlg()) {
+  case 102: CmdDispatch(401, 0); break;
+  case 103: CmdDispatch(402, 0); break;
+  case 104: CmdDispatch(131, 0); break;
+  case 105: CmdDispatch(133, 0); break;
+  default: break;
+  }
+}
 
 void CmdTestSetCardOpener(WinHandle (*open)()) {
   gCardOpener = open ? open : CardOpenWindow;

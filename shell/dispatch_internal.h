@@ -2,6 +2,7 @@
 // What the dispatcher's command groups share: the group handlers the entry tries in turn, and
 // the actions many commands end with (show a family, refresh the card, pass a dialog's end
 // code on, refuse what is not there yet).
+#include "core/path.h"
 #include "shell/card_couple.h"
 #include "shell/dispatch.h"
 
@@ -17,6 +18,10 @@ int16_t CmdFindCommand(int16_t id, int32_t argument);    // dispatch_find.cpp: E
 int16_t CmdOptionsCommand(int16_t id, int32_t argument); // dispatch_options.cpp
 int16_t CmdReportCommand(int16_t id, int32_t argument);  // dispatch_reports.cpp, also Window
 int16_t CmdAddRelative(int16_t id, int32_t argument);    // add_relatives.cpp
+
+// Makes a new family file at the path chosen for it (the open one is closed first), opens
+// it with its first family as the home card and offers the Begin dialog.
+void CmdMakeFamilyFile(const PathSpec& chosen);
 
 // The card's couple: F, H, W.
 inline int32_t CmdFamily() {

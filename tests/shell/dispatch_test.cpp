@@ -10,6 +10,7 @@
 #include "platform/win.h"
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
+#include "shell/dispatch_internal.h"
 #include "shell/ext_prog.h"
 #include "shell/nav_history.h"
 #include "tests/core/family_file_fixture.h"
@@ -45,6 +46,12 @@ int16_t EndingLogic(WinHandle dlg, int16_t code, const DlgLogicArgs& args) {
   case 100: return gEndCode;
   default: return 0;
   }
+}
+
+// The Begin dialog of a new file, ending with "add a husband".
+int16_t BeginLogic(WinHandle dlg, int16_t code, const DlgLogicArgs&) {
+  if (code == DLG_INIT) WinPostMessage(dlg, WM_COMMAND, 102, 0);
+  return code == 102 ? 102 : 0;
 }
 
 int32_t gSelectedFamily = 0; // what Select Spouse chooses
@@ -583,4 +590,27 @@ TEST_F(DispatchTest, APartnerPressOnAnotherViewGoesBackToTheFirstView) {
   // A drop the card does not take changes nothing.
   EXPECT_EQ(CmdDispatch(CMD_DROP, 10 | (50 << 16)), 1);
   EXPECT_EQ(gCurrentCouple.familyId, couple_);
+}
+
+TEST_F(DispatchTest, ANewFileOpensOnItsFirstFamilyAndOffersTheBeginDialog) {
+  Ready(194);
+  gEndCode = 1;
+  DlgLogicInstall(228, BeginLogic);
+  DlgShellTestTemplate(228, &tmpl_);
+  PathSpec chosen;
+  PathSplit(chosen, (folder_ + "/new.kfw").c_str());
+  CmdMakeFamilyFile(chosen);
+  ASSERT_NE(gCardWnd, 0u);
+  EXPECT_STREQ(gFamilyFileName, "new");
+  int32_t families = 0;
+  ListScan(REC_FAMILY, nullptr, nullptr, &families, nullptr, nullptr, nullptr);
+  EXPECT_EQ(families, 1);
+  EXPECT_EQ(SettingsHomeFamily(), gCurrentCouple.familyId);
+  // Begin's "add a husband" went on to the Edit Person dialog, which made him.
+  ASSERT_EQ(gDialogArgs.size(), 1u);
+  EXPECT_EQ(gCurrentCouple.husband, gDialogArgs[0].a);
+  EXPECT_EQ(PeopleCount(), 1);
+  EXPECT_EQ(CheckLinks(), "");
+  // The file it replaced was closed cleanly.
+  EXPECT_EQ(FileBytes()[18], 0);
 }
