@@ -54,10 +54,19 @@ void PersonWalk(int16_t id) {
   } else {
     start = up ? std::min(h, w) : std::max(h, w);
   }
-  int32_t person = RecFindNextId(start, up ? FIND_NEXT : FIND_PREVIOUS, FIND_PEOPLE);
+  const int16_t direction = up ? FIND_NEXT : FIND_PREVIOUS;
+  int32_t person = RecFindNextId(start, direction, FIND_PEOPLE);
+  // Someone without a spouse family has no card to show; the walk goes on past them, or it
+  // would come back to them at every key. Once round the file is enough.
+  int32_t people = 0;
+  ListScan(REC_PERSON, nullptr, nullptr, &people, nullptr, nullptr, nullptr);
+  int32_t family = person > 0 ? PersonGetSpouseFamily(person, 0) : 0;
+  for (int32_t tried = 1; person > 0 && family < 1 && tried < people; ++tried) {
+    person = RecFindNextId(person, direction, FIND_PEOPLE);
+    family = person > 0 ? PersonGetSpouseFamily(person, 0) : 0;
+  }
   gPersonWalk = person;
-  if (person < 1) return;
-  int32_t family = PersonGetSpouseFamily(person, 0);
+  if (person < 1 || family < 1) return;
   FamilyCheckPartnerSex(person, family);
   CmdShowQuietly(family);
 }

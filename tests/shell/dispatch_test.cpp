@@ -309,6 +309,19 @@ TEST_F(DispatchTest, ThePersonWalkGoesOnFromThePersonItReached) {
   EXPECT_EQ(CmdDispatch(655, 0), 1); // PgDn goes back to 9
   EXPECT_EQ(gPersonWalk, 9);
   EXPECT_EQ(gCurrentCouple.familyId, nineFamily);
+  // Someone without a spouse family is walked past, not landed on at every key.
+  int32_t single = Person(1, "Single", "S");
+  int32_t after = Person(1, "After", "A");
+  int32_t afterFamily = FamilyNew(after, 0);
+  Show(nineFamily);
+  gPersonWalk = 0;
+  for (int i = 0; i < 6; ++i) // from 9 on to 10 .. 15, the last of them Fifteen's family again
+    EXPECT_EQ(CmdDispatch(654, 0), 1);
+  EXPECT_EQ(gPersonWalk, 15);
+  EXPECT_EQ(CmdDispatch(654, 0), 1);
+  EXPECT_NE(gPersonWalk, single);
+  EXPECT_EQ(gPersonWalk, after);
+  EXPECT_EQ(gCurrentCouple.familyId, afterFamily);
 }
 
 TEST_F(DispatchTest, TypedNamesAddPartnersChildrenAndParents) {
