@@ -22,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -626,4 +627,43 @@ TEST_F(DispatchTest, ANewFileOpensOnItsFirstFamilyAndOffersTheBeginDialog) {
   EXPECT_EQ(CheckLinks(), "");
   // The file it replaced was closed cleanly.
   EXPECT_EQ(FileBytes()[18], 0);
+}
+
+// Every id of the dispatcher's tables is handled, and no id from 10 to 710 crashes, breaks a
+// link or takes the card away while the dialogs it reaches are not there yet and every
+// question is answered with Cancel.
+TEST_F(DispatchTest, EveryCommandIdIsRoutedAndNoneHarmsTheFile) {
+  std::set<int> handled = {
+      101, 121, 102, 122, 658, 104, 88,  105, 107, 131, 132, 133, 135, 136, 647, 110, 111, 113,
+      114, 116, 124, 10,  30,  11,  31,  12,  14,  32,  34,  17,  37,  25,  26,  27,  69,  70,
+      73,  74,  76,  77,  78,  79,  80,  81,  82,  85,  86,  87,  668, 669, 670, 671, 307, 308,
+      309, 630, 636, 631, 637, 632, 640, 641, 646, 648, 649, 650, 651, 652, 653, 654, 655, 664,
+      665, 700, 656, 251, 252, 644, 645, 201, 202, 203, 206, 208, 212, 213, 611, 231, 232, 241,
+      242, 301, 302, 303, 304, 306, 312, 315, 319, 320, 331, 633, 635, 332, 634, 551, 552, 392,
+      553, 393, 663, 554, 394, 555, 395, 557, 396, 391, 558, 571, 572, 662, 151, 152, 153, 154,
+      155, 157, 158, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 341, 361,
+      342, 362, 343, 345, 364, 346, 365, 347, 366, 348, 367, 349, 368, 351, 352, 353, 354, 356,
+      371, 381, 660, 643, 659, 666, 667, 400, 710};
+  for (int id = 50; id <= 68; ++id)
+    handled.insert(id);
+  for (int id = 401; id <= 408; ++id)
+    handled.insert(id);
+  for (int id = 411; id <= 418; ++id)
+    handled.insert(id);
+  MsgBoxTestReset(2);
+  setenv("KW_WINDIR", folder_.c_str(), 1); // no settings file: the program's own page
+  for (int id = 10; id <= 710; ++id) {
+    if (id == 103 || id == 657) continue; // the close, tested on its own
+    SCOPED_TRACE(id);
+    Show(couple_);
+    int16_t result = CmdDispatch(static_cast<int16_t>(id), 0);
+    if (handled.count(id)) {
+      EXPECT_NE(result, 0);
+    } else if (id != 672) { // answers its argument to the Images dialog
+      EXPECT_EQ(result, 0);
+    }
+    ASSERT_NE(gCardWnd, 0u);
+    ASSERT_TRUE(StoreIsOpen());
+  }
+  EXPECT_EQ(CheckLinks(), "");
 }
