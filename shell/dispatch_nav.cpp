@@ -54,16 +54,20 @@ void PersonWalk(int16_t id) {
   } else {
     start = up ? std::min(h, w) : std::max(h, w);
   }
-  const int16_t direction = up ? FIND_NEXT : FIND_PREVIOUS;
-  int32_t person = RecFindNextId(start, direction, FIND_PEOPLE);
+  int32_t person = RecFindNextId(start, up ? FIND_NEXT : FIND_PREVIOUS, FIND_PEOPLE);
   // Someone without a spouse family has no card to show; the walk goes on past them, or it
   // would come back to them at every key. Once round the file is enough.
-  int32_t people = 0;
-  ListScan(REC_PERSON, nullptr, nullptr, &people, nullptr, nullptr, nullptr);
   int32_t family = person > 0 ? PersonGetSpouseFamily(person, 0) : 0;
-  for (int32_t tried = 1; person > 0 && family < 1 && tried < people; ++tried) {
-    person = RecFindNextId(person, direction, FIND_PEOPLE);
-    family = person > 0 ? PersonGetSpouseFamily(person, 0) : 0;
+  if (person > 0 && family < 1) {
+    int32_t highest = 0;
+    ListScan(REC_PERSON, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);
+    for (int32_t next = person, step = 0; family < 1 && step < highest; ++step) {
+      next = up ? (next >= highest ? 1 : next + 1) : (next <= 1 ? highest : next - 1);
+      if (next == person) break;
+      if (!ListRecordExists(REC_PERSON, next)) continue;
+      family = PersonGetSpouseFamily(next, 0);
+      if (family > 0) person = next;
+    }
   }
   gPersonWalk = person;
   if (person < 1 || family < 1) return;
