@@ -80,6 +80,8 @@ protected:
     gDialogArgs.clear();
     gLaunched.clear();
     folder_ = TestFolder();
+    const char* windows = std::getenv("KW_WINDIR");
+    windowsFolder_ = windows ? windows : "";
     PathSplit(spec_, (folder_ + "/dispatch.kfw").c_str());
     path_ = PathGetFullName(spec_);
     ASSERT_EQ(StoreNewFamilyFile(spec_, 1), 0);
@@ -104,7 +106,7 @@ protected:
     for (size_t i = 0; i < count; ++i)
       DlgShellTestTemplate(rows[i].templateId, nullptr);
     OsSetKeyDown(0x11, false);
-    unsetenv("KW_WINDIR");
+    setenv("KW_WINDIR", windowsFolder_.c_str(), 1); // the run's own folder
     MsgBoxTestReset();
     WinTestReset();
     while (StoreIsOpen())
@@ -155,7 +157,7 @@ protected:
     DlgShellTestTemplate(templateId, &tmpl_);
   }
 
-  std::string folder_, path_;
+  std::string folder_, path_, windowsFolder_;
   PathSpec spec_;
   ResDlgTemplate tmpl_ = DlgTestTemplate(160, 60);
   int32_t adam_ = 0, eve_ = 0, john_ = 0, mary_ = 0, tom_ = 0, liz_ = 0, carl_ = 0, ann_ = 0;
