@@ -66,7 +66,7 @@ void OpenFamilyFile(const PathSpec* path) {
 
 void OpenDialog() {
   PathSpec chosen;
-  switch (FileDlgOpen(gFrameWnd, OPEN_KIND_FAMILY, chosen)) {
+  switch (FileDlgOpen(gFrameWnd, chosen, OPEN_KIND_FAMILY)) {
   case 8: WinPostMessage(gFrameWnd, WM_COMMAND, 101, 0); break;
   case 9: WinPostMessage(gFrameWnd, WM_COMMAND, 647, 0); break;
   case 1: OpenFamilyFile(&chosen); break;
@@ -180,7 +180,7 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
   case 136: ShowExportTextFileDlg(); return CMD_DONE;
   case 647: {
     PathSpec old;
-    if (FileDlgOpenCustom(gFrameWnd, 2, old) == 1)
+    if (FileDlgOpenCustom(gFrameWnd, old, 2) == 1)
       CmdNotAvailable("conversion of older family files");
     return CMD_DONE;
   }

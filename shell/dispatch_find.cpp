@@ -3,6 +3,7 @@
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/services/messages.h"
+#include "core/settings_block.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
 #include "ui/dialog_shells.h"
@@ -191,7 +192,10 @@ int16_t CmdFindCommand(int16_t id, int32_t argument) {
   case 558: return CmdEndCode(ShowAgesDlg(CmdFamily()));
   case 571:
   case 572: return CmdEndCode(ShowStatisticsDlg(id == 571 ? 0 : 1));
-  case 662: CmdNotAvailable("start-up calendar"); return CMD_DONE;
+  case 662:
+    // The calendar of the coming days, when the file asks for it at start-up.
+    if (SettingsGetShort(FS_OFF_STARTUP_CALENDAR)) CmdNotAvailable("start-up calendar");
+    return CMD_DONE;
   default: return CMD_NO_ROW;
   }
 }

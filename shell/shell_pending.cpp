@@ -7,12 +7,12 @@
 
 #define KW_PENDING __attribute__((weak))
 
-KW_PENDING int16_t FileDlgOpen(WinHandle, int16_t, PathSpec&) {
+KW_PENDING int16_t FileDlgOpen(WinHandle, PathSpec&, int16_t) {
   CmdNotAvailable("Open dialog");
   return 2;
 }
 
-KW_PENDING int16_t FileDlgOpenCustom(WinHandle, int16_t, PathSpec&) {
+KW_PENDING int16_t FileDlgOpenCustom(WinHandle, PathSpec&, int16_t) {
   CmdNotAvailable("Open dialog for older family files");
   return 2;
 }

@@ -13,9 +13,9 @@
 
 // The Open dialog of a kind (1 family files); 1 with the chosen path in out, 8 New, 9 a file
 // of the older edition, 2 cancelled.
-int16_t FileDlgOpen(WinHandle owner, int16_t kind, PathSpec& out);
+int16_t FileDlgOpen(WinHandle owner, PathSpec& out, int16_t kind);
 // The Open dialog of the older edition's files (kind 2); 1 with the chosen path, 2 cancelled.
-int16_t FileDlgOpenCustom(WinHandle owner, int16_t kind, PathSpec& out);
+int16_t FileDlgOpenCustom(WinHandle owner, PathSpec& out, int16_t kind);
 
 // A drop of source on target: 1 accepted (applied unless test is 1), 0 refused.
 int16_t CardDropElement(int16_t source, int16_t target, int16_t test);
