@@ -100,8 +100,10 @@ int16_t CmdNavCommand(int16_t id, int32_t argument) {
     if (c.husband > 0) ShowIfAny(PersonNextSpouseFamily(c.husband, c.familyId));
     return CMD_DONE;
   case 646: {
-    int32_t child = FamilyGetChild(c.familyId, static_cast<int16_t>(std::max(argument - 1, 0)),
-                                   nullptr, nullptr);
+    // "c n" names the n-th child; 0 and below name the first, past the last names none.
+    if (argument > LINK_MAX_CHILDREN) return CMD_DONE;
+    int16_t k = static_cast<int16_t>(argument > 1 ? argument - 1 : 0);
+    int32_t child = FamilyGetChild(c.familyId, k, nullptr, nullptr);
     if (child > 0) ShowIfAny(PersonGetPreferredFamily(child));
     return CMD_DONE;
   }

@@ -241,32 +241,35 @@ TEST_F(DispatchTest, CardPressesAndKeysMoveThroughTheFamily) {
   };
   int32_t stay = 0;
   const Step steps[] = {
-      {12, 0, &grandparents_},  // the husband's father
-      {308, 0, &couple_},       // Back
-      {309, 0, &grandparents_}, // Forward
-      {309, 0, &grandparents_}, // at the newest entry nothing changes
-      {307, 0, &couple_},       // Home
-      {32, 0, &maryParents_},   // the wife's father
-      {307, 0, &couple_},       //
-      {50, 0, &tomFamily_},     // the first child's own family
-      {307, 0, &couple_},       //
-      {51, 0, &lizFamily_},     //
-      {307, 0, &couple_},       //
-      {641, 0, &second_},       // Esc: the husband's next spouse family
-      {641, 0, &couple_},       //
-      {664, 0, &grandparents_}, // typed "hp"
-      {307, 0, &couple_},       //
-      {646, 2, &lizFamily_},    // typed "c 2"
-      {307, 0, &couple_},       //
-      {648, 0, &grandparents_}, // Shift+Home: the first family
-      {650, 0, &couple_},       // Shift+PgUp: the next one
-      {649, 0, &second_},       // Shift+End: the last family
-      {651, 0, &maryParents_},  // Shift+PgDn: the one before
-      {634, 0, &stay},          // typed "gf" without a number: Find ID# (not available)
-      {634, couple_, &couple_}, // typed "gf" with the family's number
-      {633, tom_, &tomFamily_}, // typed "gp" with Tom's number: his family
-      {652, 0, &grandparents_}, // Home: the first person's first spouse family
-      {653, 0, &second_},       // End: the last person's (Ann)
+      {12, 0, &grandparents_},       // the husband's father
+      {308, 0, &couple_},            // Back
+      {309, 0, &grandparents_},      // Forward
+      {309, 0, &grandparents_},      // at the newest entry nothing changes
+      {307, 0, &couple_},            // Home
+      {32, 0, &maryParents_},        // the wife's father
+      {307, 0, &couple_},            //
+      {50, 0, &tomFamily_},          // the first child's own family
+      {307, 0, &couple_},            //
+      {51, 0, &lizFamily_},          //
+      {307, 0, &couple_},            //
+      {641, 0, &second_},            // Esc: the husband's next spouse family
+      {641, 0, &couple_},            //
+      {664, 0, &grandparents_},      // typed "hp"
+      {307, 0, &couple_},            //
+      {646, 2, &lizFamily_},         // typed "c 2"
+      {307, 0, &couple_},            //
+      {646, 99, &stay},              // past the last child: nothing
+      {646, INT32_MIN, &tomFamily_}, // below the first: the first
+      {307, 0, &couple_},            //
+      {648, 0, &grandparents_},      // Shift+Home: the first family
+      {650, 0, &couple_},            // Shift+PgUp: the next one
+      {649, 0, &second_},            // Shift+End: the last family
+      {651, 0, &maryParents_},       // Shift+PgDn: the one before
+      {634, 0, &stay},               // typed "gf" without a number: Find ID# (not available)
+      {634, couple_, &couple_},      // typed "gf" with the family's number
+      {633, tom_, &tomFamily_},      // typed "gp" with Tom's number: his family
+      {652, 0, &grandparents_},      // Home: the first person's first spouse family
+      {653, 0, &second_},            // End: the last person's (Ann)
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "command " << s.id);
