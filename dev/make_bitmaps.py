@@ -493,6 +493,36 @@ def spin_frame(up, pressed):
             g[y][x] = 'K'
     return [''.join(row) for row in g]
 
+# 1100 and 1109: the person and family icons of the people lists, on the rows' white.
+LIST_PERSON = [
+    "WWWWWWWWWWWW",
+    "WWWWWKKWWWWW",
+    "WWWWKPPKWWWW",
+    "WWWWKPPKWWWW",
+    "WWWWWKKWWWWW",
+    "WWWKBBBBKWWW",
+    "WWKBBBBBBKWW",
+    "WWKBKBBKBKWW",
+    "WWKBKBBKBKWW",
+    "WWWWKBBKWWWW",
+    "WWWWKBKBWWWW",
+    "WWWWKKWKKWWW",
+]
+LIST_FAMILY = [
+    "WWWWWWWWWWWW",
+    "WKKWWWWWWKKW",
+    "KPPKWWWWKPPK",
+    "KPPKWWWWKPPK",
+    "WKKWWWWWWKKW",
+    "KBBKWWWWKRRK",
+    "KBBBKWWKRRRK",
+    "KBBBKWWKRRRK",
+    "WKBKWKKWKRKW",
+    "WKBKKPPKKRKW",
+    "WKBKKGGKKRKW",
+    "WKKWKKKKWKKW",
+]
+
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'bitmaps')
     os.makedirs(here, exist_ok=True)
@@ -505,6 +535,8 @@ def main():
               [frames[0][y] + frames[1][y] + frames[2][y] for y in range(16)])
     spins = [spin_frame(u, p) for u, p in ((True, False), (True, True), (False, False), (False, True))]
     write_bmp(os.path.join(here, 'spin_arrows.bmp'), [''.join(f[y] for f in spins) for y in range(9)])
+    write_bmp(os.path.join(here, 'list_person.bmp'), LIST_PERSON)
+    write_bmp(os.path.join(here, 'list_family.bmp'), LIST_FAMILY)
     for name, text in TAB_ICONS.items():
         write_bmp(os.path.join(here, name + '.bmp'), masked(picture(text)))
 

@@ -12,7 +12,7 @@
 #include "output/out_primitives.h"
 #include "output/print_file.h"
 #include "output/rtf_writer.h"
-#include "reports/chart_data.h"
+#include "output/services/chart_data.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 

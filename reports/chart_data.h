@@ -3,7 +3,4 @@
 // refuses the chart-data destination.
 #pragma once
 
-#include <cstdint>
-
-bool ChartDataReady();
-void ChartDataWriteHeader(int16_t kind);
+#include "output/services/chart_data.h" // ChartDataReady, ChartDataWriteHeader
