@@ -6,6 +6,7 @@
 #include "core/settings_block.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
+#include "tools/prev_lists.h"
 #include "ui/dialog_shells.h"
 
 namespace {
@@ -52,17 +53,20 @@ void GoToFamilyId(int32_t argument) {
   CmdDispatch(86, 0);
 }
 
-// A list pair of the List and Window > Previous Lists menus: the feature's dialog, then its
-// list when the dialog asks for it. Previous lists are not kept between runs yet, so a Window
-// item finds none and runs the dialog as its List item does.
-int16_t ListPair(int16_t id, int16_t k) {
+// A list pair of the List and Window > Previous Lists menus: the List item, or a Window item
+// whose previous list is not there, runs the feature's dialog first; the list follows when
+// the dialog asks for it, and always for a Window item whose list is there.
+int16_t ListPair(int16_t id, int16_t k, bool windowItem) {
   int16_t result = 0;
-  switch (k) {
-  case 2: result = ShowCalendarDlg(); break;
-  case 3: result = ShowRelationshipsDlg(CmdFamily(), id == 553 ? 450 : 451); break;
-  default: result = ShowPlacesDlg(); break;
+  if (!windowItem || !PrevListExists(k)) {
+    windowItem = false;
+    switch (k) {
+    case 2: result = ShowCalendarDlg(); break;
+    case 3: result = ShowRelationshipsDlg(CmdFamily(), id == 553 ? 450 : 451); break;
+    default: result = ShowPlacesDlg(); break;
+    }
   }
-  if (result == END_LIST) return CmdShowList(k);
+  if (result == END_LIST || windowItem) return CmdShowList(k);
   return CmdEndCode(result);
 }
 
@@ -176,12 +180,12 @@ int16_t CmdFindCommand(int16_t id, int32_t argument) {
     return CmdEndCode(end);
   }
   case 552:
-  case 392: return ListPair(id, 2);
+  case 392: return ListPair(id, 2, id == 392);
   case 553:
   case 393:
-  case 663: return ListPair(id, 3);
+  case 663: return ListPair(id, 3, id == 393);
   case 555:
-  case 395: return ListPair(id, 5);
+  case 395: return ListPair(id, 5, id == 395);
   case 554:
     if (ShowMailingAddressesDlg() == END_LIST) return CmdShowList(4);
     return CMD_DONE;

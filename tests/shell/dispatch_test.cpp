@@ -15,10 +15,13 @@
 #include "shell/nav_history.h"
 #include "tests/core/family_file_fixture.h"
 #include "tests/platform/dlg_test_util.h"
+#include "tools/id_list.h"
+#include "tools/prev_lists.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -107,6 +110,7 @@ protected:
       DlgShellTestTemplate(rows[i].templateId, nullptr);
     OsSetKeyDown(0x11, false);
     setenv("KW_WINDIR", windowsFolder_.c_str(), 1); // the run's own folder
+    gProgramFolder[0] = 0;
     MsgBoxTestReset();
     WinTestReset();
     while (StoreIsOpen())
@@ -671,4 +675,31 @@ TEST_F(DispatchTest, EveryCommandIdIsRoutedAndNoneHarmsTheFile) {
     ASSERT_TRUE(StoreIsOpen());
   }
   EXPECT_EQ(CheckLinks(), "");
+}
+
+TEST_F(DispatchTest, AWindowListItemShowsItsPreviousListOrRunsItsDialogFirst) {
+  Ready(148); // Calendar
+  Ready(205); // the list window
+  gEndCode = 7;
+  // No previous calendar list: the Window item runs the Calendar dialog, and no list follows.
+  ASSERT_FALSE(PrevListExists(2));
+  EXPECT_EQ(CmdDispatch(392, 0), 1);
+  ASSERT_EQ(gDialogArgs.size(), 1u);
+  // With one, the Window item goes straight to the list (its first value: the family).
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s/program", folder_.c_str());
+  std::filesystem::create_directories(std::string(gProgramFolder));
+  MemHandle list = IdListCreate(4);
+  IdListAppend(list, static_cast<uint32_t>(couple_));
+  ListViewSettings settings{};
+  EXPECT_EQ(PrevListSave(2, list, &settings), 0);
+  IdListFree(list);
+  gDialogArgs.clear();
+  EXPECT_EQ(CmdDispatch(392, 0), 1);
+  ASSERT_EQ(gDialogArgs.size(), 1u);
+  EXPECT_EQ(gDialogArgs[0].b, 2); // list 2
+  // The List item always runs the dialog first; its "show the list" goes on to the list.
+  gDialogArgs.clear();
+  gEndCode = 55;
+  EXPECT_EQ(CmdDispatch(552, 0), 55);
+  EXPECT_EQ(gDialogArgs.size(), 2u);
 }
