@@ -343,6 +343,9 @@ TEST_F(DispatchTest, TypedNamesAddPartnersChildrenAndParents) {
   EXPECT_EQ(Parents(kate), std::vector<int32_t>{couple_});
   ASSERT_EQ(Spouses(kate).size(), 1u);
   EXPECT_EQ(Long(REC_FAMILY, Spouses(kate)[0], TAG_WIFE), kate);
+  EXPECT_EQ(CmdDispatch(52, 0), 1); // her button: a card with her as partner
+  EXPECT_EQ(gCurrentCouple.wife, kate);
+  Show(couple_);
   // A new wife for a couple that has one: a new family of the husband and her, shown.
   EXPECT_EQ(CmdDispatch(402, Typed("Rose/Hill")), 1);
   int32_t rose = gCurrentCouple.wife;
@@ -464,6 +467,22 @@ TEST_F(DispatchTest, TheEditPersonDialogDecidesWhetherTheNewPersonStays) {
   EXPECT_EQ(gCurrentCouple.wife, mother);
   EXPECT_EQ(Children(gCurrentCouple.familyId), std::vector<int32_t>{john_});
   EXPECT_EQ(Parents(john_).size(), 2u);
+  // The father's button of a husband without parents: a new father with the husband's
+  // surname preset; Cancel leaves nobody and the card as it was, OK a family holding him.
+  int32_t bob = Person(1, "Bob", "Stone");
+  int32_t bobFamily = FamilyNew(bob, 0);
+  Show(bobFamily);
+  people = PeopleCount();
+  gEndCode = 2;
+  EXPECT_EQ(CmdDispatch(12, 0), 1);
+  EXPECT_EQ(gDialogArgs.back().b, bob);
+  EXPECT_EQ(PeopleCount(), people);
+  EXPECT_EQ(gCurrentCouple.familyId, bobFamily);
+  gEndCode = 1;
+  EXPECT_EQ(CmdDispatch(12, 0), 1);
+  EXPECT_EQ(PeopleCount(), people + 1);
+  EXPECT_EQ(gCurrentCouple.husband, gDialogArgs.back().a);
+  EXPECT_EQ(Children(gCurrentCouple.familyId), std::vector<int32_t>{bob});
   // Clicking the empty husband's spot of a card adds one through the dialog.
   Show(lizFamily_);
   EXPECT_EQ(CmdDispatch(10, 0), 1);
