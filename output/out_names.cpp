@@ -15,6 +15,7 @@
 #include "core/res_strings.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
+#include "ui/file_dialogs.h"
 #include "platform/os_file.h"
 
 #include <cstdio>
@@ -267,7 +268,7 @@ int16_t OutAskSaveFile(WinHandle owner, int16_t kind, int32_t subject, char* out
   char proposed[PATH_FULL_MAX + 1];
   OutProposedPath(proposed, subject, kind);
   PathSpec spec;
-  if (FileDlgSave(owner, 4, proposed, spec) != 1) return 2;
+  if (FileDlgSave(owner, spec, proposed, 4) != 1) return 2;
   std::snprintf(out, PATH_FULL_MAX + 1, "%s", PathGetFullName(spec));
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
+#include "ui/file_dialogs.h"
 #include "output/out_primitives.h"
 #include "output/print_file.h"
 #include "output/rtf_writer.h"
@@ -97,7 +98,7 @@ int16_t OpenWebSite(WinHandle owner, int32_t subject, int16_t dest, int16_t kind
   char proposed[PATH_FULL_MAX + 1];
   OutProposedPath(proposed, subject, kind);
   PathSpec chosen;
-  if (FileDlgSave(owner, SAVE_WEB_FOLDER, proposed, chosen) != 1) return 2;
+  if (FileDlgSave(owner, chosen, proposed, SAVE_WEB_FOLDER) != 1) return 2;
   gWebFolder = chosen;
   if (OutCheckDiskSpace(&gWebFolder, OUT_MIN_FREE_BYTES)) return 2;
   PathCreateFolder(gWebFolder);

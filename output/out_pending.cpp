@@ -4,10 +4,6 @@
 
 #define KW_PENDING __attribute__((weak))
 
-KW_PENDING int16_t FileDlgSave(WinHandle, int16_t, const char*, PathSpec&) {
-  return 2;
-}
-
 KW_PENDING int16_t gReportCounter = 0;
 KW_PENDING int16_t gRtfFont = 0;
 KW_PENDING int32_t gRtfColors = 0;

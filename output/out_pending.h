@@ -1,5 +1,5 @@
 // Services of other modules that the output layer calls and that are still being built: the
-// Save dialog, the report fields of the preferences record and the citation numbering. The
+// report fields of the preferences record and the citation numbering. The
 // declarations are the owners' to make; out_pending.cpp holds temporary weak bodies that the
 // real definitions replace. Delete an entry here once its module has landed.
 #pragma once
@@ -8,10 +8,6 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
-
-// The Save dialog of a kind (4 reports, 9 web folders) with a proposed name; 1 with the
-// chosen path in out, 2 when cancelled.
-int16_t FileDlgSave(WinHandle owner, int16_t kind, const char* initialName, PathSpec& out);
 
 // The report block of the preferences record.
 extern int16_t gReportCounter;

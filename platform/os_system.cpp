@@ -1,9 +1,12 @@
 #include "platform/os_system.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <pwd.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +56,43 @@ std::string OsWindowsFolder() {
 
 std::string OsDefaultProgramFolder() {
   return OsHomeFolder() + "/.local/share/kinweave";
+}
+
+std::string OsUserHomeFolder() {
+  return OsHomeFolder();
+}
+
+std::string OsCurrentFolder() {
+  std::vector<char> buf(4096);
+  if (getcwd(buf.data(), buf.size())) return buf.data();
+  return OsHomeFolder();
+}
+
+std::string OsDocumentsFolder() {
+  std::string home = OsHomeFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dirs =
+      (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+  if (FILE* f = std::fopen(dirs.c_str(), "r")) {
+    char line[1024];
+    std::string found;
+    while (std::fgets(line, sizeof line, f)) {
+      std::string l = line;
+      const std::string key = "XDG_DOCUMENTS_DIR=\"";
+      if (l.rfind(key, 0) != 0) continue;
+      size_t end = l.find('"', key.size());
+      if (end == std::string::npos) continue;
+      found = l.substr(key.size(), end - key.size());
+      if (found.rfind("$HOME", 0) == 0) found = home + found.substr(5);
+    }
+    std::fclose(f);
+    struct stat st {};
+    if (!found.empty() && stat(found.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return found;
+  }
+  struct stat st {};
+  std::string documents = home + "/Documents";
+  if (stat(documents.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return documents;
+  return home;
 }
 
 bool OsKeyIsDown(int vk) {

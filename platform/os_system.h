@@ -19,6 +19,12 @@ OsLocalTime OsToLocalTime(int64_t utcSeconds);
 std::string OsWindowsFolder();
 // The default program folder: ~/.local/share/kinweave (the stored default names it).
 std::string OsDefaultProgramFolder();
+// The user's home folder, the process's current folder, and the documents folder the
+// desktop names (XDG_DOCUMENTS_DIR in user-dirs.dirs, else ~/Documents when it exists, else
+// the home folder).
+std::string OsUserHomeFolder();
+std::string OsCurrentFolder();
+std::string OsDocumentsFolder();
 
 // Virtual-key state, as the input back end last saw it (Shift 0x10, Ctrl 0x11, mouse
 // buttons 1, 2, 4). Tests set it to simulate a key held while a file opens.
