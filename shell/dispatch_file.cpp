@@ -6,7 +6,6 @@
 #include "core/person_links.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
-#include "output/out_pending.h"
 #include "platform/win.h"
 #include "shell/card_elements.h"
 #include "shell/card_layout.h"
@@ -16,6 +15,7 @@
 #include "shell/shell_pending.h"
 #include "tools/name_index.h"
 #include "ui/dialog_shells.h"
+#include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -49,7 +49,7 @@ bool OpenCardWindow() {
 
 void NewFamilyFile() {
   PathSpec chosen;
-  if (FileDlgSave(gFrameWnd, SAVE_KIND_FAMILY, ResString(STR_NEW_FILE_NAME).c_str(), chosen) != 1)
+  if (FileDlgSave(gFrameWnd, chosen, ResString(STR_NEW_FILE_NAME).c_str(), SAVE_KIND_FAMILY) != 1)
     return;
   CmdMakeFamilyFile(chosen);
 }
@@ -159,8 +159,9 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
   case 105: CmdNotAvailable("charting program"); return CMD_DONE;
   case 107: {
     PathSpec target;
-    if (FileDlgSave(gFrameWnd, SAVE_KIND_COPY, gFamilyFileName, target) != 2)
-      CmdNotAvailable("Save a Copy feature");
+    int16_t copyType = FileDlgSave(gFrameWnd, target, gFamilyFileName, SAVE_KIND_COPY);
+    if (copyType == 1 || copyType == 11 || copyType == 12)
+      CmdNotAvailable("copying of family files");
     return CMD_DONE;
   }
   case 131:

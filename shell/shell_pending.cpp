@@ -7,16 +7,6 @@
 
 #define KW_PENDING __attribute__((weak))
 
-KW_PENDING int16_t FileDlgOpen(WinHandle, PathSpec&, int16_t) {
-  CmdNotAvailable("Open dialog");
-  return 2;
-}
-
-KW_PENDING int16_t FileDlgOpenCustom(WinHandle, PathSpec&, int16_t) {
-  CmdNotAvailable("Open dialog for older family files");
-  return 2;
-}
-
 KW_PENDING int16_t CardDropElement(int16_t, int16_t, int16_t) {
   CmdNotAvailable("dropping of card buttons");
   return 0;

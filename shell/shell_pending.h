@@ -1,5 +1,5 @@
 // Services of other parts of the shell that the dispatcher calls and that are still being
-// built: the Open dialogs, the card's drop and pop-up handling, and the link file. The
+// built: the card's drop and pop-up handling, and the link file. The
 // declarations are the owners' to make; shell_pending.cpp holds temporary weak bodies that
 // refuse visibly (a beep and a status text) and that the real definitions replace. Delete an
 // entry here once its module has landed.
@@ -10,12 +10,6 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
-
-// The Open dialog of a kind (1 family files); 1 with the chosen path in out, 8 New, 9 a file
-// of the older edition, 2 cancelled.
-int16_t FileDlgOpen(WinHandle owner, PathSpec& out, int16_t kind);
-// The Open dialog of the older edition's files (kind 2); 1 with the chosen path, 2 cancelled.
-int16_t FileDlgOpenCustom(WinHandle owner, PathSpec& out, int16_t kind);
 
 // A drop of source on target: 1 accepted (applied unless test is 1), 0 refused.
 int16_t CardDropElement(int16_t source, int16_t target, int16_t test);

@@ -19,6 +19,7 @@
 #include "tools/prev_lists.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
+#include "ui/file_box.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -223,6 +224,7 @@ TEST_F(DispatchTest, WithoutAFileOnlyTheFileCommandsAct) {
                         {124, 1}, {643, 1}, {101, 1}, {102, 1}, {647, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
+    if (c.id == 101 || c.id == 102 || c.id == 647) WinTestKeyPress(VK_ESCAPE); // its file dialog
     EXPECT_EQ(CmdDispatch(c.id, c.id == 700 ? couple_ : 0), c.result);
     EXPECT_EQ(gCardWnd, 0u);
   }
@@ -678,12 +680,14 @@ TEST_F(DispatchTest, EveryCommandIdIsRoutedAndNoneHarmsTheFile) {
     handled.insert(id);
   for (int id = 411; id <= 418; ++id)
     handled.insert(id);
+  const std::set<int> fileDialogs = {101, 121, 102, 122, 107, 647}; // cancelled with Esc
   MsgBoxTestReset(2);
   setenv("KW_WINDIR", folder_.c_str(), 1); // no settings file: the program's own page
   for (int id = 10; id <= 710; ++id) {
     if (id == 103 || id == 657) continue; // the close, tested on its own
     SCOPED_TRACE(id);
     Show(couple_);
+    if (fileDialogs.count(id)) WinTestKeyPress(VK_ESCAPE);
     int16_t result = CmdDispatch(static_cast<int16_t>(id), 0);
     if (handled.count(id)) {
       EXPECT_NE(result, 0);
@@ -721,4 +725,25 @@ TEST_F(DispatchTest, AWindowListItemShowsItsPreviousListOrRunsItsDialogFirst) {
   gEndCode = 55;
   EXPECT_EQ(CmdDispatch(552, 0), 55);
   EXPECT_EQ(gDialogArgs.size(), 2u);
+}
+
+// The File menu's New and Open through the real file dialogs, typed into as a user would.
+TEST_F(DispatchTest, NewAndOpenGoThroughTheFileDialogs) {
+  auto typeName = [](const std::string& text) {
+    WinTestCall([] { WinSetFocus(DlgGetItem(WinGetActive(), FILEBOX_NAME)); });
+    WinTestCall([] { DlgSendItemMessage(WinGetActive(), FILEBOX_NAME, EM_SETSEL, 0, -1); });
+    WinTestText(text);
+    WinTestKeyPress(VK_RETURN);
+  };
+  typeName(folder_ + "/fresh.kfw");
+  EXPECT_EQ(CmdDispatch(101, 0), 1);
+  ASSERT_NE(gCardWnd, 0u);
+  EXPECT_STREQ(gFamilyFileName, "fresh");
+  EXPECT_FALSE(gCurrentCouple.empty);
+  EXPECT_EQ(gCurrentCouple.familyId, SettingsHomeFamily());
+  typeName(path_);
+  EXPECT_EQ(CmdDispatch(102, 0), 1);
+  ASSERT_NE(gCardWnd, 0u);
+  EXPECT_STREQ(gFamilyFileName, "dispatch");
+  EXPECT_EQ(gCurrentCouple.familyId, couple_);
 }
