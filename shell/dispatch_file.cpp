@@ -6,6 +6,7 @@
 #include "core/person_links.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
+#include "platform/gdi.h"
 #include "platform/win.h"
 #include "shell/card_elements.h"
 #include "shell/card_layout.h"
@@ -82,6 +83,8 @@ int16_t CloseFamilyFile() {
     CmdBeep();
     return CMD_CANCELLED;
   }
+  // Without the card the frame shows its own face again.
+  if (gFrameWnd) WinSetClassLong(gFrameWnd, GCL_HBRBACKGROUND, COLOR_MENU + 1);
   if (gCardWnd) {
     WinHandle card = gCardWnd;
     WinDestroy(card); // its destruction closes the family file
