@@ -6,6 +6,7 @@
 #include "ui/buttons.h"
 #include "ui/caret.h"
 #include "ui/ctl_basics.h"
+#include "ui/decor_controls.h"
 #include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
 #include "ui/gattab.h"
@@ -58,6 +59,7 @@ void CtlRegisterClasses() {
   NumCtlRegisterClasses();
   ProgressRegisterClasses();
   PopupRegisterClass();
+  DecorRegisterClasses();
   CaretInit();
 }
 
