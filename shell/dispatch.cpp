@@ -8,6 +8,7 @@
 #include "shell/card_layout.h"
 #include "shell/dispatch_internal.h"
 #include "shell/frame.h"
+#include "shell/shell_pending.h"
 #include "ui/dialog_shell.h"
 
 #include <array>
@@ -86,6 +87,12 @@ int16_t CmdDispatch(int16_t id, int32_t argument) {
 }
 
 // ---- Shared actions
+
+const PathSpec* CmdPathArgument(int32_t argument) {
+  const PathSpec* path =
+      argument == 0 ? &gStartPath : static_cast<const PathSpec*>(CmdArgToPointer(argument));
+  return path && path->name[0] ? path : nullptr;
+}
 
 void CmdLayOutCard() {
   if (!gCardWnd) return;

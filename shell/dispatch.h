@@ -44,6 +44,8 @@ extern uint8_t gReportToWeb;
 // token), so a wrong argument is never followed.
 int32_t CmdArgFromPointer(const void* address); // 0 for null
 void* CmdArgToPointer(int32_t argument);
+// The start command (658 a family file, 666 a link file) may also come with 0: it then opens
+// the path named on the command line (gStartPath).
 inline int16_t CmdDispatchWith(int16_t id, const void* address) {
   return CmdDispatch(id, CmdArgFromPointer(address));
 }

@@ -152,9 +152,7 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
   case 121: NewFamilyFile(); return CMD_DONE;
   case 102:
   case 122: OpenDialog(); return CMD_DONE;
-  case CMD_OPEN_PATH:
-    OpenFamilyFile(static_cast<const PathSpec*>(CmdArgToPointer(argument)));
-    return CMD_DONE;
+  case CMD_OPEN_PATH: OpenFamilyFile(CmdPathArgument(argument)); return CMD_DONE;
   case 103:
   case 657: return CloseFamilyFile();
   case 104:

@@ -32,6 +32,10 @@ void CmdShow(int32_t familyId);
 void CmdShowQuietly(int32_t familyId);
 void CmdRefresh(); // the card's family again, without a history entry
 
+// The path a command to open a family or link file carries: its token, or with argument 0
+// the path named on the command line (the start command). Null when there is none.
+const PathSpec* CmdPathArgument(int32_t argument);
+
 // Lays the card out again for the card window's size.
 void CmdLayOutCard();
 // Makes a view the card's view and shows the family with it; 0 changes nothing.

@@ -89,8 +89,7 @@ int16_t CmdReportCommand(int16_t id, int32_t argument) {
     if (auto* out = static_cast<int32_t*>(CmdArgToPointer(argument))) *out = CmdFamily();
     return CMD_DONE;
   case CMD_OPEN_LINK:
-    if (auto* path = static_cast<const PathSpec*>(CmdArgToPointer(argument)))
-      CmdOpenLinkFile(*path);
+    if (const PathSpec* path = CmdPathArgument(argument)) CmdOpenLinkFile(*path);
     return CMD_DONE;
   case 667: return CMD_PREVIEW_FILE;
   case 672: return static_cast<int16_t>(argument);

@@ -19,5 +19,8 @@ int32_t CardPendingFamily(int32_t value);
 // The pop-up of a card element (command 669 left, 670 right) over the couple; answers 0.
 int16_t CardRunElementMenu(int16_t command, int16_t elementId, CardCouple* couple);
 
+// The family or link file named on the command line, which the start command opens.
+extern PathSpec gStartPath;
+
 // Reads a link file and goes to the person or family it names.
 void CmdOpenLinkFile(const PathSpec& path);

@@ -13,6 +13,7 @@
 #include "shell/dispatch_internal.h"
 #include "shell/ext_prog.h"
 #include "shell/nav_history.h"
+#include "shell/shell_pending.h"
 #include "tests/core/family_file_fixture.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tools/id_list.h"
@@ -208,6 +209,15 @@ TEST_F(DispatchTest, OpeningShowsTheHomeFamilyAndClosingClosesTheFile) {
   EXPECT_EQ(CmdDispatch(CMD_OPEN_PATH, token), 1);
   EXPECT_EQ(gCardWnd, 0u);
   EXPECT_EQ(CmdDispatchWith(CMD_OPEN_PATH, &again), 1);
+  ASSERT_NE(gCardWnd, 0u);
+  EXPECT_EQ(gCurrentCouple.familyId, couple_);
+  // The start command carries no address: 658 with 0 opens the file named on the command line.
+  EXPECT_EQ(CmdDispatch(103, 0), 1);
+  EXPECT_EQ(CmdDispatch(CMD_OPEN_PATH, 0), 1); // nothing named
+  EXPECT_EQ(gCardWnd, 0u);
+  gStartPath = spec_;
+  EXPECT_EQ(CmdDispatch(CMD_OPEN_PATH, 0), 1);
+  gStartPath = PathSpec{};
   ASSERT_NE(gCardWnd, 0u);
   EXPECT_EQ(gCurrentCouple.familyId, couple_);
 }
