@@ -439,6 +439,7 @@ TEST_F(DispatchTest, RefusedAddsLeaveTheFileByteForByte) {
       {418, 999, 22, 1}, //
       {633, 999, 22, 1}, //
       {634, 999, 22, 1}, //
+      {557, 999, 23, 1}, // a source number of nothing
       {644, 6, 18, 2},   // Liz has parents: Cancel in the Move Child dialog
       {416, 1, 0, 1},    // Select Spouse is not available
       {411, 3, 0, 1},    // the husband as his own wife's husband again
