@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -157,12 +158,10 @@ int16_t PrevListGetPath(int16_t k, PathSpec& out) {
   out = PathSpec{};
   char folder[PATH_FULL_MAX + 1];
   PathGetProgramSubfolder(folder, 9);
-  // The folder comes with its trailing separator.
-  size_t n = std::strlen(folder);
-  if (n > 1 && folder[n - 1] == '/') folder[n - 1] = '\0';
-  std::snprintf(out.folder, sizeof out.folder, "%s", folder);
-  std::snprintf(out.name, sizeof out.name, "Gathery 5 %s List", kNames[k - 1]);
-  std::snprintf(out.ext, sizeof out.ext, "prf");
+  std::string path = folder; // it comes with its trailing separator
+  if (path.empty() || path.back() != '/') path += '/';
+  path += std::string("Gathery 5 ") + kNames[k - 1] + " List.prf";
+  PathSplit(out, path.c_str());
   return 1;
 }
 

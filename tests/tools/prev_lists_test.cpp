@@ -14,6 +14,17 @@
 
 namespace {
 
+// An id list freed with its text block.
+struct OwnedList {
+  explicit OwnedList(MemHandle list) : h(list) {}
+  ~OwnedList() { IdListFree(h); }
+  OwnedList(const OwnedList&) = delete;
+  OwnedList& operator=(const OwnedList&) = delete;
+  MemHandle get() const { return h; }
+  explicit operator bool() const { return h != 0; }
+  MemHandle h;
+};
+
 class PrevLists : public NameIndexTest {
 protected:
   void SetUp() override {
@@ -99,7 +110,7 @@ TEST_F(PrevLists, ASavedListIsAFileUntilCloseAndAnItemInTheNextSession) {
   EXPECT_EQ(PrevListGetPath(7, spec), 0);
   EXPECT_EQ(PrevListExists(1), 0);
 
-  MemOwned list(Sample(3));
+  OwnedList list(Sample(3));
   ListViewSettings s = Settings(123);
   ASSERT_EQ(PrevListSave(1, list.get(), &s), 0);
   EXPECT_EQ(PrevListExists(1), 1);
@@ -115,7 +126,7 @@ TEST_F(PrevLists, ASavedListIsAFileUntilCloseAndAnItemInTheNextSession) {
   EXPECT_EQ(PrevListExists(1), 1);
   EXPECT_EQ(PrevListExists(2), 0);
   ListViewSettings back{};
-  MemOwned loaded(PrevListLoad(1, &back));
+  OwnedList loaded(PrevListLoad(1, &back));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Entries(loaded.get()), Entries(list.get()));
   EXPECT_EQ(back.widths[0], 123);
@@ -125,28 +136,28 @@ TEST_F(PrevLists, ASavedListIsAFileUntilCloseAndAnItemInTheNextSession) {
   EXPECT_EQ(IdListGetKind(loaded.get()), IDLIST_KIND_FOUND);
 
   // Saved again without settings: those of the stored version stay.
-  MemOwned other(Sample(5));
+  OwnedList other(Sample(5));
   ASSERT_EQ(PrevListSave(1, other.get(), nullptr), 0);
-  MemOwned again(PrevListLoad(1, &back));
+  OwnedList again(PrevListLoad(1, &back));
   EXPECT_EQ(back.widths[0], 123);
   EXPECT_EQ(IdListGetCount(again.get()), 6);
 }
 
 TEST_F(PrevLists, OnlyListsWrittenThisSessionAreStoredAndShiftDropsThemAll) {
-  MemOwned one(Sample(2)), two(Sample(4));
+  OwnedList one(Sample(2)), two(Sample(4));
   ASSERT_EQ(PrevListSave(1, one.get(), nullptr), 0);
   ASSERT_EQ(PrevListSave(2, two.get(), nullptr), 0);
   Reopen();
   std::vector<uint8_t> stored = Item(2);
   ASSERT_FALSE(stored.empty());
   // List 2 only read, list 1 written again: list 2's item stays byte for byte.
-  MemOwned read(PrevListLoad(2, nullptr));
+  OwnedList read(PrevListLoad(2, nullptr));
   ASSERT_TRUE(read);
-  MemOwned three(Sample(7));
+  OwnedList three(Sample(7));
   ASSERT_EQ(PrevListSave(1, three.get(), nullptr), 0);
   Reopen();
   EXPECT_EQ(Item(2), stored);
-  MemOwned one7(PrevListLoad(1, nullptr));
+  OwnedList one7(PrevListLoad(1, nullptr));
   EXPECT_EQ(IdListGetCount(one7.get()), 8);
 
   OsSetKeyDown(0x10, true);
@@ -158,7 +169,7 @@ TEST_F(PrevLists, OnlyListsWrittenThisSessionAreStoredAndShiftDropsThemAll) {
 }
 
 TEST_F(PrevLists, DamagedStoredBytesMakeTheListAbsent) {
-  MemOwned list(Sample(3));
+  OwnedList list(Sample(3));
   ASSERT_EQ(PrevListSave(1, list.get(), nullptr), 0);
   Reopen();
   const std::vector<uint8_t> good = Item(1);
@@ -199,12 +210,12 @@ TEST_F(PrevLists, DamagedStoredBytesMakeTheListAbsent) {
   PathSpec spec;
   PrevListGetPath(1, spec);
   FileDeleteIfExists(spec);
-  MemOwned fine(PrevListLoad(1, nullptr));
+  OwnedList fine(PrevListLoad(1, nullptr));
   EXPECT_TRUE(fine) << "the undamaged bytes load";
 }
 
 TEST_F(PrevLists, AListWhoseFileCannotBeMadeIsReportedAndTheOlderOneKept) {
-  MemOwned older(Sample(2)), newer(Sample(9));
+  OwnedList older(Sample(2)), newer(Sample(9));
   ASSERT_EQ(PrevListSave(3, older.get(), nullptr), 0);
   Reopen();
   // A folder where the file should be: it can be neither removed nor replaced.
@@ -216,7 +227,7 @@ TEST_F(PrevLists, AListWhoseFileCannotBeMadeIsReportedAndTheOlderOneKept) {
   EXPECT_EQ(MsgBoxLastShown(), 63);
   std::filesystem::remove_all(std::string(PathGetFullName(spec)));
   Reopen();
-  MemOwned kept(PrevListLoad(3, nullptr));
+  OwnedList kept(PrevListLoad(3, nullptr));
   EXPECT_EQ(IdListGetCount(kept.get()), 3) << "the older list stays stored";
 }
 
