@@ -34,6 +34,7 @@ WinHandle (*gCardOpener)() = CardOpenWindow;
 // it, make sure the home family exists and show it.
 void CardWindowOpened() {
   CmdLayOutCard();
+  MenuSetBar(129);
   int32_t home = SettingsHomeFamily();
   int32_t valid = FamilyValidateId(home);
   if (valid != home) SettingsSetHomeFamily(valid);
