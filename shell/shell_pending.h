@@ -1,9 +1,8 @@
 // Services of other parts of the shell that the dispatcher calls and that are still being
 // built: the card's drop and pop-up handling, the frame's menu bar and start path, and the
-// link file. The
-// declarations are the owners' to make; shell_pending.cpp holds temporary weak bodies that
-// refuse visibly (a beep and a status text) and that the real definitions replace. Delete an
-// entry here once its module has landed.
+// link file. The declarations are the owners' to make; shell_pending.cpp holds temporary weak
+// bodies that refuse visibly (a beep and a status text) where a user asked for something, and
+// that the real definitions replace. Delete an entry here once its module has landed.
 #pragma once
 
 #include "core/path.h"
