@@ -1,6 +1,7 @@
 # Sourced by dev/run and dev/test: installs the Debian packages the build needs.
 KW_PACKAGES=(build-essential cmake pkg-config llvm clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig1-dev libfreetype-dev libx11-dev libjpeg-dev libpng-dev
+  libmagick++-6.q16-dev
   fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui python3)
 
 kw_missing_packages() {

@@ -11,12 +11,15 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/os_file.h"
+#include "platform/os_signals.h"
+#include "platform/os_system.h"
 #include "platform/win_cursor.h"
 #include "platform/win_internal.h"
 #include "platform/win_x11.h"
@@ -25,6 +28,14 @@ namespace {
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0; // a window gone or not yet mapped is no reason to stop the program
+}
+
+// The X server went away: from now on no call may touch the connection (each would end here
+// again), and the program is asked to close what it holds before the process ends.
+bool gXLost = false;
+int OnXConnectionLost(Display*) {
+  gXLost = true;
+  WinOnDisplayLost();
 }
 
 constexpr int32_t kVkOther = 0xE7; // any other key: it stands for the character it types
@@ -186,6 +197,7 @@ class X11Backend final : public WinBackend {
 public:
   explicit X11Backend(Display* d) : dpy_(d) {
     XSetErrorHandler(IgnoreXErrors);
+    XSetIOErrorHandler(OnXConnectionLost);
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
     wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
@@ -193,10 +205,36 @@ public:
     netWmName_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     workArea_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
+    instance_ = XInternAtom(dpy_, "_KINWEAVE_INSTANCE", False);
+    netWmPid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+    netActive_ = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
     gc_ = XCreateGC(dpy_, root_, 0, nullptr);
     clip_.Init(dpy_, root_);
+    TakeHeldModifiers();
+  }
+
+  // Shift or Ctrl held while the program starts (to reset its preferences, or a family file's
+  // settings or indexes) is down before any key event of ours: the keyboard is asked once.
+  void TakeHeldModifiers() {
+    char keys[32] = {};
+    XQueryKeymap(dpy_, keys);
+    static const struct {
+      KeySym sym;
+      int vk, generic;
+    } kHeld[] = {{XK_Shift_L, VK_LSHIFT, VK_SHIFT},
+                 {XK_Shift_R, VK_RSHIFT, VK_SHIFT},
+                 {XK_Control_L, VK_LCONTROL, VK_CONTROL},
+                 {XK_Control_R, VK_RCONTROL, VK_CONTROL}};
+    for (const auto& k : kHeld) {
+      KeyCode code = XKeysymToKeycode(dpy_, k.sym);
+      if (code && (keys[code / 8] & (1 << (code % 8)))) {
+        OsSetKeyDown(k.vk, true);
+        OsSetKeyDown(k.generic, true);
+      }
+    }
   }
   ~X11Backend() override {
+    if (gXLost) return;
     clip_.Shutdown();
     XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
@@ -205,6 +243,7 @@ public:
   bool IsHeadless() const override { return false; }
 
   void TopCreated(WinData* top) override {
+    if (gXLost) return;
     XSetWindowAttributes a{};
     a.background_pixmap = None;
     a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -242,6 +281,7 @@ public:
   }
 
   void TopDestroyed(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     byX_.erase(it->second.win);
@@ -251,6 +291,7 @@ public:
   }
 
   void TopShown(WinData* top, bool shown) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     XWin& x = it->second;
@@ -274,6 +315,7 @@ public:
   }
 
   void TopMoved(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || fromX_) return;
     int32_t w = std::max(1, top->rect.right - top->rect.left);
@@ -283,6 +325,7 @@ public:
   }
 
   void TopTitle(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     std::string utf8 = OsToUtf8(top->text);
@@ -297,6 +340,7 @@ public:
   }
 
   void TopActivate(WinData* top) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || fromX_) return;
     XRaiseWindow(dpy_, it->second.win);
@@ -310,6 +354,7 @@ public:
   // Copies a part of the backing surface to the X window. The surface's pixels (32 bits,
   // 0x00RRGGBB in the machine's order) are the layout of a 24-bit true-colour visual.
   void Present(WinData* top, const WinRect& r) override {
+    if (gXLost) return;
     auto it = wins_.find(top->handle);
     if (it == wins_.end() || !it->second.mapped || !top->surface) return;
     int32_t sw = cairo_image_surface_get_width(top->surface);
@@ -335,6 +380,7 @@ public:
   // handles a key is then the state of that key's moment, not of keys typed after it (a
   // burst of Ctrl down, 3, Ctrl up would otherwise show Ctrl up at the 3).
   bool Poll() override {
+    if (gXLost) return false;
     bool any = false;
     while (XPending(dpy_)) {
       XEvent e;
@@ -349,10 +395,46 @@ public:
   }
 
   bool Wait(int32_t timeoutMs) override {
+    if (gXLost) return false;
     if (XPending(dpy_)) return true;
-    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-    ::poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    // A termination signal's byte ends the wait too (and a signal itself interrupts it).
+    pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {OsTerminationWakeFd(), POLLIN, 0}};
+    ::poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
     return true;
+  }
+
+  void TopMarkInstance(WinData* top, const std::string& name) override {
+    if (gXLost) return;
+    auto it = wins_.find(top->handle);
+    if (it == wins_.end()) return;
+    XChangeProperty(dpy_, it->second.win, instance_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()),
+                    static_cast<int>(name.size()));
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(dpy_, it->second.win, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XFlush(dpy_);
+  }
+
+  // Another process's window with the mark: the window manager puts the program's windows
+  // inside frames of its own, so the search goes a few levels below the root.
+  int RaiseInstance(const std::string& name) override {
+    if (gXLost) return 0;
+    Window found = FindMarked(root_, name, 0);
+    if (!found) return 0;
+    // Mapping a minimised window asks the window manager to restore it; activating it asks
+    // the manager to bring it to the front (without one, raising does).
+    XMapRaised(dpy_, found);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = found;
+    e.xclient.message_type = netActive_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1; // a request from an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(dpy_, False);
+    return 1;
   }
 
   WinRect Screen() override {
@@ -360,6 +442,7 @@ public:
   }
 
   WinRect WorkArea() override {
+    if (gXLost) return Screen();
     Atom type;
     int format;
     unsigned long n = 0, after = 0;
@@ -378,6 +461,7 @@ public:
   }
 
   void SetCursorShape(uint32_t idc) override {
+    if (gXLost) return;
     if (idc == cursor_) return;
     cursor_ = idc;
     for (auto& [h, x] : wins_)
@@ -386,19 +470,24 @@ public:
   }
 
   void WarpPointer(WinPoint p) override {
+    if (gXLost) return;
     XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, p.x, p.y);
     XFlush(dpy_);
   }
 
   void Beep() override {
+    if (gXLost) return;
     XBell(dpy_, 0);
     XFlush(dpy_);
   }
 
   void ClipShare(std::string utf8, std::vector<uint8_t> png) override {
+    if (gXLost) return;
     clip_.Own(std::move(utf8), std::move(png));
   }
-  bool ClipFetch(bool image, std::vector<uint8_t>& out) override { return clip_.Fetch(image, out); }
+  bool ClipFetch(bool image, std::vector<uint8_t>& out) override {
+    return !gXLost && clip_.Fetch(image, out);
+  }
 
 private:
   struct XWin {
@@ -442,6 +531,29 @@ private:
     XFreePixmap(dpy_, m);
     pictureCursors_[handle] = c;
     return c;
+  }
+
+  Window FindMarked(Window parent, const std::string& name, int depth) {
+    Window root, up, *kids = nullptr;
+    unsigned n = 0;
+    if (depth > 3 || !XQueryTree(dpy_, parent, &root, &up, &kids, &n)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      if (byX_.count(kids[i])) continue; // this process's own
+      Atom type;
+      int format;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(dpy_, kids[i], instance_, 0, 64, False, utf8_, &type, &format, &count,
+                             &after, &data) == Success &&
+          data && format == 8 && std::string(reinterpret_cast<char*>(data), count) == name)
+        found = kids[i];
+      if (data) XFree(data);
+    }
+    for (unsigned i = 0; i < n && !found; ++i)
+      found = FindMarked(kids[i], name, depth + 1);
+    if (kids) XFree(kids);
+    return found;
   }
 
   WinHandle Find(Window x) {
@@ -566,6 +678,7 @@ private:
   int screen_;
   Window root_;
   Atom wmProtocols_, wmDelete_, netWmName_, utf8_, workArea_;
+  Atom instance_, netWmPid_, netActive_;
   GC gc_;
   std::map<WinHandle, XWin> wins_;
   std::map<Window, WinHandle> byX_;

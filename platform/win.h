@@ -165,6 +165,18 @@ int32_t WinGetSystemMetrics(int32_t index);
 WinRect WinGetWorkArea();
 bool WinBackendIsHeadless();
 
+// ---- The running copy of the program: a mark on its main window that a second copy finds
+// (under X11 a property of the X window, so another process sees it; headless, this process's
+// own windows only).
+bool WinMarkInstance(WinHandle top, const char* name);
+// Finds the window marked name that is not one of this process's (headless: any), restores it
+// when minimised, else brings it to the front; true when found.
+bool WinRaiseInstance(const char* name);
+// Called when the desktop's connection is lost (the X server went away); the program closes
+// what it holds and ends, and the layer shows and reads nothing more. Null: end at once.
+void WinSetDisplayLostHandler(void (*handler)());
+bool WinDisplayLost();
+
 // ---- Message filter hook
 WinHook WinSetHook(int32_t kind, WinHookProc proc); // WH_MSGFILTER
 bool WinUnhook(WinHook hook);

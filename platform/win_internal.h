@@ -176,9 +176,15 @@ public:
   virtual void Beep() = 0;
   // The desktop's clipboard: offer the program's text (UTF-8) and picture (PNG); fetch another
   // program's.
+  // The running copy's mark (WinMarkInstance) and the search for another copy's window:
+  // 1 found and raised, 0 not found, -1 this back end cannot look beyond its own windows.
+  virtual void TopMarkInstance(WinData*, const std::string&) {}
+  virtual int RaiseInstance(const std::string&) { return -1; }
   virtual void ClipShare(std::string, std::vector<uint8_t>) {}
   virtual bool ClipFetch(bool, std::vector<uint8_t>&) { return false; }
 };
 WinBackend& WinGetBackend();
+// The desktop connection is gone: runs the program's handler, then ends the process.
+[[noreturn]] void WinOnDisplayLost();
 std::unique_ptr<WinBackend> WinMakeHeadlessBackend();
 std::unique_ptr<WinBackend> WinMakeX11Backend(); // null when no display opens

@@ -4,6 +4,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/os_signals.h"
 #include "platform/win_internal.h"
 
 namespace {
@@ -137,6 +138,12 @@ bool WinGetMessage(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max) {
   for (;;) {
     if (WinPeekMessage(msg, hwnd, min, max, PM_REMOVE)) return msg->message != WM_QUIT;
     if (WinTestPending()) continue;
+    // A termination signal wakes the waiting loop with a thread message, so the program's
+    // own loop sees the request and ends the normal way.
+    if (OsTakeTerminationWake()) {
+      WinPostMessage(0, WM_NULL, 0, 0);
+      continue;
+    }
     uint32_t wait = 0;
     // Only timers that this wait could take count: a loop waiting for another window's
     // messages, or for messages other than WM_TIMER, would otherwise spin on a due timer.

@@ -1,11 +1,26 @@
-// The program's entry point. Until the application shell exists it reports what was built.
+// The program's entry point: one path on the command line (a family file, a link file of the
+// charting program, or nothing for the Open dialog).
+#include "platform/win.h"
+#include "shell/frame.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
-  std::printf("Kinweave: this build holds the family file and record model, the platform layer "
-              "(windows, drawing, dialogs, clipboard), the toolkit's message and progress dialogs, "
-              "the report output layer (text and RTF) and the name index; the application window "
-              "is not yet part of it.\n");
-  if (argc > 1) std::printf("Family file given: %s\n", argv[1]);
-  return 0;
+  const char* backend = std::getenv("KW_BACKEND");
+  const char* display = std::getenv("DISPLAY");
+  bool headless = backend && std::strcmp(backend, "headless") == 0;
+  if (!headless && (!display || !*display)) {
+    std::fprintf(stderr, "kinweave: no X display to show the program on (DISPLAY is not set).\n"
+                         "Start it from a desktop session, over ssh -X, or under a virtual X "
+                         "server: xvfb-run -a kinweave [FILE.kfw]\n");
+    return 2;
+  }
+  if (!headless && WinBackendIsHeadless()) {
+    std::fprintf(stderr, "kinweave: the X display \"%s\" cannot be opened.\n", display);
+    return 2;
+  }
+  int code = AppMain(argc > 1 ? argv[1] : "", SW_SHOWNORMAL);
+  return code < 0 ? 0 : code;
 }

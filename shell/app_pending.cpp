@@ -1,0 +1,31 @@
+// Temporary bodies of the services declared in app_pending.h. Each is weak, so the owner's
+// definition takes its place; until then the user reads in the status bar what is missing.
+#include "shell/app_pending.h"
+
+#include "platform/win.h"
+#include "shell/frame.h"
+
+#define KW_PENDING __attribute__((weak))
+
+KW_PENDING void ExtProgOpenResult(WinHandle, const char*, int16_t) {
+  WinMessageBeep(0);
+  FrameSetStatusHint("Opening documents in other programs is not available yet.");
+}
+
+KW_PENDING int16_t PrintEnginePrintFile(const char*) {
+  FrameSetStatusHint("Printing is not available yet.");
+  return 0;
+}
+
+KW_PENDING int16_t PreviewOpen(const char*) {
+  FrameSetStatusHint("Print preview is not available yet.");
+  return 0;
+}
+
+KW_PENDING void CmdRevealStrings() {}
+
+KW_PENDING void AppHelpCommand(int id) {
+  if (id == 0) return;
+  WinMessageBeep(0);
+  FrameSetStatusHint("The help file is not available yet.");
+}

@@ -1,0 +1,216 @@
+// The program's life: the single-instance rule, the order in which program-wide state is set
+// up, the frame made at its stored place, the one message loop, and the release after it.
+// Signals to end (SIGTERM, SIGINT, SIGHUP) and a lost X server end the program the same way a
+// close does: the family file is closed and the preferences are written.
+#include "shell/frame.h"
+
+#include "core/call_trace.h"
+#include "core/chars.h"
+#include "core/date_format.h"
+#include "output/out_pending.h"
+#include "platform/dlg.h"
+#include "platform/gdi.h"
+#include "platform/os_instance.h"
+#include "platform/os_signals.h"
+#include "platform/win.h"
+#include "shell/app_menus.h"
+#include "shell/app_pending.h"
+#include "shell/card_window.h"
+#include "shell/dispatch.h"
+#include "shell/preferences.h"
+#include "tools/list_view.h"
+#include "ui/color_pick.h"
+#include "ui/ctl_basics.h"
+#include "ui/dialog_shell.h"
+#include "ui/file_dialogs.h"
+#include "ui/font_list.h"
+#include "ui/ftext_layout.h"
+#include "ui/sys_palette.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+#include <thread>
+#include <unistd.h>
+
+PathSpec gStartPath;
+int32_t gStartCommand = 102;
+int16_t gScreenDpiX = 96;
+
+namespace {
+
+bool gLocked = false;
+
+int32_t ShowCommandFor(int16_t state) {
+  switch (state) {
+  case -1: return SW_SHOWMINNOACTIVE;
+  case 0:
+  case 1: return SW_SHOWNORMAL;
+  case 2: return SW_SHOWMAXIMIZED;
+  default: return SW_SHOWNORMAL;
+  }
+}
+
+void RegisterFrameClasses() {
+  WinClass frame{};
+  frame.style = CS_HREDRAW | CS_VREDRAW;
+  frame.proc = FrameWndProc;
+  frame.cursor = WinLoadCursor(IDC_ARROW);
+  frame.background = COLOR_MENU + 1;
+  frame.className = FRAME_CLASS;
+  WinRegisterClass(frame);
+  WinClass card{};
+  card.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  card.proc = CardWndProc;
+  card.cursor = WinLoadCursor(IDC_ARROW);
+  card.background = GdiGetStockObject(LTGRAY_BRUSH);
+  card.className = CARD_CLASS;
+  WinRegisterClass(card);
+}
+
+// The X server went away: nothing can be shown any more, but the family file is closed and
+// the preferences written before the process ends.
+void OnDisplayLost() {
+  if (gFrameWnd && !FrameOnClose(gFrameWnd)) CmdDispatch(103, 0);
+  AppFinish();
+}
+
+} // namespace
+
+int AppCheckSingleInstance(const char* name) {
+  int lock = OsInstanceLock(name);
+  if (lock != 0) {
+    gLocked = lock == 1;
+    return lock == 1 ? 0 : -1;
+  }
+  // The running copy may still be making its frame: it is looked for a little while.
+  for (int tries = 0; tries < 40; ++tries) {
+    if (WinRaiseInstance(name)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 1;
+}
+
+int32_t AppParseCommandLine(const char* commandLine, PathSpec& out) {
+  out = PathSpec{};
+  std::string line = commandLine ? commandLine : "";
+  if (!line.empty() && line[0] == '"') std::erase(line, '"');
+  if (line.empty()) return 102;
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(line, ec);
+  PathSplit(out, ec ? line.c_str() : full.c_str());
+  if (strcasecmp(out.ext, "kfw") == 0) return 658;
+  if (strcasecmp(out.ext, "glk") == 0) return 666;
+  return 102;
+}
+
+int16_t AppInit() {
+  TraceCall("AppInit");
+  RegisterFrameClasses();
+  CtlRegisterClasses(); // the toolkit's classes, the grid list, progress, popups, status bar
+  ColorPickRegisterClass();
+  IndexListRegisterClass();
+  AppLoadMenus();
+  SysCreatePalette();
+  GdiDC screen = WinGetDC(0);
+  gScreenDpiX = static_cast<int16_t>(GdiGetDeviceCaps(screen, LOGPIXELSX));
+  WinReleaseDC(0, screen);
+  DateLoadWeekdays();
+  if (!getcwd(gStartFolder, sizeof gStartFolder)) gStartFolder[0] = 0;
+  CmdRevealStrings();
+  DlgShellServices services = DlgShellGetServices();
+  services.statusText = FrameSetStatusHint;
+  DlgShellInstallServices(services);
+  return 1;
+}
+
+void AppFreeGraphics() {
+  TraceCall("AppFreeGraphics");
+  CtlFreeClasses();
+  SysDeletePalette();
+}
+
+int AppStart(const char* commandLine, int32_t showCommand) {
+  OsCatchTermination();
+  if (AppCheckSingleInstance(APP_INSTANCE_NAME) == 1) return -1;
+  std::string folder;
+  SysReadProgramFolder(folder);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", folder.c_str());
+  char path[PATH_FULL_MAX + 1];
+  PathJoin(path, gProgramFolder, "Kth7m.hlp");
+  gHelpFile = path;
+  PathGetProgramSubfolder(path, 3);
+  // A folder longer than the preferences keep is not cut (that would name another folder).
+  size_t length = std::strlen(path);
+  if (length < sizeof gReportFolder) std::memcpy(gReportFolder, path, length + 1);
+  gStartCommand = AppParseCommandLine(commandLine, gStartPath);
+  AppInit();
+
+  CharsLoadTables();
+  gDialogBoldFont = CtlCreateFont(102);
+  FontListBuild();
+  gCiteFontNo = FontListFindName("Arial");
+  TraceCall("PrefsLoad");
+  PrefsLoad();
+  AppLoadAccelerators();
+
+  if (showCommand == SW_SHOWMINNOACTIVE) gPrefs.showState = -1;
+  int16_t s = gPrefs.showState;
+  if (s < -1 || s > 2) gPrefs.x = gPrefs.y = gPrefs.width = gPrefs.height = 0;
+  WinSetDisplayLostHandler(OnDisplayLost);
+  TraceCall("FrameCreate");
+  WinHandle frame = WinCreate(0, FRAME_CLASS, "Kinweave", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              gPrefs.x, gPrefs.y, gPrefs.width, gPrefs.height, 0, 0, 0);
+  if (!frame) return 1;
+  gFrameWnd = frame;
+  WinShow(frame, ShowCommandFor(s));
+  return 0;
+}
+
+int AppRunMessageLoop() {
+  WinMsg msg{};
+  while (WinGetMessage(&msg, 0, 0, 0)) {
+    // A signal to end closes the frame as the end of a session would.
+    if (OsTakeTerminationRequest() && gFrameWnd)
+      WinSendMessage(gFrameWnd, WM_QUERYENDSESSION, 0, 0);
+    if (gTrashDlg && DlgIsMessage(gTrashDlg, &msg)) continue;
+    if (gImagesDlg && DlgIsMessage(gImagesDlg, &msg)) continue;
+    // Keys typed into other windows (dialogs, lists, pictures) are never the frame's commands;
+    // Alt combinations arrive as system keys and always are.
+    bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP;
+    WinHandle active = WinGetActive();
+    bool ours = active == gFrameWnd || (gCardWnd && active == gCardWnd);
+    if ((!key || ours) && AppTranslateAccelerator(gFrameWnd, msg)) continue;
+    // Alt and a menu's access letter, typed in the frame or on the card, pulls the menu down.
+    if (msg.message == WM_SYSCHAR && ours && MenuBarOpenByKey(static_cast<char>(msg.wParam)))
+      continue;
+    WinTranslateMessage(&msg);
+    WinDispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void AppFinish() {
+  TraceCall("PrefsSave");
+  PrefsSave();
+  FontListFree();
+  if (gDialogBoldFont) GdiDeleteObject(gDialogBoldFont);
+  gDialogBoldFont = 0;
+  CharsFreeTables();
+  AppFreeGraphics();
+  AppFreeAccelerators();
+  if (gLocked) OsInstanceUnlock();
+  gLocked = false;
+  WinSetDisplayLostHandler(nullptr);
+  TraceCall("InstanceUnlock");
+}
+
+int AppMain(const char* commandLine, int32_t showCommand) {
+  int started = AppStart(commandLine, showCommand);
+  if (started == -1) return -1;
+  int code = started == 0 ? AppRunMessageLoop() : 1;
+  AppFinish();
+  return code;
+}
