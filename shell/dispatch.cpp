@@ -8,7 +8,6 @@
 #include "shell/card_layout.h"
 #include "shell/dispatch_internal.h"
 #include "shell/frame.h"
-#include "shell/shell_pending.h"
 #include "ui/dialog_shell.h"
 
 #include <array>

@@ -8,6 +8,7 @@
 #include "core/settings_block.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "shell/app_menus.h"
 #include "shell/card_elements.h"
 #include "shell/card_layout.h"
 #include "shell/card_window.h"

@@ -4,6 +4,7 @@
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
+#include "shell/preferences.h"
 #include "ui/dialog_shells.h"
 
 namespace {
@@ -63,7 +64,7 @@ int16_t CmdOptionsCommand(int16_t id, int32_t /*argument*/) {
   case 170: return ShowIndexingOptionsDlg() == 1 ? CmdDispatch(551, 0) : CMD_DONE;
   case 171: ShowImageFoldersDlg(); return CMD_DONE;
   case 172: ShowReportOptionsDlg(); return CMD_DONE;
-  case 173: CmdNotAvailable("speed names switch of the preferences"); return CMD_DONE;
+  case 173: gPrefs.speedNames = gPrefs.speedNames ? 0 : 1; return CMD_DONE;
   case 174: ShowSpeedNamesDlg(); return CMD_DONE;
   case 175: ShowStartupDlg(0); return CMD_DONE;
   case 176: ShowSubstituteEventsDlg(); return CMD_DONE;

@@ -11,7 +11,8 @@ void ExtProgGetWebSite(std::string& title, std::string& address);
 // characters. Anything else (a file, a program, a command line) is never opened.
 bool ExtProgIsWebAddress(const std::string& address);
 // The toolbar's web button: the web page after the family file's internet warning (message
-// 17), opened with xdg-open. 1 when the browser was started.
+// 17), opened in the browser the preferences name, else with xdg-open. 1 when a browser was
+// started.
 int16_t ExtProgOpenWebPage();
 
 // Tests: what starts a program with one argument in place of the system (null: the system);

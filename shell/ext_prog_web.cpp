@@ -8,10 +8,12 @@
 #include "platform/os_system.h"
 #include "shell/dispatch_internal.h"
 #include "shell/frame.h"
+#include "shell/preferences.h"
 #include "ui/ctl_basics.h"
 #include "ui/msgbox.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -105,7 +107,10 @@ int16_t ExtProgOpenWebPage() {
         "The web page's address is not a web address (http or https); it was not opened.");
     return 0;
   }
-  if (!gLauncher("xdg-open", address.c_str())) {
+  // The browser the preferences name, when it can be started; else the desktop's own choice.
+  const char* browser = gPrefs.webBrowser;
+  bool named = browser[0] && std::strcmp(browser, "xxxx") != 0;
+  if (!(named && gLauncher(browser, address.c_str())) && !gLauncher("xdg-open", address.c_str())) {
     CmdBeep();
     FrameSetStatusHint("The web browser could not be started.");
     return 0;

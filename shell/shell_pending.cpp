@@ -27,10 +27,6 @@ KW_PENDING int16_t CardRunElementMenu(int16_t, int16_t, CardCouple*) {
   return 0;
 }
 
-KW_PENDING void MenuSetBar(int16_t) {} // no menu bar without the frame
-
-KW_PENDING PathSpec gStartPath;
-
 KW_PENDING void CmdOpenLinkFile(const PathSpec&) {
   CmdNotAvailable("reading of link files");
 }

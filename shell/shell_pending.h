@@ -1,8 +1,8 @@
 // Services of other parts of the shell that the dispatcher calls and that are still being
-// built: the card's drop and pop-up handling, the frame's menu bar and start path, and the
-// link file. The declarations are the owners' to make; shell_pending.cpp holds temporary weak
-// bodies that refuse visibly (a beep and a status text) where a user asked for something, and
-// that the real definitions replace. Delete an entry here once its module has landed.
+// built: the card's drop and pop-up handling and the link file. The declarations are the owners' to
+// make; shell_pending.cpp holds temporary weak bodies that refuse visibly (a beep and a status
+// text) where a user asked for something, and that the real definitions replace. Delete an entry
+// here once its module has landed.
 #pragma once
 
 #include "core/path.h"
@@ -18,12 +18,6 @@ int16_t CardDropElement(int16_t source, int16_t target, int16_t test);
 int32_t CardPendingFamily(int32_t value);
 // The pop-up of a card element (command 669 left, 670 right) over the couple; answers 0.
 int16_t CardRunElementMenu(int16_t command, int16_t elementId, CardCouple* couple);
-
-// Puts menu 128 (no file open) or 129 (the family card's) on the frame.
-void MenuSetBar(int16_t menuId);
-
-// The family or link file named on the command line, which the start command opens.
-extern PathSpec gStartPath;
 
 // Reads a link file and goes to the person or family it names.
 void CmdOpenLinkFile(const PathSpec& path);

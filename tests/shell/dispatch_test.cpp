@@ -12,8 +12,9 @@
 #include "shell/card_elements.h"
 #include "shell/dispatch_internal.h"
 #include "shell/ext_prog.h"
+#include "shell/frame.h"
 #include "shell/nav_history.h"
-#include "shell/shell_pending.h"
+#include "shell/preferences.h"
 #include "tests/core/family_file_fixture.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tools/id_list.h"
@@ -568,6 +569,7 @@ TEST_F(DispatchTest, DialogEndCodesTheFrameDoesNotKnowAnswerDone) {
 TEST_F(DispatchTest, TheWebButtonOpensOnlyWebAddresses) {
   setenv("KW_WINDIR", folder_.c_str(), 1);
   SettingsSetShort(FS_OFF_WARN_INTERNET, 0);
+  gPrefs.webBrowser[0] = 0; // no browser of one's own: the desktop's
   struct Case {
     const char* address;
     bool opened;
@@ -610,6 +612,14 @@ TEST_F(DispatchTest, TheWebButtonOpensOnlyWebAddresses) {
   MsgBoxTestReset(1);
   EXPECT_EQ(CmdDispatch(78, 0), 1);
   EXPECT_EQ(gLaunched.size(), 1u);
+  // The browser the preferences name is handed the address instead.
+  std::snprintf(gPrefs.webBrowser, sizeof gPrefs.webBrowser, "firefox");
+  gLaunched.clear();
+  EXPECT_EQ(CmdDispatch(78, 0), 1);
+  gPrefs.webBrowser[0] = 0;
+  ASSERT_EQ(gLaunched.size(), 1u);
+  EXPECT_EQ(gLaunched[0].first, "firefox");
+  EXPECT_EQ(gLaunched[0].second, address);
 }
 
 TEST_F(DispatchTest, CtrlOnTheHomeButtonMakesThisTheHomeCard) {

@@ -70,6 +70,13 @@ protected:
     ASSERT_NE(gFrameWnd, 0u);
     gFrameProc = WinSetProc(gFrameWnd, SpyProc);
   }
+  // The start command (the Open dialog) waits in the queue; a test of the boxes the frame
+  // shows itself takes it out, so no modal loop of theirs opens the dialog.
+  static void DropStartCommand() {
+    WinMsg m{};
+    while (WinPeekMessage(&m, gFrameWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+  }
   static Preferences Stored(int16_t state, int16_t x, int16_t y, int16_t w, int16_t h) {
     Preferences p{};
     p.version = PREFS_VERSION;
@@ -330,6 +337,7 @@ void SaveActive(const std::string& folder, const char* name, WinSize* size) {
 TEST_F(FrameTest, TheSplashShowsItsPictureUntilItsTimerAndAboutEndsWithOk) {
   Preferences p = Stored(1, 0, 0, 800, 600);
   Start(&p);
+  DropStartCommand();
   WinSize splash{}, about{};
   WinTestCall([&] { SaveActive(folder_, "splash.png", &splash); });
   AppShowAbout(1); // ends by its own timer
@@ -415,6 +423,7 @@ namespace {
 TEST_F(FrameTest, TheFrameActsOnlyOnTheResultsItKnows) {
   Preferences p = Stored(1, 0, 0, 800, 600);
   Start(&p);
+  DropStartCommand();
   char hint[FRAME_HINT_SIZE];
   struct {
     int id;
