@@ -287,6 +287,21 @@ TEST_F(FrameTest, ASignalToEndClosesTheFrameTheNormalWay) {
   EXPECT_EQ(gFrameWnd, 0u);
 }
 
+// The start command's Open dialog is up when the request comes: it is taken in the dialog's
+// own loop, and the program still ends the normal way.
+TEST_F(FrameTest, ASignalToEndWhileADialogRunsClosesTheFrameTheNormalWay) {
+  Preferences p = Stored(1, 0, 0, 600, 500);
+  Start(&p);
+  std::string active;
+  WinTestCall([&] {
+    active = WinGetTextString(WinGetActive());
+    OsTestRequestTermination();
+  });
+  EXPECT_EQ(AppRunMessageLoop(), 0);
+  EXPECT_EQ(active, "Open Family File");
+  EXPECT_EQ(gFrameWnd, 0u);
+}
+
 TEST_F(FrameTest, TheEndOfSessionIsAgreedOnlyWhenTheCloseWentThrough) {
   Preferences p = Stored(1, 0, 0, 600, 500);
   Start(&p);
