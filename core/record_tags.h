@@ -84,7 +84,9 @@ enum : int16_t {
 
 // Fixed definition ids.
 enum : int16_t {
-  FIELD_MARRIED_NAME = 9, // the fact that holds a married name
+  // The fact that holds a married name: a fact definition of its own among the ids given
+  // only explicitly, so it is never read as the event Undefined (9) nor that event as it.
+  FIELD_MARRIED_NAME = 22,
   FIELD_BIRTH = 10,
   FIELD_DEATH = 11,
   FIELD_MARRIAGE = 14,

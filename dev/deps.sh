@@ -2,7 +2,10 @@
 KW_PACKAGES=(build-essential cmake pkg-config llvm clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig1-dev libfreetype-dev libx11-dev libjpeg-dev libpng-dev
   libmagick++-6.q16-dev
-  fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui python3)
+  fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui python3 tidy)
+
+# Installed where the system can: tests that need them are skipped, with the reason, elsewhere.
+KW_OPTIONAL_PACKAGES=(chromium-headless-shell)
 
 kw_missing_packages() {
   local missing=()
@@ -12,8 +15,18 @@ kw_missing_packages() {
   echo "${missing[@]}"
 }
 
+kw_install_optional() {
+  [ "$(id -u)" -eq 0 ] || return 0
+  for p in "${KW_OPTIONAL_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" && continue
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p" >/dev/null 2>&1 ||
+      echo "Optional package $p could not be installed; the tests that use it are skipped"
+  done
+}
+
 kw_install_deps() {
   local missing
+  kw_install_optional
   missing=$(kw_missing_packages)
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then

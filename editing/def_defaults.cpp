@@ -99,6 +99,25 @@ bool PutListItem(MemHandle rec, int16_t tag, int16_t fieldId) {
          RecPutItem(rec, tag, item.get()) == 0;
 }
 
+// The kinds a default list or source type holds, in the order a shared tag is tried.
+std::span<const int16_t> FittingKinds(int16_t listKind) {
+  static constexpr int16_t person[] = {DEF_EVENT, DEF_FACT, DEF_NOTE};
+  static constexpr int16_t family[] = {DEF_FAMILY_EVENT, DEF_FAMILY_NOTE};
+  static constexpr int16_t source[] = {DEF_SOURCE_FIELD};
+  switch (listKind) {
+  case DEF_PERSON_DEFAULTS: return person;
+  case DEF_FAMILY_DEFAULTS: return family;
+  case DEF_SOURCE_TYPE: return source;
+  default: return {};
+  }
+}
+
+bool KindFitsList(int16_t listKind, int16_t kind) {
+  for (int16_t k : FittingKinds(listKind))
+    if (k == kind) return true;
+  return false;
+}
+
 // The fields of a default list or source type, named by GEDCOM tag in field 3. Every field
 // found is made active and in use, but only the kinds the list holds are entered.
 bool SetFieldList(MemHandle rec, int16_t listKind, const char* line) {
@@ -113,6 +132,21 @@ bool SetFieldList(MemHandle rec, int16_t listKind, const char* line) {
     int16_t kind = 0;
     int16_t id = FieldFindByTag(&kind, tag);
     if (!id) continue;
+    // A tag that several kinds share (NOTE names both Misc. Notes) means the field that fits
+    // the list: the family list's NOTE is the family notes, not the person notes that come
+    // first in name order.
+    if (!KindFitsList(listKind, kind)) {
+      for (int16_t fit : FittingKinds(listKind)) {
+        int16_t k = fit;
+        if (int16_t other = FieldFindByTag(&k, tag)) {
+          ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
+          ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);
+          id = other;
+          kind = fit;
+          break;
+        }
+      }
+    }
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);
     bool personList = listKind == DEF_PERSON_DEFAULTS, familyList = listKind == DEF_FAMILY_DEFAULTS;
@@ -195,6 +229,19 @@ bool LoadLine(MemHandle rec, const char* line) {
   return ListWriteRecord(REC_DEFINITION, rec) == 0;
 }
 
+// The married-name fact the record model reads people's married names from; the table
+// has no row for it. It starts inactive, as the other facts not in the defaults do.
+bool WriteMarriedName(MemHandle rec) {
+  RecClear(rec);
+  char name[] = "Married Name", shortName[] = "MName", code[] = "mn";
+  bool ok = RecSetShort(rec, DEF_TAG_KIND, DEF_FACT) == 0 &&
+            RecSetString(rec, DEF_TAG_NAME, name) == 0 &&
+            RecSetString(rec, DEF_TAG_SHORT_NAME, shortName) == 0 &&
+            RecSetString(rec, DEF_TAG_DATE_ABBREV, code) == 0;
+  return ok && ListReadRecord(REC_DEFINITION, 0, DEF_ID_MARRIED_NAME) == 0 &&
+         ListWriteRecord(REC_DEFINITION, rec) == 0;
+}
+
 } // namespace
 
 int16_t DefCreateDefaults() {
@@ -215,6 +262,7 @@ int16_t DefCreateDefaults() {
   FieldCatalogueFree();
   gFieldCatalogue = savedCatalogue;
 
+  ok &= WriteMarriedName(rec.get());
   for (int16_t id : {DEF_ID_PERSON_NOTES, DEF_ID_FAMILY_NOTES}) {
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
     ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);

@@ -53,8 +53,9 @@ int16_t DefCreate(int16_t kind) {
 }
 
 int16_t DefGetGedcomTag(int16_t defId, char* dst) {
-  if (defId > GEDCOM_TAG_LAST_ID) return 0;
+  // Ids past the definitions that carry tags give an empty tag, never what dst held before.
   dst[0] = 0;
+  if (defId > GEDCOM_TAG_LAST_ID) return 0;
   if (!gDefRec || ListReadRecord(REC_DEFINITION, gDefRec, defId) != 0) return 0;
   return RecGetString(gDefRec, DEF_TAG_GEDCOM, dst, DEF_GEDCOM_TAG_MAX);
 }

@@ -27,6 +27,7 @@ enum : int16_t {
   DEF_ID_PERSON_NOTES = 13, // Misc. Notes of people
   DEF_ID_FAMILY_NOTES = 20, // Misc. Notes of families
   DEF_ID_BURIAL = 21,
+  DEF_ID_MARRIED_NAME = FIELD_MARRIED_NAME, // the fact of a married name
   DEF_ID_LAST_BUILT_IN = 30, // 1-30 are given only explicitly
   DEF_ID_OCCUPATION = 60,
   DEF_ID_PSEUDO_FIRST = 500, // ids from here name pseudo fields, never records
@@ -62,8 +63,8 @@ void DefMakeCopyName(char* dst, const char* name);
 // 103 styles, 52 source types; answers the length.
 int16_t DefNewItemTitle(char* dst, int16_t kind);
 
-// The definition's GEDCOM tag into dst; 0 and dst untouched for an id above 999, 0 and an
-// empty text for a definition that cannot be read.
+// The definition's GEDCOM tag into dst; 0 and an empty text for an id above 999 or a
+// definition that cannot be read.
 int16_t DefGetGedcomTag(int16_t defId, char* dst);
 // Kind 0: the number of definitions; otherwise the number of that kind.
 int16_t DefCountKind(int16_t kind);
@@ -86,3 +87,8 @@ void DefRemoveFromDefaults(int16_t fieldId);
 int16_t DefFillKindList(MemHandle list, int16_t kind);
 // The active person events and Marriage; answers the rows, Marriage included.
 int16_t DefFillEventList(MemHandle list);
+
+// The Add Event / Add Fact / Add Note pop-up at the pointer for kind 2, 3, 4, 11 or 12 (15:
+// no default list): answers the field chosen, marked in use, or 0 when nothing was chosen;
+// "Other..." answers what the Choose Field dialog does. Reads through gPersonRec2.
+int16_t DefPickField(int16_t kind);

@@ -278,6 +278,8 @@ int16_t OutCloseFile(int16_t noFollowUp) {
 int16_t OutCloseReport(int16_t noFollowUp) {
   int16_t code;
   if (OutIsWebDest(gOutDest)) {
+    // Every page was closed by its end; one a builder left open ends with the report.
+    if (gOutFile != FILE_INVALID) OutCloseFile(1);
     code = gOutWriteFailed ? 0 : gOutDest == OUT_BROWSER ? OUT_AFTER_BROWSER : OUT_AFTER_NOTHING;
   } else {
     code = OutCloseFile(noFollowUp);
@@ -312,7 +314,7 @@ void OutWriteTabSet(int16_t kind) {
     PrintFileWriteSetup();
 }
 
-void OutBeginPage(int16_t page, int32_t number) {
+void OutBeginPage(int32_t page, int32_t number) {
   gOutNoHtmlBreaks = 0;
   if (OutIsWebDest(gOutDest)) {
     WebBeginPage(page, number);

@@ -1,6 +1,6 @@
 // What each writing primitive puts on each destination. RTF and the memory text get user
-// text escaped, so no text can become a control word; HTML attribute values never close
-// their quotes early.
+// text escaped, so no text can become a control word; HTML text and attribute values have
+// their markup characters as entities, so no text can close a quote or open a tag.
 #include "output/out_primitives.h"
 
 #include "core/settings_block.h"
@@ -48,23 +48,11 @@ Group DestGroup() {
 }
 
 std::string HtmlEscaped(const char* text) {
-  std::string buf(text ? text : "");
-  buf.resize(buf.size() * 8 + 1);
-  HtmlEscapeText(buf.data(), static_cast<int32_t>(buf.size()));
-  buf.resize(std::char_traits<char>::length(buf.c_str()));
-  return buf;
+  return HtmlEscapeString(text ? text : "");
 }
 
-// An attribute value between double quotes: a quote inside would end it.
 std::string HtmlAttribute(const char* value) {
-  std::string out;
-  for (const char* p = value; *p; ++p) {
-    if (*p == '"')
-      out += "%22";
-    else
-      out.push_back(*p);
-  }
-  return out;
+  return HtmlAttributeText(value ? value : "");
 }
 
 } // namespace

@@ -37,17 +37,13 @@ void OutMemTextStyle(int16_t bit, bool on) {
 
 // The web style's text colour, or the default when the page has none.
 int16_t StyleTextColor() {
-  if (!gReportJob) return OUT_COLOR_DEFAULT;
   HtmlStyle style;
-  std::memcpy(&style, gReportJob->style, sizeof style);
-  return style.textColor >= 0 ? style.textColor : OUT_COLOR_DEFAULT;
+  return HtmlJobStyle(style) && style.textColor >= 0 ? style.textColor : OUT_COLOR_DEFAULT;
 }
 
 bool StyleHasTextColor() {
-  if (!gReportJob) return false;
   HtmlStyle style;
-  std::memcpy(&style, gReportJob->style, sizeof style);
-  return style.textColor >= 0;
+  return HtmlJobStyle(style) && style.textColor >= 0;
 }
 
 } // namespace

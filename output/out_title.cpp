@@ -82,9 +82,7 @@ void OutWriteTitle(int16_t kind, const char* title, DateValue modified) {
     break;
   case OUT_BROWSER:
   case OUT_WEB_FOLDER: {
-    std::string escaped(title);
-    escaped.resize(escaped.size() * 8 + 1);
-    HtmlEscapeText(escaped.data(), static_cast<int32_t>(escaped.size()));
+    std::string escaped = HtmlEscapeString(title);
     if (gOutTitleDone) OutEmit("<BR>\r\n<BR>\r\n<BR>\r\n<BR>\r\n");
     OutEmit("<H2><CENTER>");
     OutEmit(escaped.c_str());

@@ -167,7 +167,8 @@ void OutWriteHeader();
 void OutWriteTabSet(ReportKind kind);
 // The title block; modified is a last-modified date or 0.
 void OutWriteTitle(ReportKind kind, const char* title, DateValue modified);
-void OutBeginPage(int16_t page, int32_t number);
+// page: a record's page (person or family id, so 32-bit) or a special web page (negative).
+void OutBeginPage(int32_t page, int32_t number);
 void OutEndPage(int32_t id, int16_t navigation);
 
 // ---- Names and titles

@@ -128,53 +128,6 @@ int32_t KeyEventToVk(XKeyEvent& key, KeySym typed) {
   return shifted >= XK_0 && shifted <= XK_9 ? KeysymToVk(shifted) : kVkOther;
 }
 
-// The Windows-1252 character a keysym types beyond what XLookupString gives (Latin-1 only):
-// the euro sign, the typographic marks, Œ, Š, Ž, Ÿ and their small letters; 0 when none.
-uint8_t KeysymToCp1252(KeySym k) {
-  if (k >= 0xA0 && k <= 0xFF) return static_cast<uint8_t>(k); // Latin-1 is Windows-1252
-  static const struct {
-    KeySym sym;
-    uint32_t code;
-  } kNamed[] = {{XK_EuroSign, 0x20AC},
-                {XK_Scaron, 0x160},
-                {XK_scaron, 0x161},
-                {XK_Zcaron, 0x17D},
-                {XK_zcaron, 0x17E},
-                {XK_OE, 0x152},
-                {XK_oe, 0x153},
-                {XK_Ydiaeresis, 0x178},
-                {XK_emdash, 0x2014},
-                {XK_endash, 0x2013},
-                {XK_ellipsis, 0x2026},
-                {XK_trademark, 0x2122},
-                {XK_leftsinglequotemark, 0x2018},
-                {XK_rightsinglequotemark, 0x2019},
-                {XK_leftdoublequotemark, 0x201C},
-                {XK_rightdoublequotemark, 0x201D},
-                {XK_permille, 0x2030},
-                {XK_enfilledcircbullet, 0x2022},
-                {XK_dagger, 0x2020},
-                {XK_doubledagger, 0x2021},
-                {XK_singlelowquotemark, 0x201A},
-                {XK_doublelowquotemark, 0x201E}};
-  uint32_t code = 0;
-  if (k >= 0x10000A0 && k <= 0x100FFFF) code = static_cast<uint32_t>(k - 0x1000000); // Unicode
-  for (const auto& n : kNamed)
-    if (n.sym == k) code = n.code;
-  if (code >= 0xA0 && code <= 0xFF) return static_cast<uint8_t>(code);
-  if (code < 0x100 || code > 0xFFFF) return 0;
-  std::string utf8;
-  if (code < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (code >> 6));
-  } else {
-    utf8 += static_cast<char>(0xE0 | (code >> 12));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  }
-  utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  std::string one = OsFromUtf8(utf8);
-  return one.size() == 1 && one[0] != '?' ? static_cast<uint8_t>(one[0]) : 0;
-}
-
 unsigned FontCursorFor(uint32_t idc) {
   switch (idc) {
   case IDC_IBEAM: return XC_xterm;
@@ -211,6 +164,7 @@ public:
     gc_ = XCreateGC(dpy_, root_, 0, nullptr);
     clip_.Init(dpy_, root_);
     TakeHeldModifiers();
+    input_.Open(dpy_);
   }
 
   // Shift or Ctrl held while the program starts (to reset its preferences, or a family file's
@@ -235,6 +189,7 @@ public:
   }
   ~X11Backend() override {
     if (gXLost) return;
+    input_.Close();
     clip_.Shutdown();
     XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
@@ -255,6 +210,7 @@ public:
     Window x = XCreateWindow(dpy_, root_, top->rect.left, top->rect.top, w, h, 0, CopyFromParent,
                              InputOutput, CopyFromParent,
                              CWBackPixmap | CWEventMask | CWOverrideRedirect, &a);
+    if (long extra = input_.WindowCreated(x)) XSelectInput(dpy_, x, a.event_mask | extra);
     XSetWMProtocols(dpy_, x, &wmDelete_, 1);
     XSizeHints hints{};
     // The position is the client area's, which is what the layer hears back and what the
@@ -285,6 +241,7 @@ public:
     auto it = wins_.find(top->handle);
     if (it == wins_.end()) return;
     byX_.erase(it->second.win);
+    input_.WindowDestroyed(it->second.win);
     XDestroyWindow(dpy_, it->second.win);
     wins_.erase(it);
     XFlush(dpy_);
@@ -562,6 +519,7 @@ private:
   }
 
   void Handle(XEvent& e) {
+    if (input_.Filter(e)) return; // a dead key or a step of a compose sequence
     if (clip_.Handle(e)) return;
     WinHandle h = Find(e.xany.window);
     switch (e.type) {
@@ -615,7 +573,9 @@ private:
       else
         WinMessageBeep(0);
       return;
+    case FocusOut: input_.Focus(e.xfocus.window, false); return;
     case FocusIn:
+      input_.Focus(e.xfocus.window, true);
       if (!h || WinGetActive() == h) return;
       if (WinIsEnabled(h)) {
         fromX_ = true;
@@ -649,28 +609,62 @@ private:
       return;
     }
     case KeyPress:
-    case KeyRelease: {
+    case KeyRelease: Key(e.xkey); return;
+    default: return;
+    }
+  }
+
+  // A key: through the input method where the window has one, else translated here. What
+  // it types goes with the key as a Windows-1252 character; a character that has no place
+  // there is refused with a beep, never typed as another one.
+  void Key(XKeyEvent& key) {
+    WinInputKind kind = key.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
+    std::string typed;
+    KeySym sym = 0;
+    bool viaMethod = input_.Lookup(key, typed, sym);
+    if (!viaMethod) {
       char buf[8] = {};
-      KeySym sym = 0;
-      int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
-      if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
-        // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
-        // pressed with it type characters, not system keys.
-        WinInputKind kind = e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp;
-        WinInputKey(kind, VK_LCONTROL, 0);
-        WinInputKey(kind, VK_RMENU, 0);
-        return;
-      }
-      int32_t vk = KeyEventToVk(e.xkey, sym);
-      uint8_t ch = 0;
-      unsigned char c = n == 1 ? static_cast<unsigned char>(buf[0]) : 0;
-      // Latin-1 printable characters are the same in Windows-1252.
-      if (c >= 0x20 && c != 0x7F && !(e.xkey.state & ControlMask)) ch = c;
-      if (!ch) ch = KeysymToCp1252(sym);
-      WinInputKey(e.type == KeyPress ? WinInputKind::KeyDown : WinInputKind::KeyUp, vk, ch);
+      int n = XLookupString(&key, buf, sizeof buf, &sym, nullptr);
+      if (n == 1) typed.assign(buf, 1);
+    }
+    if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
+      // AltGr is Ctrl and the right Alt together, as a Windows layout has it: the keys
+      // pressed with it type characters, not system keys.
+      WinInputKey(kind, VK_LCONTROL, 0);
+      WinInputKey(kind, VK_RMENU, 0);
       return;
     }
-    default: return;
+    // A symbol other than the one typed (a composed character arrives without its key):
+    // the key is read from the event's own key code.
+    if (sym == NoSymbol && key.keycode) sym = XLookupKeysym(&key, 0);
+    int32_t vk = KeyEventToVk(key, sym);
+    bool control = (key.state & ControlMask) != 0;
+    std::string chars;
+    int32_t refused = 0;
+    if (viaMethod) {
+      refused = WinX11TypedToCp1252(typed, chars);
+    } else {
+      // Latin-1 printable characters are the same in Windows-1252.
+      unsigned char c = typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : 0;
+      if (c >= 0x20 && c != 0x7F && c < 0x80)
+        chars.assign(1, static_cast<char>(c));
+      else if (uint8_t b = WinX11KeysymToCp1252(sym))
+        chars.assign(1, static_cast<char>(b));
+      else if (kind == WinInputKind::KeyDown && WinX11KeysymTypesCharacter(sym))
+        refused = 1;
+    }
+    // Control characters and Ctrl combinations type nothing; their keys say what they are.
+    std::string kept;
+    for (char ch : chars)
+      if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F && !control) kept += ch;
+    if (refused && !control) WinMessageBeep(0);
+    uint8_t first = kept.empty() ? 0 : static_cast<uint8_t>(kept[0]);
+    WinInputKey(kind, vk, first);
+    // A method can type several characters at once: each further one comes as a key of its
+    // own that stands for it.
+    for (size_t i = 1; i < kept.size(); ++i) {
+      WinInputKey(WinInputKind::KeyDown, kVkOther, static_cast<uint8_t>(kept[i]));
+      WinInputKey(WinInputKind::KeyUp, kVkOther, 0);
     }
   }
 
@@ -687,6 +681,7 @@ private:
   uint32_t cursor_ = IDC_ARROW;
   bool fromX_ = false;
   WinX11Clipboard clip_;
+  WinX11Input input_;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/str_numbers.h"
+#include "platform/gdi.h"
+#include "platform/memory.h"
 
 #include <array>
 #include <cstdint>
@@ -28,3 +30,15 @@ int16_t ColorPickCodeToIndex(int16_t code);
 // The RGB of a code 11-98 or 100-119; black for every other number, which the callers use for
 // no colour.
 void ColorPickGetRgb(ColorRgb* out, int16_t code);
+
+// The picker colours in grid order, {red, green, blue} per swatch: one movable block made at
+// start-up and freed at exit, for the lookups by grid index below.
+extern MemHandle gColorGrid; // 0 while none is made
+void ColorGridCreate();      // replaces an earlier one
+void ColorGridFree();
+// The RGB of grid index 0-87; false (black) for any other index or while there is no table.
+bool ColorGridGetRgb(ColorRgb* out, int16_t index);
+// A one-pixel solid pen or a solid brush of that colour, owned by the caller; 0 when the index
+// is no swatch.
+GdiPen ColorGridCreatePen(int16_t index);
+GdiBrush ColorGridCreateBrush(int16_t index);

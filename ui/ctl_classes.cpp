@@ -5,6 +5,7 @@
 #include "platform/win.h"
 #include "ui/buttons.h"
 #include "ui/caret.h"
+#include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/decor_controls.h"
 #include "ui/ctl_standins.h"
@@ -60,6 +61,7 @@ void CtlRegisterClasses() {
   ProgressRegisterClasses();
   PopupRegisterClass();
   DecorRegisterClasses();
+  ColorPickRegisterClass();
   CaretInit();
 }
 

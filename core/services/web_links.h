@@ -7,6 +7,7 @@
 
 // A link target for an address the user typed: "mailto:" before an e-mail address,
 // "http://" before anything else; out stays empty and the answer is 1 when the address is a
-// full link already (a ':' before any '@'). Otherwise answers the length written (cut to
-// outSize - 1).
+// full link already (an http, https, ftp or mailto scheme before any '@'). An address with
+// any other scheme ("javascript:") is no link: out stays empty and the answer is 0. Otherwise
+// answers the length written (cut to outSize - 1).
 int16_t HtmlMakeHref(char* out, size_t outSize, const char* address);

@@ -67,8 +67,17 @@ int16_t HtmlMakeHref(char* out, size_t outSize, const char* address) {
   if (outSize == 0) return 0;
   out[0] = 0;
   const char* mark = std::strpbrk(address, ":@");
-  if (mark && *mark == ':') return 1;
-  std::string target = (mark ? "mailto:" : "http://") + std::string(address);
+  std::string target;
+  if (mark && *mark == ':') {
+    std::string scheme(address, static_cast<size_t>(mark - address));
+    for (char& c : scheme)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto") return 1;
+    if (scheme.find('.') == std::string::npos) return 0;
+    target = "http://" + std::string(address);
+  } else {
+    target = (mark ? "mailto:" : "http://") + std::string(address);
+  }
   size_t n = std::min(target.size(), outSize - 1);
   std::memcpy(out, target.data(), n);
   out[n] = 0;

@@ -4,6 +4,7 @@
 #include "core/field_catalogue.h"
 #include "core/item_block.h"
 #include "core/list.h"
+#include "core/person_names.h"
 #include "core/record_buffers.h"
 #include "core/record_items.h"
 #include "core/short_set.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr int16_t DEFINITION_COUNT = 141; // the table's rows but the catalogue line
+// The table's rows but the catalogue line, and the married-name fact.
+constexpr int16_t DEFINITION_COUNT = 142;
 
 PathSpec SpecIn(const std::string& folder, const char* name) {
   PathSpec spec;
@@ -200,7 +202,7 @@ TEST_F(DefinitionsTest, EveryRowBecomesItsOwnDefinitionAndNoneReplacesAnother) {
   const std::pair<int16_t, int16_t> kinds[] = {{DEF_EVENT, 29},
                                                {DEF_COUPLE_STATUS, 6},
                                                {DEF_FAMILY_EVENT, 6},
-                                               {DEF_FACT, 23},
+                                               {DEF_FACT, 24},
                                                {DEF_NOTE, 4},
                                                {DEF_FAMILY_NOTE, 1},
                                                {DEF_FLAG, 4},
@@ -225,7 +227,8 @@ TEST_F(DefinitionsTest, EveryRowBecomesItsOwnDefinitionAndNoneReplacesAnother) {
   // Rows without an id start after the built-in ids.
   EXPECT_EQ(ByName(DEF_EVENT, "Christen"), DEF_ID_LAST_BUILT_IN + 1);
   for (int32_t n = 1; n <= DEF_ID_LAST_BUILT_IN; ++n) {
-    bool builtIn = n == 1 || n == 2 || n == 8 || (n >= 9 && n <= 21 && n != 12);
+    bool builtIn =
+        n == 1 || n == 2 || n == 8 || (n >= 9 && n <= 21 && n != 12) || n == FIELD_MARRIED_NAME;
     EXPECT_EQ(ReadDefinition(n).exists, builtIn) << n;
   }
 }
@@ -253,10 +256,12 @@ TEST_F(DefinitionsTest, DefaultListsHoldTheFieldsThatFitThem) {
   EXPECT_EQ(ListItems(DEF_ID_PERSON_DEFAULTS, TAG_NOTES),
             (std::vector<int16_t>{DEF_ID_PERSON_NOTES}));
 
-  // NOTE finds the person notes first; they do not fit the family list, which stays empty,
-  // while both Misc. Notes end up active and in use.
+  // NOTE names both Misc. Notes; the family list takes the family notes (the person notes,
+  // first in name order, do not fit it), so a new file's Default Family Fields offer Misc.
+  // Notes; both Misc. Notes end up active and in use.
   EXPECT_TRUE(ListItems(DEF_ID_FAMILY_DEFAULTS, TAG_EVENTS).empty());
-  EXPECT_TRUE(ListItems(DEF_ID_FAMILY_DEFAULTS, TAG_NOTES).empty());
+  EXPECT_EQ(ListItems(DEF_ID_FAMILY_DEFAULTS, TAG_NOTES),
+            (std::vector<int16_t>{DEF_ID_FAMILY_NOTES}));
   for (int16_t id : {DEF_ID_PERSON_NOTES, DEF_ID_FAMILY_NOTES}) {
     EXPECT_EQ(ListTestFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE), 1) << id;
     EXPECT_EQ(ListTestFlag(REC_DEFINITION, id, DEF_BIT_IN_USE), 1) << id;
@@ -349,9 +354,12 @@ TEST_F(DefinitionsTest, GedcomTagsOfDefinitions) {
   EXPECT_STREQ(tag, "DIV");
   EXPECT_EQ(DefGetGedcomTag(199, tag), 0); // no such definition
   EXPECT_STREQ(tag, "");
-  std::strcpy(tag, "keep");
-  EXPECT_EQ(DefGetGedcomTag(1000, tag), 0);
-  EXPECT_STREQ(tag, "keep");
+  // Ids past the tagged definitions give an empty tag, not what the buffer held.
+  for (int16_t id : {1000, 3000, INT16_MAX}) {
+    std::strcpy(tag, "keep");
+    EXPECT_EQ(DefGetGedcomTag(id, tag), 0);
+    EXPECT_STREQ(tag, "") << id;
+  }
 }
 
 TEST_F(DefinitionsTest, CreatedDefinitionsTakeTheFirstFreeIdAndHoldOnlyTheirKind) {
@@ -449,4 +457,94 @@ TEST(Definitions, CopyNamesKeepAtMost254CharactersOfTheName) {
   std::string longName(300, 'a');
   DefMakeCopyName(out, longName.c_str());
   EXPECT_EQ(std::string(out), std::string(254, 'a') + " Copy");
+}
+
+TEST_F(DefinitionsTest, TheMarriedNameAndTheEventUndefinedNeverReadEachOthersData) {
+  char name[FIELD_NAME_MAX + 1];
+  EXPECT_EQ(FieldGetKindAndName(FIELD_MARRIED_NAME, name), DEF_FACT);
+  EXPECT_STREQ(name, "Married Name");
+  EXPECT_EQ(FieldGetKindAndName(DEF_ID_UNDEFINED, name), DEF_EVENT);
+  EXPECT_NE(FIELD_MARRIED_NAME, DEF_ID_UNDEFINED);
+  EXPECT_EQ(ListTestFlag(REC_DEFINITION, FIELD_MARRIED_NAME, DEF_BIT_ACTIVE), 0);
+
+  // A person with both: each is found by its own kind and id, and changing one leaves the
+  // other as it was.
+  MemOwned rec(MemAlloc(5000));
+  char married[] = "Jones";
+  ASSERT_EQ(RecSetFact(rec.get(), FIELD_MARRIED_NAME, married), 0);
+  DateEntry date{};
+  date.value = DateMake(3, 4, 1900, 0);
+  char place[] = "Paris";
+  ASSERT_EQ(RecSetEvent(rec.get(), DEF_ID_UNDEFINED, &date, place, nullptr), 0);
+  char out[NAME_PART_MAX + 1];
+  PersonRecMarriedName(rec.get(), out);
+  EXPECT_STREQ(out, "Jones");
+  char memo[] = "Smith";
+  ASSERT_EQ(RecSetEvent(rec.get(), DEF_ID_UNDEFINED, nullptr, nullptr, memo), 0);
+  PersonRecMarriedName(rec.get(), out);
+  EXPECT_STREQ(out, "Jones");
+  char eventPlace[ITEM_TEXT_MAX];
+  DateEntry read{};
+  EXPECT_GE(RecGetEvent(rec.get(), DEF_ID_UNDEFINED, &read, eventPlace, nullptr, nullptr), 0);
+  EXPECT_STREQ(eventPlace, "Paris");
+  EXPECT_EQ(RecGetFact(rec.get(), DEF_ID_UNDEFINED, out, nullptr), 0); // no fact 9
+  int16_t kind = FieldGetKindAndName(FIELD_MARRIED_NAME, nullptr);
+  EXPECT_EQ(RecFindFieldSlot(rec.get(), kind, FIELD_MARRIED_NAME), TAG_FACTS);
+  kind = FieldGetKindAndName(DEF_ID_UNDEFINED, nullptr);
+  EXPECT_EQ(RecFindFieldSlot(rec.get(), kind, DEF_ID_UNDEFINED), TAG_EVENTS);
+}
+
+namespace {
+
+// Every definition's stored bytes with its slot flags, by id.
+std::vector<std::pair<int32_t, std::vector<uint8_t>>> DefinitionBytes() {
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> all;
+  int32_t last = 0;
+  ListScan(REC_DEFINITION, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
+  MemOwned rec(MemAlloc(1000));
+  for (int32_t id = 1; id <= last; ++id) {
+    if (!ListRecordExists(REC_DEFINITION, id) || ListReadRecord(REC_DEFINITION, rec.get(), id))
+      continue;
+    MemLocked<uint8_t> p(rec.get());
+    std::vector<uint8_t> bytes(p.get(), p.get() + RecGetLength(rec.get()));
+    bytes.push_back(static_cast<uint8_t>(ListTestFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE)));
+    bytes.push_back(static_cast<uint8_t>(ListTestFlag(REC_DEFINITION, id, DEF_BIT_IN_USE)));
+    all.emplace_back(id, std::move(bytes));
+  }
+  return all;
+}
+
+} // namespace
+
+TEST_F(DefinitionsTest, DefinitionsRoundTripThroughTheFileByteForByte) {
+  auto before = DefinitionBytes();
+  ASSERT_EQ(before.size(), static_cast<size_t>(DEFINITION_COUNT));
+  // Removals that find nothing and labels, tags and counts read nothing back.
+  DefRemoveFromDefaults(DEF_ID_UNDEFINED);
+  DefRemoveFromDefaults(ByTag(DEF_SOURCE_FIELD, "DATE"));
+  char text[DEF_LABEL_MAX + 1];
+  DefGetFieldLabel(10, text, 4);
+  DefGetGedcomTag(10, text);
+  DefCountKind(DEF_EVENT);
+  EXPECT_EQ(DefinitionBytes(), before);
+
+  FieldCatalogueFree();
+  RecBuffersFree();
+  ASSERT_EQ(StoreCloseFile(), 0);
+  PathSpec spec = SpecIn(folder, "family");
+  ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  FieldCatalogueBuild();
+  EXPECT_EQ(DefinitionBytes(), before);
+
+  // Two new files are made alike, byte for byte.
+  FieldCatalogueFree();
+  RecBuffersFree();
+  StoreCloseFile();
+  PathSpec other = SpecIn(folder, "other");
+  ASSERT_EQ(StoreNewFamilyFile(other, 1), 0);
+  ASSERT_EQ(StoreOpenFile(other, 1), 0);
+  ASSERT_EQ(RecBuffersAlloc(), 0);
+  FieldCatalogueBuild();
+  EXPECT_EQ(DefinitionBytes(), before);
 }

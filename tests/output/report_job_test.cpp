@@ -3,6 +3,7 @@
 #include "tests/output/out_capture.h"
 
 #include "editing/font_settings.h"
+#include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
 #include "platform/os_file.h"
@@ -273,25 +274,75 @@ TEST_F(ReportJobTest, TheMessageShowsAFolderNamedInGreekWithQuestionMarks) {
   EXPECT_TRUE(fs::is_regular_file(png));
 }
 
-TEST_F(ReportJobTest, DestinationsWithoutWritersAreRefusedCleanly) {
-  for (int16_t dest : {OUT_BROWSER, OUT_WEB_FOLDER, OUT_PRINTER, OUT_PREVIEW}) {
+TEST_F(ReportJobTest, WebDestinationsCancelledAtTheFolderDialogOpenNothing) {
+  for (int16_t dest : {OUT_BROWSER, OUT_WEB_FOLDER}) {
     ASSERT_TRUE(MakeJob(REPORT_REGISTER, dest, "x"));
     MsgBoxTestReset();
+    WinTestKeyPress(VK_ESCAPE); // cancels the Save dialog
     EXPECT_EQ(OutOpenReport(0, 0), 2) << dest;
-    EXPECT_EQ(MsgBoxLastShown(), 63) << dest;
+    WinTestReset();
+    EXPECT_EQ(MsgBoxShownCount(), 0) << dest;
     EXPECT_EQ(gOutDest, OUT_NONE);
-    EXPECT_EQ(OutOpenPlain(0, 0), 0);
     gReportJob = nullptr;
     MemUnlock(job_);
     MemFree(job_);
     job_ = 0;
   }
-  ASSERT_TRUE(MakeJob(CHART_PEDIGREE, OUT_CHART_DATA, "x"));
-  MsgBoxTestReset();
-  EXPECT_EQ(OutOpenReport(0, 0), 2);
-  EXPECT_EQ(MsgBoxShownCount(), 0);
   EXPECT_EQ(gReportCounter, 7);
   EXPECT_EQ(OnlyFile(), "");
+}
+
+TEST_F(ReportJobTest, TheWebBrowserDestinationWritesASiteOfPages) {
+  fs::create_directories(folder_);
+  ASSERT_TRUE(MakeJob(REPORT_REGISTER, OUT_BROWSER, "Smith & <Jones>"));
+  WinTestKeyPress(VK_RETURN); // takes the proposed web folder
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  WinTestReset();
+  EXPECT_EQ(gOutDest, OUT_BROWSER);
+  EXPECT_EQ(gOutFile, FILE_INVALID); // pages are opened one by one
+  std::string site = PathGetFullName(gWebFolder);
+  if (!site.empty() && site.back() == '/') site.pop_back();
+  EXPECT_EQ(site, folder_ + "/Report 007,  Register");
+  OutBeginPage(-10, 0);
+  OutWriteTitle(REPORT_REGISTER, gReportJob->tmpl.title, 0);
+  OutEndPage(0, 0);
+  OutBeginPage(501, 0);
+  OutWriteText("Ann");
+  OutEndPage(0, 0);
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_BROWSER);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  std::string contents = ReadFileBytes(site + "/RR_TOC.htm");
+  EXPECT_EQ(contents.rfind("<HTML>\r\n<HEAD>\r\n<TITLE>Smith &amp; &lt;Jones&gt;</TITLE>", 0), 0u);
+  EXPECT_EQ(contents.substr(contents.size() - 16), "</BODY></HTML>\r\n");
+  EXPECT_NE(ReadFileBytes(site + "/RR02/RR02_001.htm").find("Ann</BODY>"), std::string::npos);
+  PathSpec start;
+  WebKeepStartPage(start, 0);
+  EXPECT_EQ(std::string(PathGetFullName(start)), site + "/RR_TOC.htm");
+}
+
+TEST_F(ReportJobTest, PrinterAndPreviewWriteThePrintFileInTheProgramFolder) {
+  std::string saved = gProgramFolder;
+  std::string program = TestFolder() + "/Program";
+  fs::create_directories(program);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  for (int16_t dest : {OUT_PRINTER, OUT_PREVIEW}) {
+    ASSERT_TRUE(MakeJob(REPORT_REGISTER, dest, "x"));
+    ASSERT_EQ(OutOpenReport(0, 0), 1) << dest;
+    OutWriteText("Born 1735");
+    EXPECT_EQ(OutCloseReport(0), dest == OUT_PRINTER ? OUT_AFTER_PRINT : OUT_AFTER_PREVIEW);
+    std::string bytes = ReadFileBytes(program + "/~Print.fil");
+    // Header, setup, one text run, the end.
+    EXPECT_EQ(bytes, std::string("\x0C\0\x01\0PRTF\x01\0\0\0", 12) +
+                         std::string("\x12\0\x03\0\xF0\0\x36\0\x6C\0\x24\0\x24\0\x24\0\x24\0", 18) +
+                         std::string("\x12\0\x24\0\0\0\0\0Born 1735\0", 18) +
+                         std::string("\x04\0\x2C\0", 4));
+    gReportJob = nullptr;
+    MemUnlock(job_);
+    MemFree(job_);
+    job_ = 0;
+  }
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", saved.c_str());
 }
 
 TEST_F(ReportJobTest, JobThatCouldNotBeMadeFailsTheReportCleanly) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -228,4 +231,23 @@ TEST_F(ColorPick, CurrentCodeOutsideThePickerRangeFramesTheFirstSwatchNegativeFr
     EXPECT_EQ(Choose(c.code), -1);
     EXPECT_EQ(seen, c.firstRing) << "code " << c.code;
   }
+}
+
+TEST_F(ColorPick, ThePickerAsTheUserSeesIt) {
+  MakeHost(100, 100);
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::string folder = artifacts ? artifacts : ".";
+  std::filesystem::create_directories(folder);
+  bool saved = false;
+  // The current colour (code 24) framed, the pointer over code 59 (row 4, column 4).
+  WhenOpen([&saved, folder](WinHandle p) {
+    WinTestMouseMove(p, 3 + 14 * 4 + 6, 3 + 14 * 4 + 6);
+    WinTestCall([&saved, folder, p] {
+      WinUpdate(p);
+      saved = WinSaveScreenshot(p, folder + "/color_picker.png");
+      WinTestKeyPress(VK_RETURN);
+    });
+  });
+  EXPECT_EQ(Choose(24), 59);
+  EXPECT_TRUE(saved);
 }

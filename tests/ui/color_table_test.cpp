@@ -99,3 +99,32 @@ TEST(ColorTable, CodeToIndexNumbersTheGridDownEachColumn) {
     EXPECT_EQ(11 * (index % 8 + 1) + index / 8, code);
   }
 }
+
+TEST(ColorTable, GridTableHoldsThePickerColoursDownEachColumn) {
+  ColorRgb c{};
+  EXPECT_FALSE(ColorGridGetRgb(&c, 0)) << "no table yet";
+  ColorGridCreate();
+  for (const CodeRgb& want : kPickColors) {
+    ASSERT_TRUE(ColorGridGetRgb(&c, ColorPickCodeToIndex(want.code)));
+    EXPECT_EQ(c.red, want.red) << "code " << want.code;
+    EXPECT_EQ(c.green, want.green) << "code " << want.code;
+    EXPECT_EQ(c.blue, want.blue) << "code " << want.code;
+  }
+  ASSERT_TRUE(ColorGridGetRgb(&c, 1)); // row 1, column 0: code 22
+  EXPECT_EQ(c.red, 127);
+  for (int16_t bad : {-1, 88, 32767}) {
+    c = ColorRgb{9, 9, 9};
+    EXPECT_FALSE(ColorGridGetRgb(&c, bad)) << bad;
+    EXPECT_EQ(c.red, 0);
+    EXPECT_EQ(ColorGridCreatePen(bad), 0u);
+    EXPECT_EQ(ColorGridCreateBrush(bad), 0u);
+  }
+  GdiPen pen = ColorGridCreatePen(8); // code 12, black
+  GdiBrush brush = ColorGridCreateBrush(87);
+  EXPECT_NE(pen, 0u);
+  EXPECT_NE(brush, 0u);
+  GdiDeleteObject(pen);
+  GdiDeleteObject(brush);
+  ColorGridFree();
+  EXPECT_FALSE(ColorGridGetRgb(&c, 0));
+}
