@@ -7,19 +7,6 @@
 
 #include <cstdint>
 
-// Named internal commands.
-constexpr int16_t CMD_RUN_PRESET = 304;
-constexpr int16_t CMD_GO_PERSON_ID = 633;
-constexpr int16_t CMD_GO_FAMILY_ID = 634;
-constexpr int16_t CMD_CLOSE_PICTURES = 643;
-constexpr int16_t CMD_OPEN_PATH = 658;
-constexpr int16_t CMD_GET_FAMILY = 659;
-constexpr int16_t CMD_SET_VIEW = 660;
-constexpr int16_t CMD_OPEN_LINK = 666;
-constexpr int16_t CMD_DROP = 668;
-constexpr int16_t CMD_CHILD_HINT = 671;
-constexpr int16_t CMD_GO_FAMILY = 700;
-
 // Results: what the calling window still has to do.
 constexpr int16_t CMD_NOT_HANDLED = 0; // no such command, or it needs an open family file
 constexpr int16_t CMD_DONE = 1;

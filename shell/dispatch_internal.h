@@ -8,6 +8,20 @@
 
 #include <cstdint>
 
+// The internal commands the dispatcher's code names. (The windows that send them keep their
+// own names for the few they send.)
+constexpr int16_t CMD_RUN_PRESET = 304;
+constexpr int16_t CMD_GO_PERSON_ID = 633;
+constexpr int16_t CMD_GO_FAMILY_ID = 634;
+constexpr int16_t CMD_CLOSE_PICTURES = 643;
+constexpr int16_t CMD_OPEN_PATH = 658;
+constexpr int16_t CMD_GET_FAMILY = 659;
+constexpr int16_t CMD_SET_VIEW = 660;
+constexpr int16_t CMD_OPEN_LINK = 666;
+constexpr int16_t CMD_DROP = 668;
+constexpr int16_t CMD_CHILD_HINT = 671;
+constexpr int16_t CMD_GO_FAMILY = 700;
+
 // A group answers CMD_NO_ROW for an id it has no row for.
 constexpr int16_t CMD_NO_ROW = INT16_MIN;
 
