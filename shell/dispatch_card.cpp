@@ -16,6 +16,7 @@
 #include "shell/ext_prog.h"
 #include "shell/frame.h"
 #include "shell/nav_history.h"
+#include "shell/person_views.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
@@ -57,7 +58,7 @@ int32_t ChildPerson(int16_t slot) {
 void PartnerPressed(int16_t id) {
   // Another view than the first goes back to the first before anything is edited. A file
   // without views has nothing to go back to.
-  if (gFirstViewId != 0 && SettingsGetShort(FS_OFF_CURRENT_VIEW) != gFirstViewId) {
+  if (gFirstViewId != 0 && gCurrentViewId != gFirstViewId) {
     CmdDispatch(CMD_SET_VIEW, 0);
     return;
   }

@@ -14,6 +14,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
 #include "shell/frame.h"
+#include "shell/person_views.h"
 #include "shell/shell_pending.h"
 #include "tools/name_index.h"
 #include "ui/dialog_shells.h"
@@ -34,6 +35,7 @@ WinHandle (*gCardOpener)() = CardOpenWindow;
 // The card window has just been made for the file in gFamilyFilePath: lay the card out for
 // it, make sure the home family exists and show it.
 void CardWindowOpened() {
+  gCurrentViewId = SettingsGetShort(FS_OFF_CURRENT_VIEW); // the view the file was left with
   CmdLayOutCard();
   MenuSetBar(129);
   int32_t home = SettingsHomeFamily();
@@ -95,6 +97,8 @@ int16_t CloseFamilyFile() {
   }
   // A card window that went without closing its file leaves it to be closed here.
   if (gFamilyFileName[0]) StoreCloseFamilyFile();
+  if (gCurrentView) MemFree(gCurrentView);
+  gCurrentView = 0;
   gCurrentCouple = CardCouple{};
   gPersonWalk = 0;
   return CMD_DONE;

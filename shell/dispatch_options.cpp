@@ -4,13 +4,14 @@
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
+#include "shell/person_views.h"
 #include "shell/preferences.h"
 #include "ui/dialog_shells.h"
 
 namespace {
 
 void DefineViews() {
-  int32_t view = SettingsGetShort(FS_OFF_CURRENT_VIEW);
+  int32_t view = gCurrentViewId;
   if (ShowDefineViewsDlg(reinterpret_cast<intptr_t>(&view)) != 1) return;
   CmdUseView(view);
 }
@@ -19,7 +20,8 @@ void DefineViews() {
 
 void CmdUseView(int32_t viewId) {
   if (viewId <= 0) return;
-  SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(viewId));
+  gCurrentViewId = viewId;
+  SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(viewId)); // kept for the next open
   CardEraseElement(11);
   CardEraseElement(31);
   CmdLayOutCard();

@@ -14,6 +14,7 @@
 #include "shell/ext_prog.h"
 #include "shell/frame.h"
 #include "shell/nav_history.h"
+#include "shell/person_views.h"
 #include "shell/preferences.h"
 #include "tests/core/family_file_fixture.h"
 #include "tests/platform/dlg_test_util.h"
@@ -642,13 +643,13 @@ TEST_F(DispatchTest, CtrlOnTheHomeButtonMakesThisTheHomeCard) {
 TEST_F(DispatchTest, APartnerPressOnAnotherViewGoesBackToTheFirstView) {
   Ready(194);
   gEndCode = 1;
-  int32_t firstView = gFirstViewId;
+  int32_t firstView = gFirstViewId, view = gCurrentViewId;
   gFirstViewId = 7;
-  SettingsSetShort(FS_OFF_CURRENT_VIEW, 8);
+  gCurrentViewId = 8;
   EXPECT_EQ(CmdDispatch(10, 0), 1);
   EXPECT_TRUE(gDialogArgs.empty()); // no Edit Person this time
   gFirstViewId = firstView;
-  SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(firstView));
+  gCurrentViewId = view;
   EXPECT_EQ(CmdDispatch(10, 0), 1);
   ASSERT_EQ(gDialogArgs.size(), 1u);
   EXPECT_EQ(gDialogArgs[0].a, john_);
