@@ -32,6 +32,8 @@ constexpr int16_t kOpenImageKind = 5;
 constexpr int16_t kRecorderChoice = 8;
 constexpr int16_t kUnknownSize = 1529;
 constexpr int16_t kPersonNameMax = 300;
+constexpr int16_t kGoFamily = 700;      // the frame's command: show that family
+constexpr int16_t kPrintFollowUp = 672; // the frame's command: act on a follow-up code
 
 // The dialog's state; it lives only while the dialog is open. Invariant: window != 0 exactly
 // while list != 0.
@@ -226,8 +228,13 @@ void OnPrint() {
     RemoveRow(sel);
     return;
   }
-  if (int16_t followUp = ImagesPrintInfo(row))
-    if (auto card = ImagesGetShellServices().cardCommand) card(672, followUp);
+  if (int16_t followUp = ImagesPrintInfo(row)) {
+    // The card's command that prints or previews the print file by the follow-up code.
+    if (auto card = ImagesGetShellServices().cardCommand)
+      card(kPrintFollowUp, followUp);
+    else if (gFrameWnd)
+      WinSendMessage(gFrameWnd, WM_COMMAND, kPrintFollowUp, followUp);
+  }
 }
 
 void OnMemo() {
@@ -247,8 +254,12 @@ void OnDestroy() {
       RecItemsFromList(gDlg.list, family, IMAGE_FIRST_TAG, IMAGE_MAX_ITEMS);
       ListReadRecord(REC_FAMILY, 0, gDlg.familyId);
       ListWriteRecord(REC_FAMILY, family);
-      if (CardFamily() == gDlg.familyId)
-        if (auto go = ImagesGetShellServices().goFamily) go(gDlg.familyId);
+      if (CardFamily() == gDlg.familyId) {
+        if (auto go = ImagesGetShellServices().goFamily)
+          go(gDlg.familyId);
+        else if (gFrameWnd) // the frame's command that rebuilds the card
+          WinSendMessage(gFrameWnd, WM_COMMAND, kGoFamily, gDlg.familyId);
+      }
     }
     if (family) MemFree(family);
   }
