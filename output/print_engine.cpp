@@ -5,6 +5,7 @@
 #include "core/services/fonts.h"
 #include "core/services/printer.h"
 #include "output/print_engine_regions.h"
+#include "ui/color_table.h"
 
 #include <algorithm>
 #include <string>
@@ -85,7 +86,7 @@ private:
   bool Take(int32_t height, bool fullWidth, WinRect& out);
   bool NewLine(size_t textPos);
   void ReadRecord(int32_t i, size_t textPos);
-  void LayoutText(std::string_view text, size_t start);
+  void LayoutText(std::string_view text, size_t start, bool centred = false);
   void ApplyState();
   int32_t Width(std::string_view s) { return GdiGetTextExtent(ctx_.measureDc, s).cx; }
   void Text(std::string_view s, int32_t x, int32_t y);
@@ -97,8 +98,15 @@ private:
   }
 };
 
+// Printed text takes the colour of its colour records (black by default): a report printed on
+// a colour printer shows what the user coloured, a black-and-white one prints it in grey.
 void PrintPass::Text(std::string_view s, int32_t x, int32_t y) {
   if (!draw_ || s.empty()) return;
+  ColorRgb rgb{0, 0, 0};
+  if (run_.color != PRINT_COLOR_DEFAULT) ColorPickGetRgb(&rgb, run_.color);
+  GdiSetTextColor(ctx_.drawDc,
+                  GdiRgb(static_cast<uint8_t>(rgb.red), static_cast<uint8_t>(rgb.green),
+                         static_cast<uint8_t>(rgb.blue)));
   GdiTextOut(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s);
   GdiPdfNoteText(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s, font_.Size());
 }
@@ -244,9 +252,20 @@ bool PrintPass::NewLine(size_t textPos) {
 }
 
 // A text run, wrapped at blanks and hyphens, with tab stops and line ends.
-void PrintPass::LayoutText(std::string_view text, size_t start) {
+void PrintPass::LayoutText(std::string_view text, size_t start, bool centred) {
   size_t pos = start;
   if (atLineStart_ && !NewLine(pos)) return;
+  // A centred line (a report's title lines) that fits stands in the middle of its line.
+  if (centred && start == 0 && x_ == lineLeft_ + 3 &&
+      text.find_first_of("\t\r") == std::string_view::npos) {
+    int32_t w = Width(text);
+    if (x_ + w < lineRight_) {
+      int32_t x = (lineLeft_ + lineRight_ - w) / 2;
+      Text(text, x, baseline_);
+      x_ = x + w;
+      return;
+    }
+  }
   while (pos < text.size()) {
     const size_t runStart = pos;
     size_t brk = std::string_view::npos;
@@ -387,7 +406,7 @@ void PrintPass::ReadRecord(int32_t i, size_t textPos) {
     if (atLineStart_ && !NewLine(0)) return;
     atLineStart_ = true;
     break;
-  case PRINT_CODE_TEXT: LayoutText(r.Text(8), textPos); break;
+  case PRINT_CODE_TEXT: LayoutText(r.Text(8), textPos, r.Word(4) == 1); break;
   case PRINT_CODE_TEXT_BLOCK:
     atLineStart_ = true;
     LayoutText(r.Text(8), textPos);

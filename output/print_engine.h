@@ -72,8 +72,8 @@ int32_t PrintEngineRun(std::span<const PrintFileRecord> records, PrintPageTable&
 
 // The whole file into memory; empty when it cannot be read. The file is deleted once read.
 std::vector<uint8_t> PrintEngineLoadFile(const char* path);
-// Prints the print file at path on the chosen printer after the Print dialog: 0 done (or
-// cancelled), 1 no memory or an unreadable file, 2 no printer.
+// Prints the print file at path on the chosen printer after the Print dialog: 0 done,
+// cancelled, or an unreadable file that the user has been told of; 1 failed; 2 no printer.
 int16_t PrintEnginePrintFile(const char* path);
 // Lays out the print file's bytes and writes pages first..last (0: to the end) to a PDF file
 // on the printer's paper; 0 done, 1 failed, 2 no printer. pageCount: pages laid out.

@@ -4,6 +4,8 @@
 
 #include "core/path.h"
 #include "output/printer_setup.h"
+#include "platform/dlg.h"
+#include "platform/win.h"
 
 #include <cstdio>
 #include <fstream>
@@ -71,8 +73,13 @@ int16_t PrintEngineToPdf(std::span<const uint8_t> file, const char* pdfPath, int
 
 int16_t PrintEnginePrintFile(const char* path) {
   std::vector<uint8_t> file = PrintEngineLoadFile(path);
-  if (file.empty()) return 1;
   std::vector<PrintFileRecord> records = PrintFileReadRecords(file);
+  if (records.empty()) {
+    // Nothing to print is said as such, not as a lack of memory or of a printer.
+    DlgMessageBox(WinGetActive(), "The report to print could not be read.", "Print",
+                  MB_OK | MB_ICONEXCLAMATION);
+    return 0; // told the user already
+  }
   if (!PrinterCheckSetup(gPrinter)) return 2;
   PrinterJob job;
   job.title = "Kinweave report";

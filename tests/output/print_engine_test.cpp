@@ -6,6 +6,8 @@
 #include "output/print_engine.h"
 #include "output/print_engine_regions.h"
 #include "output/printer_setup.h"
+#include "platform/win.h"
+#include "ui/color_table.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -261,7 +263,59 @@ TEST_F(PrintEngineTest, PrintingSendsThePdfToThePrinterAndAnUnreadableFileFails)
   ASSERT_EQ(fake->submitted.size(), 1u);
   EXPECT_EQ(fake->submitted[0].rfind("Office ", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(path)); // read and deleted
-  EXPECT_EQ(PrintEnginePrintFile(path.c_str()), 1);
+  // Nothing readable: the user is told so (not of a lack of memory or of a printer).
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(PrintEnginePrintFile(path.c_str()), 0);
+  EXPECT_EQ(fake->submitted.size(), 1u);
+}
+
+// A centred line prints in the middle of the page, and coloured text in its colour.
+TEST_F(PrintEngineTest, CentredLinesAndColourArePrinted) {
+  ColorRgb red{};
+  int16_t code = 0;
+  for (int16_t c = COLOR_FIRST_PICK; c <= COLOR_LAST_PICK; ++c) { // the reddest colour
+    ColorRgb rgb;
+    ColorPickGetRgb(&rgb, c);
+    if (!code || rgb.red * 2 - rgb.green - rgb.blue > red.red * 2 - red.green - red.blue) {
+      red = rgb;
+      code = c;
+    }
+  }
+  ASSERT_NE(code, 0);
+  std::string file = Capture(OUT_PRINTER, [code] {
+    PrintFileWriteTitle(100, 0, 0, "T", "", "");
+    PrintFileWriteText("Centred Title", 1);
+    PrintFileWriteCode(35);
+    PrintFileWriteCode(13); // centring records change nothing
+    PrintFileWriteText("Left", 0);
+    PrintFileWriteCode(14);
+    PrintFileWriteCode(35);
+    PrintFileWriteColor(code);
+    PrintFileWriteText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", 0);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  std::string pdf = TestFolder() + "/centred.pdf";
+  ASSERT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0), 0);
+  if (!Have("pdftotext") || !Have("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  size_t title = text.find("Centred Title"), left = text.find("Left");
+  ASSERT_NE(title, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  size_t titleColumn = title - text.rfind('\n', title) - 1;
+  size_t leftColumn = left - text.rfind('\n', left) - 1;
+  EXPECT_GT(titleColumn, leftColumn + 20) << text;
+  // The page as pixels: some are the colour's.
+  std::string ppm = Shell("pdftoppm -r 36 -f 1 -l 1 '" + pdf + "'");
+  ASSERT_EQ(ppm.rfind("P6", 0), 0u);
+  size_t at = 0;
+  for (int fields = 0; fields < 4; ++at)
+    if (ppm[at] == '\n' || ppm[at] == ' ') ++fields;
+  int reddish = 0;
+  for (size_t i = at; i + 2 < ppm.size(); i += 3)
+    if (static_cast<uint8_t>(ppm[i]) > static_cast<uint8_t>(ppm[i + 1]) + 60 &&
+        static_cast<uint8_t>(ppm[i]) > static_cast<uint8_t>(ppm[i + 2]) + 60)
+      ++reddish;
+  EXPECT_GT(reddish, 20);
 }
 
 } // namespace
