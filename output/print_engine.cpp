@@ -324,7 +324,7 @@ void PrintPass::ReadRecord(int32_t i, size_t textPos) {
   const PrintFileRecord& r = Rec(i);
   WinRect row;
   switch (r.code) {
-  case PRINT_CODE_HEADER: table_.firstPageNumber = r.Word(8); break;
+  case PRINT_CODE_HEADER: table_.firstPageNumber = std::max<int32_t>(1, r.Word(8)); break;
   case PRINT_CODE_TITLE:
     run_.titleRecord = i;
     run_.color = PRINT_COLOR_DEFAULT;

@@ -35,32 +35,33 @@ void MapToPaper(GdiDC dc, int32_t resolution) {
   GdiSetBkMode(dc, TRANSPARENT);
 }
 
-int16_t PrintRecords(std::span<const PrintFileRecord> records, PrinterJob* job, const char* pdfPath,
-                     int32_t first, int32_t last, int32_t* pageCount) {
-  if (!PrinterCheckSetup(gPrinter)) return 2;
+// Lays the records out on the printer's paper; the number of pages, -1 without a printer.
+int32_t LayOut(std::span<const PrintFileRecord> records, PrintPageTable& table, PrintContext& ctx) {
   GdiDC info = PrinterInfoDc(gPrinter);
-  if (!info) return 2;
-  PrintContext ctx;
+  if (!info) return -1;
   PrintContextInit(ctx, gPrinter);
   ctx.measureDc = ctx.drawDc = info;
-  PrintPageTable table;
   int32_t pages = PrintEngineRun(records, table, ctx, false);
   GdiDeleteDC(info);
-  if (pageCount) *pageCount = pages;
+  ctx.measureDc = ctx.drawDc = 0;
+  return pages;
+}
+
+// Draws pages first..last of the laid-out table into the job's document and ends it.
+int16_t DrawPages(std::span<const PrintFileRecord> records, PrintPageTable& table,
+                  PrintContext& ctx, PrinterJob& job, int32_t first, int32_t last) {
   if (first < 1) first = 1;
-  if (last < 1 || last > pages) last = pages;
-  PrinterJob own;
-  PrinterJob& j = job ? *job : own;
-  if (!PrinterStartDoc(gPrinter, j, pdfPath)) return 1;
-  MapToPaper(j.dc, gPrinter.resolution);
-  ctx.measureDc = ctx.drawDc = j.dc;
+  if (last < 1 || last > table.PageCount()) last = table.PageCount();
+  MapToPaper(job.dc, gPrinter.resolution);
+  ctx.measureDc = ctx.drawDc = job.dc;
   for (int32_t p = first; p <= last; ++p) {
-    GdiPdfStartPage(j.dc);
+    GdiPdfStartPage(job.dc);
     table.pageToDraw = p;
     PrintEngineRun(records, table, ctx, true);
-    GdiPdfEndPage(j.dc);
+    GdiPdfEndPage(job.dc);
   }
-  return PrinterEndDoc(j);
+  ctx.measureDc = ctx.drawDc = 0;
+  return PrinterEndDoc(job);
 }
 
 } // namespace
@@ -68,7 +69,15 @@ int16_t PrintRecords(std::span<const PrintFileRecord> records, PrinterJob* job, 
 int16_t PrintEngineToPdf(std::span<const uint8_t> file, const char* pdfPath, int32_t first,
                          int32_t last, int32_t* pageCount) {
   std::vector<PrintFileRecord> records = PrintFileReadRecords(file);
-  return PrintRecords(records, nullptr, pdfPath, first, last, pageCount);
+  if (!PrinterCheckSetup(gPrinter)) return 2;
+  PrintPageTable table;
+  PrintContext ctx;
+  int32_t pages = LayOut(records, table, ctx);
+  if (pages < 0) return 2;
+  if (pageCount) *pageCount = pages;
+  PrinterJob job;
+  if (!PrinterStartDoc(gPrinter, job, pdfPath)) return 1;
+  return DrawPages(records, table, ctx, job, first, last);
 }
 
 int16_t PrintEnginePrintFile(const char* path) {
@@ -76,18 +85,21 @@ int16_t PrintEnginePrintFile(const char* path) {
   std::vector<PrintFileRecord> records = PrintFileReadRecords(file);
   if (records.empty()) {
     // Nothing to print is said as such, not as a lack of memory or of a printer.
-    DlgMessageBox(WinGetActive(), "The report to print could not be read.", "Print",
-                  MB_OK | MB_ICONEXCLAMATION);
+    DlgMessageBox(WinGetActive(), "The report to print could not be read.", "Print", MB_OK);
     return 0; // told the user already
   }
   if (!PrinterCheckSetup(gPrinter)) return 2;
+  PrintPageTable table;
+  PrintContext ctx;
+  int32_t pages = LayOut(records, table, ctx);
+  if (pages < 0) return 2;
   PrinterJob job;
   job.title = "Kinweave report";
-  job.copies = gPrinter.copies;
-  job.collate = gPrinter.collate != 0;
-  std::string target;
-  if (PrinterQueueName(gPrinter) == PRINTER_TO_FILE)
-    target = std::string(gProgramFolder[0] ? gProgramFolder : ".") + "/Report.pdf";
-  return PrintRecords(records, &job, target.empty() ? nullptr : target.c_str(), gPrinter.firstPage,
-                      gPrinter.lastPage > gPrinter.firstPage ? gPrinter.lastPage : 0, nullptr);
+  if (!PrinterPrintDlg(gPrinter, table.firstPageNumber, pages, job)) return 0; // cancelled
+  // Another printer may have other paper: the pages are laid out on it again.
+  if (ctx.paperWidth != gPrinter.paperWidth || ctx.paperHeight != gPrinter.paperHeight ||
+      ctx.printableWidth != gPrinter.printableWidth)
+    LayOut(records, table, ctx);
+  int32_t base = table.firstPageNumber - 1;
+  return DrawPages(records, table, ctx, job, gPrinter.firstPage - base, gPrinter.lastPage - base);
 }

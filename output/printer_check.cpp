@@ -239,13 +239,13 @@ GdiDC PrinterInfoDc(PrinterState& state) {
 }
 
 int32_t PrinterMarginToDialog(int16_t margin) {
-  return static_cast<int32_t>(margin) * 20;
+  return (std::max<int32_t>(margin, 0) * 1000 + 36) / 72;
 }
 
 int16_t PrinterMarginFromDialog(int32_t value) {
-  // Rounded to the nearest unit, so a value typed in the dialog's units comes back whole.
-  int32_t v = value >= 0 ? (value + 10) / 20 : -((-value + 10) / 20);
-  return static_cast<int16_t>(std::clamp<int32_t>(v, 0, 32767));
+  // Each unit is 13.9 thousandths, so a margin shown and read back is the one it was.
+  int32_t v = (std::max<int32_t>(value, 0) * 72 + 500) / 1000;
+  return static_cast<int16_t>(std::min<int32_t>(v, 32767));
 }
 
 void PrinterPaperPoints(const PrinterState& state, double& width, double& height) {

@@ -70,9 +70,19 @@ void PrinterPaperPoints(const PrinterState& state, double& width, double& height
 GdiDC PrinterInfoDc(PrinterState& state);
 constexpr int32_t PRINTER_DPI = 144; // the print surface's pixels per inch
 
-// Page Setup margins: the dialog shows twentieths of a logical unit (1/1440 inch).
+// Page Setup margins: the dialog shows thousandths of an inch (as inches), converted exactly
+// from and to the logical units of 1/72 inch, to the nearest.
 int32_t PrinterMarginToDialog(int16_t margin);
 int16_t PrinterMarginFromDialog(int32_t value);
+
+// The Print dialog over the printers, copies and the pages firstPage .. firstPage + pages - 1;
+// on OK the choice is stored in the state and the document started on its printer (or the PDF
+// file Print to File names). false: cancelled, or the file cannot be made.
+constexpr uint16_t PRINTER_PRINT_DIALOG = 7110, PRINTER_SETUP_DIALOG = 7111;
+struct PrinterJob;
+bool PrinterPrintDlg(PrinterState& state, int32_t firstPage, int32_t pages, PrinterJob& job);
+// Page Setup: paper, orientation and the margins of the print engine; 1 when confirmed.
+int16_t PrinterPageSetupDlg(PrinterState& state);
 
 // A print job: the PDF file it writes and, for a printer, where it goes afterwards.
 struct PrinterJob {

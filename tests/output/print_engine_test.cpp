@@ -156,12 +156,15 @@ TEST_F(PrintEngineTest, ScaleOutsideItsRangeCountsAsAHundredAndLandscapeTurnsThe
   EXPECT_GT(gPrinter.paperWidth, gPrinter.paperHeight);
 }
 
-TEST(PrinterMargins, PageSetupShowsTwentiethsAndReadsThemBackExactly) {
-  EXPECT_EQ(PrinterMarginToDialog(50), 1000);
-  for (int16_t m : {0, 1, 36, 50, 72, 1000})
+// The dialog shows thousandths of an inch: 72 units are one inch, not 1.44 as twentieths made
+// them, and every margin comes back as it went.
+TEST(PrinterMargins, PageSetupShowsInchesAndReadsThemBackExactly) {
+  EXPECT_EQ(PrinterMarginToDialog(72), 1000);
+  EXPECT_EQ(PrinterMarginToDialog(36), 500);
+  EXPECT_EQ(PrinterMarginToDialog(50), 694);
+  for (int16_t m = 0; m <= 1000; ++m)
     EXPECT_EQ(PrinterMarginFromDialog(PrinterMarginToDialog(m)), m);
-  EXPECT_EQ(PrinterMarginFromDialog(1009), 50); // typed values come back to the nearest unit
-  EXPECT_EQ(PrinterMarginFromDialog(1011), 51);
+  EXPECT_EQ(PrinterMarginFromDialog(750), 54); // 0.75 inch, typed
   EXPECT_EQ(PrinterMarginFromDialog(-5), 0);
 }
 
@@ -259,6 +262,7 @@ TEST_F(PrintEngineTest, PrintingSendsThePdfToThePrinterAndAnUnreadableFileFails)
     std::ofstream(path, std::ios::binary)
         .write(file.data(), static_cast<std::streamsize>(file.size()));
   }
+  WinTestKeyPress(VK_RETURN); // the Print dialog: all pages on the default printer
   EXPECT_EQ(PrintEnginePrintFile(path.c_str()), 0);
   ASSERT_EQ(fake->submitted.size(), 1u);
   EXPECT_EQ(fake->submitted[0].rfind("Office ", 0), 0u);
