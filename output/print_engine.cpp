@@ -4,10 +4,12 @@
 
 #include "core/services/fonts.h"
 #include "core/services/printer.h"
+#include "media/image_kit.h"
 #include "output/print_engine_regions.h"
 #include "ui/color_table.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 PrintMargins gPrintMargins;
@@ -88,6 +90,7 @@ private:
   void ReadRecord(int32_t i, size_t textPos);
   void LayoutText(std::string_view text, size_t start, bool centred = false);
   void ApplyState();
+  void DrawPicture(const PrintFileRecord& r, const WinRect& box);
   int32_t Width(std::string_view s) { return GdiGetTextExtent(ctx_.measureDc, s).cx; }
   void Text(std::string_view s, int32_t x, int32_t y);
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -115,6 +118,31 @@ void PrintPass::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!draw_) return;
   GdiMoveTo(ctx_.drawDc, x1 + ctx_.drawX, y1 + ctx_.drawY);
   GdiLineTo(ctx_.drawDc, x2 + ctx_.drawX, y2 + ctx_.drawY);
+}
+
+// The picture's visible part scaled into its box, framed; a picture that is gone leaves the
+// frame and its description.
+void PrintPass::DrawPicture(const PrintFileRecord& r, const WinRect& box) {
+  WinRect dest{box.left + ctx_.drawX, box.top + ctx_.drawY, box.right + ctx_.drawX,
+               box.bottom + ctx_.drawY};
+  std::string path(r.Text(56));
+  std::error_code ec;
+  bool drawn = false;
+  if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+    KitImage image;
+    ImageKitInit(image);
+    if (ImageKitLoad(image, path.c_str())) {
+      WinRect source{r.Long(256), r.Long(260), r.Long(264), r.Long(268)};
+      if (source.right <= source.left || source.bottom <= source.top)
+        source = {0, 0, ImageKitGetWidth(image), ImageKitGetHeight(image)};
+      ImageKitPrint(image, ctx_.drawDc, source, dest);
+      drawn = true;
+    }
+    ImageKitDestroy(image);
+  }
+  if (!drawn) Text(r.Text(6), box.left + 3, box.top + 12);
+  GdiSelectObject(ctx_.drawDc, GdiGetStockObject(NULL_BRUSH));
+  GdiRectangle(ctx_.drawDc, dest.left, dest.top, dest.right, dest.bottom);
 }
 
 void PrintPass::ApplyState() {
@@ -416,24 +444,22 @@ void PrintPass::ReadRecord(int32_t i, size_t textPos) {
     int32_t w = std::clamp<int32_t>(static_cast<int16_t>(r.Word(280)), 1, body_.right - body_.left);
     int32_t h = std::clamp<int32_t>(static_cast<int16_t>(r.Word(282)), 1, body_.bottom - body_.top);
     if (!pageOpen_ && !NewPage(i, 0, false)) return;
-    WinRect at = regions_.Free();
     bool beside = r.Word(4) == 0 && regions_.Count() < PRINT_REGIONS_MAX;
-    if (at.top + h > at.bottom) {
+    // A small picture stands at the right below the pictures already there, with the text
+    // beside it; a large one (or one more than the list holds) takes the full width.
+    WinRect at;
+    if (!regions_.Fit(at, h, true)) {
       if (!NewPage(i, 0, false)) return;
-      at = regions_.Free();
+      regions_.Fit(at, h, true);
     }
     int32_t left = r.Word(4) == 0 ? at.right - w : (at.left + at.right - w) / 2;
     WinRect box{left, at.top, left + w, at.top + h};
     if (beside)
-      regions_.Add(box); // text flows beside it
+      regions_.Add(box);
     else
-      regions_.SetTop(box.bottom + 4, 0); // full: nothing beside it
+      regions_.SetTop(box.bottom + 4, 0);
     placed_ = true;
-    if (draw_) {
-      GdiSelectObject(ctx_.drawDc, GdiGetStockObject(NULL_BRUSH));
-      GdiRectangle(ctx_.drawDc, box.left + ctx_.drawX, box.top + ctx_.drawY, box.right + ctx_.drawX,
-                   box.bottom + ctx_.drawY);
-    }
+    if (draw_) DrawPicture(r, box);
     break;
   }
   case PRINT_CODE_PAGE_BREAK:

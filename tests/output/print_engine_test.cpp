@@ -211,6 +211,28 @@ TEST_F(PrintEngineTest, TitleBlocksAreNumberedApartAndLongTextGoesOn) {
   EXPECT_GE(table.pages[1].state.section, 0);
 }
 
+// Eleven small pictures on one page: ten stand beside the text, the next takes the full width
+// below instead of being written past the list.
+TEST_F(PrintEngineTest, MoreThanTenPicturesOnAPageStayWithinTheRegionList) {
+  std::string file = Capture(OUT_PRINTER, [] {
+    PrintFileWriteTitle(100, 0, 0, "Pictures", "", "");
+    PrintPictureRecord picture;
+    picture.boxWidth = 20;
+    picture.boxHeight = 20;
+    for (int i = 0; i < 14; ++i) {
+      PrintFileWritePictureRecord(picture);
+      PrintFileWriteText("Beside the picture", 0);
+      PrintFileWriteCode(35);
+    }
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  PrintPageTable table;
+  EXPECT_GE(LayOut(file, table), 1);
+  std::string pdf = TestFolder() + "/pictures.pdf";
+  EXPECT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0), 0);
+  if (Have("pdftoppm")) Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' print_engine_pictures");
+}
+
 TEST_F(PrintEngineTest, AWordLongerThanTheLineIsCutAndNothingIsLost) {
   std::string file = Capture(OUT_PRINTER, [] {
     PrintFileWriteTitle(100, 0, 0, "T", "", "");
