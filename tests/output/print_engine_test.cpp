@@ -262,6 +262,9 @@ TEST_F(PrintEngineTest, FixtureReportPrintsToAPdfOnThePrintersPaper) {
   EXPECT_LT(r10, r130);
   EXPECT_NE(r130, std::string::npos);
   if (Have("pdftoppm")) Shell("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' print_engine_page");
+  if (Have("pdftoppm")) // a close look at the type, as printed
+    Shell("pdftoppm -png -r 144 -f 1 -l 1 -x 100 -y 80 -W 500 -H 160 '" + pdf +
+          "' print_engine_type");
 }
 
 TEST_F(PrintEngineTest, LetterPaperAndOnlyTheChosenPages) {
