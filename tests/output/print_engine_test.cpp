@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,33 @@ TEST_F(PrintEngineTest, MoreThanTenPicturesOnAPageStayWithinTheRegionList) {
   if (Have("pdftoppm")) Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' print_engine_pictures");
 }
 
+// Damaged print files (bytes changed, cut short) are laid out and drawn without reading past
+// them or running away: every page of the layout can be drawn.
+TEST_F(PrintEngineTest, DamagedPrintFilesAreLaidOutAndDrawnSafely) {
+  const std::string good = Fixture();
+  std::mt19937 rng(19);
+  ASSERT_EQ(PrinterCheckSetup(gPrinter), 1);
+  GdiDC dc = PrinterInfoDc(gPrinter);
+  for (int round = 0; round < 150; ++round) {
+    std::string bad = good;
+    for (int k = 0; k < 1 + round % 8; ++k)
+      bad[rng() % bad.size()] = static_cast<char>(rng() % 256);
+    if (round % 5 == 0) bad.resize(rng() % bad.size());
+    std::vector<PrintFileRecord> records = PrintFileReadRecords(Bytes(bad));
+    PrintContext ctx;
+    PrintContextInit(ctx, gPrinter);
+    ctx.measureDc = ctx.drawDc = dc;
+    PrintPageTable table;
+    int32_t pages = PrintEngineRun(records, table, ctx, false);
+    ASSERT_LT(pages, 2000) << round;
+    for (int32_t p = 1; p <= pages; p += std::max(1, pages / 4)) {
+      table.pageToDraw = p;
+      EXPECT_EQ(PrintEngineRun(records, table, ctx, true), p);
+    }
+  }
+  GdiDeleteDC(dc);
+}
+
 TEST_F(PrintEngineTest, AWordLongerThanTheLineIsCutAndNothingIsLost) {
   std::string file = Capture(OUT_PRINTER, [] {
     PrintFileWriteTitle(100, 0, 0, "T", "", "");
@@ -261,6 +289,14 @@ TEST_F(PrintEngineTest, FixtureReportPrintsToAPdfOnThePrintersPaper) {
   EXPECT_LT(r9, r10);
   EXPECT_LT(r10, r130);
   EXPECT_NE(r130, std::string::npos);
+  // The text run split over pages: every word once, in order, none lost at a page's end.
+  size_t at = 0;
+  for (int i = 0; i < 1200; ++i) {
+    size_t next = text.find("word" + std::to_string(i) + " ", at);
+    if (next == std::string::npos) next = text.find("word" + std::to_string(i) + "\n", at);
+    ASSERT_NE(next, std::string::npos) << i;
+    at = next;
+  }
   if (Have("pdftoppm")) Shell("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' print_engine_page");
   if (Have("pdftoppm")) // a close look at the type, as printed
     Shell("pdftoppm -png -r 144 -f 1 -l 1 -x 100 -y 80 -W 500 -H 160 '" + pdf +
