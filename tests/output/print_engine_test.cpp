@@ -84,6 +84,12 @@ std::string Fixture() {
   });
 }
 
+// Where a picture to look at goes: the run's artifacts folder, else the current folder.
+std::string Artifact(const std::string& name) {
+  const char* art = std::getenv("KW_ARTIFACTS");
+  return art ? std::string(art) + "/" + name : name;
+}
+
 bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -231,7 +237,9 @@ TEST_F(PrintEngineTest, MoreThanTenPicturesOnAPageStayWithinTheRegionList) {
   EXPECT_GE(LayOut(file, table), 1);
   std::string pdf = TestFolder() + "/pictures.pdf";
   EXPECT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0), 0);
-  if (Have("pdftoppm")) Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' print_engine_pictures");
+  if (Have("pdftoppm"))
+    Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + Artifact("print_engine_pictures") +
+          "'");
 }
 
 // Damaged print files (bytes changed, cut short) are laid out and drawn without reading past
@@ -297,10 +305,11 @@ TEST_F(PrintEngineTest, FixtureReportPrintsToAPdfOnThePrintersPaper) {
     ASSERT_NE(next, std::string::npos) << i;
     at = next;
   }
-  if (Have("pdftoppm")) Shell("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' print_engine_page");
+  if (Have("pdftoppm"))
+    Shell("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' '" + Artifact("print_engine_page") + "'");
   if (Have("pdftoppm")) // a close look at the type, as printed
-    Shell("pdftoppm -png -r 144 -f 1 -l 1 -x 100 -y 80 -W 500 -H 160 '" + pdf +
-          "' print_engine_type");
+    Shell("pdftoppm -png -r 144 -f 1 -l 1 -x 100 -y 80 -W 500 -H 160 '" + pdf + "' '" +
+          Artifact("print_engine_type") + "'");
 }
 
 TEST_F(PrintEngineTest, LetterPaperAndOnlyTheChosenPages) {

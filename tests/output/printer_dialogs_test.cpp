@@ -13,6 +13,11 @@
 
 namespace {
 
+std::string Artifact(const std::string& name) {
+  const char* art = std::getenv("KW_ARTIFACTS");
+  return art ? std::string(art) + "/" + name : name;
+}
+
 class TwoPrinters final : public PrinterBackend {
 public:
   std::vector<PrinterQueue> List() override { return {{"Office", true}, {"Upstairs", false}}; }
@@ -49,7 +54,7 @@ TEST_F(PrinterDialogs, PageSetupTakesPaperOrientationAndMarginsInInches) {
   std::string left;
   Then([&](WinHandle dlg) {
     left = DlgGetItemTextString(dlg, 204);
-    WinTestSaveScreenPng({dlg}, "page_setup_dialog.png");
+    WinTestSaveScreenPng({dlg}, Artifact("page_setup_dialog.png"));
     DlgSendItemMessage(dlg, 201, CB_SETCURSEL, 0, 0); // A4
     DlgCheckRadioButton(dlg, 202, 203, 203);
     DlgSetItemText(dlg, 204, "1");
@@ -101,7 +106,7 @@ TEST_F(PrinterDialogs, PrintToFileWritesThePdfTheUserNames) {
     DlgCheckRadioButton(dlg, 105, 106, 106);
     DlgSetItemText(dlg, 107, "2");
     DlgSetItemText(dlg, 108, "3");
-    WinTestSaveScreenPng({dlg}, "print_dialog.png");
+    WinTestSaveScreenPng({dlg}, Artifact("print_dialog.png"));
     DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
   });
   PrinterJob job;
