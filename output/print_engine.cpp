@@ -89,6 +89,7 @@ private:
   bool NewLine(size_t textPos);
   void ReadRecord(int32_t i, size_t textPos);
   void LayoutText(std::string_view text, size_t start, bool centred = false);
+  bool TextBlock(std::string_view text);
   void ApplyState();
   void DrawPicture(const PrintFileRecord& r, const WinRect& box);
   int32_t Width(std::string_view s) { return GdiGetTextExtent(ctx_.measureDc, s).cx; }
@@ -348,6 +349,38 @@ void PrintPass::LayoutText(std::string_view text, size_t start, bool centred) {
   }
 }
 
+// A text block stands at the bottom of the page body, its lines (parted by CR or TAB) cut to
+// the width; what comes after it stays above it. On a page without room, a new page.
+bool PrintPass::TextBlock(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find_first_of("\r\t", at);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  const int32_t height = static_cast<int32_t>(lines.size()) * kLineStep + 4;
+  if (!pageOpen_ && !NewPage(current_, 0, false)) return false;
+  if (regions_.Free().bottom - height < regions_.Free().top) {
+    if (!NewPage(current_, 0, false)) return false;
+  }
+  const WinRect free = regions_.Free();
+  int32_t top = std::max(free.top, free.bottom - height);
+  Line(free.left, top, free.right, top);
+  int32_t baseline = top + 4 + kLineHeight - 3;
+  for (std::string_view line : lines) {
+    int32_t fit =
+        line.empty() ? 0 : GdiGetTextFit(ctx_.measureDc, line, free.right - free.left - 6, nullptr);
+    Text(line.substr(0, static_cast<size_t>(std::max(fit, 0))), free.left + 3, baseline);
+    baseline += kLineStep;
+  }
+  regions_.SetTop(0, top);
+  placed_ = true;
+  atLineStart_ = true;
+  return true;
+}
+
 void PrintPass::ReadRecord(int32_t i, size_t textPos) {
   const PrintFileRecord& r = Rec(i);
   WinRect row;
@@ -386,6 +419,7 @@ void PrintPass::ReadRecord(int32_t i, size_t textPos) {
       run_.person[0] = i;
     else
       run_.person[1] = i;
+    if (r.Word(6)) Line(row.left, row.top, row.right, row.top);
     font_.SetBold(true);
     font_.Apply();
     std::string label(r.Text(10, 0));
@@ -436,9 +470,7 @@ void PrintPass::ReadRecord(int32_t i, size_t textPos) {
     break;
   case PRINT_CODE_TEXT: LayoutText(r.Text(8), textPos, r.Word(4) == 1); break;
   case PRINT_CODE_TEXT_BLOCK:
-    atLineStart_ = true;
-    LayoutText(r.Text(8), textPos);
-    atLineStart_ = true;
+    if (!TextBlock(r.Text(8))) return;
     break;
   case PRINT_CODE_PICTURE: {
     int32_t w = std::clamp<int32_t>(static_cast<int16_t>(r.Word(280)), 1, body_.right - body_.left);

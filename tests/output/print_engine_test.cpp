@@ -74,6 +74,7 @@ std::string Fixture() {
       PrintFileWriteFieldRow(label.c_str(), "1 Jan 1900 in Boston", nullptr, none, 0, 0);
     }
     PrintFileWriteCode(PRINT_CODE_SECTION_END);
+    PrintFileWriteTextBlock("Sources: the parish register\rNotes: none");
     PrintFileWriteTitle(101, 0, 0, "Notes", "Modified", "Created");
     PrintFileWriteFont(0, 9);
     std::string words;
@@ -297,6 +298,7 @@ TEST_F(PrintEngineTest, FixtureReportPrintsToAPdfOnThePrintersPaper) {
   EXPECT_LT(r9, r10);
   EXPECT_LT(r10, r130);
   EXPECT_NE(r130, std::string::npos);
+  EXPECT_LT(r130, text.find("Sources: the parish register")); // the text block at the foot
   // The text run split over pages: every word once, in order, none lost at a page's end.
   size_t at = 0;
   for (int i = 0; i < 1200; ++i) {
@@ -306,7 +308,7 @@ TEST_F(PrintEngineTest, FixtureReportPrintsToAPdfOnThePrintersPaper) {
     at = next;
   }
   if (Have("pdftoppm"))
-    Shell("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' '" + Artifact("print_engine_page") + "'");
+    Shell("pdftoppm -png -r 60 -f 1 -l 3 '" + pdf + "' '" + Artifact("print_engine_page") + "'");
   if (Have("pdftoppm")) // a close look at the type, as printed
     Shell("pdftoppm -png -r 144 -f 1 -l 1 -x 100 -y 80 -W 500 -H 160 '" + pdf + "' '" +
           Artifact("print_engine_type") + "'");
