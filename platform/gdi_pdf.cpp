@@ -7,6 +7,7 @@
 #include "platform/gdi_internal.h"
 #include "platform/os_file.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
@@ -121,14 +122,24 @@ cairo_surface_t* GreyInk(cairo_surface_t* page) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * stride);
     unsigned char* o = out + static_cast<size_t>(y) * outStride;
     std::memset(o, 0, static_cast<size_t>(outStride));
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x];
-      uint8_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-      if (r != g || g != b) {
-        cairo_surface_destroy(ink);
-        return nullptr;
+    for (int x0 = 0; x0 < w; x0 += 8) {
+      if (x0 + 8 <= w) { // eight white pixels at once: most of any page
+        uint64_t q[4];
+        std::memcpy(q, row + x0, sizeof q);
+        if ((q[0] & q[1] & q[2] & q[3]) == ~uint64_t{0}) continue;
       }
-      if (r < 160) o[x >> 3] |= static_cast<unsigned char>(1u << (x & 7));
+      unsigned bits = 0;
+      for (int x = x0, end = std::min(w, x0 + 8); x < end; ++x) {
+        uint32_t p = row[x];
+        if (p == 0xFFFFFFFFu) continue; // white paper, the most of any page
+        uint8_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+        if (r != g || g != b) {
+          cairo_surface_destroy(ink);
+          return nullptr;
+        }
+        if (r < 160) bits |= 1u << (x - x0);
+      }
+      o[x0 >> 3] = static_cast<unsigned char>(bits);
     }
   }
   cairo_surface_mark_dirty(ink);
