@@ -59,6 +59,19 @@ TEST(GdiPdf, PagesDrawnWithTheOrdinaryCallsBecomePdfPages) {
   EXPECT_EQ(std::atoi(info.c_str() + info.find("Pages:") + 6), 3);
   std::string text = Shell("pdftotext '" + path + "' -");
   EXPECT_NE(text.find("Page number 3"), std::string::npos) << text;
+  // What is seen: the frame and the words in black on white, where they were drawn.
+  std::string ppm = Shell("pdftoppm -r 72 -f 1 -l 1 '" + path + "'");
+  ASSERT_EQ(ppm.rfind("P6\n612 792\n255\n", 0), 0u);
+  auto px = [&](int x, int y) {
+    return static_cast<uint8_t>(ppm[15 + (static_cast<size_t>(y) * 612 + x) * 3]);
+  };
+  EXPECT_LT(px(300, 72), 200);  // the frame's top edge (half a point wide)
+  EXPECT_GT(px(300, 300), 200); // inside it, paper
+  int ink = 0;
+  for (int y = 88; y < 102; ++y)
+    for (int x = 100; x < 180; ++x)
+      ink += px(x, y) < 128;
+  EXPECT_GT(ink, 40); // the words
 }
 
 TEST(GdiPdf, RefusesWhatCannotBeAPrintSurface) {
