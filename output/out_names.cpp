@@ -15,8 +15,8 @@
 #include "core/res_strings.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
-#include "platform/os_file.h"
 #include "ui/file_dialogs.h"
+#include "platform/os_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,11 +9,11 @@
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
+#include "ui/file_dialogs.h"
 #include "output/out_primitives.h"
 #include "output/print_file.h"
 #include "output/rtf_writer.h"
 #include "output/services/chart_data.h"
-#include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 
