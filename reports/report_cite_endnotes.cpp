@@ -79,6 +79,7 @@ void ReportWriteSourceEndnote(int32_t number, MemHandle sourceRec, const char* t
     bool written = false;
     CiteField pending;
     bool havePending = false;
+    int before = 0; // fields written before the pending one
     for (int16_t tag = FIELD_FIRST; tag <= FIELD_LAST; ++tag) {
       char value[FIELD_TEXT_SIZE] = {};
       CiteField field;
@@ -86,12 +87,16 @@ void ReportWriteSourceEndnote(int32_t number, MemHandle sourceRec, const char* t
       if (found == 0) break;
       if (found < 0 || !value[0]) continue;
       field.text = value;
-      if (havePending) WriteField(pending, false);
+      if (havePending) {
+        WriteField(pending, false);
+        ++before;
+      }
       pending = field;
       havePending = written = true;
     }
     if (havePending) {
-      if (!pendingDetail.empty()) {
+      // Behind two or more fields the detail is one more field; behind one it follows it.
+      if (before > 0 && !pendingDetail.empty()) {
         WriteField(pending, false);
         pending = CiteField{pendingDetail, 0, 0};
         pendingDetail.clear();
