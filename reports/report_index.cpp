@@ -408,7 +408,6 @@ int16_t ReportWriteNameIndex(int16_t status) {
         OutWriteText(reference.c_str());
       }
     }
-    OutNewLine(0);
   }
   if (openPage) OutEndPage(KIND_INDEX_PAGE, 0);
   return status;
