@@ -13,6 +13,7 @@
 #include "tests/output/out_capture.h"
 #include "tests/tools/name_index_fixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,8 @@ protected:
     SettingsSetShort(RIDX_OPT_PER_PAGE, 0);
     SettingsSetShort(RIDX_OPT_YEARS, 0);
     gOutDest = OUT_NONE;
+    gOutStyle = 0;
+    gOutColor = OUT_COLOR_DEFAULT;
     if (job_) {
       gReportJob = nullptr;
       MemUnlock(job_);
@@ -158,6 +161,43 @@ TEST_F(ReportIndex, TheWrittenIndexOfARegister) {
   EXPECT_EQ(Capture(OUT_TEXT_FILE, [] { EXPECT_EQ(ReportWriteNameIndex(0), 0); }), "");
   SettingsSetShort(RIDX_OPT_OMIT, 0);
   EXPECT_EQ(Capture(OUT_TEXT_FILE, [] { EXPECT_EQ(ReportWriteNameIndex(1), 1); }), "");
+}
+
+TEST_F(ReportIndex, WebIndexPagesWithLetterBars) {
+  std::string root = TestFolder() + "/Site";
+  std::filesystem::create_directories(root);
+  gWebFolder = PathSpec{};
+  std::snprintf(gWebFolder.folder, sizeof gWebFolder.folder, "%s", root.c_str());
+  gWebFolderNo = -2;
+  ReportJobTemplate t{};
+  t.words[JOB_KIND] = REPORT_PERSON_SHEET;
+  t.words[JOB_DEST] = OUT_WEB_FOLDER;
+  job_ = OutMakeJob(t);
+  gReportJob = static_cast<ReportJob*>(MemLock(job_));
+  OutEmitReset();
+  gOutDest = OUT_WEB_FOLDER;
+  SettingsSetShort(RIDX_OPT_PER_PAGE, 2);
+  for (int32_t id : {1, 2, 3, 5, 6})
+    Add(id, 0, id);
+  EXPECT_EQ(ReportWriteNameIndex(0), 0);
+  EXPECT_EQ(gOutWriteFailed, 0);
+  // Adams and Brown, Smith and Smith, van Dyke: the bar links letters on other pages.
+  std::string first = ReadFileBytes(root + "/PS_IDX/IDX001.htm");
+  std::string third = ReadFileBytes(root + "/PS_IDX/IDX003.htm");
+  for (const char* part : {"<A HREF=\"#A\">A</A>", "<A HREF=\"#B\">B</A>",
+                           "<A HREF=\"IDX002.htm#S\">S</A>", "<A HREF=\"IDX003.htm#V\">V</A>",
+                           "<A NAME=\"Adams\"></A>", "<A HREF=\"../PS01/PS01_005.htm\">Carl</A>"})
+    EXPECT_NE(first.find(part), std::string::npos) << part << "\n" << first;
+  EXPECT_NE(third.find("<A HREF=\"IDX001.htm#A\">A</A>"), std::string::npos) << third;
+  EXPECT_EQ(third.find("Smith"), std::string::npos) << third;
+  if (std::system("command -v tidy >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "tidy (Debian package tidy) is not installed";
+  for (const char* page : {"IDX001.htm", "IDX002.htm", "IDX003.htm"}) {
+    std::string cmd =
+        "tidy -errors -quiet '" + root + "/PS_IDX/" + page + "' >'" + root + "/tidy.txt' 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_LT(WEXITSTATUS(status), 2) << page << ":\n" << ReadFileBytes(root + "/tidy.txt");
+  }
 }
 
 TEST_F(ReportIndex, SubjectsOfEachWhoCode) {
