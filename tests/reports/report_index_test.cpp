@@ -177,7 +177,9 @@ TEST_F(ReportIndex, WebIndexPagesWithLetterBars) {
   OutEmitReset();
   gOutDest = OUT_WEB_FOLDER;
   SettingsSetShort(RIDX_OPT_PER_PAGE, 2);
-  for (int32_t id : {1, 2, 3, 5, 6})
+  // A surname and names that try to close the anchor or open a tag stay text.
+  Person(7, "<i>Ed", "\"><script>&x", 1);
+  for (int32_t id : {1, 2, 3, 5, 6, 7})
     Add(id, 0, id);
   EXPECT_EQ(ReportWriteNameIndex(0), 0);
   EXPECT_EQ(gOutWriteFailed, 0);
@@ -190,6 +192,12 @@ TEST_F(ReportIndex, WebIndexPagesWithLetterBars) {
     EXPECT_NE(first.find(part), std::string::npos) << part << "\n" << first;
   EXPECT_NE(third.find("<A HREF=\"IDX001.htm#A\">A</A>"), std::string::npos) << third;
   EXPECT_EQ(third.find("Smith"), std::string::npos) << third;
+  std::string last = ReadFileBytes(root + "/PS_IDX/IDX003.htm");
+  EXPECT_NE(last.find("<A NAME=\"script&amp;x\"></A>"), std::string::npos) << last;
+  EXPECT_NE(last.find("&lt;i&gt;Ed"), std::string::npos) << last;
+  for (const std::string& page : {first, last})
+    for (const char* bad : {"<script", "<i>", "&x"})
+      EXPECT_EQ(page.find(bad), std::string::npos) << bad << "\n" << page;
   if (std::system("command -v tidy >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "tidy (Debian package tidy) is not installed";
   for (const char* page : {"IDX001.htm", "IDX002.htm", "IDX003.htm"}) {
