@@ -130,6 +130,26 @@ void BM_NameIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_NameIndex)->Unit(benchmark::kMillisecond);
 
+// The sort alone (reading the name order, ordering the entries, sharing the web pages).
+void BM_SortIndex(benchmark::State& state) {
+  OpenBenchFile();
+  std::mt19937 rng(2);
+  ReportCreateIndex();
+  for (int32_t i = 0; i < kPeople; ++i) {
+    int32_t id = static_cast<int32_t>(1 + rng() % kPeople);
+    ReportAddIndexEntry(id, 0, 4, &id);
+  }
+  SettingsSetShort(RIDX_OPT_PER_PAGE, 50);
+  gOutDest = OUT_WEB_FOLDER;
+  for (auto _ : state)
+    ReportSortIndex();
+  gOutDest = OUT_NONE;
+  SettingsSetShort(RIDX_OPT_PER_PAGE, 0);
+  ReportFreeIndex();
+  state.counters["entries"] = kPeople;
+}
+BENCHMARK(BM_SortIndex)->Unit(benchmark::kMillisecond);
+
 void BM_Endnotes(benchmark::State& state) {
   OpenBenchFile();
   SettingsSetLong(CITE_OPT_ENDNOTES, 1);

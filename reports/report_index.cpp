@@ -148,23 +148,32 @@ int32_t ReportCountIndexEntries() {
   return Get<int32_t>(p.get() + 4);
 }
 
+namespace {
+
+// Entry n's fields without its letter; false when n is out of range.
+bool ReadEntry(int32_t n, int32_t* personId, int16_t* relation, int16_t* page, int16_t payloadMax,
+               void* payloadOut) {
+  if (!gReportIndex || n < 0 || n >= static_cast<int32_t>(gOffsets.size())) return false;
+  MemLocked<uint8_t> p(gReportIndex);
+  const uint8_t* e = p.get() + gOffsets[static_cast<size_t>(n)];
+  int16_t length = Get<int16_t>(e);
+  if (personId) *personId = Get<int32_t>(e + 6);
+  if (relation) *relation = Get<int16_t>(e + 2);
+  if (page) *page = Get<int16_t>(e + 4);
+  if (payloadOut && payloadMax > 0)
+    std::memcpy(
+        payloadOut, e + REPORT_INDEX_ENTRY_HEAD,
+        static_cast<size_t>(std::clamp<int32_t>(payloadMax, 0, length - REPORT_INDEX_ENTRY_HEAD)));
+  return true;
+}
+
+} // namespace
+
 char ReportGetIndexEntry(int32_t n, int32_t* personId, int16_t* relation, int16_t* page,
                          int16_t payloadMax, void* payloadOut) {
-  if (!gReportIndex || n < 0 || n >= static_cast<int32_t>(gOffsets.size())) return 0;
   int32_t id = 0;
-  {
-    MemLocked<uint8_t> p(gReportIndex);
-    const uint8_t* e = p.get() + gOffsets[static_cast<size_t>(n)];
-    int16_t length = Get<int16_t>(e);
-    id = Get<int32_t>(e + 6);
-    if (personId) *personId = id;
-    if (relation) *relation = Get<int16_t>(e + 2);
-    if (page) *page = Get<int16_t>(e + 4);
-    if (payloadOut && payloadMax > 0)
-      std::memcpy(
-          payloadOut, e + REPORT_INDEX_ENTRY_HEAD,
-          static_cast<size_t>(std::min<int32_t>(payloadMax, length - REPORT_INDEX_ENTRY_HEAD)));
-  }
+  if (!ReadEntry(n, &id, relation, page, payloadMax, payloadOut)) return 0;
+  if (personId) *personId = id;
   MemOwned rec(MemAlloc(64));
   if (!rec.get() || ListReadRecord(REC_PERSON, rec.get(), id) != 0) return 0;
   return FirstLetter(Surname(rec.get(), nullptr));
@@ -276,7 +285,7 @@ void ReportWriteIndexPageHead(int16_t page) {
     int16_t entryPage = 0;
     char letter = gLetters[static_cast<size_t>(i)];
     if (letter == 0 || letter == '?' || seen.find(letter) != std::string::npos) continue;
-    ReportGetIndexEntry(i, nullptr, nullptr, &entryPage, 0, nullptr);
+    ReadEntry(i, nullptr, nullptr, &entryPage, 0, nullptr);
     seen += letter;
     char href[PATH_FULL_MAX + 16] = {};
     if (entryPage == page) {
@@ -349,7 +358,7 @@ int16_t ReportWriteNameIndex(int16_t status) {
     int32_t personId = 0;
     int16_t relation = 0, page = 0;
     uint8_t payload[INDEX_PAYLOAD_MAX] = {};
-    ReportGetIndexEntry(i, &personId, &relation, &page, payloadSize, payload);
+    ReadEntry(i, &personId, &relation, &page, payloadSize, payload);
     if (page != openPage) {
       if (openPage) OutEndPage(KIND_INDEX_PAGE, 0);
       if (OutCheckDiskSpace(nullptr, 0)) return 1;
