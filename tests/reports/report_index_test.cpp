@@ -227,7 +227,9 @@ TEST_F(ReportIndex, SubjectsOfEachWhoCode) {
     ASSERT_NE(set, 0u);
     EXPECT_EQ(Ids(set), c.ids) << "who " << c.who << " id " << c.id << " families " << c.families;
     for (int32_t id : c.ids)
-      if (id > 0) EXPECT_EQ(BitSetTest(bits, id), 1);
+      if (id > 0) {
+        EXPECT_EQ(BitSetTest(bits, id), 1);
+      }
     EXPECT_EQ(SubjectGetId(set, static_cast<int32_t>(c.ids.size())), 0);
     SubjectFreeSet(set);
     BitSetFree(bits);
