@@ -1,0 +1,167 @@
+// The switch pages of the layout dialog driven headless: each page loads a layout's switches
+// into its controls and stores the user's changes back, leaving every other switch as it was
+// (the Register's Miscellaneous page keeps the memo switch it has no control for).
+#include "reports/report_layout_pages.h"
+
+#include "platform/dlg.h"
+#include "platform/win.h"
+#include "reports/report_layout.h"
+#include "tests/platform/dlg_test_util.h"
+#include "tests/platform/win_test_util.h"
+#include "ui/dialog_shell.h"
+#include "ui/tab_pages.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using PageFn = int16_t (*)(WinHandle, int16_t, intptr_t);
+
+class LayoutPages : public DlgTest {
+protected:
+  void SetUp() override {
+    DlgTest::SetUp();
+    ResDlgTemplate t = DlgTestTemplate(220, 110);
+    host_ = DlgCreateIndirectParam(t, 0, Quiet, 0);
+    ASSERT_NE(host_, 0u);
+    layout_ = MemAlloc(sizeof(ReportLayout));
+    MemLocked<ReportLayout> l(layout_);
+    std::memset(l.get(), 0, sizeof(ReportLayout));
+  }
+  void TearDown() override {
+    MemFree(layout_);
+    WinDestroy(host_);
+    DlgTest::TearDown();
+  }
+  static intptr_t Quiet(WinHandle, uint32_t msg, WParam, LParam) { return msg == WM_INITDIALOG; }
+  ReportLayout Get() {
+    MemLocked<ReportLayout> l(layout_);
+    return *l.get();
+  }
+  void Edit(const std::function<void(ReportLayout&)>& change) {
+    MemLocked<ReportLayout> l(layout_);
+    change(*l.get());
+  }
+  // The page made, loaded, changed by clicks on the given controls and stored.
+  void Run(int16_t templateId, PageFn logic, std::initializer_list<int32_t> clicks) {
+    ASSERT_EQ(TabPageCreateControls(host_, 0, static_cast<uint16_t>(templateId)), 1);
+    auto data = static_cast<intptr_t>(layout_);
+    logic(host_, DLG_INIT, data);
+    for (int32_t id : clicks) {
+      WinSendMessage(DlgGetItem(host_, id), BM_CLICK, 0, 0);
+      logic(host_, static_cast<int16_t>(id), data);
+    }
+    logic(host_, DLG_SAVE, data);
+    EXPECT_EQ(logic(host_, DLG_DESTROY, data), DLG_DESTROY);
+    TabPageDestroyControls(host_);
+  }
+  WinHandle host_ = 0;
+  MemHandle layout_ = 0;
+};
+
+TEST_F(LayoutPages, EachPageStoresItsSwitches) {
+  struct Case {
+    const char* what;
+    int16_t page;
+    PageFn logic;
+    std::initializer_list<int32_t> clicks;
+    std::function<bool(const ReportLayout&)> expect;
+  } cases[] = {
+      {"sorting",
+       424,
+       SortingFieldsPageLogic,
+       {101, 102},
+       [](const ReportLayout& l) { return l.orderSwitch == 1 && l.notesLast == 1; }},
+      {"field format",
+       429,
+       FieldFormatPageLogic,
+       {101, 103},
+       [](const ReportLayout& l) {
+         return l.includeAge == 1 && l.placesOwnLine == 0 && l.excludeEmpty == 1;
+       }},
+      {"generation prefix",
+       431,
+       GenerationPrefixPageLogic,
+       {100},
+       [](const ReportLayout& l) { return l.generationPrefix == 1; }},
+      {"register",
+       432,
+       RegisterMiscPageLogic,
+       {101, 102},
+       [](const ReportLayout& l) {
+         return l.childrenSwitch == 1 && l.orderSwitch == 1 && l.includeMemo == 1;
+       }},
+      {"parents of spouse",
+       437,
+       ParentsOfSpousePageLogic,
+       {100, 102},
+       [](const ReportLayout& l) { return l.parentDates == 1 && l.longDates == 1; }},
+      {"siblings: everybody",
+       445,
+       IncludeSiblingsPageLogic,
+       {102, 104},
+       [](const ReportLayout& l) {
+         return l.siblingsAll == 1 && l.siblingsSource == 1 && l.siblingFields == 1;
+       }},
+      {"siblings: source person",
+       445,
+       IncludeSiblingsPageLogic,
+       {101},
+       [](const ReportLayout& l) { return l.siblingsAll == 0 && l.siblingsSource == 1; }},
+      {"spouses",
+       446,
+       IncludeSpousesPageLogic,
+       {101, 102},
+       [](const ReportLayout& l) { return l.spousesSource == 0 && l.spousesSiblings == 1; }},
+      {"event format",
+       447,
+       EventFormatPageLogic,
+       {100, 101},
+       [](const ReportLayout& l) {
+         return l.includeAge == 1 && l.includeMemo == 0 && l.placesOwnLine == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    Edit([](ReportLayout& l) {
+      std::memset(&l, 0, sizeof l);
+      l.includeMemo = 1; // a Register layout's memo switch, set elsewhere
+    });
+    Run(c.page, c.logic, c.clicks);
+    EXPECT_TRUE(c.expect(Get())) << c.what;
+  }
+}
+
+TEST_F(LayoutPages, ControlsShowTheStoredSwitches) {
+  Edit([](ReportLayout& l) {
+    l.siblingsSource = 1;
+    l.siblingsAll = 1;
+    l.parentDates = 0;
+    l.longDates = 1;
+  });
+  ASSERT_EQ(TabPageCreateControls(host_, 0, 445), 1);
+  IncludeSiblingsPageLogic(host_, DLG_INIT, static_cast<intptr_t>(layout_));
+  EXPECT_EQ(DlgIsButtonChecked(host_, 102), BST_CHECKED) << "everybody shows first";
+  EXPECT_EQ(DlgIsButtonChecked(host_, 101), BST_UNCHECKED);
+  TabPageDestroyControls(host_);
+
+  // The date forms of the spouse's parents are offered only while their dates are included.
+  ASSERT_EQ(TabPageCreateControls(host_, 0, 437), 1);
+  auto data = static_cast<intptr_t>(layout_);
+  ParentsOfSpousePageLogic(host_, DLG_INIT, data);
+  EXPECT_EQ(DlgIsButtonChecked(host_, 102), BST_CHECKED);
+  EXPECT_FALSE(WinIsEnabled(DlgGetItem(host_, 101)));
+  WinSendMessage(DlgGetItem(host_, 100), BM_CLICK, 0, 0);
+  ParentsOfSpousePageLogic(host_, 100, data);
+  EXPECT_TRUE(WinIsEnabled(DlgGetItem(host_, 102)));
+  WinShow(host_, SW_SHOW);
+  WinUpdate(host_);
+  const char* folder = std::getenv("KW_ARTIFACTS");
+  EXPECT_TRUE(
+      WinTestSaveScreenPng({host_}, std::string(folder ? folder : ".") + "/layout_page_437.png"));
+  TabPageDestroyControls(host_);
+}
+
+} // namespace
