@@ -8,6 +8,7 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <string>
 
 int16_t SortingFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout);    // 424
 int16_t FieldFormatPageLogic(WinHandle page, int16_t code, intptr_t layout);      // 429
@@ -20,3 +21,15 @@ int16_t EventFormatPageLogic(WinHandle page, int16_t code, intptr_t layout);    
 
 // Installs the logics above for their page templates.
 void ReportLayoutPagesInstall();
+
+int16_t NameSetupPageLogic(WinHandle page, int16_t code, intptr_t layout);      // 444
+int16_t AhnentafelMiscPageLogic(WinHandle page, int16_t code, intptr_t layout); // 436
+int16_t IndentOutlinePageLogic(WinHandle page, int16_t code, intptr_t layout);  // 433
+int16_t OutlinePageLogic(WinHandle page, int16_t code, intptr_t layout);        // 430
+
+// Line (0 to 5) of the indent and outline sample: on the report page each level shows "|"
+// with text lines, then the indent (1 to 6 blanks, 3 for tabs); on the chart page four
+// blanks; then "(n) " with the generation prefix, the outline number (style 1 short, 2
+// legal) and the name.
+std::string LayoutOutlineSampleLine(int16_t line, bool reportPage, bool textLines, int16_t indent,
+                                    bool prefix, int16_t outline);

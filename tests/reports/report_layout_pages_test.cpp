@@ -8,6 +8,7 @@
 #include "reports/report_layout.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tests/platform/win_test_util.h"
+#include "ui/buttons.h"
 #include "ui/dialog_shell.h"
 #include "ui/tab_pages.h"
 
@@ -24,7 +25,8 @@ class LayoutPages : public DlgTest {
 protected:
   void SetUp() override {
     DlgTest::SetUp();
-    ResDlgTemplate t = DlgTestTemplate(220, 110);
+    ButtonsRegisterClasses();
+    ResDlgTemplate t = DlgTestTemplate(220, 140);
     host_ = DlgCreateIndirectParam(t, 0, Quiet, 0);
     ASSERT_NE(host_, 0u);
     layout_ = MemAlloc(sizeof(ReportLayout));
@@ -161,6 +163,47 @@ TEST_F(LayoutPages, ControlsShowTheStoredSwitches) {
   const char* folder = std::getenv("KW_ARTIFACTS");
   EXPECT_TRUE(
       WinTestSaveScreenPng({host_}, std::string(folder ? folder : ".") + "/layout_page_437.png"));
+  TabPageDestroyControls(host_);
+}
+
+TEST_F(LayoutPages, TheOutlineSampleFollowsTheChoices) {
+  struct Case {
+    int16_t line;
+    bool report, textLines;
+    int16_t indent;
+    bool prefix;
+    int16_t outline;
+    std::string text;
+  } cases[] = {
+      {0, true, false, 0, false, 0, "John Doe"},
+      {3, true, false, 7, false, 0, "      John's Grandchild"}, // tabs: three blanks a level
+      {3, true, true, 2, true, 0, "|  |  (3) John's Grandchild"},
+      {3, true, false, 1, false, 2, "  1.2.1 John's Grandchild"},
+      {4, true, false, 0, false, 1, "3 John's 3rd Child"},
+      {1, false, true, 5, true, 2, "    (2) 1.1 John's 1st Child"}, // the chart page: four blanks
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LayoutOutlineSampleLine(c.line, c.report, c.textLines, c.indent, c.prefix, c.outline),
+              c.text)
+        << c.line << " " << c.indent << " " << c.outline;
+
+  Edit([](ReportLayout& l) {
+    l.indent = 7;
+    l.orderSwitch = 2;
+    l.generationPrefix = 1;
+  });
+  ASSERT_EQ(TabPageCreateControls(host_, 0, 433), 1);
+  auto data = static_cast<intptr_t>(layout_);
+  IndentOutlinePageLogic(host_, DLG_INIT, data);
+  EXPECT_EQ(DlgGetItemTextString(host_, 107), "      (3) 1.2.1 John's Grandchild");
+  WinShow(host_, SW_SHOW);
+  WinUpdate(host_);
+  const char* folder = std::getenv("KW_ARTIFACTS");
+  EXPECT_TRUE(
+      WinTestSaveScreenPng({host_}, std::string(folder ? folder : ".") + "/layout_page_433.png"));
+  IndentOutlinePageLogic(host_, DLG_SAVE, data);
+  EXPECT_EQ(Get().indent, 7);
+  EXPECT_EQ(Get().orderSwitch, 2);
   TabPageDestroyControls(host_);
 }
 
