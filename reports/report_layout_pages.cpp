@@ -326,6 +326,10 @@ int16_t OutlinePageLogic(WinHandle page, int16_t code, intptr_t data) {
 }
 
 void ReportLayoutPagesInstall() {
+  PageLogicInstall(425, PersonFieldsPageLogic);
+  PageLogicInstall(426, SpouseFieldsPageLogic);
+  PageLogicInstall(427, FamilyFieldsPageLogic);
+  PageLogicInstall(428, ChildrenFieldsPageLogic);
   PageLogicInstall(430, OutlinePageLogic);
   PageLogicInstall(433, IndentOutlinePageLogic);
   PageLogicInstall(436, AhnentafelMiscPageLogic);

@@ -5,6 +5,7 @@
 // refreshes what depends on it.
 #pragma once
 
+#include "platform/memory.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -33,3 +34,15 @@ int16_t OutlinePageLogic(WinHandle page, int16_t code, intptr_t layout);        
 // legal) and the name.
 std::string LayoutOutlineSampleLine(int16_t line, bool reportPage, bool textLines, int16_t indent,
                                     bool prefix, int16_t outline);
+
+// The field pages: DYNALIST 100 of the section's fields with check marks, and a note in
+// static 101 on what the layout's name setup or field order allows.
+int16_t PersonFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout);   // 425
+int16_t SpouseFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout);   // 426
+int16_t FamilyFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout);   // 427
+int16_t ChildrenFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout); // 428
+// The note's string for a field page (0 none): section 1, 2, 3 or 5 of a layout of kind, its
+// name setup state and field-order switch.
+int16_t LayoutFieldPageNote(int16_t section, int16_t kind, int16_t nameSetup, int16_t orderSwitch);
+// The open field page's list (0 when none).
+MemHandle LayoutFieldPageList();

@@ -3,13 +3,21 @@
 // (the Register's Miscellaneous page keeps the memo switch it has no control for).
 #include "reports/report_layout_pages.h"
 
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/item_block.h"
+#include "core/record_buffers.h"
+#include "core/res_strings.h"
+#include "core/store.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/report_layout.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tests/platform/win_test_util.h"
-#include "ui/buttons.h"
+#include "tests/test_util.h"
+#include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
+#include "ui/dynalist.h"
 #include "ui/tab_pages.h"
 
 #include <cstdlib>
@@ -25,7 +33,7 @@ class LayoutPages : public DlgTest {
 protected:
   void SetUp() override {
     DlgTest::SetUp();
-    ButtonsRegisterClasses();
+    CtlRegisterClasses();
     ResDlgTemplate t = DlgTestTemplate(220, 140);
     host_ = DlgCreateIndirectParam(t, 0, Quiet, 0);
     ASSERT_NE(host_, 0u);
@@ -205,6 +213,72 @@ TEST_F(LayoutPages, TheOutlineSampleFollowsTheChoices) {
   EXPECT_EQ(Get().indent, 7);
   EXPECT_EQ(Get().orderSwitch, 2);
   TabPageDestroyControls(host_);
+}
+
+TEST(LayoutFieldNotes, FollowTheNameSetupAndTheFieldOrder) {
+  struct Case {
+    int16_t section, kind, nameSetup, orderSwitch, note;
+  } cases[] = {
+      {LAYOUT_PERSON, 116, 1, 0, 2954}, {LAYOUT_PERSON, 116, 4, 0, 2955},
+      {LAYOUT_PERSON, 116, 2, 0, 0},    {LAYOUT_PERSON, 101, 2, 0, 2955},
+      {LAYOUT_SPOUSE, 102, 0, 0, 2953}, {LAYOUT_SPOUSE, 102, 7, 0, 2955},
+      {LAYOUT_SPOUSE, 103, 1, 0, 2955}, {LAYOUT_FAMILY, 116, 3, 0, 2953},
+      {LAYOUT_PERSON, 110, 0, 0, 2956}, {LAYOUT_PERSON, 110, 0, 1, 0},
+      {LAYOUT_FAMILY, 113, 0, 0, 2957}, {LAYOUT_CHILDREN, 111, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LayoutFieldPageNote(c.section, c.kind, c.nameSetup, c.orderSwitch), c.note)
+        << c.section << " " << c.kind << " " << c.nameSetup;
+}
+
+class LayoutFieldPages : public LayoutPages {
+protected:
+  void SetUp() override {
+    LayoutPages::SetUp();
+    PathSpec spec;
+    PathSplit(spec, (TestFolder() + "/pages.kfw").c_str());
+    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+    ASSERT_EQ(RecBuffersAlloc(), 0);
+    FieldCatalogueBuild();
+    MemRealloc(layout_, LAYOUT_DEFAULT_BYTES);
+    char name[256];
+    ASSERT_EQ(LayoutParseDefault(layout_, 116, name, 0), 1);
+  }
+  void TearDown() override {
+    FieldCatalogueFree();
+    RecBuffersFree();
+    StoreCloseFile();
+    LayoutPages::TearDown();
+  }
+};
+
+TEST_F(LayoutFieldPages, CheckingAFieldLeavesANameSetupWithoutFields) {
+  for (int16_t checked : {0, 1}) {
+    Edit([](ReportLayout& l) { l.nameSetup = 1; });
+    ASSERT_EQ(TabPageCreateControls(host_, 0, 425), 1);
+    auto data = static_cast<intptr_t>(layout_);
+    PersonFieldsPageLogic(host_, DLG_INIT, data);
+    EXPECT_EQ(DlgGetItemTextString(host_, 101), ResString(2954));
+    MemHandle list = LayoutFieldPageList();
+    ASSERT_NE(list, 0u);
+    ASSERT_GT(DynaListGetCount(list), 0);
+    for (int16_t i = 0; i < DynaListGetCount(list); ++i) {
+      int16_t on = i == 0 ? checked : 0;
+      ItemSetPart(DynaListGetRow(list, i), 2, sizeof on, &on);
+    }
+    if (checked) {
+      WinShow(host_, SW_SHOW);
+      WinUpdate(host_);
+      const char* folder = std::getenv("KW_ARTIFACTS");
+      EXPECT_TRUE(WinTestSaveScreenPng({host_}, std::string(folder ? folder : ".") +
+                                                    "/layout_page_425.png"));
+    }
+    PersonFieldsPageLogic(host_, DLG_SAVE, data);
+    EXPECT_EQ(PersonFieldsPageLogic(host_, DLG_DESTROY, data), DLG_DESTROY);
+    TabPageDestroyControls(host_);
+    EXPECT_EQ(Get().nameSetup, checked ? 2 : 1) << checked;
+  }
 }
 
 } // namespace
