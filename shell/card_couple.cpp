@@ -1,6 +1,7 @@
 // Building the card's couple: reads the family, its partners, their preferred parents and the
 // children, and fills the elements that show them.
 #include "shell/card_couple.h"
+#include "shell/person_views.h"
 
 #include "core/date_format.h"
 #include "core/field_catalogue.h"
@@ -8,7 +9,6 @@
 #include "core/person_links.h"
 #include "core/person_names.h"
 #include "core/person_queries.h"
-#include "editing/sources.h"
 #include "core/record_buffers.h"
 #include "core/record_items.h"
 #include "core/record_tags.h"
@@ -18,6 +18,7 @@
 #include "core/settings_block.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
+#include "editing/sources.h"
 #include "output/out_primitives.h"
 #include "shell/card_drag.h"
 #include "shell/card_elements.h"
@@ -155,7 +156,7 @@ void CardFillPartner(CardCouple* record, int32_t person, int16_t offset) {
     shape = PersonRecFullName(rec, name, 0, 1);
     text = name;
     relationship = GetLong(rec, TAG_RELATIONSHIP);
-    if (CardSoundexWanted()) {
+    if (ViewGetSoundexFlag(gCurrentView)) {
       char last[SOUNDEX_NAME_MAX + 1] = "";
       RecGetString(rec, TAG_LAST_NAME, last, SOUNDEX_NAME_MAX);
       code = SoundexEncodeName(last);
@@ -172,6 +173,8 @@ void CardFillPartner(CardCouple* record, int32_t person, int16_t offset) {
   CardSetElementDraggable(id(10), present ? 1 : 0);
   CardSetElementShape(id(10), shape);
   CardSetElementText(id(10), text.c_str());
+  // The view lines are made from the person as read (a cleared buffer for nobody).
+  CardSetElementLines(id(11), ViewFormatPerson(present ? person : 0, rec));
   char words[CARD_TEXT_SIZE] = "";
   if (relationship) RelFormatCode(relationship, shape, words);
   CardSetElementText(id(17), words);

@@ -1,6 +1,7 @@
 // Card drawing: every element by its kind into gDrawDC. Pens, brushes, fonts and bitmaps are
 // made per drawing call and deleted before it returns; nothing here changes the model.
 #include "shell/card_draw.h"
+#include "shell/person_views.h"
 
 #include "core/field_codes.h"
 #include "core/services/field_texts.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -406,17 +408,159 @@ void CardBlitButtonBitmap(int16_t bitmapId, int16_t frame, const WinRect& rect) 
   }
 }
 
+namespace {
+
+// A raised field: white left and top, grey right and bottom, a light grey outer line, filled
+// with the button colour.
+void RaisedField(const WinRect& r) {
+  FillCode(r, SettingsGetShort(FS_OFF_CARD_BUTTON_COLOR));
+  Line(CARD_LIGHT_GREY, r.left - 1, r.top - 1, r.right + 1, r.top - 1);
+  Line(CARD_WHITE, r.left, r.bottom - 1, r.left, r.top);
+  Line(CARD_WHITE, r.left, r.top, r.right, r.top);
+  Line(CARD_GREY, r.right - 1, r.top, r.right - 1, r.bottom);
+  Line(CARD_GREY, r.left, r.bottom - 1, r.right, r.bottom - 1);
+}
+
+std::string Cut(const std::string& text, int32_t room) {
+  size_t n = text.size();
+  while (n > 0 && GdiGetTextExtent(gDrawDC, std::string_view(text.data(), n)).cx > room)
+    n--;
+  return text.substr(0, n);
+}
+
+// The text's lines split at CR, wrapped at the width when asked.
+std::vector<std::string> ViewTextLines(const std::string& text, bool wrap, int32_t width) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t cr = text.find('\r', at);
+    std::string line = text.substr(at, cr == std::string::npos ? std::string::npos : cr - at);
+    while (wrap && !line.empty() && GdiGetTextExtent(gDrawDC, line).cx > width) {
+      size_t fit = Cut(line, width).size();
+      size_t blank = line.rfind(' ', fit);
+      size_t cut = blank != std::string::npos && blank > 0 ? blank : std::max<size_t>(fit, 1);
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, cut);
+      while (!line.empty() && line[0] == ' ')
+        line.erase(0, 1);
+    }
+    lines.push_back(line);
+    if (cr == std::string::npos) break;
+    at = cr + 1;
+  }
+  return lines;
+}
+
+void CardDrawViewEntry(const CardElement& e, const std::string& text, int16_t entry) {
+  WinRect E{};
+  WinPoint origin{e.rect.left, e.rect.top};
+  bool label = ViewGetEntryRect(E, &origin, entry) != 0;
+  int32_t key = ViewGetEntryKey(entry);
+  int16_t kind = static_cast<int16_t>(key & 0xFFFF), field = static_cast<int16_t>(key >> 16);
+  uint16_t flags = 0;
+  int16_t lines = 1;
+  if (MemLocked<PersonView> v(ViewActive()); v)
+    flags = v->entries[entry].flags, lines = v->entries[entry].lines;
+  WinRect area{E.left + 1, E.top, E.right - 1, E.bottom - 1};
+  std::string rest = text;
+  GdiFont f = CtlCreateFont(e.font);
+  GdiObject oldFont = f ? GdiSelectObject(gDrawDC, f) : 0;
+  int oldMode = GdiSetBkMode(gDrawDC, TRANSPARENT);
+  GdiColor oldColour = GdiSetTextColor(gDrawDC, CardColorOfCode(CARD_BLACK));
+  if (label) {
+    WinRect box{area.left, area.top, area.left + 45, area.bottom};
+    RaisedField(box);
+    size_t end = rest.find_first_of("\t\r\n");
+    std::string name = rest.substr(0, end);
+    rest = end == std::string::npos ? "" : rest.substr(end + 1);
+    WinRect t{box.left + 2, box.top, box.right - 1, box.bottom};
+    GdiDrawText(gDrawDC, Cut(name, t.right - t.left), t, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+    area.left += 48;
+  }
+  RaisedField(area);
+  int32_t right = area.right - 2;
+  if (flags & VIEWF_AGE) {
+    size_t cr = rest.find('\r');
+    std::string age = rest.substr(0, cr);
+    rest = cr == std::string::npos ? "" : rest.substr(cr + 1);
+    if (!age.empty()) {
+      int32_t w = GdiGetTextExtent(gDrawDC, age).cx;
+      WinRect a{right - w, area.top, right, area.top + VIEW_LINE_HEIGHT + 1};
+      GdiDrawText(gDrawDC, age, a, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
+      right -= w + 1;
+    }
+  }
+  bool status =
+      kind == VIEW_ID || kind == VIEW_USER_ID || kind == VIEW_CHANGED || kind == VIEW_MARK;
+  (void)field;
+  std::vector<std::string> shown =
+      ViewTextLines(rest, (flags & VIEWF_WRAP) != 0, right - area.left - 2);
+  for (int16_t i = 0; i < lines && i < static_cast<int16_t>(shown.size()); ++i) {
+    std::string line = shown[static_cast<size_t>(i)];
+    bool tick =
+        kind == VIEW_MARK && !line.empty() && static_cast<unsigned char>(line.back()) == 0xC3;
+    if (tick) line.pop_back();
+    WinRect t{area.left + 1, area.top + VIEW_LINE_HEIGHT * i, right,
+              area.top + VIEW_LINE_HEIGHT * (i + 1) + 1};
+    std::string fitted = Cut(line, t.right - t.left);
+    GdiDrawText(gDrawDC, fitted, t,
+                DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | (status ? DT_CENTER : DT_LEFT));
+    if (tick) {
+      int32_t w = GdiGetTextExtent(gDrawDC, fitted).cx;
+      int32_t x = status ? (t.left + t.right + w) / 2 + 2 : t.left + w + 2, top = t.top;
+      Line(CARD_DARK_GREEN, x, top + 4, x, top + 9);
+      Line(CARD_DARK_GREEN, x, top + 9, x + 7, top + 2);
+      Line(CARD_DARK_GREEN, x + 1, top + 4, x + 1, top + 8);
+      Line(CARD_DARK_GREEN, x + 1, top + 8, x + 7, top + 1);
+    }
+  }
+  GdiSetTextColor(gDrawDC, oldColour);
+  GdiSetBkMode(gDrawDC, oldMode);
+  if (f) {
+    GdiSelectObject(gDrawDC, oldFont);
+    GdiDeleteObject(f);
+  }
+}
+
+} // namespace
+
 void CardDrawViewBox(const CardElement& e, int16_t state) {
-  // The person views' lines are drawn by their own module once it exists; the box itself
-  // shows where they go.
-  if (!e.text || state != 0) return;
+  if (!e.text) return;
   WinRect r = e.rect;
-  FillCode(r, CARD_LIGHT_GREY);
-  GdiFrameRect(gDrawDC, r, GdiGetStockObject(BLACK_BRUSH));
-  Line(CARD_WHITE, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
-  Line(CARD_WHITE, r.left + 1, r.top + 1, r.right - 1, r.top + 1);
-  Line(CARD_GREY, r.right - 2, r.top + 2, r.right - 2, r.bottom - 2);
-  Line(CARD_GREY, r.left + 2, r.bottom - 2, r.right - 1, r.bottom - 2);
+  if (state == 0) {
+    FillCode(r, CARD_LIGHT_GREY);
+    GdiFrameRect(gDrawDC, r, GdiGetStockObject(BLACK_BRUSH));
+    Line(CARD_WHITE, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
+    Line(CARD_WHITE, r.left + 1, r.top + 1, r.right - 1, r.top + 1);
+    Line(CARD_GREY, r.right - 2, r.top + 2, r.right - 2, r.bottom - 2);
+    Line(CARD_GREY, r.left + 2, r.bottom - 2, r.right - 1, r.bottom - 2);
+  }
+  std::vector<std::string> texts;
+  {
+    MemLocked<char> p(e.text);
+    size_t size = MemSize(e.text), at = 0;
+    while (at < size && texts.size() < static_cast<size_t>(VIEW_MAX_ENTRIES)) {
+      size_t n = strnlen(p.get() + at, size - at);
+      texts.emplace_back(p.get() + at, n);
+      at += n + 1;
+    }
+  }
+  int16_t only = state < 0 ? static_cast<int16_t>(-state - 1) : -1;
+  for (int16_t i = 0; i < static_cast<int16_t>(texts.size()); ++i) {
+    if (ViewGetEntryKey(i) == 0) break;
+    WinRect E{};
+    ViewGetEntryRect(E, nullptr, i);
+    if (E.left == 0 && E.right == 0) break; // not fitted
+    if (state > 0 && i == state - 1) {
+      // Pressed: that entry sinks one pixel.
+      WinRect sunk{r.left + E.left + 1, r.top + E.top + 1, r.left + E.right, r.top + E.bottom};
+      Line(CARD_GREY, sunk.left, sunk.bottom - 1, sunk.left, sunk.top);
+      Line(CARD_GREY, sunk.left, sunk.top, sunk.right, sunk.top);
+      continue;
+    }
+    if (only >= 0 && i != only) continue;
+    if (state <= 0) CardDrawViewEntry(e, texts[static_cast<size_t>(i)], i);
+  }
 }
 
 void CardDrawLabel(const CardElement& e, int16_t pressed) {
