@@ -124,6 +124,8 @@ TEST_F(ReportBody, MarkedTextIsWrittenInRunsCutAtBlanks) {
       {std::string(300, 'x'), {126, 126, 48}},
       {std::string(100, 'a') + " " + std::string(50, 'b'), {100, 51}},
       {"one\r\ntwo", {3, 3}},
+      // A run whose only blank is its first is cut hard; it never waits on that blank.
+      {"a " + std::string(130, 'y'), {1, 126, 5}},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
