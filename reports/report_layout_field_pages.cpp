@@ -3,9 +3,16 @@
 // the name setup or the field order decides.
 #include "reports/report_layout_pages.h"
 
+#include "core/list.h"
+#include "core/person_links.h"
+#include "core/person_queries.h"
+#include "core/record_buffers.h"
 #include "core/res_strings.h"
+#include "core/store.h"
+#include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/memory.h"
+#include "platform/win.h"
 #include "reports/report_layout.h"
 #include "ui/dialog_shell.h"
 #include "ui/dynalist.h"
@@ -112,6 +119,57 @@ int16_t LayoutFieldPageNote(int16_t section, int16_t kind, int16_t nameSetup, in
   bool fixedOrder = !CustomOrder(kind) || ((kind == 110 || kind == 111) && orderSwitch == 0);
   if (!note && fixedOrder) note = section == LAYOUT_FAMILY ? STR_ORDER_FAMILY : STR_ORDER_PERSON;
   return note;
+}
+
+int16_t WebPersonFieldsPageLogic(WinHandle page, int16_t code, intptr_t data) {
+  auto layout = static_cast<MemHandle>(data);
+  if (!layout || MemSize(layout) < sizeof(ReportLayout))
+    return code == DLG_DESTROY ? DLG_DESTROY : 0;
+  switch (code) {
+  case DLG_INIT: {
+    if (gFieldList) DynaListDestroy(gFieldList);
+    gFieldList = DynaListCreate(page, 101, LIST_CUSTOM_ORDER, 0);
+    if (gFieldList) {
+      LayoutFillFieldList(gFieldList, layout, LAYOUT_PERSON, 1, 1, Header(layout).kind);
+      DynaListRefresh(gFieldList, -1);
+    }
+    DlgCheckButton(page, 102, Header(layout).includeAge ? BST_CHECKED : BST_UNCHECKED);
+    break;
+  }
+  case DLG_SAVE: {
+    if (gFieldList) LayoutStoreFieldList(gFieldList, layout, LAYOUT_PERSON);
+    MemLocked<ReportLayout> l(layout);
+    l->includeAge = DlgIsButtonChecked(page, 102) == BST_CHECKED ? 1 : 0;
+    break;
+  }
+  case DLG_DESTROY:
+    if (gFieldList) DynaListDestroy(gFieldList);
+    gFieldList = 0;
+    return DLG_DESTROY;
+  default: break;
+  }
+  return 0;
+}
+
+void FamilyInitReportChecks(WinHandle dialog, int32_t familyId, int16_t idDirectLines,
+                            int16_t idMarkedOnly, const ReportJobTemplate& tmpl) {
+  constexpr int WORD_DIRECT_ONLY = 14; // template offset 28
+  constexpr int WORD_MARKED_ONLY = 15; // template offset 30
+  if (idDirectLines) {
+    MemOwned rec(MemAlloc(64));
+    bool direct = rec.get() && familyId > 0 &&
+                  ListReadRecord(REC_FAMILY, rec.get(), familyId) == 0 &&
+                  FamilyRecCountChildren(rec.get(), -1) > 0;
+    DlgCheckButton(dialog, idDirectLines,
+                   direct && tmpl.words[WORD_DIRECT_ONLY] ? BST_CHECKED : BST_UNCHECKED);
+    WinEnable(DlgGetItem(dialog, idDirectLines), direct);
+  }
+  if (idMarkedOnly) {
+    bool marked = PersonCountMarked() > 1;
+    DlgCheckButton(dialog, idMarkedOnly,
+                   marked && tmpl.words[WORD_MARKED_ONLY] ? BST_CHECKED : BST_UNCHECKED);
+    WinEnable(DlgGetItem(dialog, idMarkedOnly), marked);
+  }
 }
 
 MemHandle LayoutFieldPageList() {

@@ -331,6 +331,7 @@ void ReportLayoutPagesInstall() {
   PageLogicInstall(427, FamilyFieldsPageLogic);
   PageLogicInstall(428, ChildrenFieldsPageLogic);
   PageLogicInstall(430, OutlinePageLogic);
+  PageLogicInstall(435, WebPersonFieldsPageLogic);
   PageLogicInstall(433, IndentOutlinePageLogic);
   PageLogicInstall(436, AhnentafelMiscPageLogic);
   PageLogicInstall(444, NameSetupPageLogic);

@@ -46,3 +46,15 @@ int16_t ChildrenFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout); 
 int16_t LayoutFieldPageNote(int16_t section, int16_t kind, int16_t nameSetup, int16_t orderSwitch);
 // The open field page's list (0 when none).
 MemHandle LayoutFieldPageList();
+
+// The web tree's person fields (435): DYNALIST 101 of the person fields, check 102 "Include
+// Age".
+int16_t WebPersonFieldsPageLogic(WinHandle page, int16_t code, intptr_t layout);
+
+struct ReportJobTemplate;
+// At a report dialog's DLG_INIT: "Direct Lines Only" (idDirectLines) is checked from the
+// template when the family has a direct-line child, else disabled; "Marked Descendants Only"
+// (idMarkedOnly) from the template when more than one person is marked, else disabled. An id
+// of 0 leaves its box alone.
+void FamilyInitReportChecks(WinHandle dialog, int32_t familyId, int16_t idDirectLines,
+                            int16_t idMarkedOnly, const ReportJobTemplate& tmpl);

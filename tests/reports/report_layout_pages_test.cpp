@@ -6,9 +6,12 @@
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
 #include "core/item_block.h"
+#include "core/list.h"
+#include "core/person_links.h"
 #include "core/record_buffers.h"
 #include "core/res_strings.h"
 #include "core/store.h"
+#include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/report_layout.h"
@@ -279,6 +282,37 @@ TEST_F(LayoutFieldPages, CheckingAFieldLeavesANameSetupWithoutFields) {
     TabPageDestroyControls(host_);
     EXPECT_EQ(Get().nameSetup, checked ? 2 : 1) << checked;
   }
+}
+
+TEST_F(LayoutFieldPages, ReportChecksNeedDirectLinesAndMarkedPeople) {
+  ASSERT_EQ(TabPageCreateControls(host_, 0, 446), 1); // three check boxes to stand for them
+  ReportJobTemplate t{};
+  t.words[14] = 1;
+  t.words[15] = 1;
+  int32_t a = PersonNew(1), b = PersonNew(2);
+  int32_t family = FamilyNew(a, b);
+  ASSERT_GT(family, 0);
+  ListSetFlag(REC_PERSON, a, 1, 1);
+  FamilyInitReportChecks(host_, family, 100, 101, t);
+  EXPECT_FALSE(WinIsEnabled(DlgGetItem(host_, 100))) << "no direct-line child";
+  EXPECT_EQ(DlgIsButtonChecked(host_, 100), BST_UNCHECKED);
+  EXPECT_FALSE(WinIsEnabled(DlgGetItem(host_, 101))) << "one marked person is not enough";
+  ListSetFlag(REC_PERSON, b, 1, 1);
+  FamilyInitReportChecks(host_, family, 0, 101, t);
+  EXPECT_TRUE(WinIsEnabled(DlgGetItem(host_, 101)));
+  EXPECT_EQ(DlgIsButtonChecked(host_, 101), BST_CHECKED);
+  TabPageDestroyControls(host_);
+
+  // The web tree's person fields keep the age switch.
+  ASSERT_EQ(TabPageCreateControls(host_, 0, 435), 1);
+  auto data = static_cast<intptr_t>(layout_);
+  WebPersonFieldsPageLogic(host_, DLG_INIT, data);
+  EXPECT_GT(DynaListGetCount(LayoutFieldPageList()), 0);
+  WinSendMessage(DlgGetItem(host_, 102), BM_CLICK, 0, 0);
+  WebPersonFieldsPageLogic(host_, DLG_SAVE, data);
+  EXPECT_EQ(WebPersonFieldsPageLogic(host_, DLG_DESTROY, data), DLG_DESTROY);
+  TabPageDestroyControls(host_);
+  EXPECT_EQ(Get().includeAge, 1);
 }
 
 } // namespace
