@@ -104,8 +104,6 @@ MemHandle ImagesFindPersonPicture(int32_t personId);
 // Saves the part of the item's picture its window shows as a JPEG file; a picture never shown
 // is saved whole. 1 when the picture cannot be loaded, else 0.
 int16_t ImagesSaveWebImage(MemHandle item, PathSpec& target);
-// Prints the item's information sheet; the output layer's follow-up code (0: nothing printed).
-int16_t ImagesPrintInfo(MemHandle item);
 // The family card's image button: its pop-up of the family's items. 1 when the family has no
 // items left after it, else 0.
 int16_t ImagesCardMenu(int32_t familyId);
@@ -116,6 +114,8 @@ struct ImagesShellServices {
   void (*goFamily)(int32_t familyId) = nullptr;    // rebuilds the card on that family
   bool (*imageButtonRect)(WinRect* out) = nullptr; // the card's image element, screen
   void (*cardCommand)(int16_t command, int32_t argument) = nullptr; // sent to the card
+  // The item's information sheet (reports/image_sheet: ImagesPrintInfo): a follow-up code.
+  int16_t (*printInfo)(MemHandle item) = nullptr;
 };
 void ImagesInstallShellServices(const ImagesShellServices& services);
 const ImagesShellServices& ImagesGetShellServices();

@@ -228,7 +228,9 @@ void OnPrint() {
     RemoveRow(sel);
     return;
   }
-  if (int16_t followUp = ImagesPrintInfo(row)) {
+  auto print = ImagesGetShellServices().printInfo;
+  if (!print) return;
+  if (int16_t followUp = print(row)) {
     // The card's command that prints or previews the print file by the follow-up code.
     if (auto card = ImagesGetShellServices().cardCommand)
       card(kPrintFollowUp, followUp);

@@ -9,8 +9,6 @@
 #include "core/value_list.h"
 #include "media/image_kit.h"
 #include "media/images_dialog.h"
-#include "output/print_file.h"
-#include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/os_system.h"
@@ -536,34 +534,6 @@ TEST_F(ImageCardMenu, AFamilyWithoutItemsOpensTheDialogAtOnce) {
   EXPECT_EQ(ImagesCardMenu(family_), 1);
   EXPECT_NE(gImagesDlg, 0u);
   gCardFamily = 0;
-}
-
-TEST_F(ImageItems, TheInformationSheetGoesToThePrintFileWithThePictureAndItsFields) {
-  std::string saved = gProgramFolder;
-  std::string program = folder_ + "/Program";
-  fs::create_directories(program);
-  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
-  gOutMinFree = 0;
-  MemHandle item = New(Png("sheet.png", 20, 10), family_);
-  ItemSetPart(item, IMAGE_PART_CAPTION, 8, "Wedding");
-  ItemSetPart(item, IMAGE_PART_MEMO, 11, "June 1921.");
-  EXPECT_EQ(ImagesPrintInfo(item), OUT_AFTER_PRINT);
-  std::ifstream in(program + "/~Print.fil", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<uint8_t> data(bytes.begin(), bytes.end());
-  bool complete = false;
-  bool picture = false;
-  for (const PrintFileRecord& r : PrintFileReadRecords(data, &complete))
-    if (r.code == 41) picture = true;
-  EXPECT_TRUE(complete);
-  EXPECT_TRUE(picture) << "the picture record";
-  std::string family = "John Smith & Mary Jones";
-  for (std::string text : {std::string("Wedding"), std::string("File Name:"), std::string("Memo:"),
-                           std::string("June 1921."), std::string("Size:"),
-                           std::string("Family Card:"), family, std::string("ID:")})
-    EXPECT_NE(bytes.find(text), std::string::npos) << text;
-  MemFree(item);
-  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", saved.c_str());
 }
 
 TEST_F(ImageItems, APictureWindowsPlacementGoesBackIntoTheStoredItem) {

@@ -1,5 +1,8 @@
 // The information sheet of one linked picture: a page with the picture and its file name,
-// memo, size, family and id, to the printer (or to the preview while Ctrl is held).
+// memo, size, family and id, to the printer (or to the preview while Ctrl is held). The Images
+// dialog reaches it through the services the shell installs (ImagesShellServices::printInfo).
+#include "reports/image_sheet.h"
+
 #include "core/file.h"
 #include "core/item_block.h"
 #include "core/person_names.h"
