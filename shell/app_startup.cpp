@@ -7,14 +7,18 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
+#include "reports/image_sheet.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
+#include "shell/card_couple.h"
+#include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
 #include "shell/preferences.h"
@@ -100,6 +104,30 @@ int32_t AppParseCommandLine(const char* commandLine, PathSpec& out) {
   return 102;
 }
 
+// What the pictures need of the card: its family, moving it, its image button, commands.
+static void InstallPictureServices() {
+  ImagesInstallDialogs();
+  ImagesShellServices pictures;
+  pictures.cardFamily = [] { return gCardWnd ? gCurrentCouple.familyId : 0; };
+  pictures.goFamily = [](int32_t familyId) {
+    if (gCardWnd && familyId > 0) CardBuildCouple(&gCurrentCouple, familyId, 1);
+  };
+  pictures.imageButtonRect = [](WinRect* out) {
+    WinRect r{};
+    if (!gCardWnd || !CardGetElementRect(75, &r)) return false;
+    WinPoint a{r.left, r.top}, b{r.right, r.bottom};
+    WinClientToScreen(gCardWnd, &a);
+    WinClientToScreen(gCardWnd, &b);
+    *out = WinRect{a.x, a.y, b.x, b.y};
+    return true;
+  };
+  pictures.cardCommand = [](int16_t command, int32_t argument) {
+    if (gCardWnd) WinSendMessage(gCardWnd, WM_COMMAND, static_cast<WParam>(command), argument);
+  };
+  pictures.printInfo = ImagesPrintInfo;
+  ImagesInstallShellServices(pictures);
+}
+
 int16_t AppInit() {
   TraceCall("AppInit");
   RegisterFrameClasses();
@@ -117,6 +145,7 @@ int16_t AppInit() {
   DlgShellServices services = DlgShellGetServices();
   services.statusText = FrameSetStatusHint;
   DlgShellInstallServices(services);
+  InstallPictureServices();
   return 1;
 }
 

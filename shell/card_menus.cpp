@@ -3,6 +3,8 @@
 // the frame; a family chosen here is shown on the card with a history entry.
 #include "shell/card_menus.h"
 
+#include "media/image_items.h"
+
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
@@ -156,8 +158,8 @@ int16_t CardRunElementMenu(int16_t command, int16_t id, CardCouple* couple) {
   case CARD_ID_BACK:
   case CARD_ID_FORWARD: GoFamily(NavShowFamilyMenu()); return 0;
   case CARD_ID_IMAGES:
-    OsBeep();
-    FrameSetStatusHint("The Images menu is not available yet.");
+    // The family's pictures and files; a family left without any is drawn again.
+    if (ImagesCardMenu(couple->familyId)) CardBuildCouple(couple, couple->familyId, 0);
     return 0;
   default:
     if (id >= CARD_ID_FIRST_CHILD && id <= CARD_ID_LAST_CHILD) {
