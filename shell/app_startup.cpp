@@ -17,8 +17,11 @@
 #include "shell/app_pending.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
+#include "reports/list_report.h"
 #include "shell/preferences.h"
 #include "tools/list_view.h"
+#include "tools/services/tools_shell.h"
+#include "tools/tools_dialogs.h"
 #include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -123,6 +126,9 @@ int16_t AppInit() {
   DlgShellServices services = DlgShellGetServices();
   services.statusText = FrameSetStatusHint;
   DlgShellInstallServices(services);
+  ToolsInstallDialogLogic();
+  ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
+  ListReportInstallDialogLogic();
   return 1;
 }
 
