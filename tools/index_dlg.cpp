@@ -92,6 +92,8 @@ int32_t ChooseFamily(int32_t personId) {
 }
 
 void Refresh(WinHandle hDlg, IndexDlg& d) {
+  // The person selected now (the keys move the selection without a word) stays selected.
+  if (ListViewGetCount(d.model) > 0) d.selectedId = listdlg::SelectedRecordId(d.model);
   ListViewSettings s = GetSettings();
   MemHandle list = IndexGetOrderedList(listdlg::ValidSortKind(s.sortKind), d.sexFilter, 0);
   if (!list) {
@@ -180,7 +182,7 @@ int16_t Go(WinHandle hDlg, IndexDlg& d, int32_t* result) {
     break;
   case 413:
   case 414:
-    if (PersonGetSpouseFamily(person, 1) <= 0) {
+    if (PersonGetSpouseFamily(person, 0) <= 0) {
       if (PersonEnsureFamily(person) <= 0) return 0;
       TakeOutOfTrash(person);
     }
@@ -193,6 +195,7 @@ int16_t Go(WinHandle hDlg, IndexDlg& d, int32_t* result) {
 }
 
 void FindId(WinHandle hDlg, IndexDlg& d) {
+  d.selectedId = listdlg::SelectedRecordId(d.model);
   int32_t id = ShowFindIdDlg(d.selectedId, FIND_ID_PERSON);
   if (id <= 0) return;
   if (!ListViewSelectId(d.model, id)) {

@@ -67,6 +67,7 @@ MemHandle WorkingList(const ListDlg& d) {
 }
 
 void Refresh(WinHandle hDlg, ListDlg& d) {
+  if (ListViewGetCount(d.model) > 0) d.selectedId = listdlg::SelectedRecordId(d.model);
   MemHandle list = d.loaded ? WorkingList(d) : 0;
   if (!list) {
     MsgBoxShow(INDEX_NO_MEMORY, 0);
@@ -195,6 +196,7 @@ int16_t Go(ListDlg& d, int32_t* familyId) {
 
 void FindId(WinHandle hDlg, ListDlg& d) {
   if (d.style == STYLE_ADDRESSES) return;
+  d.selectedId = listdlg::SelectedRecordId(d.model);
   int32_t id = ShowFindIdDlg(d.selectedId, d.style == STYLE_FAMILIES ? FIND_ID_FAMILY : FIND_ID_PERSON);
   if (id <= 0) return;
   if (!ListViewSelectId(d.model, id)) {

@@ -52,12 +52,16 @@ intptr_t CardProc(WinHandle, uint32_t msg, WParam wParam, LParam lParam) {
 // next step.
 using Step = std::function<void(WinHandle)>;
 bool gPopupPending = false; // a step's popup has not taken its keys yet
+int32_t gSettle = 0;        // calls to let pass before the next step
 void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
   if (i >= steps->size()) return;
   WinTestCall([steps, i] {
     // A dialog's initialisation may take queued input (a pick list asks for the mouse
     // buttons): wait until the dialog is up.
     if (!WinGetActive() || gPopupPending) return RunFrom(steps, i);
+    // A closed popup lets the windows behind it repaint for a while, taking queued input
+    // as it does: the next step waits until its caller has the choice.
+    if (gSettle > 0 && gSettle--) return RunFrom(steps, i);
     (*steps)[i](WinGetActive());
     RunFrom(steps, i + 1);
   });
@@ -99,7 +103,10 @@ Step Choose(int32_t id, int16_t n, int16_t count) {
       int32_t row = (r.bottom - r.top - 2) / count;
       if (n > 0) WinTestMouseMove(popup, 30, 1 + (n - 1) * row + row / 2);
       WinTestKeyPress(n > 0 ? VK_RETURN : VK_ESCAPE);
-      WinTestCall([] { gPopupPending = false; });
+      WinTestCall([] {
+        gPopupPending = false;
+        gSettle = 12000;
+      });
     });
   };
 }
@@ -116,14 +123,10 @@ Step ClickOn(int32_t id) {
   return [id](WinHandle dlg) { Click(dlg, id); };
 }
 
-// The selected row's entry of the dialog's list, read through its window.
-uint32_t SelectedEntry(WinHandle dlg) {
+// The model of the dialog's list, read through its window.
+MemHandle ModelOf(WinHandle dlg) {
   MemHandle state = gIndexListWnds.Get(DlgGetItem(dlg, 104));
-  if (!state) return 0xFFFFFFFF;
-  MemHandle model = MemLocked<IndexListWnd>(state)->model;
-  uint32_t entry = 0xFFFFFFFF;
-  ListViewGetSelection(model, &entry, nullptr);
-  return entry;
+  return state ? MemLocked<IndexListWnd>(state)->model : 0;
 }
 
 std::string Artifacts() {
@@ -181,6 +184,7 @@ protected:
     gCardFamilies.clear();
     gCard = 0;
     gPopupPending = false;
+    gSettle = 0;
   }
   void TearDown() override {
     DlgShellTestTemplate(130, nullptr);
@@ -313,7 +317,7 @@ TEST_F(IndexDialog, GoAnswersThePersonOrOneOfHisFamiliesByTheMode) {
   int32_t result = 0;
   EXPECT_EQ(ShowIndexDlg(reinterpret_cast<intptr_t>(&result), 413), 1);
   EXPECT_EQ(result, kNoFamily);
-  EXPECT_GT(PersonGetSpouseFamily(kNoFamily, 1), 0);
+  EXPECT_GT(PersonGetPreferredFamily(kNoFamily), 0);
 }
 
 TEST_F(IndexDialog, GoOnAPersonWithoutAFamilyStaysUnlessHeIsTakenOutOfTheTrash) {
@@ -404,10 +408,9 @@ TEST_F(IndexDialog, TheMarkPopupMarksTheListOrTheFileAndTheMarkBoxesToggleOne) {
   // A press in a row's mark box unmarks him, and the count follows.
   Steps({Key(VK_HOME),
          [&](WinHandle dlg) {
-           WinHandle list = DlgGetItem(dlg, 104);
-           WinRect r;
-           WinGetClientRect(list, &r);
-           WinTestClick(list, 7, 15 + 2 + 6); // the first row's box, under the title row
+           GdiRect r{};
+           ListViewGetRowRect(ModelOf(dlg), 0, &r);
+           WinTestClick(DlgGetItem(dlg, 104), r.left + 7, (r.top + r.bottom) / 2);
          },
          [&](WinHandle dlg) { marked = DlgGetItemTextString(dlg, 108); }, Key(VK_ESCAPE)});
   ShowIndexDlg(0, INDEX_MODE_GO);
@@ -466,6 +469,17 @@ TEST_F(IndexDialog, IndexingOptionsChecksTheLetterCountBeforeItRebuilds) {
 
 class ListWindow : public IndexDialog {
 protected:
+  void SetUp() override {
+    IndexDialog::SetUp();
+    std::string path = FullPath();
+    std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s/program",
+                  path.substr(0, path.rfind('/')).c_str());
+    std::filesystem::create_directories(std::string(gProgramFolder));
+  }
+  void TearDown() override {
+    gProgramFolder[0] = '\0';
+    IndexDialog::TearDown();
+  }
   // Previous list 1: a found list of the Smiths, Dale and the man without a family.
   void SaveFound() {
     MemHandle list = IdListCreate(8);
