@@ -263,6 +263,7 @@ int16_t IndexDlgLogic(WinHandle hDlg, int16_t code, int32_t* result, int16_t mod
   }
   case 106: {
     int16_t filter = PickListSexFilter(hDlg, 106, d.sexFilter);
+    CtlSetFocus(hDlg, 104);
     if (filter < 0 || filter == d.sexFilter) return 0;
     d.sexFilter = filter;
     return DLG_REFRESH;
@@ -271,6 +272,7 @@ int16_t IndexDlgLogic(WinHandle hDlg, int16_t code, int32_t* result, int16_t mod
   case 110:
     listdlg::ApplyMarkAction(hDlg, d.model,
                              ListChooseMarkAction(hDlg, 110, d.sexFilter == INDEX_SEX_ALL));
+    CtlSetFocus(hDlg, 104);
     return 0;
   case 6000:
   case 6001:

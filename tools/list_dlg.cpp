@@ -16,6 +16,7 @@
 #include "tools/name_index.h"
 #include "tools/services/list_report.h"
 #include "tools/services/tools_shell.h"
+#include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/pick_lists.h"
 
@@ -258,12 +259,16 @@ int16_t ListDlgLogic(WinHandle hDlg, int16_t code, int32_t* familyId, int16_t k)
   case 105: {
     if (d.style != STYLE_PEOPLE) return 0;
     int16_t kind = PickListNameOrder(hDlg, 105, gListViewSettings.sortKind);
+    CtlSetFocus(hDlg, 104);
     if (kind <= 0 || kind == gListViewSettings.sortKind) return 0;
     gListViewSettings.sortKind = kind;
     return DLG_REFRESH;
   }
   case 109: FindId(hDlg, d); return 0;
-  case 110: listdlg::ApplyMarkAction(hDlg, d.model, ListChooseMarkAction(hDlg, 110, 0)); return 0;
+  case 110:
+    listdlg::ApplyMarkAction(hDlg, d.model, ListChooseMarkAction(hDlg, 110, 0));
+    CtlSetFocus(hDlg, 104);
+    return 0;
   case 6000:
   case 6001:
   case 6002: listdlg::ChooseColumn(d.model, gListViewSettings, code); return 0;

@@ -83,13 +83,11 @@ void AddEvents(int16_t eventKind, bool notes) {
 
 // Mode -1 to -5: the specs of the strings with the mode's expansions and leave-outs.
 void AddSpecs(int16_t stringId, int32_t mode) {
-  char text[RES_STRING_MAX + 1];
-  ResLoadString(text, stringId, 0);
   bool people = mode == -1 || mode == -2;
   bool families = mode == -3 || mode == -4;
   for (int16_t i = 0;; ++i) {
     char spec[STR_FIELD_MAX + 1];
-    if (StrGetField(spec, text, i) <= 0) break;
+    if (ResLoadField(spec, stringId, 0, i) <= 0) break;
     if (std::strcmp(spec, "-") == 0) {
       AddSeparator();
     } else if (std::strcmp(spec, "F") == 0) {

@@ -58,7 +58,8 @@ void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
   WinTestCall([steps, i] {
     // A dialog's initialisation may take queued input (a pick list asks for the mouse
     // buttons): wait until the dialog is up.
-    if (!WinGetActive() || gPopupPending) return RunFrom(steps, i);
+    if (!WinGetActive() || !WinIsVisible(WinGetActive()) || gPopupPending)
+      return RunFrom(steps, i);
     // A closed popup lets the windows behind it repaint for a while, taking queued input
     // as it does: the next step waits until its caller has the choice.
     if (gSettle > 0 && gSettle--) return RunFrom(steps, i);
@@ -410,7 +411,9 @@ TEST_F(IndexDialog, TheMarkPopupMarksTheListOrTheFileAndTheMarkBoxesToggleOne) {
          [&](WinHandle dlg) {
            GdiRect r{};
            ListViewGetRowRect(ModelOf(dlg), 0, &r);
-           WinTestClick(DlgGetItem(dlg, 104), r.left + 7, (r.top + r.bottom) / 2);
+           int32_t left = MemLocked<ListViewModel>(ModelOf(dlg))->rowsRect.left;
+           WinTestClick(DlgGetItem(dlg, 104), left + 7, (r.top + r.bottom) / 2);
+           gSettle = 100; // the list follows the button until its release
          },
          [&](WinHandle dlg) { marked = DlgGetItemTextString(dlg, 108); }, Key(VK_ESCAPE)});
   ShowIndexDlg(0, INDEX_MODE_GO);
@@ -534,19 +537,22 @@ TEST_F(ListWindow, AColumnTitleChoosesTheColumnsField) {
   Steps({[&](WinHandle) { items = ListViewChooserCount(); },
          [&](WinHandle dlg) {
            // The title of column 2 (after the mark strip and columns 0 and 1).
-           MemHandle model = 0;
-           (void)model;
            WinHandle list = DlgGetItem(dlg, 104);
            before = static_cast<FieldCode>(gListViewSettings.codes[2]);
            int32_t x = 1 + LISTVIEW_MARK_BOX + gListViewSettings.widths[0] +
                        gListViewSettings.widths[1] + 20;
-           WinTestMouseButton(VK_LBUTTON, true, list, x, 7);
-           WinTestMouseButton(VK_LBUTTON, false, list, x, 7);
-           WhenPopup([](WinHandle popup) {
+           gPopupPending = true;
+           WinTestClick(list, x, 7);
+           WhenPopup([items](WinHandle popup) {
              WinRect r;
              WinGetWindowRect(popup, &r);
-             WinTestMouseMove(popup, 30, 10 + 15); // the second item: "Person ID"
+             int32_t row = (r.bottom - r.top - 2) / std::max<int16_t>(items, 1);
+             WinTestMouseMove(popup, 30, 1 + row + row / 2); // the second item
              WinTestKeyPress(VK_RETURN);
+             WinTestCall([] {
+               gPopupPending = false;
+               gSettle = 12000;
+             });
            });
          },
          [&](WinHandle) { after = static_cast<FieldCode>(gListViewSettings.codes[2]); },
