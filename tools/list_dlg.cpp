@@ -198,7 +198,8 @@ int16_t Go(ListDlg& d, int32_t* familyId) {
 void FindId(WinHandle hDlg, ListDlg& d) {
   if (d.style == STYLE_ADDRESSES) return;
   d.selectedId = listdlg::SelectedRecordId(d.model);
-  int32_t id = ShowFindIdDlg(d.selectedId, d.style == STYLE_FAMILIES ? FIND_ID_FAMILY : FIND_ID_PERSON);
+  int32_t id =
+      ShowFindIdDlg(d.selectedId, d.style == STYLE_FAMILIES ? FIND_ID_FAMILY : FIND_ID_PERSON);
   if (id <= 0) return;
   if (!ListViewSelectId(d.model, id)) {
     MsgBoxShow(MSG_NOT_IN_LIST, id);

@@ -200,8 +200,7 @@ int16_t ListViewChooserCount() {
   return static_cast<int16_t>(gCodes.size());
 }
 int32_t ListViewChooserCode(int16_t n) {
-  return n >= 1 && static_cast<size_t>(n) <= gCodes.size() ? gCodes[static_cast<size_t>(n - 1)]
-                                                           : 0;
+  return n >= 1 && static_cast<size_t>(n) <= gCodes.size() ? gCodes[static_cast<size_t>(n - 1)] : 0;
 }
 
 int16_t ListChooseMarkAction(WinHandle dialog, int16_t control, int16_t familyFileItemsOff) {

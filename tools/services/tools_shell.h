@@ -9,9 +9,9 @@
 #include <cstdint>
 
 struct ToolsShellServices {
-  WinHandle (*cardWindow)() = nullptr;          // 0 while no card is open
+  WinHandle (*cardWindow)() = nullptr;              // 0 while no card is open
   int16_t (*trashFindPerson)(int32_t id) = nullptr; // the entry's index, -1 when not there
-  void (*trashRemoveAt)(int16_t index) = nullptr; // also refreshes the Trash
+  void (*trashRemoveAt)(int16_t index) = nullptr;   // also refreshes the Trash
 };
 void ToolsInstallShellServices(const ToolsShellServices& services);
 const ToolsShellServices& ToolsGetShellServices();
