@@ -27,22 +27,22 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace index_dlg_test {
 
 // The Trash as the shell keeps it, for the dialogs' questions.
-std::vector<int32_t> gTrash;
-int16_t TrashFind(int32_t id) {
+inline std::vector<int32_t> gTrash;
+inline int16_t TrashFind(int32_t id) {
   auto it = std::find(gTrash.begin(), gTrash.end(), id);
   return it == gTrash.end() ? -1 : static_cast<int16_t>(it - gTrash.begin());
 }
-void TrashRemove(int16_t at) {
+inline void TrashRemove(int16_t at) {
   gTrash.erase(gTrash.begin() + at);
 }
 
 // The card window: what it was told.
-std::vector<LParam> gCardFamilies;
-WinHandle gCard = 0;
-intptr_t CardProc(WinHandle, uint32_t msg, WParam wParam, LParam lParam) {
+inline std::vector<LParam> gCardFamilies;
+inline WinHandle gCard = 0;
+inline intptr_t CardProc(WinHandle, uint32_t msg, WParam wParam, LParam lParam) {
   if (msg == WM_COMMAND && WinLoWord(wParam) == 700) gCardFamilies.push_back(lParam);
   return msg == WM_INITDIALOG ? 1 : 0;
 }
@@ -50,10 +50,10 @@ intptr_t CardProc(WinHandle, uint32_t msg, WParam wParam, LParam lParam) {
 // Steps run one after the other inside the modal loops; each one's input comes before the
 // next step.
 using Step = std::function<void(WinHandle)>;
-bool gPopupPending = false; // a step's popup has not taken its keys yet
-int32_t gSettle = 0;        // calls to let pass before the next step
-std::string gAwaited;       // the caption of the dialog the next step waits for
-void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
+inline bool gPopupPending = false; // a step's popup has not taken its keys yet
+inline int32_t gSettle = 0;        // calls to let pass before the next step
+inline std::string gAwaited;       // the caption of the dialog the next step waits for
+inline void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
   if (i >= steps->size()) return;
   WinTestCall([steps, i] {
     // A dialog's initialisation may take queued input (a pick list asks for the mouse
@@ -70,24 +70,24 @@ void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
     RunFrom(steps, i + 1);
   });
 }
-void Steps(std::vector<Step> steps) {
+inline void Steps(std::vector<Step> steps) {
   RunFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
 }
 
-WinPoint ControlPoint(WinHandle dlg, int32_t id) {
+inline WinPoint ControlPoint(WinHandle dlg, int32_t id) {
   WinRect r;
   WinGetWindowRect(DlgGetItem(dlg, id), &r);
   WinPoint p{r.left + 6, (r.top + r.bottom) / 2};
   WinScreenToClient(dlg, &p);
   return p;
 }
-void Click(WinHandle dlg, int32_t id) {
+inline void Click(WinHandle dlg, int32_t id) {
   WinPoint p = ControlPoint(dlg, id);
   WinTestClick(dlg, p.x, p.y);
 }
 
 // Presses a drop-down control and takes item n of the popup it opens (0: Esc).
-void WhenPopup(std::function<void(WinHandle)> fn) {
+inline void WhenPopup(std::function<void(WinHandle)> fn) {
   WinTestCall([fn] {
     if (WinHandle p = WinFindWindow(POPUP_CLASS, nullptr))
       fn(p);
@@ -95,7 +95,7 @@ void WhenPopup(std::function<void(WinHandle)> fn) {
       WhenPopup(fn);
   });
 }
-Step Choose(int32_t id, int16_t n, int16_t count) {
+inline Step Choose(int32_t id, int16_t n, int16_t count) {
   return [id, n, count](WinHandle dlg) {
     WinPoint p = ControlPoint(dlg, id);
     gPopupPending = true;
@@ -114,30 +114,30 @@ Step Choose(int32_t id, int16_t n, int16_t count) {
     });
   };
 }
-Step Type(const char* text, uint32_t pauseBefore = 0) {
+inline Step Type(const char* text, uint32_t pauseBefore = 0) {
   return [text, pauseBefore](WinHandle) {
     if (pauseBefore) WinTestAdvanceClock(pauseBefore);
     WinTestText(text);
   };
 }
-Step Key(int32_t vk) {
+inline Step Key(int32_t vk) {
   return [vk](WinHandle) { WinTestKeyPress(vk); };
 }
 // The next step waits until the dialog with that caption is up.
-Step Await(const char* caption) {
+inline Step Await(const char* caption) {
   return [caption](WinHandle) { gAwaited = caption; };
 }
-Step ClickOn(int32_t id) {
+inline Step ClickOn(int32_t id) {
   return [id](WinHandle dlg) { Click(dlg, id); };
 }
 
 // The model of the dialog's list, read through its window.
-MemHandle ModelOf(WinHandle dlg) {
+inline MemHandle ModelOf(WinHandle dlg) {
   MemHandle state = gIndexListWnds.Get(DlgGetItem(dlg, 104));
   return state ? MemLocked<IndexListWnd>(state)->model : 0;
 }
 
-std::string Artifacts() {
+inline std::string Artifacts() {
   const char* a = std::getenv("KW_ARTIFACTS");
   std::string folder = a ? a : ".";
   std::filesystem::create_directories(folder);
@@ -145,8 +145,8 @@ std::string Artifacts() {
 }
 
 // The Find ID# dialog, answering the id the test chose.
-int32_t gFindIdAnswer = 0;
-int16_t FakeFindId(WinHandle w, int16_t code, const DlgLogicArgs& args) {
+inline int32_t gFindIdAnswer = 0;
+inline int16_t FakeFindId(WinHandle w, int16_t code, const DlgLogicArgs& args) {
   if (code == DLG_INIT) {
     *reinterpret_cast<int32_t*>(args.a) = gFindIdAnswer;
     WinPostMessage(w, WM_COMMAND, IDOK, 0);
@@ -161,7 +161,7 @@ struct Someone {
   int16_t sex;
 };
 // Ids 1 to 30 in this order; every one of them has a family of his own.
-const Someone kPeople[] = {
+inline const Someone kPeople[] = {
     {"John", "Adams", M},    {"Mary", "Adams", F},  {"Peter", "Baker", M}, {"Anne", "Baker", F},
     {"Tom", "Dale", M},      {"Jane", "Doe", F},    {"John", "Smith", M},  {"Mary", "Smith", F},
     {"Paul", "Smithson", M}, {"Rose", "Smythe", F}, {"Carl", "Snow", M},   {"Lucy", "Snow", F},
@@ -234,4 +234,6 @@ protected:
   }
 };
 
-} // namespace
+} // namespace index_dlg_test
+
+using namespace index_dlg_test;
