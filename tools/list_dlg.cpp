@@ -69,7 +69,8 @@ MemHandle WorkingList(const ListDlg& d) {
 
 void Refresh(WinHandle hDlg, ListDlg& d) {
   if (ListViewGetCount(d.model) > 0) d.selectedId = listdlg::SelectedRecordId(d.model);
-  MemHandle list = d.loaded ? WorkingList(d) : 0;
+  if (!d.loaded) return; // nothing stored under k: an empty window
+  MemHandle list = WorkingList(d);
   if (!list) {
     MsgBoxShow(INDEX_NO_MEMORY, 0);
     return;
