@@ -26,11 +26,12 @@ struct SourceCopy {
   std::vector<uint32_t> px; // RGB as the destination sees it
   int32_t x0 = 0, y0 = 0, w = 0, h = 0;
   std::vector<uint8_t> valid;
+  bool allValid = false; // every pixel of the rectangle was copied
   // The pixel at surface (x, y) of the source, or null where none was copied.
   const uint32_t* At(int32_t x, int32_t y) const {
     if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return nullptr;
     size_t i = static_cast<size_t>(y - y0) * static_cast<size_t>(w) + static_cast<size_t>(x - x0);
-    return valid[i] ? &px[i] : nullptr;
+    return allValid || valid[i] ? &px[i] : nullptr;
   }
 };
 
@@ -49,6 +50,18 @@ SourceCopy CopySource(DC& src, const DC& dst, const WinRect& r) {
   c.w = have.right - have.left;
   c.h = have.bottom - have.top;
   c.px.assign(static_cast<size_t>(c.w) * c.h, 0);
+  const auto& wanted = want.Bands();
+  if (!src.mono && !dst.mono && wanted.size() == 1 && wanted[0].spans.size() == 1) {
+    // One rectangle from colour to colour: the pixels as they are, every one of them.
+    for (int32_t y = c.y0; y < c.y0 + c.h; ++y) {
+      const uint32_t* row = px.row(y) + c.x0;
+      uint32_t* out = c.px.data() + static_cast<size_t>(y - c.y0) * c.w;
+      for (int32_t x = 0; x < c.w; ++x)
+        out[x] = row[x] & 0xFFFFFF;
+    }
+    c.allValid = true;
+    return c;
+  }
   c.valid.assign(static_cast<size_t>(c.w) * c.h, 0);
   uint32_t fg = ResolveRgb(dst, dst.s.textColor), bg = ResolveRgb(dst, dst.s.bkColor);
   uint32_t srcBk = ResolveRgb(src, src.s.bkColor);
@@ -94,13 +107,25 @@ bool Transfer(GdiDC hdst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC hsrc
 
   SourceCopy copy;
   WinRect srect{};
+  bool direct = false; // a plain copy that reads the source's rows where they are
   if (needSrc) {
     WinPoint s0 = ToSurface(*src, sx, sy), s1 = ToSurface(*src, sx + sw, sy + sh);
     if (s1.x < s0.x) flipX = !flipX;
     if (s1.y < s0.y) flipY = !flipY;
     srect = Extent(s0, s1);
     if (srect.left >= srect.right || srect.top >= srect.bottom) return true;
-    copy = CopySource(*src, *dst, srect);
+    // Between two colour surfaces, a source rectangle shown whole needs no copy of its own.
+    if (rop == SRCCOPY && !flipX && !flipY && srect.right - srect.left == dw &&
+        srect.bottom - srect.top == dh && !src->mono && !dst->mono &&
+        src->surface.s != dst->surface.s) {
+      Region want = Region::FromRect(srect.left, srect.top, srect.right, srect.bottom)
+                        .Intersect(EffectiveClip(*src));
+      const auto& bands = want.Bands();
+      WinRect b = want.Bounds();
+      direct = bands.size() == 1 && bands[0].spans.size() == 1 && b.left == srect.left &&
+               b.top == srect.top && b.right == srect.right && b.bottom == srect.bottom;
+    }
+    if (!direct) copy = CopySource(*src, *dst, srect);
   }
   Paint pat;
   bool hasPat = UsesPattern(rop) && PaintFromBrush(*dst, dst->s.brush, pat);
@@ -112,6 +137,43 @@ bool Transfer(GdiDC hdst, int32_t x, int32_t y, int32_t w, int32_t h, GdiDC hsrc
   if (!px.ok()) return false;
   int32_t cw = srect.right - srect.left, ch = srect.bottom - srect.top;
   bool sameSize = cw == dw && ch == dh;
+  if (direct) {
+    PixelAccess from(src->surface.s);
+    if (!from.ok()) return false;
+    for (const Band& band : area.Bands())
+      for (int32_t py = band.top; py < band.bottom; ++py) {
+        uint32_t* row = px.row(py);
+        const uint32_t* in = from.row(srect.top + (py - dr.top)) + (srect.left - dr.left);
+        for (const Span& s : band.spans)
+          for (int32_t x = s.x0; x < s.x1; ++x)
+            row[x] = 0xFF000000u | (in[x] & 0xFFFFFFu);
+      }
+    return true;
+  }
+  if (rop == SRCCOPY && sameSize && !flipX && !flipY) {
+    // A plain copy, the most common transfer (off-screen paints), without the raster
+    // operation per pixel.
+    for (const Band& band : area.Bands())
+      for (int32_t py = band.top; py < band.bottom; ++py) {
+        uint32_t* row = px.row(py);
+        int32_t syy = srect.top + (py - dr.top);
+        for (const Span& s : band.spans) {
+          int32_t from = srect.left + (s.x0 - dr.left), to = from + (s.x1 - s.x0);
+          if (copy.allValid && syy >= copy.y0 && syy < copy.y0 + copy.h && from >= copy.x0 &&
+              to <= copy.x0 + copy.w) {
+            const uint32_t* in = copy.At(from, syy);
+            uint32_t* out = row + s.x0;
+            for (int32_t i = 0; i < s.x1 - s.x0; ++i)
+              out[i] = 0xFF000000u | in[i];
+            continue;
+          }
+          for (int32_t px2 = s.x0; px2 < s.x1; ++px2)
+            if (const uint32_t* p = copy.At(srect.left + (px2 - dr.left), syy))
+              row[px2] = 0xFF000000u | *p;
+        }
+      }
+    return true;
+  }
   for (const Band& band : area.Bands())
     for (int32_t py = band.top; py < band.bottom; ++py) {
       uint32_t* row = px.row(py);

@@ -52,6 +52,16 @@ int64_t OsFileLastWriteTime(OsFile f); // seconds since 1970 (UTC), -1 on error
 // Reads at offset without moving the file position: one system call for a whole record.
 int32_t OsFileReadAt(OsFile f, int64_t offset, void* buf, int32_t n); // bytes read, -1 on error
 
+// A read-only view of a whole open file, mapped into memory (the file stays open beside it).
+// An empty file gives an empty view with no data. The view must not outlive the file's
+// unchanged length: a file cut short by another program meanwhile is not protected against.
+struct OsFileView {
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+};
+bool OsFileMapView(OsFile f, OsFileView& view); // false (view empty) when it cannot be mapped
+void OsFileUnmapView(OsFileView& view);         // empties the view
+
 bool OsPathExists(std::string_view path); // attributes can be read
 bool OsIsFolder(std::string_view path);
 int64_t OsPathSize(std::string_view path);          // -1 when it cannot be read

@@ -64,13 +64,7 @@ void RegisterFrameClasses() {
   frame.background = COLOR_MENU + 1;
   frame.className = FRAME_CLASS;
   WinRegisterClass(frame);
-  WinClass card{};
-  card.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-  card.proc = CardWndProc;
-  card.cursor = WinLoadCursor(IDC_ARROW);
-  card.background = GdiGetStockObject(LTGRAY_BRUSH);
-  card.className = CARD_CLASS;
-  WinRegisterClass(card);
+  CardRegisterClass();
 }
 
 // The X server went away: nothing can be shown any more, but the family file is closed and

@@ -1,6 +1,7 @@
 // Building the card's couple: reads the family, its partners, their preferred parents and the
 // children, and fills the elements that show them.
 #include "shell/card_couple.h"
+#include "shell/person_views.h"
 
 #include "core/date_format.h"
 #include "core/field_catalogue.h"
@@ -12,16 +13,24 @@
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/services/field_texts.h"
 #include "core/services/progress.h"
 #include "core/settings_block.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "editing/sources.h"
+#include "output/out_primitives.h"
+#include "shell/card_drag.h"
 #include "shell/card_elements.h"
 #include "shell/card_layout.h"
+#include "shell/card_texts.h"
+#include "shell/frame.h"
 #include "shell/menu_update.h"
 #include "shell/nav_history.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 
 CardCouple gCurrentCouple{};
@@ -36,6 +45,7 @@ constexpr int16_t STR_UNNAMED = 1530;
 constexpr int16_t STR_NO_CHILDREN = 1620;
 constexpr const char* MORE_TEXT = "More...";
 constexpr int16_t FIELD_NAME_SIZE = 512;
+constexpr int32_t SOUNDEX_NAME_MAX = 255;
 
 // The wife's side is filled into a record of its own and merged (its father, mother and
 // parents' family arrive in the husband fields).
@@ -79,11 +89,30 @@ std::string DatePlaceText(const DateEntry& date, const char* place) {
   return out;
 }
 
+bool ShowCitationNumbers() {
+  return SettingsGetShort(FS_OFF_SHOW_CITATION_NUMBERS) != 0;
+}
+
+// The citation marker of a list, which is freed.
+std::string TakeCitationMarker(MemHandle& list) {
+  char marker[CARD_TEXT_SIZE] = "";
+  if (list) {
+    CiteFormatMarker(std::span<char>(marker, sizeof marker), list);
+    MemFree(list);
+    list = 0;
+  }
+  return marker;
+}
+
 void FillMarriageLines(MemHandle familyRec) {
   DateEntry date{};
   char place[ITEM_TEXT_MAX + 1] = "";
-  int16_t status = FamilyRecGetCoupleEvent(familyRec, 0, &date, place, nullptr, nullptr);
+  MemHandle citations = 0;
+  int16_t status = FamilyRecGetCoupleEvent(familyRec, 0, &date, place, nullptr,
+                                           ShowCitationNumbers() ? &citations : nullptr);
   std::string line = status == STATUS_UNMARRIED ? StatusName(status) : DatePlaceText(date, place);
+  if (status != STATUS_UNMARRIED) line += TakeCitationMarker(citations);
+  if (citations) MemFree(citations);
   CardSetElementText(CARD_ID_MARRIAGE, line.c_str());
 
   date = DateEntry{};
@@ -118,17 +147,37 @@ void CardFillPartner(CardCouple* record, int32_t person, int16_t offset) {
   MemHandle rec = gPersonRec2;
   char name[NAME_TEXT_SIZE] = "";
   int16_t shape = offset ? 2 : 1;
+  std::string text;
+  uint32_t code = 0;
+  int32_t relationship = 0;
   bool present = ReadExisting(REC_PERSON, rec, person);
   if (present) {
     if (!gCardHasAddress) gCardHasAddress = RecHasAddress(rec);
     shape = PersonRecFullName(rec, name, 0, 1);
+    text = name;
+    relationship = GetLong(rec, TAG_RELATIONSHIP);
+    if (ViewGetSoundexFlag(gCurrentView)) {
+      char last[SOUNDEX_NAME_MAX + 1] = "";
+      RecGetString(rec, TAG_LAST_NAME, last, SOUNDEX_NAME_MAX);
+      code = SoundexEncodeName(last);
+    }
+    if (ShowCitationNumbers()) {
+      // The citations are read through the main person buffer; ours stays loaded.
+      MemHandle citations = OutPersonCitations(person);
+      text += TakeCitationMarker(citations);
+    }
   }
   auto id = [offset](int16_t base) { return static_cast<int16_t>(base + offset); };
-  CardSetElementCode(id(10), 0);
+  CardSetElementCode(id(10), static_cast<int32_t>(code));
   CardSetElementArrow(id(10), present && GetLong(rec, TAG_SPOUSES + 1) != 0);
   CardSetElementDraggable(id(10), present ? 1 : 0);
   CardSetElementShape(id(10), shape);
-  CardSetElementText(id(10), name);
+  CardSetElementText(id(10), text.c_str());
+  // The view lines are made from the person as read (a cleared buffer for nobody).
+  CardSetElementLines(id(11), ViewFormatPerson(present ? person : 0, rec));
+  char words[CARD_TEXT_SIZE] = "";
+  if (relationship) RelFormatCode(relationship, shape, words);
+  CardSetElementText(id(17), words);
 
   int16_t index = present ? GetShort(rec, TAG_PREF_PARENTS) : 0;
   int32_t parents = 0;
@@ -200,6 +249,7 @@ void CardSetChildButton(ChildLink link, int16_t i, const WinRect& rect, bool mor
   CardSetElementColor(id, outline);
   CardSetElementTextColor(id, textColor);
   CardSetElementText(id, text.c_str());
+  CardSetElementDraggable(id, more ? 0 : 1); // "More..." is nobody to drag
   CardSetElementPlaced(id, 1);
 }
 
@@ -271,7 +321,9 @@ CardCouple* CardBuildCouple(CardCouple* buffer, int32_t familyId, int16_t pushHi
   CardShowElement(CARD_ID_FORWARD, NavFamilyCount(1) != 0 ? 1 : 0);
   CardShowElement(CARD_ID_HOME, familyId != SettingsHomeFamily() ? 1 : 0);
 
+  FrameSetStatusFamily(familyId);
   BusySetCursor(0);
+  CardSetDropCouple(&record);
   MenuUpdateForCardCouple(&record);
   gCardRecord = record;
   *buffer = record;

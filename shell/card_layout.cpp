@@ -1,5 +1,6 @@
 // The card's layout from the window size, and the child grid.
 #include "shell/card_layout.h"
+#include "shell/person_views.h"
 
 #include "shell/card_elements.h"
 
@@ -88,6 +89,10 @@ WinRect GridRect(int16_t columns, int16_t rows, int16_t count, int16_t index, in
 
 void CardLayoutElements(const WinRect& client, int32_t frameHeight) {
   gCardLayout.client = client;
+  // The current view again from the file: fitting trims the copy in memory only.
+  if (gCurrentView) MemFree(gCurrentView);
+  gCurrentView = ViewLoad(gCurrentViewId);
+  gCardLayout.V = -1;
   int32_t extra = frameHeight - CARD_DESIGN_HEIGHT;
   // Child buttons are taken off here; the couple's next build places them on the new grid.
   for (int16_t slot = 0; slot < CARD_ELEMENT_MAX; slot++) {
@@ -105,9 +110,13 @@ int16_t CardPlaceElement(int16_t id, int32_t extraHeight) {
   const CardLayoutMetrics& m = gCardLayout;
   const int32_t left = m.client.left, W = m.client.right, H = m.client.bottom;
   const int32_t g = W / 2, n = m.n, P = m.P, Q = m.Q, h = m.h, Y = m.Y, hp = m.hp, F = m.F, C = m.C;
-  // The person views are not fitted yet: their boxes take no height.
-  const int32_t V = m.V;
   WinRect r{};
+  if (id == 11 || (id == 31 && gCardLayout.V < 0)) {
+    // The husband's box is fitted; the wife's takes the same height.
+    int32_t limit = (H - F - 10) - (Y + hp - 1) - 6;
+    gCardLayout.V = ViewFitLines(gCurrentView, g - 8, limit);
+  }
+  const int32_t V = std::max<int32_t>(0, m.V);
   switch (id) {
   case 10: r = {3, Y, g - 5, Y + hp}; break;
   case 11: r = {3, Y + hp - 1, g - 5, Y + hp - 1 + V}; break;

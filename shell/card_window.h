@@ -12,3 +12,9 @@ LResult CardWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
 void CardOnCommand(WinHandle card, int id, LParam argument);
 void CardPaint(WinHandle card); // the whole card
 void CardInvalidate();          // invalidates and erases the card's whole client area
+
+constexpr const char* CARD_CLASS = "RFCD";
+// Registers class RFCD (own DC, redrawn on resizing, arrow cursor); false when it exists.
+bool CardRegisterClass();
+// The hint the card last put in status part 0 ("" none, or after another text replaced it).
+const char* CardShownHint();

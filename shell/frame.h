@@ -35,7 +35,6 @@ constexpr int32_t FRAME_MIN_WIDTH = 450, FRAME_MIN_HEIGHT = 450;
 // ---- Start-up and shut-down
 constexpr const char* APP_INSTANCE_NAME = "Kinweave7.0";
 constexpr const char* FRAME_CLASS = "RFRM";
-constexpr const char* CARD_CLASS = "RFCD";
 
 // The file named on the command line; the start command posted when the frame is made (658
 // open that family file, 666 read that link file, 102 the Open dialog) stands for it.

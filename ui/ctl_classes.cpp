@@ -4,12 +4,11 @@
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "ui/buttons.h"
-#include "ui/caret.h"
 #include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/decor_controls.h"
-#include "ui/ctl_standins.h"
 #include "ui/dynalist.h"
+#include "ui/ftext_window.h"
 #include "ui/gattab.h"
 #include "ui/numcontrol.h"
 #include "ui/popup_menu.h"
@@ -54,7 +53,7 @@ void CtlRegisterClasses() {
   m.className = "MENUWND";
   WinRegisterClass(m);
 
-  CtlRegisterStandIns();
+  FtextRegisterClasses();
   DynaListRegister();
   GatTabRegisterClass();
   NumCtlRegisterClasses();
@@ -62,9 +61,8 @@ void CtlRegisterClasses() {
   PopupRegisterClass();
   DecorRegisterClasses();
   ColorPickRegisterClass();
-  CaretInit();
 }
 
 void CtlFreeClasses() {
-  CaretFree();
+  FtextFreeClasses();
 }

@@ -1,8 +1,7 @@
 // The grid list's in-place editor: an edit field over one text or date cell, opened by a
 // click, by Tab or by the dialog, and ended by the list, which parses dates and keeps the
-// unique column's texts apart before it stores the cell. The field is the window system's
-// EDIT, given the option prefix the formatted-text field reads, so that field can take its
-// place unchanged.
+// unique column's texts apart before it stores the cell. The field is a formatted-text field
+// whose creation text is the cell type's option prefix followed by the cell text.
 #include "core/date_format.h"
 #include "core/date_parse.h"
 #include "core/item_block.h"
@@ -20,9 +19,7 @@
 namespace {
 
 constexpr int16_t kReadMax = 1500;
-// The window system's edit field stands in for the formatted-text field, which reads the same
-// option prefix.
-constexpr const char* kEditorClass = "EDIT";
+constexpr const char* kEditorClass = "FTEXT_EDIT";
 constexpr int16_t kMessageUsedName = 73;
 
 // The option prefix of each editable type, through a click or Tab and through the dialog.
@@ -39,12 +36,6 @@ const char* OptionsFor(uint16_t type, bool direct) {
   case DynaListCode('R', 's'): return "\xB0L255sC2\xB0";
   default: return nullptr;
   }
-}
-
-// The L<n> length limit of an option prefix, 0 when none.
-int32_t LengthLimit(const char* options) {
-  const char* l = std::strchr(options, 'L');
-  return l ? std::atoi(l + 1) : 0;
 }
 
 LResult EditorProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
@@ -135,17 +126,16 @@ void DynaListOpenEditor(DynaListWnd& w, MemHandle list, int16_t row, int16_t col
     WinReleaseDC(w.window, dc);
   }
   int32_t height = cell.bottom - cell.top - (direct ? 0 : 1);
-  WinHandle editor = WinCreate(
-      0, kEditorClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-      cell.left + 3, cell.top, cell.right - cell.left - 6, height, w.window, DYNALIST_EDIT_ID, 0);
+  // Options between two degree signs, then the cell text (which may hold a degree sign).
+  std::string creation = std::string(options) + text;
+  WinHandle editor =
+      WinCreate(0, kEditorClass, creation.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER, cell.left + 3,
+                cell.top, cell.right - cell.left - 6, height, w.window, DYNALIST_EDIT_ID, 0);
   if (!editor) {
     DynaListLock s(list);
     s->editColumn = -1;
     return;
   }
-  int32_t limit = LengthLimit(options);
-  if (limit > 0) WinSendMessage(editor, EM_LIMITTEXT, static_cast<WParam>(limit), 0);
-  WinSendMessage(editor, WM_SETFONT, w.editFont, 0);
   w.editor = editor;
   w.editorProc = WinSetProc(editor, EditorProc);
   WinSetFocus(editor);
@@ -175,7 +165,7 @@ int16_t DynaListFinishEdit(DynaListWnd& w, MemHandle list, int16_t test) {
     unique = s->uniqueColumn;
   }
   char buffer[kReadMax + 1] = {};
-  WinGetText(w.editor, buffer, sizeof buffer);
+  WinGetText(w.editor, buffer, sizeof buffer); // answers the modified flag, not the length
   std::string text = buffer;
   TrimEnd(text);
   MemHandle block = DynaListGetRow(list, row);

@@ -67,6 +67,10 @@ struct FtextEditState {
   MemHandle lines; // FtextLine entries
   MemHandle undo;
   WinHandle scrollBar; // of a multi-line field, else 0
+  int16_t borrowed;    // 1 while text, lines and undo are a dialog's attached buffer
+  // After a style key with nothing selected: 1 + the stored offset between the marks it
+  // wrote, where the next typed text goes; 0 none. Any selection change forgets it.
+  int32_t styleCaret;
 };
 
 constexpr int16_t FTEXT_KIND_MULTILINE = 1;

@@ -132,6 +132,12 @@ protected:
     return x;
   }
   WinHandle Editor() const { return WinGetItem(Control(), DYNALIST_EDIT_ID); }
+  // The editor's text: a formatted-text field answers WM_GETTEXT with its modified flag.
+  std::string EditorText() const {
+    char buffer[1501] = {};
+    WinGetText(Editor(), buffer, sizeof buffer);
+    return buffer;
+  }
   bool Posted(int command) const {
     for (int c : gGridCommands)
       if (c == command) return true;

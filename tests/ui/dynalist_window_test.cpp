@@ -86,7 +86,7 @@ TEST_F(GridList, ADoubleClickPostsItsCommandAndASlowSecondClickEdits) {
   EXPECT_FALSE(Posted(77));
   EXPECT_EQ(DynaListIsEditing(list_), 1);
   ASSERT_NE(Editor(), 0u);
-  EXPECT_EQ(WinGetTextString(Editor()), "Jno");
+  EXPECT_EQ(EditorText(), "Jno");
 
   // A quick double click on the selected row's text posts the command instead.
   DynaListForceEndEdit(list_);

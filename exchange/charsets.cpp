@@ -1,0 +1,96 @@
+// The conversion in force and its table. The tables are copied out of the resources at each
+// selection, the byte pairs put back in code order; the resources themselves stay untouched.
+#include "exchange/charsets.h"
+
+#include "platform/os_file.h"
+#include "platform/resource.h"
+
+#include <cstdio>
+#include <cstring>
+
+int16_t gCharsetMode = CHARSET_OFF;
+unsigned char gCharsetTable[CHARSET_TABLE_SIZE];
+
+namespace {
+
+int32_t gCharsetUnmapped = 0;
+
+bool CharsetLoadTable(int16_t mode) {
+  auto raw = ResFindRaw(RT_RCDATA, static_cast<uint16_t>(mode));
+  if (raw.size() != static_cast<size_t>(CHARSET_TABLE_SIZE)) return false;
+  for (int32_t k = 0; k < CHARSET_TABLE_SIZE; k += 2) {
+    gCharsetTable[k] = raw[k + 1];
+    gCharsetTable[k + 1] = raw[k];
+  }
+  return true;
+}
+
+} // namespace
+
+char* CharsetConvert(char* text, int16_t mode) {
+  switch (mode) {
+  case CHARSET_APPLY:
+    if (!text) return text;
+    switch (gCharsetMode) {
+    case CHARSET_OFF: break;
+    case CHARSET_FROM_UTF8: CharsetDecodeUtf8(text, &gCharsetUnmapped); break;
+    case CHARSET_FROM_ANSEL: CharsetDecodeAnsel(text, &gCharsetUnmapped); break;
+    default:
+      for (auto* p = reinterpret_cast<unsigned char*>(text); *p; ++p)
+        if (*p >= 128) *p = gCharsetTable[*p - 128];
+      break;
+    }
+    return text;
+  case CHARSET_TO_DOS:
+  case CHARSET_TO_MAC:
+  case CHARSET_FROM_MAC:
+  case CHARSET_FROM_DOS:
+    gCharsetUnmapped = 0;
+    gCharsetMode = CharsetLoadTable(mode) ? mode : int16_t{CHARSET_OFF};
+    return text;
+  case CHARSET_FROM_UTF8:
+  case CHARSET_FROM_ANSEL:
+    gCharsetUnmapped = 0;
+    gCharsetMode = mode;
+    return text;
+  case CHARSET_OFF:
+  default: gCharsetMode = CHARSET_OFF; return text;
+  }
+}
+
+int32_t CharsetUnmappedCount() {
+  return gCharsetUnmapped;
+}
+
+int16_t CharsetDumpTable(const char* fileName, uint16_t resource, int32_t length) {
+  auto raw = ResFindRaw(RT_RCDATA, resource);
+  if (raw.size() < static_cast<size_t>(length)) return 0;
+  OsFile f = OsFileOpen(fileName, OS_ACCESS_WRITE, OS_SHARE_NONE, OS_CREATE_ALWAYS);
+  if (f == OS_FILE_INVALID) return 0;
+  bool ok = true;
+  for (int32_t i = 0; i < length && ok; ++i) {
+    char line[32];
+    int n = std::snprintf(line, sizeof line, "%d, %c %hd\n", static_cast<int>(i),
+                          static_cast<char>(raw[i]), static_cast<short>(raw[i]));
+    ok = OsFileWrite(f, line, n) == n;
+  }
+  OsFileClose(f);
+  return ok ? 1 : 0;
+}
+
+int16_t CharsetDumpTables() {
+  struct Dump {
+    const char* file;
+    uint16_t resource;
+    int32_t length;
+  };
+  static constexpr Dump kDumps[] = {
+      {"TODOS.bin", 106, 128},   {"TOMAC.bin", 107, 128}, {"FROMMAC.bin", 108, 128},
+      {"FROMDOS.bin", 109, 128}, {"LOWER.bin", 103, 382}, {"UPPER.bin", 102, 382},
+      {"SORT.bin", 104, 382},
+  };
+  int16_t written = 0;
+  for (const auto& d : kDumps)
+    written += CharsetDumpTable(d.file, d.resource, d.length);
+  return written;
+}
