@@ -19,7 +19,7 @@ constexpr int16_t kMarkBit = 1;
 } // namespace
 
 int16_t ValidSortKind(int16_t kind) {
-  return kind >= 1 && kind <= INDEX_KIND_MAX && kind != 6 ? kind : INDEX_LAST_FIRST;
+  return kind >= 1 && kind <= INDEX_KIND_MAX && kind != 6 ? kind : int16_t{INDEX_LAST_FIRST};
 }
 
 void SortColumns(int16_t kind, FieldCode& first, FieldCode& second) {
