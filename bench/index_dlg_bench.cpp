@@ -38,8 +38,10 @@ void OpenFamily() {
   ListCreate(REC_FAMILY, 50, 25);
   ListCreate(REC_INDEX_SORT, 10, 1);
   RecBuffersAlloc();
+  StoreSetWriteThrough(0);
   std::vector<int32_t> ids = BenchAddPeople(kPeople, kPeople / 4);
   BenchLinkFamilies(ids, kPeople / 4);
+  StoreSetWriteThrough(1);
   IndexRebuild();
   CtlRegisterClasses();
   IndexListRegisterClass();
