@@ -216,6 +216,23 @@ TEST_F(IndexDialog, FindPersonWalksTheMatchesWithAFamilyAndWrapsOnce) {
   EXPECT_EQ(gCardFamilies[1], FamilyOf(7));
   EXPECT_STREQ(SettingsText(FS_OFF_FIND_PERSON_1), "smith");
 
+  // The mark button of the found person: a click marks him and tells the card.
+  bool unmarkedShown = false, markedShown = false;
+  Steps({[](WinHandle dlg) { DlgSetItemText(dlg, 103, "smy"); }, ClickOn(IDOK),
+         [&](WinHandle dlg) { unmarkedShown = WinIsVisible(DlgGetItem(dlg, 105)); }, ClickOn(105),
+         [&](WinHandle dlg) {
+           markedShown = WinIsVisible(DlgGetItem(dlg, 101));
+           WinUpdate(dlg);
+           WinSaveScreenshot(dlg, Artifacts() + "/find_person.png");
+         },
+         ClickOn(IDCANCEL)});
+  gCardFamilies.clear();
+  EXPECT_EQ(ShowFindPersonDlg(FamilyOf(8)), IDCANCEL);
+  EXPECT_TRUE(unmarkedShown);
+  EXPECT_TRUE(markedShown);
+  EXPECT_EQ(ListTestFlag(REC_PERSON, 10, 1), 1);
+  EXPECT_EQ(gCardFamilies.size(), 2u) << "the find and the mark";
+
   // A first name alone, and no match at all.
   shown.clear();
   Steps({[](WinHandle dlg) {
