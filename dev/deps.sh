@@ -2,7 +2,8 @@
 KW_PACKAGES=(build-essential cmake pkg-config llvm clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig1-dev libfreetype-dev libx11-dev libjpeg-dev libpng-dev
   libmagick++-6.q16-dev
-  fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui python3 tidy)
+  fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui python3 tidy
+  libcups2-dev poppler-utils)
 
 # Installed where the system can: tests that need them are skipped, with the reason, elsewhere.
 KW_OPTIONAL_PACKAGES=(chromium-headless-shell)

@@ -9,6 +9,7 @@
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/citations.h"
 
 #include <vector>
 

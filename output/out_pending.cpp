@@ -8,8 +8,3 @@ KW_PENDING int16_t gReportCounter = 0;
 KW_PENDING int16_t gRtfFont = 0;
 KW_PENDING int32_t gRtfColors = 0;
 KW_PENDING char gReportFolder[200] = {};
-
-KW_PENDING int16_t CiteNumGetMarker(int32_t, const char*, char* markerOut) {
-  markerOut[0] = 0;
-  return 0;
-}

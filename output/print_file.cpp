@@ -8,6 +8,7 @@
 #include "output/out_pending.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "output/services/citations.h"
 
 #include <algorithm>
 #include <cassert>

@@ -362,3 +362,18 @@ bool GdiExtTextOut(GdiDC dc, int32_t x, int32_t y, uint32_t options, const WinRe
                    std::string_view text);
 // Answers the height of the text drawn (with DT_CALCRECT: measured, rc adjusted, nothing drawn).
 int32_t GdiDrawText(GdiDC dc, std::string_view text, WinRect& rc, uint32_t format);
+
+// ---- Print surface: pages of a PDF file ----------------------------------------------------
+
+// A DC whose pages are written to a PDF file (path in the system's bytes) of the paper size in
+// points, each page drawn as an image at dpi pixels per inch (MM_TEXT units are those pixels).
+// 0 when the file cannot be made or a size is out of range (1 to 14,400 points, 36 to 600 dpi).
+GdiDC GdiCreatePdfDC(const char* path, double widthPt, double heightPt, int32_t dpi);
+int32_t GdiPdfResolution(GdiDC dc); // its dpi; 0 for any other DC
+bool GdiPdfStartPage(GdiDC dc);     // a white page; false outside a PDF DC or inside a page
+bool GdiPdfEndPage(GdiDC dc);       // the page goes to the file
+// Lays the words of a text drawn at (x, y) (logical, on the baseline, height logical units)
+// beneath the page's image, so the file's text can be searched and extracted.
+void GdiPdfNoteText(GdiDC dc, int32_t x, int32_t y, std::string_view text, int32_t height);
+// Ends an open page, writes the file and deletes the DC; false when the file could not be written.
+bool GdiDeletePdfDC(GdiDC dc);

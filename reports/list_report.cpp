@@ -13,7 +13,7 @@
 #include "output/out_emit.h"
 #include "output/out_primitives.h"
 #include "output/rtf_writer.h"
-#include "reports/report_body_standin.h"
+#include "reports/report_cite.h"
 #include "tools/id_list.h"
 #include "tools/list_view.h"
 #include "ui/dynalist.h"

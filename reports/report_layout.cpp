@@ -6,6 +6,7 @@
 #include "core/field_catalogue.h"
 #include "core/list.h"
 #include "core/res_strings.h"
+#include "core/services/card.h"
 #include "core/store.h"
 #include "core/str_numbers.h"
 #include "core/value_list.h"
@@ -317,6 +318,18 @@ MemHandle LayoutLoadNameList(int16_t kind) {
   int32_t item = LayoutNameListItem(kind, &type);
   if (item == 0) return ValueListNew();
   MemHandle list = ValueListLoad(static_cast<uint32_t>(item), type, VALUE_LIST_IN_TEXT);
+  if (list && ValueListCount(list) == 0 && kind == REPORT_CARD_VIEW) {
+    // No person views yet: the built-in ones are stored and listed.
+    for (int16_t n = 0; n < MAX_DEFAULTS; ++n) {
+      MemHandle view = ViewLoad(0);
+      char name[256] = "";
+      int32_t number = view && ViewBuildDefault(view, name, n) ? ViewSave(view, 0) : 0;
+      if (view) MemFree(view);
+      if (number <= 0 || ValueListInsert(list, -1, number, name)) break;
+    }
+    if (ValueListCount(list) > 0) LayoutStoreNameList(kind, list);
+    return list;
+  }
   if (!list || ValueListCount(list) > 0 || !IsLayoutKind(kind)) return list;
   // A kind without layouts yet: its defaults are written, in one batch.
   int16_t writeThrough = gWriteThrough;

@@ -132,8 +132,21 @@ void AppFreeGraphics() {
   SysDeletePalette();
 }
 
+// A request to end that comes while a modal loop runs (the Open dialog of the start command, a
+// message box, a menu) is taken there as well, so the program ends the normal way from any
+// dialog and not only from its own loop.
+namespace {
+WinHook gTerminationHook = 0;
+LResult TerminationFilter(int32_t code, WParam wParam, LParam lParam) {
+  if (OsTakeTerminationRequest() && gFrameWnd) WinSendMessage(gFrameWnd, WM_QUERYENDSESSION, 0, 0);
+  return WinCallNextHook(gTerminationHook, code, wParam, lParam);
+}
+} // namespace
+
 int AppStart(const char* commandLine, int32_t showCommand) {
   OsCatchTermination();
+  if (gTerminationHook) WinUnhook(gTerminationHook);
+  gTerminationHook = WinSetHook(WH_MSGFILTER, TerminationFilter);
   if (AppCheckSingleInstance(APP_INSTANCE_NAME) == 1) return -1;
   std::string folder;
   SysReadProgramFolder(folder);

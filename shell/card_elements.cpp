@@ -6,6 +6,7 @@
 #include "core/call_trace.h"
 #include "platform/win.h"
 #include "shell/card_couple.h"
+#include "shell/person_views.h"
 
 #include <cassert>
 #include <cstring>
@@ -115,6 +116,9 @@ void CardFreeElements() {
   TraceCall("CardFreeElements");
   FreeTable();
   CardForgetCouple(); // the couple belongs to the file that closes
+  // So does the view block the layout loaded from it.
+  if (gCurrentView) MemFree(gCurrentView);
+  gCurrentView = 0;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 #include "shell/card_layout.h"
 #include "shell/person_views.h"
 
+#include "core/list.h"
+#include "core/store.h"
 #include "shell/card_elements.h"
 
 #include <algorithm>
@@ -91,7 +93,10 @@ void CardLayoutElements(const WinRect& client, int32_t frameHeight) {
   gCardLayout.client = client;
   // The current view again from the file: fitting trims the copy in memory only.
   if (gCurrentView) MemFree(gCurrentView);
-  gCurrentView = ViewLoad(gCurrentViewId);
+  // A view id that names no stored view falls back to the first view of the list.
+  int32_t id = gCurrentViewId;
+  if (id <= 1 || ListTextLength(REC_LAYOUT, id) <= 0) id = gFirstViewId;
+  gCurrentView = ViewLoad(id);
   gCardLayout.V = -1;
   int32_t extra = frameHeight - CARD_DESIGN_HEIGHT;
   // Child buttons are taken off here; the couple's next build places them on the new grid.

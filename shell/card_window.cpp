@@ -12,6 +12,7 @@
 #include "platform/os_system.h"
 #include "platform/resource.h"
 #include "platform/win.h"
+#include "shell/app_menus.h"
 #include "shell/card_couple.h"
 #include "shell/card_draw.h"
 #include "shell/card_layout.h"
@@ -23,6 +24,7 @@
 #include "ui/dialog_shell.h"
 #include "ui/sys_palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -197,8 +199,10 @@ WinHandle CardOpenWindow() {
   }
   WinRect client{};
   if (gFrameWnd) WinGetClientRect(gFrameWnd, &client);
-  WinHandle card = WinCreate(0, CARD_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                             client.right, client.bottom, gFrameWnd, CARD_CHILD_ID, 0);
+  // The frame's menu bar keeps the top of its client area; the card takes the rest.
+  int32_t top = gFrameWnd ? std::min<int32_t>(MenuBarHeight(), client.bottom) : 0;
+  WinHandle card = WinCreate(0, CARD_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, top,
+                             client.right, client.bottom - top, gFrameWnd, CARD_CHILD_ID, 0);
   // Without its window the file cannot be worked on: it is closed again at once.
   if (!card) {
     StoreCloseFamilyFile();

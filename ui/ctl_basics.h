@@ -144,4 +144,8 @@ void FtextMeasureStyle(TextStyle& style);
 // The program folder from velmor.ini in the Windows folder ([Kth7m] kthdir), without a
 // trailing separator; the default program folder when there is no entry.
 void SysReadProgramFolder(std::string& out);
+// The value of key in [section] of a settings file in the Windows form (names without regard
+// to case, blanks around them ignored), or def when the file, section or key is missing.
+std::string SysReadProfileString(const std::string& path, const char* section, const char* key,
+                                 const std::string& def);
 void SysGetVersionText(std::string& out);

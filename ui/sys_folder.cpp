@@ -54,6 +54,11 @@ std::string ReadProfileString(const std::string& path, const char* section, cons
 
 } // namespace
 
+std::string SysReadProfileString(const std::string& path, const char* section, const char* key,
+                                 const std::string& def) {
+  return ReadProfileString(path, section, key, def);
+}
+
 void SysReadProgramFolder(std::string& out) {
   std::string def = OsDefaultProgramFolder();
   if (def.empty() || (def.back() != '/' && def.back() != '\\')) def += '/';

@@ -32,3 +32,9 @@ void MenuUpdateForCard(int16_t what);
 
 extern int32_t gFirstViewId;
 int32_t ViewGetIdAt(int16_t position); // 0 when there is no view at that position
+// The stored person views as the report layouts make the defaults of an empty view list: a
+// new empty view block, the n-th built-in default view with its name (0 past the last), and
+// the block stored (id 0: a new number; answers the number written).
+uint32_t ViewLoad(int32_t id);
+int16_t ViewBuildDefault(uint32_t view, char* nameOut, int16_t n);
+int32_t ViewSave(uint32_t view, int32_t id);

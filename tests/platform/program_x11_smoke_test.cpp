@@ -145,6 +145,50 @@ TEST(X11SmokeProgram, StartsOnTheSampleOnceAndEndsByTheCloseButton) {
     std::filesystem::copy_file(png, std::string(art) + "/program_x11.png",
                                std::filesystem::copy_options::overwrite_existing);
 
+  // A click on the first child button shows that child's family, as a user would do it.
+  void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+  using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+  using FakeButton = int (*)(Display*, unsigned, int, unsigned long);
+  auto motion = xtst ? reinterpret_cast<FakeMotion>(dlsym(xtst, "XTestFakeMotionEvent")) : nullptr;
+  auto button = xtst ? reinterpret_cast<FakeButton>(dlsym(xtst, "XTestFakeButtonEvent")) : nullptr;
+  if (motion && button) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, frame, &a);
+    XImage* before = XGetImage(d, frame, 0, 0, static_cast<unsigned>(a.width),
+                               static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    ASSERT_NE(before, nullptr);
+    // The buttons' fill, read inside the husband's button, found again in the child area.
+    unsigned long fill = XGetPixel(before, a.width * 15 / 100, a.height * 394 / 1000);
+    int cx = -1, cy = -1;
+    for (int y = a.height * 75 / 100; y < a.height * 96 / 100 && cx < 0; y += 2)
+      for (int x = a.width / 10; x < a.width * 9 / 10 && cx < 0; x += 2)
+        if (XGetPixel(before, x, y) == fill) cx = x + 20, cy = y + 8;
+    ASSERT_GE(cx, 0) << "no child button found";
+    int fx = 0, fy = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, frame, DefaultRootWindow(d), cx, cy, &fx, &fy, &child);
+    motion(d, -1, fx, fy, 0);
+    button(d, 1, True, 0);
+    button(d, 1, False, 0);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    XImage* after = XGetImage(d, frame, 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    ASSERT_NE(after, nullptr);
+    int changed = 0;
+    for (int y = 0; y < a.height; y += 3)
+      for (int x = 0; x < a.width; x += 3)
+        changed += XGetPixel(before, x, y) != XGetPixel(after, x, y);
+    EXPECT_GT(changed, 500) << "the card moved to the child's family";
+    XDestroyImage(before);
+    XDestroyImage(after);
+    std::string childPng = folder + "/program_x11_child.png";
+    EXPECT_TRUE(SaveWindow(d, frame, childPng));
+    if (const char* art = std::getenv("KW_ARTIFACTS"))
+      std::filesystem::copy_file(childPng, std::string(art) + "/program_x11_child.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+
   // A second start finds the first: it brings the hidden window back and ends at once.
   XUnmapWindow(d, frame);
   XSync(d, False);

@@ -22,6 +22,7 @@
 #include "shell/card_menus.h"
 #include "shell/card_mouse.h"
 #include "shell/nav_history.h"
+#include "shell/person_views.h"
 #include "shell/trash_drop.h"
 #include "tests/core/family_file_fixture.h"
 #include "ui/ctl_basics.h"
@@ -101,6 +102,7 @@ protected:
     gFamilyFilePath = spec;
   }
   void TearDown() override {
+    gCurrentViewId = 0;
     OsSetKeyDown(VK_CONTROL, false);
     if (gCardWnd) WinDestroy(gCardWnd);
     gCardWnd = 0;
@@ -483,6 +485,11 @@ TEST_F(CardWindowTest, DraggingAChildOntoAnotherReordersTheChildren) {
 
 TEST_F(CardWindowTest, ADragDrawsAnOutlineThatFollowsTheCursorAndLeavesNoTrace) {
   Open();
+  // An empty person view, so the card between the partners' names is bare background.
+  MemHandle empty = ViewLoad(0);
+  gCurrentViewId = ViewSave(empty, 0);
+  MemFree(empty);
+  WinSendMessage(gCardWnd, WM_SIZE, 0, 0);
   int32_t family = MakeFamily(5);
   Show(family);
   WinRect r = Rect(50); // Tom, a man: a plain rectangle

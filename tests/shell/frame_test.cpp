@@ -70,6 +70,13 @@ protected:
     ASSERT_NE(gFrameWnd, 0u);
     gFrameProc = WinSetProc(gFrameWnd, SpyProc);
   }
+  // The start command (the Open dialog) waits in the queue; a test of the boxes the frame
+  // shows itself takes it out, so no modal loop of theirs opens the dialog.
+  static void DropStartCommand() {
+    WinMsg m{};
+    while (WinPeekMessage(&m, gFrameWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+  }
   static Preferences Stored(int16_t state, int16_t x, int16_t y, int16_t w, int16_t h) {
     Preferences p{};
     p.version = PREFS_VERSION;
@@ -280,6 +287,21 @@ TEST_F(FrameTest, ASignalToEndClosesTheFrameTheNormalWay) {
   EXPECT_EQ(gFrameWnd, 0u);
 }
 
+// The start command's Open dialog is up when the request comes: it is taken in the dialog's
+// own loop, and the program still ends the normal way.
+TEST_F(FrameTest, ASignalToEndWhileADialogRunsClosesTheFrameTheNormalWay) {
+  Preferences p = Stored(1, 0, 0, 600, 500);
+  Start(&p);
+  std::string active;
+  WinTestCall([&] {
+    active = WinGetTextString(WinGetActive());
+    OsTestRequestTermination();
+  });
+  EXPECT_EQ(AppRunMessageLoop(), 0);
+  EXPECT_EQ(active, "Open Family File");
+  EXPECT_EQ(gFrameWnd, 0u);
+}
+
 TEST_F(FrameTest, TheEndOfSessionIsAgreedOnlyWhenTheCloseWentThrough) {
   Preferences p = Stored(1, 0, 0, 600, 500);
   Start(&p);
@@ -330,6 +352,7 @@ void SaveActive(const std::string& folder, const char* name, WinSize* size) {
 TEST_F(FrameTest, TheSplashShowsItsPictureUntilItsTimerAndAboutEndsWithOk) {
   Preferences p = Stored(1, 0, 0, 800, 600);
   Start(&p);
+  DropStartCommand();
   WinSize splash{}, about{};
   WinTestCall([&] { SaveActive(folder_, "splash.png", &splash); });
   AppShowAbout(1); // ends by its own timer
@@ -415,6 +438,7 @@ namespace {
 TEST_F(FrameTest, TheFrameActsOnlyOnTheResultsItKnows) {
   Preferences p = Stored(1, 0, 0, 800, 600);
   Start(&p);
+  DropStartCommand();
   char hint[FRAME_HINT_SIZE];
   struct {
     int id;
@@ -425,7 +449,7 @@ TEST_F(FrameTest, TheFrameActsOnlyOnTheResultsItKnows) {
                {201, 2, "", false},
                {201, 3, "Invalid Return Code", true},
                {201, -1, "Invalid Return Code", true},
-               {114, 58, "Printing is not available yet.", false},
+               {114, 58, "", true}, // printing: no print file to read, a message says so
                {114, 59, "Print preview is not available yet.", false},
                {901, 0, "The help file is not available yet.", true},
                {555, 0, "", false}};

@@ -1,0 +1,92 @@
+// Cost of moving the family card by keys through the dispatcher: Shift+PgUp to the next
+// family and PgUp to the next person's family, each rebuilding the card's couple, in files of
+// 1,000 and 100,000 people. A move reads only what the card shows, so it must not grow with
+// the file.
+#include "bench/bench_family.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "platform/dlg.h"
+#include "platform/win.h"
+#include "shell/card_couple.h"
+#include "shell/card_elements.h"
+#include "shell/card_layout.h"
+#include "shell/dispatch.h"
+#include "shell/nav_history.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+void OpenFile(int32_t people) {
+  static std::map<int32_t, MemHandle> built;
+  static int32_t current = 0;
+  if (current == people) return;
+  if (built.count(people)) {
+    StoreSwitchFile(built[people]);
+    current = people;
+    return;
+  }
+  std::string folder = BenchTempFolder("kw_dispatch_bench");
+  PathSpec spec = BenchFileSpec(folder, "walk");
+  StoreSwitchFile(0);
+  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
+  ListCreate(REC_PERSON, 100, 50);
+  ListCreate(REC_FAMILY, 50, 25);
+  ListCreate(REC_DEFINITION, 200, 10);
+  ListCreate(REC_TEXT, 100, 50);
+  if (!gPersonRec) RecBuffersAlloc();
+  StoreResetSettings();
+  StoreSetWriteThrough(0);
+  int32_t families = people * 3 / 10;
+  BenchLinkFamilies(BenchAddPeople(people, families), families);
+  StoreSetWriteThrough(1);
+  built[people] = StoreSwitchFile(0);
+  StoreSwitchFile(built[people]);
+  current = people;
+}
+
+// A thousand key presses per iteration, so one iteration's time in ms is the cost of a move
+// in us.
+void Walk(benchmark::State& state, int16_t key) {
+  OpenFile(static_cast<int32_t>(state.range(0)));
+  if (!gCardElements) CardCreateElements();
+  if (!gFamilyHistory) NavCreateHistories();
+  if (!gCardWnd) {
+    DlgRegisterClasses();
+    gCardWnd = WinCreate(0, "STATIC", "card", WS_POPUP, 0, 0, 640, 420, 0, 0, 0);
+  }
+  if (!gCardWnd) {
+    state.SkipWithError("no card window");
+    return;
+  }
+  CardLayoutElements(WinRect{0, 0, 640, 420}, 480);
+  CardBuildCouple(&gCurrentCouple, 1, 0);
+  int32_t start = gCurrentCouple.familyId;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i)
+      CmdDispatch(key, 0);
+    benchmark::DoNotOptimize(gCurrentCouple.familyId);
+  }
+  if (gCurrentCouple.empty) state.SkipWithError("the card lost its family");
+  if (gCurrentCouple.familyId == start && key == 650) state.SkipWithError("the card did not move");
+}
+
+void BM_DispatchNextFamilyThousandMoves(benchmark::State& state) {
+  Walk(state, 650); // Shift+PgUp
+}
+void BM_DispatchPersonWalkThousandMoves(benchmark::State& state) {
+  Walk(state, 654); // PgUp
+}
+BENCHMARK(BM_DispatchNextFamilyThousandMoves)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchPersonWalkThousandMoves)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

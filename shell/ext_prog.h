@@ -1,0 +1,20 @@
+// Other programs the shell starts: the web browser on the program's web page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The web page's title and address from the shared settings file velmor.ini ([Kth7m]
+// Kth5Website and Kth5URL, each at most 255 characters), with the defaults of string 1110.
+void ExtProgGetWebSite(std::string& title, std::string& address);
+// Whether an address is one the browser may be handed: http:// or https:// and no control
+// characters. Anything else (a file, a program, a command line) is never opened.
+bool ExtProgIsWebAddress(const std::string& address);
+// The toolbar's web button: the web page after the family file's internet warning (message
+// 17), opened in the browser the preferences name, else with xdg-open. 1 when a browser was
+// started.
+int16_t ExtProgOpenWebPage();
+
+// Tests: what starts a program with one argument in place of the system (null: the system);
+// answers whether it started.
+void ExtProgTestSetLauncher(bool (*launch)(const char* program, const char* argument));

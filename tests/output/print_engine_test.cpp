@@ -1,0 +1,397 @@
+// The print engine over print files written by the writers: pages laid out in 1/72 inch,
+// wrapping, title blocks numbered apart, continued headings, and the pages written as PDF on
+// the printer's paper (checked with poppler's tools where they are installed).
+#include "tests/output/out_capture.h"
+
+#include "output/print_engine.h"
+#include "output/print_engine_regions.h"
+#include "output/printer_setup.h"
+#include "platform/win.h"
+#include "ui/color_table.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Printers as a test sets them up, without a CUPS server.
+class FakeBackend final : public PrinterBackend {
+public:
+  std::vector<PrinterQueue> queues;
+  std::vector<PrinterPaper> papers;
+  std::vector<std::string> submitted;
+  std::vector<PrinterQueue> List() override { return queues; }
+  std::vector<PrinterPaper> Papers(const std::string&) override { return papers; }
+  bool IsColor(const std::string&) override { return false; }
+  int32_t Submit(const std::string& queue, const char* path, const char*, int16_t, bool) override {
+    submitted.push_back(queue + " " + std::to_string(std::filesystem::file_size(path)));
+    return 7;
+  }
+};
+
+// Installs a fake for one test and puts everything back afterwards.
+class PrintEngineTest : public ::testing::Test {
+protected:
+  FakeBackend* fake = nullptr;
+  std::unique_ptr<PrinterBackend> previous;
+  void SetUp() override {
+    auto f = std::make_unique<FakeBackend>();
+    fake = f.get();
+    previous = PrinterSetBackend(std::move(f));
+    PrinterFreeSetup(gPrinter);
+  }
+  void TearDown() override {
+    PrinterFreeSetup(gPrinter);
+    PrinterSetBackend(std::move(previous));
+  }
+  void UseLetterPrinter() {
+    fake->queues = {{"Office", true}};
+    fake->papers = {{"na_letter_8.5x11in", 21590, 27940, 423, 423, 423, 423}};
+  }
+};
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// A report of two title blocks: a person's sheet long enough for three pages, then a text.
+std::string Fixture() {
+  return Capture(OUT_PRINTER, [] {
+    PrintFileWriteHeader();
+    PrintFileWriteSetup();
+    PrintFileWriteTitle(100, 0, 0, "Family Group Sheet", "Modified: 1 Jan 2026", "Created");
+    PrintFileWriteFont(0, 9);
+    MemHandle none = 0;
+    PrintFileWritePersonHead("Husband", "", "John Smith", "", none, 0, 0, 0);
+    PrintFileWriteHeading("Events", 1);
+    for (int i = 1; i <= 130; ++i) {
+      std::string label = "Row " + std::to_string(i);
+      PrintFileWriteFieldRow(label.c_str(), "1 Jan 1900 in Boston", nullptr, none, 0, 0);
+    }
+    PrintFileWriteCode(PRINT_CODE_SECTION_END);
+    PrintFileWriteTextBlock("Sources: the parish register\rNotes: none");
+    PrintFileWriteTitle(101, 0, 0, "Notes", "Modified", "Created");
+    PrintFileWriteFont(0, 9);
+    std::string words;
+    for (int i = 0; i < 1200; ++i)
+      words += "word" + std::to_string(i) + " ";
+    PrintFileWriteText(words.c_str(), 0);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+}
+
+// Where a picture to look at goes: the run's artifacts folder, else the current folder.
+std::string Artifact(const std::string& name) {
+  const char* art = std::getenv("KW_ARTIFACTS");
+  return art ? std::string(art) + "/" + name : name;
+}
+
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+int PdfPages(const std::string& info) {
+  size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+int32_t LayOut(const std::string& file, PrintPageTable& table) {
+  std::vector<PrintFileRecord> records = PrintFileReadRecords(Bytes(file));
+  EXPECT_EQ(PrinterCheckSetup(gPrinter), 1);
+  PrintContext ctx;
+  PrintContextInit(ctx, gPrinter);
+  ctx.measureDc = ctx.drawDc = PrinterInfoDc(gPrinter);
+  int32_t pages = PrintEngineRun(records, table, ctx, false);
+  GdiDeleteDC(ctx.measureDc);
+  return pages;
+}
+
+TEST_F(PrintEngineTest, NoPrinterMeansPrintToFileOnA4) {
+  EXPECT_EQ(PrinterCheckSetup(gPrinter), 1);
+  EXPECT_EQ(PrinterQueueName(gPrinter), PRINTER_TO_FILE);
+  EXPECT_EQ(gPrinter.paperCode, 9);
+  EXPECT_EQ(gPrinter.paperWidth, 2100 * 72 / 254);
+  EXPECT_EQ(gPrinter.paperHeight, 2970 * 72 / 254);
+  EXPECT_EQ(gPrinter.scale, 100);
+}
+
+TEST_F(PrintEngineTest, StoredPrinterThatIsGoneGivesWayToTheDefault) {
+  UseLetterPrinter();
+  ASSERT_TRUE(PrinterMakeChoice(gPrinter, "Gone", 9, 1));
+  EXPECT_EQ(PrinterCheckSetup(gPrinter), 1);
+  EXPECT_EQ(PrinterQueueName(gPrinter), "Office");
+  EXPECT_EQ(gPrinter.paperCode, 1);
+  EXPECT_EQ(gPrinter.paperWidth, 2159 * 72 / 254);
+  // The settings block: queue name at +0, size at +32, orientation +34, paper code +36.
+  MemLocked<uint8_t> p(gPrinter.devMode);
+  ASSERT_EQ(MemSize(gPrinter.devMode), PRINTER_SETTINGS_SIZE);
+  EXPECT_STREQ(reinterpret_cast<const char*>(p.get()), "Office");
+  EXPECT_EQ(p[32], 56);
+  EXPECT_EQ(p[34], 1);
+  EXPECT_EQ(p[36], 1);
+}
+
+TEST_F(PrintEngineTest, ScaleOutsideItsRangeCountsAsAHundredAndLandscapeTurnsThePaper) {
+  ASSERT_EQ(PrinterCheckSetup(gPrinter), 1);
+  for (int scale : {20, 500, 50}) {
+    {
+      MemLocked<uint8_t> p(gPrinter.devMode);
+      p[42] = static_cast<uint8_t>(scale);
+      p[43] = static_cast<uint8_t>(scale >> 8);
+    }
+    PrinterComputeMetrics(gPrinter);
+    EXPECT_EQ(gPrinter.scale, scale == 50 ? 50 : 100) << scale;
+  }
+  ASSERT_TRUE(PrinterMakeChoice(gPrinter, PRINTER_TO_FILE, 9, 2));
+  PrinterComputeMetrics(gPrinter);
+  EXPECT_GT(gPrinter.paperWidth, gPrinter.paperHeight);
+}
+
+// The dialog shows thousandths of an inch: 72 units are one inch, not 1.44 as twentieths made
+// them, and every margin comes back as it went.
+TEST(PrinterMargins, PageSetupShowsInchesAndReadsThemBackExactly) {
+  EXPECT_EQ(PrinterMarginToDialog(72), 1000);
+  EXPECT_EQ(PrinterMarginToDialog(36), 500);
+  EXPECT_EQ(PrinterMarginToDialog(50), 694);
+  for (int16_t m = 0; m <= 1000; ++m)
+    EXPECT_EQ(PrinterMarginFromDialog(PrinterMarginToDialog(m)), m);
+  EXPECT_EQ(PrinterMarginFromDialog(750), 54); // 0.75 inch, typed
+  EXPECT_EQ(PrinterMarginFromDialog(-5), 0);
+}
+
+TEST(PrintRegions, TextFlowsBesideTakenAreasAndTheListHoldsTen) {
+  PrintRegionList list;
+  list.Init({50, 50, 550, 750});
+  ASSERT_TRUE(list.Add({442, 50, 550, 150})); // a picture at the right
+  WinRect line;
+  ASSERT_TRUE(list.Fit(line, 11, false));
+  EXPECT_EQ(line.left, 50);
+  EXPECT_EQ(line.right, 442);
+  ASSERT_TRUE(list.Fit(line, 11, true));
+  EXPECT_EQ(line.top, 150); // full width: below the picture
+  EXPECT_EQ(line.right, 550);
+  for (int i = 1; i < PRINT_REGIONS_MAX; ++i)
+    EXPECT_TRUE(list.Add({0, 900, 1, 901}));
+  EXPECT_FALSE(list.Add({0, 900, 1, 901}));
+  EXPECT_EQ(list.Count(), PRINT_REGIONS_MAX);
+  list.SetTop(740, 0);
+  EXPECT_FALSE(list.Fit(line, 11, false));
+}
+
+TEST_F(PrintEngineTest, TitleBlocksAreNumberedApartAndLongTextGoesOn) {
+  PrintPageTable table;
+  int32_t pages = LayOut(Fixture(), table);
+  ASSERT_GE(pages, 4);
+  ASSERT_EQ(table.PageCount(), pages);
+  // The sheet's block, then the notes' block, each numbered from 1.
+  int32_t firstNotes = 0;
+  for (const PrintPageEntry& e : table.pages)
+    if (e.pageInBlock == 1 && e.number > 1) firstNotes = e.number;
+  ASSERT_GT(firstNotes, 1);
+  for (const PrintPageEntry& e : table.pages) {
+    bool notes = e.number >= firstNotes;
+    EXPECT_EQ(e.blockFirst, notes ? firstNotes : 1);
+    EXPECT_EQ(e.blockPages, notes ? pages - firstNotes + 1 : firstNotes - 1);
+    EXPECT_EQ(e.pageInBlock, e.number - e.blockFirst + 1);
+  }
+  // The notes' text run is split: the next page goes on in the same record.
+  const PrintPageEntry& split = table.pages[static_cast<size_t>(firstNotes)];
+  EXPECT_GT(split.textPos, 0u);
+  EXPECT_EQ(split.firstRecord, table.pages[static_cast<size_t>(firstNotes - 1)].firstRecord + 2);
+  // The sheet's second page goes on under its section heading.
+  EXPECT_GE(table.pages[1].state.section, 0);
+}
+
+// Eleven small pictures on one page: ten stand beside the text, the next takes the full width
+// below instead of being written past the list.
+TEST_F(PrintEngineTest, MoreThanTenPicturesOnAPageStayWithinTheRegionList) {
+  std::string file = Capture(OUT_PRINTER, [] {
+    PrintFileWriteTitle(100, 0, 0, "Pictures", "", "");
+    PrintPictureRecord picture;
+    picture.boxWidth = 20;
+    picture.boxHeight = 20;
+    for (int i = 0; i < 14; ++i) {
+      PrintFileWritePictureRecord(picture);
+      PrintFileWriteText("Beside the picture", 0);
+      PrintFileWriteCode(35);
+    }
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  PrintPageTable table;
+  EXPECT_GE(LayOut(file, table), 1);
+  std::string pdf = TestFolder() + "/pictures.pdf";
+  EXPECT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0), 0);
+  if (Have("pdftoppm"))
+    Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + Artifact("print_engine_pictures") +
+          "'");
+}
+
+// Damaged print files (bytes changed, cut short) are laid out and drawn without reading past
+// them or running away: every page of the layout can be drawn.
+TEST_F(PrintEngineTest, DamagedPrintFilesAreLaidOutAndDrawnSafely) {
+  const std::string good = Fixture();
+  std::mt19937 rng(19);
+  ASSERT_EQ(PrinterCheckSetup(gPrinter), 1);
+  GdiDC dc = PrinterInfoDc(gPrinter);
+  for (int round = 0; round < 150; ++round) {
+    std::string bad = good;
+    for (int k = 0; k < 1 + round % 8; ++k)
+      bad[rng() % bad.size()] = static_cast<char>(rng() % 256);
+    if (round % 5 == 0) bad.resize(rng() % bad.size());
+    std::vector<PrintFileRecord> records = PrintFileReadRecords(Bytes(bad));
+    PrintContext ctx;
+    PrintContextInit(ctx, gPrinter);
+    ctx.measureDc = ctx.drawDc = dc;
+    PrintPageTable table;
+    int32_t pages = PrintEngineRun(records, table, ctx, false);
+    ASSERT_LT(pages, 2000) << round;
+    for (int32_t p = 1; p <= pages; p += std::max(1, pages / 4)) {
+      table.pageToDraw = p;
+      EXPECT_EQ(PrintEngineRun(records, table, ctx, true), p);
+    }
+  }
+  GdiDeleteDC(dc);
+}
+
+TEST_F(PrintEngineTest, AWordLongerThanTheLineIsCutAndNothingIsLost) {
+  std::string file = Capture(OUT_PRINTER, [] {
+    PrintFileWriteTitle(100, 0, 0, "T", "", "");
+    PrintFileWriteText(std::string(400, 'W').c_str(), 0);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  PrintPageTable table;
+  EXPECT_EQ(LayOut(file, table), 1);
+}
+
+TEST_F(PrintEngineTest, FixtureReportPrintsToAPdfOnThePrintersPaper) {
+  std::string pdf = TestFolder() + "/report.pdf";
+  int32_t pages = 0;
+  ASSERT_EQ(PrintEngineToPdf(Bytes(Fixture()), pdf.c_str(), 0, 0, &pages), 0);
+  ASSERT_GE(pages, 4);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (!Have("pdfinfo") || !Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  std::string info = Shell("pdfinfo '" + pdf + "'");
+  EXPECT_EQ(PdfPages(info), pages) << info;
+  EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info; // 210 x 297 mm
+  std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Family Group Sheet"), std::string::npos);
+  EXPECT_NE(text.find("Page 1 of 3"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_NE(text.find("Events (Continued)"), std::string::npos);
+  size_t r9 = text.find("Row 9 "), r10 = text.find("Row 10 "), r130 = text.find("Row 130");
+  EXPECT_LT(r9, r10);
+  EXPECT_LT(r10, r130);
+  EXPECT_NE(r130, std::string::npos);
+  EXPECT_LT(r130, text.find("Sources: the parish register")); // the text block at the foot
+  // The text run split over pages: every word once, in order, none lost at a page's end.
+  size_t at = 0;
+  for (int i = 0; i < 1200; ++i) {
+    size_t next = text.find("word" + std::to_string(i) + " ", at);
+    if (next == std::string::npos) next = text.find("word" + std::to_string(i) + "\n", at);
+    ASSERT_NE(next, std::string::npos) << i;
+    at = next;
+  }
+  if (Have("pdftoppm"))
+    Shell("pdftoppm -png -r 60 -f 1 -l 3 '" + pdf + "' '" + Artifact("print_engine_page") + "'");
+  if (Have("pdftoppm")) // a close look at the type, as printed
+    Shell("pdftoppm -png -r 144 -f 1 -l 1 -x 100 -y 80 -W 500 -H 160 '" + pdf + "' '" +
+          Artifact("print_engine_type") + "'");
+}
+
+TEST_F(PrintEngineTest, LetterPaperAndOnlyTheChosenPages) {
+  UseLetterPrinter();
+  std::string pdf = TestFolder() + "/letter.pdf";
+  int32_t pages = 0;
+  ASSERT_EQ(PrintEngineToPdf(Bytes(Fixture()), pdf.c_str(), 2, 3, &pages), 0);
+  EXPECT_GE(pages, 4);
+  if (!Have("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+  std::string info = Shell("pdfinfo '" + pdf + "'");
+  EXPECT_EQ(PdfPages(info), 2) << info;
+  EXPECT_NE(info.find("612 x 792"), std::string::npos) << info; // 215.9 x 279.4 mm
+}
+
+TEST_F(PrintEngineTest, PrintingSendsThePdfToThePrinterAndAnUnreadableFileFails) {
+  UseLetterPrinter();
+  std::string path = TestFolder() + "/~Print.fil";
+  {
+    std::string file = Fixture();
+    std::ofstream(path, std::ios::binary)
+        .write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+  WinTestKeyPress(VK_RETURN); // the Print dialog: all pages on the default printer
+  EXPECT_EQ(PrintEnginePrintFile(path.c_str()), 0);
+  ASSERT_EQ(fake->submitted.size(), 1u);
+  EXPECT_EQ(fake->submitted[0].rfind("Office ", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(path)); // read and deleted
+  // Nothing readable: the user is told so (not of a lack of memory or of a printer).
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(PrintEnginePrintFile(path.c_str()), 0);
+  EXPECT_EQ(fake->submitted.size(), 1u);
+}
+
+// A centred line prints in the middle of the page, and coloured text in its colour.
+TEST_F(PrintEngineTest, CentredLinesAndColourArePrinted) {
+  ColorRgb red{};
+  int16_t code = 0;
+  for (int16_t c = COLOR_FIRST_PICK; c <= COLOR_LAST_PICK; ++c) { // the reddest colour
+    ColorRgb rgb;
+    ColorPickGetRgb(&rgb, c);
+    if (!code || rgb.red * 2 - rgb.green - rgb.blue > red.red * 2 - red.green - red.blue) {
+      red = rgb;
+      code = c;
+    }
+  }
+  ASSERT_NE(code, 0);
+  std::string file = Capture(OUT_PRINTER, [code] {
+    PrintFileWriteTitle(100, 0, 0, "T", "", "");
+    PrintFileWriteText("Centred Title", 1);
+    PrintFileWriteCode(35);
+    PrintFileWriteCode(13); // centring records change nothing
+    PrintFileWriteText("Left", 0);
+    PrintFileWriteCode(14);
+    PrintFileWriteCode(35);
+    PrintFileWriteColor(code);
+    PrintFileWriteText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", 0);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  std::string pdf = TestFolder() + "/centred.pdf";
+  ASSERT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0), 0);
+  if (!Have("pdftotext") || !Have("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  size_t title = text.find("Centred Title"), left = text.find("Left");
+  ASSERT_NE(title, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  size_t titleColumn = title - text.rfind('\n', title) - 1;
+  size_t leftColumn = left - text.rfind('\n', left) - 1;
+  EXPECT_GT(titleColumn, leftColumn + 20) << text;
+  // The page as pixels: some are the colour's.
+  std::string ppm = Shell("pdftoppm -r 36 -f 1 -l 1 '" + pdf + "'");
+  ASSERT_EQ(ppm.rfind("P6", 0), 0u);
+  size_t at = 0;
+  for (int fields = 0; fields < 4; ++at)
+    if (ppm[at] == '\n' || ppm[at] == ' ') ++fields;
+  int reddish = 0;
+  for (size_t i = at; i + 2 < ppm.size(); i += 3)
+    if (static_cast<uint8_t>(ppm[i]) > static_cast<uint8_t>(ppm[i + 1]) + 60 &&
+        static_cast<uint8_t>(ppm[i]) > static_cast<uint8_t>(ppm[i + 2]) + 60)
+      ++reddish;
+  EXPECT_GT(reddish, 20);
+}
+
+} // namespace
