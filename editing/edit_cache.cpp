@@ -10,10 +10,11 @@
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "ui/ctl_basics.h"
+#include "ui/ftext_edit.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <deque>
 
 namespace {
 
@@ -30,9 +31,14 @@ struct EditCacheEntry {
 // The cache grows as texts are shown, so an edit is never dropped for want of room.
 struct EditCache {
   bool open = false;
-  std::vector<EditCacheEntry> entries;
+  std::deque<EditCacheEntry> entries; // a deque: a shown entry never moves as the cache grows
   int32_t nextNew = -1;
   int16_t textList = REC_TEXT;
+  // The field showing an entry now: its state (and the blocks the field made for it) is taken
+  // back before the field shows another text, so the entry owns them.
+  WinHandle shownDlg = 0;
+  int16_t shownCtl = 0;
+  int32_t shownNumber = 0;
 };
 EditCache gCache;
 
@@ -56,7 +62,9 @@ EditCacheEntry* Find(int32_t number) {
 }
 
 void FreeBuffer(FtextBuffer& b) {
-  for (MemHandle* h : {&b.text, &b.lines, &b.undo})
+  // The undo state holds a copy of the text of its own.
+  if (b.undo) FtextFreeUndo(b.undo), b.undo = 0;
+  for (MemHandle* h : {&b.text, &b.lines})
     if (*h) MemFree(*h), *h = 0;
 }
 
@@ -113,6 +121,10 @@ int16_t EditCacheCount() {
 }
 
 void EditCacheShowText(WinHandle hDlg, int16_t ctlId, MemHandle item, int16_t useFieldStyle) {
+  if (gCache.shownDlg == hDlg && gCache.shownCtl == ctlId)
+    if (EditCacheEntry* shown = Find(gCache.shownNumber))
+      FtextReadBuffer(hDlg, ctlId, &shown->buffer);
+  gCache.shownDlg = 0, gCache.shownCtl = 0, gCache.shownNumber = 0;
   if (!item) {
     FtextAttachBuffer(hDlg, ctlId, nullptr);
     return;
@@ -141,6 +153,7 @@ void EditCacheShowText(WinHandle hDlg, int16_t ctlId, MemHandle item, int16_t us
     e = &gCache.entries.back();
   }
   FtextAttachBuffer(hDlg, ctlId, &e->buffer);
+  gCache.shownDlg = hDlg, gCache.shownCtl = ctlId, gCache.shownNumber = number;
   CtlSetFocus(hDlg, ctlId);
 }
 

@@ -6,6 +6,7 @@
 #include "core/person_links.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
+#include "output/printer_setup.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 #include "shell/app_menus.h"
@@ -198,7 +199,7 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
     CmdRefresh();
     CardInvalidate();
     return CMD_DONE;
-  case 113: CmdNotAvailable("Page Setup dialog"); return CMD_DONE;
+  case 113: PrinterPageSetupDlg(gPrinter); return CMD_DONE;
   case 114: return CmdEndCode(ShowPrintCardsDlg(CmdFamily()));
   case 116:
   case 124:
