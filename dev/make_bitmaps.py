@@ -493,6 +493,31 @@ def spin_frame(up, pressed):
             g[y][x] = 'K'
     return [''.join(row) for row in g]
 
+def mark_frame(marked, kind):
+    """One 16 x 16 frame of Find Person's mark button: a white box, with a green check while
+    the person is marked; raised up, sunk down, greyed when disabled."""
+    w = h = 16
+    g = [['.'] * w for _ in range(h)]
+    down = kind == 'down'
+    for x in range(w):
+        g[0][x] = 'D' if down else 'W'
+        g[h - 1][x] = 'W' if down else 'K'
+    for y in range(h):
+        g[y][0] = 'D' if down else 'W'
+        g[y][w - 1] = 'W' if down else 'K'
+    s = 1 if down else 0
+    ink = 'D' if kind == 'disabled' else 'K'
+    for y in range(3 + s, 13 + s):
+        for x in range(3 + s, 13 + s):
+            edge = y in (3 + s, 12 + s) or x in (3 + s, 12 + s)
+            g[y][x] = ink if edge else 'W'
+    if marked:
+        check = 'D' if kind == 'disabled' else 'G'
+        for x, y in ((5, 8), (6, 9), (7, 10), (8, 9), (9, 8), (10, 7), (11, 6),
+                     (5, 7), (6, 8), (7, 9), (8, 8), (9, 7), (10, 6), (11, 5)):
+            g[y + s][x + s] = check
+    return [''.join(row) for row in g]
+
 # 1100 and 1109: the person and family icons of the people lists, on the rows' white.
 LIST_PERSON = [
     "WWWWWWWWWWWW",
@@ -537,6 +562,9 @@ def main():
     write_bmp(os.path.join(here, 'spin_arrows.bmp'), [''.join(f[y] for f in spins) for y in range(9)])
     write_bmp(os.path.join(here, 'list_person.bmp'), LIST_PERSON)
     write_bmp(os.path.join(here, 'list_family.bmp'), LIST_FAMILY)
+    for name, marked in (('mark_on', True), ('mark_off', False)):
+        f = [mark_frame(marked, k) for k in ('up', 'down', 'disabled')]
+        write_bmp(os.path.join(here, name + '.bmp'), [f[0][y] + f[1][y] + f[2][y] for y in range(16)])
     for name, text in TAB_ICONS.items():
         write_bmp(os.path.join(here, name + '.bmp'), masked(picture(text)))
 

@@ -33,3 +33,8 @@ void ListReportWriteGridRows(MemHandle grid);
 // For a people list's model (tools/list_view.h); the rows answer 1 when Esc stopped them.
 void ListReportSetRecordColumns(MemHandle model, int16_t tableMode);
 int16_t ListReportWriteRecordRows(MemHandle model);
+
+// The List Report dialog (template 199): OK fills the job template and ends with 1, Cancel
+// with 2. Installed into the dialog shells at start-up.
+int16_t ListReportDlgLogic(WinHandle hDlg, int16_t code, int16_t kind, int32_t subject);
+void ListReportInstallDialogLogic();

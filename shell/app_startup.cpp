@@ -15,6 +15,7 @@
 #include "platform/os_signals.h"
 #include "platform/win.h"
 #include "reports/image_sheet.h"
+#include "reports/list_report.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -23,6 +24,8 @@
 #include "shell/dispatch.h"
 #include "shell/preferences.h"
 #include "tools/list_view.h"
+#include "tools/services/tools_shell.h"
+#include "tools/tools_dialogs.h"
 #include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -146,6 +149,9 @@ int16_t AppInit() {
   services.statusText = FrameSetStatusHint;
   DlgShellInstallServices(services);
   InstallPictureServices();
+  ToolsInstallDialogLogic();
+  ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
+  ListReportInstallDialogLogic();
   return 1;
 }
 

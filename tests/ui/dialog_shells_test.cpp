@@ -382,8 +382,9 @@ TEST_F(Shells, AShellThatCannotBeShownYetAnswersAsItsCancelVisibly) {
     if (row.cancelled == kNotSeen) continue; // Custom Date keeps its stand-in until then
     SCOPED_TRACE(testing::Message() << "template " << row.id);
     for (int pass = 0; pass < 2; ++pass) {
-      // Pass 0: no logic installed; pass 1: a logic, but no template.
-      if (pass == 1 && !ResFindRaw(RT_DIALOG, row.id).empty()) continue; // its template landed
+      // Pass 0: no logic installed; pass 1: a logic, but no template (a template the
+      // resources already hold cannot be missing).
+      if (pass == 1 && !ResFindRaw(RT_DIALOG, row.id).empty()) continue;
       Clear();
       if (pass == 1) DlgLogicInstall(row.id, RecordingLogic);
       uint32_t beeps = OsBeepCount();
