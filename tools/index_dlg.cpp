@@ -219,11 +219,7 @@ void Destroy(IndexDlg& d) {
     s.word4 = d.sexFilter;
     PutSettings(s);
   }
-  ListViewChooseField(0, 0, -6);
-  ListViewDestroy(d.model);
-  d.model = 0;
-  if (auto card = ToolsGetShellServices().cardWindow)
-    if (WinHandle w = card()) WinInvalidateRect(w, nullptr, true);
+  listdlg::CloseList(d.model);
 }
 
 } // namespace

@@ -225,11 +225,7 @@ void Destroy(ListDlg& d) {
     IdListFree(d.loaded);
   }
   d.loaded = 0;
-  ListViewChooseField(0, 0, -6);
-  ListViewDestroy(d.model);
-  d.model = 0;
-  if (auto card = ToolsGetShellServices().cardWindow)
-    if (WinHandle w = card()) WinInvalidateRect(w, nullptr, true);
+  listdlg::CloseList(d.model);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "core/person_queries.h"
 #include "core/record_tags.h"
 #include "platform/dlg.h"
+#include "platform/win.h"
 #include "tools/id_list.h"
 #include "tools/list_view.h"
 #include "tools/name_index.h"
+#include "tools/services/tools_shell.h"
 #include "tools/tools_dialogs.h"
 
 #include <cstdio>
@@ -107,6 +109,14 @@ void ChooseColumn(MemHandle model, ListViewSettings& s, int16_t key) {
   s.codes[n] = static_cast<int16_t>(code);
   ListViewSetColumn(model, n, code, ListViewGetColumnWidth(model, n), key);
   IndexListRefresh(model, 0);
+}
+
+void CloseList(MemHandle& model) {
+  ListViewChooseField(0, 0, -6);
+  ListViewDestroy(model);
+  model = 0;
+  if (auto card = ToolsGetShellServices().cardWindow)
+    if (WinHandle w = card()) WinInvalidateRect(w, nullptr, true);
 }
 
 } // namespace listdlg

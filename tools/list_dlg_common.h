@@ -39,5 +39,8 @@ void ApplyMarkAction(WinHandle hDlg, MemHandle model, int16_t action);
 // A column title was clicked (6000 to 6002): the chooser under it; a chosen code is kept in
 // the settings and set on the column.
 void ChooseColumn(MemHandle model, ListViewSettings& s, int16_t key);
+// At the dialog's end: the field chooser's lists and the model freed, and the family card
+// drawn again so that changed marks show.
+void CloseList(MemHandle& model);
 
 } // namespace listdlg

@@ -81,7 +81,7 @@ void AddEvents(int16_t eventKind, bool notes) {
   if (notes) EachActive(DEF_NOTE, [](int16_t id, const char* name) { Add(name, 0x6000 | id); });
 }
 
-// Mode -1 to -5: the specs of the strings with the mode's expansions and leave-outs.
+// Mode -1 to -5: the field entries of the strings with the mode's expansions and leave-outs.
 void AddSpecs(int16_t stringId, int32_t mode) {
   bool people = mode == -1 || mode == -2;
   bool families = mode == -3 || mode == -4;

@@ -19,7 +19,7 @@ extern char gStartFolder[PATH_FULL_MAX + 1];
 int16_t FileDlgOpen(WinHandle owner, PathSpec& out, int16_t kind);
 // Kinds 1 to 10; initialName is split into spec first. 1 with the name (kind 2: the copy
 // type, 1 exact, 11 compact, 12 clone), 2 Cancel, 0 without a dialog. Kind 9 answers a folder
-// (the spec's name empty).
+// (with an empty name).
 int16_t FileDlgSave(WinHandle owner, PathSpec& spec, const char* initialName, int16_t kind);
 // Kinds 2 (the earlier edition's family files), 5 and 10 (folder choosers); 0 for others.
 int16_t FileDlgOpenCustom(WinHandle owner, PathSpec& out, int16_t kind);
