@@ -7,6 +7,7 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "editing/edit_dialogs.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
@@ -23,6 +24,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
 #include "shell/preferences.h"
+#include "tools/feasibility_dlg.h"
 #include "tools/list_view.h"
 #include "tools/services/tools_shell.h"
 #include "tools/tools_dialogs.h"
@@ -152,6 +154,8 @@ int16_t AppInit() {
   ToolsInstallDialogLogic();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  EditingInstallDialogLogic();
+  FeasInstallDialogLogic();
   return 1;
 }
 

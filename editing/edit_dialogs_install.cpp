@@ -1,0 +1,16 @@
+// Installing the record dialogs' logic into the dialog shells and the record pages into the
+// page table, at start-up.
+#include "editing/edit_dialogs.h"
+#include "editing/record_pages.h"
+#include "ui/services/dialog_logic.h"
+#include "ui/services/page_logic.h"
+
+void EditingInstallDialogLogic() {
+  DlgLogicInstall(129, DlgLogicAdapt<EditFamilyDlgLogic>);
+  DlgLogicInstall(134, DlgLogicAdapt<DefaultFieldsDlgLogic>);
+  DlgLogicInstall(194, DlgLogicAdapt<EditPersonDlgLogic>);
+  PageLogicInstall(PAGE_NAME, NamePageLogic);
+  PageLogicInstall(PAGE_EVENTS, EventsPageLogic);
+  PageLogicInstall(PAGE_FACTS, FactsPageLogic);
+  PageLogicInstall(PAGE_FLAGS, FlagsPageLogic);
+}
