@@ -39,7 +39,8 @@ int16_t DefaultFieldsDlgLogic(WinHandle hDlg, int16_t code, int32_t isFamily);
 int16_t EditPersonSetStartField(int16_t field);
 // The command that made the person about to be edited and the relative it names; answers 0.
 int16_t EditPersonSetNewRole(int16_t command, int32_t related);
-// "Father of %s" and the like for the role set last (dst: EDIT_CAPTION_SIZE bytes); 1 when it
-// wrote one, 0 when the role names none. Clears the role either way.
+// "Father of %s" and the like for the role set last, for the caption line (a couple's "&" is
+// doubled there; dst: EDIT_CAPTION_SIZE bytes); 1 when it wrote one, 0 when the role names
+// none. Clears the role either way.
 constexpr int EDIT_CAPTION_SIZE = 2200;
 int16_t EditPersonCaptionText(char* dst);

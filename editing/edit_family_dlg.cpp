@@ -45,7 +45,7 @@ void Init(WinHandle dlg) {
   DateTakeParseFlag(0);
   EditFamilyChildrenOpen(gFamilyId);
   char couple[COUPLE_TEXT_SIZE];
-  FamilyCoupleNames(gFamilyId, couple, 1, 1);
+  FamilyCoupleNames(gFamilyId, couple, 1, 0); // "&&": the caption line shows one
   recdlg::SetCaptionLine(dlg, couple);
   recdlg::SetIdLine(dlg, gFamilyId);
   TabPageDispatch(dlg, PAGE_RESET, recdlg::kStrip, 0);

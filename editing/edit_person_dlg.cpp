@@ -165,7 +165,7 @@ int16_t EditPersonCaptionText(char* dst) {
   ResLoadString(pattern, format, 0);
   char name[COUPLE_TEXT_SIZE] = "";
   if (couple)
-    FamilyCoupleNames(related, name, 1, 1);
+    FamilyCoupleNames(related, name, 1, 0); // "&&": the caption line shows one
   else if (std::strstr(pattern, "%s"))
     PersonGetFullName(related, name, 0, 1);
   std::string text = pattern;

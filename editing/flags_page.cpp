@@ -40,17 +40,13 @@ void Store(MemHandle rec) {
   DynaListForceEndEdit(gList);
   MemOwned set(ShortSetNew());
   if (!set) return;
-  int16_t count = 0;
   for (int16_t r = 0, n = DynaListGetCount(gList); r < n; ++r) {
     MemHandle row = DynaListGetRow(gList, r);
     int16_t ticked = 0;
     ItemGetPart(row, 1, 2, &ticked);
-    if (ticked && ShortSetAdd(set.get(), static_cast<int16_t>(ItemGetId(row))) == 0) ++count;
+    if (ticked) ShortSetAdd(set.get(), static_cast<int16_t>(ItemGetId(row)));
   }
-  if (count)
-    ShortSetStore(rec, TAG_FLAGS, set.get());
-  else
-    RecDeleteTags(rec, TAG_FLAGS, TAG_FLAGS);
+  ShortSetStore(rec, TAG_FLAGS, set.get()); // an empty set deletes the field
 }
 
 } // namespace

@@ -155,7 +155,7 @@ void Store(WinHandle page, MemHandle rec) {
     std::string text = Text(page, id);
     if (capitals) StrInitialCaps(text.data());
     if (text.empty())
-      RecDeleteTags(rec, tag, tag);
+      RecDeleteTags(rec, tag, static_cast<int16_t>(tag + 1));
     else
       RecSetString(rec, tag, text.data());
   };
@@ -166,7 +166,7 @@ void Store(WinHandle page, MemHandle rec) {
   else if (caps)
     StrInitialCaps(last.data());
   if (last.empty())
-    RecDeleteTags(rec, TAG_LAST_NAME, TAG_LAST_NAME);
+    RecDeleteTags(rec, TAG_LAST_NAME, TAG_LAST_NAME + 1);
   else
     RecSetString(rec, TAG_LAST_NAME, last.data());
   put(kUserId, TAG_USER_ID, false);

@@ -4,9 +4,13 @@
 // new people, and the default lists edited in the dialog's own copy.
 #include "tests/editing/edit_dialogs_fixture.h"
 
+#include "core/field_catalogue.h"
 #include "core/person_names.h"
 #include "core/person_queries.h"
+#include "core/short_set.h"
+#include "core/value_list.h"
 #include "editing/definitions.h"
+#include "editing/sources.h"
 
 namespace {
 
@@ -60,6 +64,259 @@ TEST_F(EditDialogs, SaveStoresThePagesStampsWritesAndReindexes) {
   EXPECT_EQ(Events(rec.get()),
             (E{{FIELD_BIRTH, Date("10 Dec 1815")}, {FIELD_DEATH, 0}, {DEF_ID_BURIAL, 0}}))
       << "the default rows are stored as items holding their field";
+}
+
+} // namespace
+
+namespace {
+
+// Ada died in 1899; the Birth row typed as 1900 fails "Birth after Death" on Save.
+TEST_F(EditDialogs, TheDateCheckOnSaveGoesBackSavesAsIsOrIsTurnedOff) {
+  struct Case {
+    const char* name;
+    int16_t choice; // the warning's button
+    bool turnOff;
+    bool saved;
+  } cases[] = {
+      {"Edit Entries", IDOK, false, false},
+      {"Save, As Is", IDCANCEL, false, true},
+      {"turned off, Edit Entries", IDOK, true, true},
+  };
+  for (const Case& c : cases) {
+    FeasSetSettings({FEAS_ALL, 110, 12, 12, 70, 110});
+    int32_t ada = Person("Ada", "Byron", 2, {{FIELD_DEATH, "1899"}});
+    std::string caption, message;
+    int16_t pageAfter = 0;
+    std::vector<Step> steps = {Type("1900"), Tab(PAGE_FACTS), ClickOn(IDOK),
+                               Check([&](WinHandle w) {
+                                 caption = WinGetTextString(w);
+                                 message = DlgGetItemTextString(w, 100);
+                                 if (c.turnOff) DlgCheckButton(w, 102, BST_CHECKED);
+                                 Click(w, c.choice);
+                               })};
+    if (c.choice == IDOK) {
+      steps.push_back(Check([&](WinHandle) { pageAfter = TabPageCurrent(); }));
+      // Back on the Events page: Save again warns no more once checking is off.
+      steps.push_back(c.turnOff ? ClickOn(IDOK) : Key(VK_ESCAPE));
+    }
+    Steps(steps);
+    EditPersonSetStartField(FIELD_BIRTH);
+    EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), c.saved ? IDOK : IDCANCEL) << c.name;
+    EXPECT_EQ(caption, "Date Feasibility Warning") << c.name;
+    EXPECT_EQ(message, "The birth date for Ada Byron is after the death date.") << c.name;
+    if (c.choice == IDOK) EXPECT_EQ(pageAfter, PAGE_EVENTS) << c.name;
+    EXPECT_EQ((FeasGetSettings().flags & FEAS_ON) == 0, c.turnOff) << c.name;
+    MemOwned rec(Read(ada));
+    DateEntry birth{};
+    RecGetEvent(rec.get(), FIELD_BIRTH, &birth, nullptr, nullptr, nullptr);
+    EXPECT_EQ(birth.value, c.saved ? Date("1900") : 0u) << c.name;
+  }
+}
+
+TEST_F(EditDialogs, DatesNotTypedInTheDialogAreNotChecked) {
+  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1899"}});
+  Steps({Focus(101), Type("x"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_NAME), IDOK) << "no warning stood in the way";
+  MemOwned rec(Read(ada));
+  EXPECT_EQ(Text(rec.get(), TAG_FIRST_NAME), "Adax");
+}
+
+TEST_F(EditDialogs, ANewPersonsCaptionNamesTheRoleAndTheRelative) {
+  int32_t john = Person("John", "Smith", 1);
+  int32_t mary = Person("Mary", "Jones", 2);
+  int32_t family = FamilyNew(john, mary);
+  struct Case {
+    int16_t role;
+    int32_t related;
+    const char* caption; // null: none
+  } cases[] = {
+      {251, 0, "New Male"},
+      {252, 0, "New Female"},
+      {401, john, "Spouse of John Smith"},
+      {401, 0, "New Male"},
+      {402, 0, "New Female"},
+      {403, family, "Male Child of John Smith && Mary Jones"},
+      {404, family, "Female Child of John Smith && Mary Jones"},
+      {645, family, "Unknown Sex Child of John Smith && Mary Jones"},
+      {405, john, "Father of John Smith"},
+      {408, mary, "Mother of Mary Jones"},
+      {700, john, nullptr},
+  };
+  for (const Case& c : cases) {
+    char text[EDIT_CAPTION_SIZE] = "x";
+    EXPECT_EQ(EditPersonSetNewRole(c.role, c.related), 0);
+    EXPECT_EQ(EditPersonCaptionText(text), c.caption ? 1 : 0) << c.role;
+    EXPECT_EQ(std::string(text), c.caption ? c.caption : "") << c.role;
+    EXPECT_EQ(EditPersonCaptionText(text), 0) << "the role is used once";
+  }
+
+  // A new child opened for its parents: the caption and the father's surname.
+  int32_t child = PersonNew(1);
+  EditPersonSetNewRole(403, family);
+  std::string caption, last;
+  Steps({Check([&](WinHandle dlg) {
+           caption = DlgGetItemTextString(dlg, 20);
+           char text[256] = "";
+           DlgGetItemText(dlg, 102, text, sizeof text);
+           last = text;
+         }),
+         Key(VK_ESCAPE)});
+  EXPECT_EQ(ShowEditPersonDlg(child, john, PAGE_NAME), IDCANCEL);
+  EXPECT_EQ(caption, "Male Child of John Smith && Mary Jones");
+  EXPECT_EQ(last, "Smith");
+}
+
+// The default lists are edited in the dialog's own copy: whatever the shared person buffer
+// holds meanwhile (a sentence preview reads people into it) cannot reach the definition.
+int16_t gDefaultsSeen = 0;
+MemHandle gDefaultsData = 0;
+int16_t FakeDefaultEvents(WinHandle, int16_t code, intptr_t data) {
+  gDefaultsData = static_cast<MemHandle>(data);
+  if (code == IDCANCEL) ++gDefaultsSeen;
+  if (code == DLG_DESTROY) {
+    ListReadRecord(REC_PERSON, gPersonRec, 1);                    // what a preview does
+    RecDeleteTags(gDefaultsData, TAG_EVENTS + 2, TAG_EVENTS + 3); // the page's own change
+    return DLG_DESTROY;
+  }
+  return 0;
+}
+
+TEST_F(EditDialogs, DefaultFieldsKeepTheirOwnCopyAndWriteItBackOnEsc) {
+  Person("Ada", "Byron", 2);
+  PageLogicInstall(PAGE_DEFAULT_EVENTS, FakeDefaultEvents);
+  std::string caption;
+  Steps({Check([&](WinHandle dlg) { caption = WinGetTextString(dlg); }), Key(VK_ESCAPE)});
+  EXPECT_EQ(ShowDefaultFieldsDlg(0), IDCANCEL);
+  EXPECT_EQ(caption, "Default Person Fields");
+  EXPECT_EQ(gDefaultsSeen, 1) << "Esc reaches the page";
+  EXPECT_NE(gDefaultsData, 0u);
+  EXPECT_NE(gDefaultsData, gPersonRec);
+  MemOwned def(MemAlloc(10000));
+  ASSERT_EQ(ListReadRecord(REC_DEFINITION, def.get(), DEF_ID_PERSON_DEFAULTS), 0);
+  EXPECT_EQ(Text(def.get(), TAG_FIRST_NAME), "") << "no person in the definition";
+  int16_t kind = 0;
+  RecGetShort(def.get(), DEF_TAG_KIND, &kind);
+  EXPECT_EQ(kind, DEF_PERSON_DEFAULTS);
+  EXPECT_EQ(Events(def.get()).size(), 2u) << "Birth and Death; Burial taken out by the page";
+  EXPECT_EQ(gEditingFamily, 0);
+}
+
+TEST_F(EditDialogs, EditFamilyCancelWritesNothingAndSaveStampsAndWrites) {
+  int32_t john = Person("John", "Smith", 1);
+  int32_t mary = Person("Mary", "Jones", 2);
+  int32_t family = FamilyNew(john, mary);
+  const std::vector<uint8_t> before = FileBytes();
+  std::string caption;
+  Steps({Check([&](WinHandle dlg) { caption = DlgGetItemTextString(dlg, 20); }), Tab(PAGE_NOTES),
+         Tab(PAGE_EVENTS), Key(VK_ESCAPE)});
+  EXPECT_EQ(ShowEditFamilyDlg(family, PAGE_EVENTS), IDCANCEL);
+  EXPECT_EQ(caption, "John Smith && Mary Jones");
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(gEditingFamily, 0);
+
+  Steps({Shot("edit_family_events.png"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditFamilyDlg(family, PAGE_EVENTS), IDOK);
+  MemOwned rec(MemAlloc(EDIT_FAMILY_REC_BYTES));
+  ASSERT_EQ(ListReadRecord(REC_FAMILY, rec.get(), family), 0);
+  int32_t changed = 0;
+  RecGetLong(rec.get(), TAG_CHANGED, &changed);
+  EXPECT_GT(static_cast<DateValue>(changed), DATE_HAS_YEAR);
+  int32_t husband = 0;
+  RecGetLong(rec.get(), TAG_HUSBAND, &husband);
+  EXPECT_EQ(husband, john) << "the links are kept";
+}
+
+} // namespace
+
+namespace {
+
+MemHandle Grid(WinHandle dlg, int16_t id) {
+  return DynaListGetHandle(dlg, id);
+}
+bool HasTag(MemHandle rec, int16_t tag) {
+  MemLocked<uint8_t> p(rec);
+  int16_t length = 0;
+  RecFindTag(std::span<const uint8_t>(p.get(), MemSize(rec)), tag, &length);
+  return length > 0;
+}
+
+TEST_F(EditDialogs, TheNamePageUppercasesTheSurnameAndMovesCitationsByTheirGeneralTick) {
+  SettingsSetShort(FS_OFF_SHOW_SOURCE_CITATIONS, 1);
+  SettingsSetLong(FS_OFF_NAME_INITIAL_CAPS, 0);
+  SettingsSetLong(FS_OFF_NAME_UPPER_SURNAME, 1);
+  int32_t source = SourceCreate(0);
+  ASSERT_GT(source, 0);
+  int32_t ada = Person("Ada", "Byron", 2);
+  {
+    MemOwned rec(Read(ada));
+    MemOwned list(ValueListNew());
+    ValueListInsert(list.get(), -1, source, "p. 5");
+    ValueListStore(rec.get(), TAG_NAME_CITATIONS, list.get(), VALUE_LIST_IN_FIELD);
+    std::string lady = "Lady";
+    RecSetString(rec.get(), TAG_PREFIX_TITLE, lady.data());
+    ListReadRecord(REC_PERSON, 0, ada);
+    ListWriteRecord(REC_PERSON, rec.get());
+  }
+  int16_t rows = 0;
+  Steps({Check([&](WinHandle dlg) {
+           MemHandle grid = Grid(dlg, 111);
+           rows = DynaListGetCount(grid);
+           int16_t general = 1; // the tick in the General column
+           ItemSetPart(DynaListGetRow(grid, 0), 2, 2, &general);
+           DlgSetItemText(dlg, 103, "");
+         }),
+         Shot("edit_person_name_citations.png"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_NAME), IDOK);
+  EXPECT_EQ(rows, 1);
+  MemOwned rec(Read(ada));
+  EXPECT_EQ(Text(rec.get(), TAG_LAST_NAME), "BYRON");
+  EXPECT_FALSE(HasTag(rec.get(), TAG_PREFIX_TITLE)) << "an empty name part leaves no field";
+  MemOwned general(ValueListLoad(rec.get(), TAG_CITATIONS, VALUE_LIST_IN_FIELD));
+  MemOwned own(ValueListLoad(rec.get(), TAG_NAME_CITATIONS, VALUE_LIST_IN_FIELD));
+  EXPECT_EQ(ValueListCount(general.get()), 1);
+  EXPECT_EQ(ValueListFind(general.get(), source), 0);
+  EXPECT_EQ(ValueListCount(own.get()), 0) << "an emptied list leaves no tag";
+  EXPECT_FALSE(HasTag(rec.get(), TAG_NAME_CITATIONS));
+}
+
+TEST_F(EditDialogs, TheFlagsPageTicksThePersonsFlagsAndAnEmptySetLeavesNoTag) {
+  std::vector<int16_t> flags;
+  for (const char* name : {"Adopted", "Twin"}) {
+    int16_t id = DefCreate(DEF_FLAG);
+    ASSERT_GT(id, 0);
+    MemOwned def(MemAlloc(2000));
+    ListReadRecord(REC_DEFINITION, def.get(), id);
+    std::string n = name;
+    RecSetString(def.get(), DEF_TAG_NAME, n.data());
+    ListWriteRecord(REC_DEFINITION, def.get());
+    flags.push_back(id);
+  }
+  FieldCatalogueBuild();
+  int32_t ada = Person("Ada", "Byron", 2);
+  // The rows are every flag of the file in name order, ours among them.
+  auto tick = [](int16_t id, int16_t on) {
+    return Check([id, on](WinHandle dlg) {
+      MemHandle grid = Grid(dlg, 101);
+      ItemSetPart(DynaListGetRow(grid, DynaListFindById(grid, id)), 1, 2, &on);
+    });
+  };
+  bool buttonHidden = false;
+  Steps({Check([&](WinHandle dlg) { buttonHidden = !CtlIsVisible(dlg, 25); }), tick(flags[1], 1),
+         tick(flags[0], 1), Shot("edit_person_flags.png"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_FLAGS), IDOK);
+  EXPECT_TRUE(buttonHidden);
+  MemOwned rec(Read(ada));
+  MemOwned set(ShortSetLoad(rec.get(), TAG_FLAGS));
+  ASSERT_TRUE(set);
+  EXPECT_EQ(ShortSetGet(set.get(), 0), flags[0]) << "in list order (by name)";
+  EXPECT_EQ(ShortSetGet(set.get(), 1), flags[1]);
+
+  Steps({tick(flags[0], 0), tick(flags[1], 0), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_FLAGS), IDOK);
+  MemOwned after(Read(ada));
+  MemOwned none(ShortSetLoad(after.get(), TAG_FLAGS));
+  EXPECT_TRUE(!none || ShortSetGet(none.get(), 0) == 0);
+  EXPECT_FALSE(HasTag(after.get(), TAG_FLAGS));
 }
 
 } // namespace
