@@ -11,6 +11,12 @@
 #include "core/value_list.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
+#include "output/out_pending.h"
+#include "output/report_job.h"
+#include "reports/list_report.h"
+#include "tests/platform/dlg_test_util.h"
+#include "tools/services/feasibility_report.h"
+#include "ui/numcontrol.h"
 
 namespace {
 
@@ -317,6 +323,95 @@ TEST_F(EditDialogs, TheFlagsPageTicksThePersonsFlagsAndAnEmptySetLeavesNoTag) {
   MemOwned none(ShortSetLoad(after.get(), TAG_FLAGS));
   EXPECT_TRUE(!none || ShortSetGet(none.get(), 0) == 0);
   EXPECT_FALSE(HasTag(after.get(), TAG_FLAGS));
+}
+
+} // namespace
+
+namespace {
+
+intptr_t Quiet(WinHandle, uint32_t msg, WParam, LParam) {
+  return msg == WM_INITDIALOG ? 1 : 0;
+}
+
+TEST_F(EditDialogs, TheFeasibilityPageShowsAndStoresEveryRuleAndLimit) {
+  ResDlgTemplate t = DlgTestTemplate(300, 190);
+  WinHandle host = DlgCreateIndirectParam(t, 0, Quiet, 0);
+  ASSERT_NE(host, 0u);
+  ASSERT_EQ(TabPageCreateControls(host, 0, 476), 1);
+  FeasibilitySettings s{
+      static_cast<int16_t>(FEAS_ALL & ~FEAS_ON & ~FEAS_CHILD_AFTER_AGE), 100, 14, 13, 60, 105};
+  FeasibilityPageLogic(host, DLG_INIT, reinterpret_cast<intptr_t>(&s));
+  EXPECT_EQ(DlgIsButtonChecked(host, 122), BST_CHECKED) << "Off";
+  EXPECT_EQ(DlgIsButtonChecked(host, 121), BST_UNCHECKED);
+  EXPECT_EQ(DlgIsButtonChecked(host, 109), BST_UNCHECKED) << "Child born after age";
+  EXPECT_EQ(DlgIsButtonChecked(host, 101), BST_CHECKED);
+  EXPECT_EQ(NumCtlGetValue(host, 115), 14);
+  EXPECT_EQ(NumCtlGetValue(host, 111), 100);
+  DlgCheckButton(host, 121, BST_CHECKED);
+  DlgCheckButton(host, 122, BST_UNCHECKED);
+  DlgCheckButton(host, 101, BST_UNCHECKED);
+  NumCtlSetValue(host, 119, 120);
+  FeasibilitySettings out{};
+  FeasibilityPageLogic(host, DLG_SAVE, reinterpret_cast<intptr_t>(&out));
+  EXPECT_EQ(out.flags,
+            static_cast<int16_t>(FEAS_ALL & ~FEAS_BIRTH_AFTER_DEATH & ~FEAS_CHILD_AFTER_AGE));
+  EXPECT_EQ(out.notLivingAge, 100);
+  EXPECT_EQ(out.marriageAge, 14);
+  EXPECT_EQ(out.minParentAge, 13);
+  EXPECT_EQ(out.maxParentAge, 60);
+  EXPECT_EQ(out.maxDeathAge, 120);
+  WinDestroy(host);
+}
+
+TEST_F(EditDialogs, TheFeasibilityReportWritesOneLinePerProblemOrSaysThereIsNone) {
+  std::string folder = std::string(spec_.folder) + "/reports";
+  std::filesystem::create_directories(folder);
+  std::snprintf(gReportFolder, sizeof gReportFolder, "%s", folder.c_str());
+  FeasSetSettings({FEAS_ALL, 110, 12, 12, 70, 110});
+  Person("Bob", "Fine", 1, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1970"}});
+  auto run = [&](OutDestination dest) {
+    ReportJobTemplate job{};
+    job.words[JOB_KIND] = REPORT_FEASIBILITY;
+    job.words[JOB_DEST] = dest;
+    std::snprintf(job.title, sizeof job.title, "Date Feasibility");
+    ListReportJobPut(job);
+    MsgBoxTestReset(1);
+    return FeasWriteReport(0);
+  };
+  // Reports are numbered as they are made: the last one is the highest.
+  auto newest = [&] {
+    std::filesystem::path last;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (last.empty() || e.path().filename() > last.filename()) last = e.path();
+    std::ifstream in(last, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(run(OUT_WORDPROC_TEXT), 0) << "nothing to open";
+  EXPECT_EQ(MsgBoxLastShown(), 14);
+
+  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1899"}});
+  for (OutDestination dest : {OUT_WORDPROC_TEXT, OUT_WORDPROC}) {
+    EXPECT_EQ(run(dest), OUT_AFTER_WORDPROC) << dest;
+    EXPECT_NE(MsgBoxLastShown(), 14) << dest;
+    std::string text = newest();
+    EXPECT_NE(text.find(std::to_string(ada)), std::string::npos) << dest;
+    EXPECT_NE(text.find("The birth date for Ada Byron is after the death date."), std::string::npos)
+        << dest;
+    EXPECT_EQ(text.find("Bob"), std::string::npos) << dest;
+  }
+  gReportFolder[0] = '\0';
+}
+
+TEST_F(EditDialogs, TheWarningShowsTheProblemAndItsTitle) {
+  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1899"}});
+  FeasCheck check;
+  check.personId = ada;
+  ASSERT_EQ(FeasCheckPerson(check, FEAS_MODE_PERSON), FEAS_PROBLEM_BIRTH_AFTER_DEATH);
+  std::string title;
+  Steps({Check([&](WinHandle dlg) { title = DlgGetItemTextString(dlg, 101); }),
+         Shot("feasibility_warning.png"), ClickOn(IDCANCEL)});
+  EXPECT_EQ(ShowDateFeasibilityWarningDlg(reinterpret_cast<intptr_t>(&check)), IDCANCEL);
+  EXPECT_EQ(title.substr(0, title.find('\xB0')), "Birth after Death");
 }
 
 } // namespace
