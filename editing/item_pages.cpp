@@ -64,6 +64,12 @@ int16_t KindOf(const Layout& l) {
   return gEditingFamily ? DEF_FAMILY_EVENT : DEF_EVENT;
 }
 
+// The selected row, also while one of its cells is being edited.
+MemHandle SelectedRow(MemHandle list) {
+  int16_t sel = DynaListGetSel(list);
+  return sel >= 0 ? DynaListGetRow(list, sel) : 0;
+}
+
 int16_t FieldOf(MemHandle row) {
   int16_t id = 0;
   if (row) ItemGetPart(row, 0, 2, &id);
@@ -114,7 +120,7 @@ void Refresh(WinHandle page, const Layout& l, PageState& s) {
 }
 
 void SelectionChanged(WinHandle page, const Layout& l, PageState& s) {
-  MemHandle row = DynaListGetSelRow(s.list);
+  MemHandle row = SelectedRow(s.list);
   if (row == s.current) return;
   StoreCitations(l, s);
   ShowCitationsOf(page, l, s, row);
@@ -227,7 +233,7 @@ void RemoveRow(WinHandle page, const Layout& l, PageState& s) {
   int16_t rows = DynaListGetCount(s.list);
   if (rows > 0) DynaListSetSel(s.list, sel < rows ? sel : rows - 1);
   DynaListRefresh(s.list, -1);
-  ShowCitationsOf(page, l, s, DynaListGetSelRow(s.list));
+  ShowCitationsOf(page, l, s, SelectedRow(s.list));
   Refresh(page, l, s);
 }
 

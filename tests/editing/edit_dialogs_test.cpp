@@ -415,3 +415,43 @@ TEST_F(EditDialogs, TheWarningShowsTheProblemAndItsTitle) {
 }
 
 } // namespace
+
+namespace {
+
+// A field clicked on the card: its row is selected, and added when the person lacks it; the
+// citation button remakes the page from its citation form with the rows kept.
+TEST_F(EditDialogs, TheStartFieldsRowIsChosenAndTheCitationButtonKeepsTheRows) {
+  int16_t kind = DEF_EVENT;
+  const int16_t kBaptism = FieldFindByTag(&kind, "BAPM");
+  ASSERT_GT(kBaptism, DEF_ID_LAST_BUILT_IN);
+  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1815"}});
+  int16_t selectedField = 0, rowsBefore = 0, rowsAfter = 0;
+  bool citationList = false;
+  Steps({Check([&](WinHandle dlg) {
+           MemHandle grid = Grid(dlg, 101);
+           rowsBefore = DynaListGetCount(grid);
+           int16_t id = 0;
+           ItemGetPart(DynaListGetRow(grid, DynaListGetSel(grid)), 0, 2, &id);
+           selectedField = id;
+         }),
+         Type("1816"), ClickOn(25),
+         Check([&](WinHandle dlg) {
+           citationList = DlgGetItem(dlg, 107) != 0;
+           rowsAfter = DynaListGetCount(Grid(dlg, 101));
+         }),
+         Shot("edit_person_events_citations.png"), ClickOn(IDOK)});
+  EditPersonSetStartField(kBaptism);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDOK);
+  EXPECT_EQ(selectedField, kBaptism);
+  EXPECT_EQ(rowsBefore, 4) << "Birth, the defaults Death and Burial, and Baptism";
+  EXPECT_TRUE(citationList);
+  EXPECT_EQ(rowsAfter, rowsBefore);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_SHOW_SOURCE_CITATIONS), 1);
+  EXPECT_EQ(gEditStartField, 0) << "the page took the start field";
+  MemOwned rec(Read(ada));
+  DateEntry baptism{};
+  RecGetEvent(rec.get(), kBaptism, &baptism, nullptr, nullptr, nullptr);
+  EXPECT_EQ(baptism.value, Date("1816", kBaptism)) << "typed before the page was remade";
+}
+
+} // namespace
