@@ -9,6 +9,7 @@ void EditingInstallDialogLogic() {
   DlgLogicInstall(129, DlgLogicAdapt<EditFamilyDlgLogic>);
   DlgLogicInstall(134, DlgLogicAdapt<DefaultFieldsDlgLogic>);
   DlgLogicInstall(194, DlgLogicAdapt<EditPersonDlgLogic>);
+  DlgLogicInstall(195, DlgLogicAdapt<EventsForDlgLogic>);
   PageLogicInstall(PAGE_NAME, NamePageLogic);
   PageLogicInstall(PAGE_EVENTS, EventsPageLogic);
   PageLogicInstall(PAGE_FACTS, FactsPageLogic);

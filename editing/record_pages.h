@@ -13,6 +13,9 @@ int16_t EventsPageLogic(WinHandle page, int16_t code, intptr_t data);
 int16_t FactsPageLogic(WinHandle page, int16_t code, intptr_t data);
 int16_t FlagsPageLogic(WinHandle page, int16_t code, intptr_t data);
 
+// "Events for %s" over the Events page's list; firstName fills the caption.
+int16_t EventsForDlgLogic(WinHandle hDlg, int16_t code, intptr_t list, const char* firstName);
+
 // Appends the default fields of kind (2, 3, 4 people; 11, 12 families) that the list lacks
 // as empty rows (part 0 the field id); a non-zero startField is taken as one more. Answers the
 // row of startField, else 0; -1 when the list has no rows. A note list left empty gets Misc.

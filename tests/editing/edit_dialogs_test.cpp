@@ -434,8 +434,7 @@ TEST_F(EditDialogs, TheStartFieldsRowIsChosenAndTheCitationButtonKeepsTheRows) {
            ItemGetPart(DynaListGetRow(grid, DynaListGetSel(grid)), 0, 2, &id);
            selectedField = id;
          }),
-         Type("1816"), ClickOn(25),
-         Check([&](WinHandle dlg) {
+         Type("1816"), ClickOn(25), Check([&](WinHandle dlg) {
            citationList = DlgGetItem(dlg, 107) != 0;
            rowsAfter = DynaListGetCount(Grid(dlg, 101));
          }),
@@ -452,6 +451,33 @@ TEST_F(EditDialogs, TheStartFieldsRowIsChosenAndTheCitationButtonKeepsTheRows) {
   DateEntry baptism{};
   RecGetEvent(rec.get(), kBaptism, &baptism, nullptr, nullptr, nullptr);
   EXPECT_EQ(baptism.value, Date("1816", kBaptism)) << "typed before the page was remade";
+}
+
+} // namespace
+
+namespace {
+
+// "Events for": an edit of an existing event stays in the page after Cancel.
+TEST_F(EditDialogs, EventsForKeepsAnEditOfAnEventAfterCancel) {
+  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1815"}});
+  std::string caption, title;
+  Steps({[](WinHandle dlg) { WinPostMessage(dlg, WM_COMMAND, 103, 0); }, Await("Events for Ada"),
+         Check([&](WinHandle dlg) {
+           caption = WinGetTextString(dlg);
+           title = DlgGetItemTextString(dlg, 107);
+           DlgSetItemText(dlg, 103, "London");
+         }),
+         Shot("events_for.png"), ClickOn(106), // Next stores Birth's fields
+         ClickOn(IDCANCEL), Await("Edit Person"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDOK);
+  EXPECT_EQ(caption, "Events for Ada");
+  EXPECT_EQ(title.substr(0, 5), "Birth");
+  char place[256] = "";
+  MemOwned rec(Read(ada));
+  DateEntry birth{};
+  RecGetEvent(rec.get(), FIELD_BIRTH, &birth, place, nullptr, nullptr);
+  EXPECT_STREQ(place, "London");
+  EXPECT_EQ(birth.value, Date("1815"));
 }
 
 } // namespace
