@@ -25,9 +25,16 @@ intptr_t Data() {
   return static_cast<intptr_t>(gEditFamilyRec);
 }
 
+// The start tab when it is one of the dialog's pages, else the Marriage page.
+int16_t StartTab(int16_t tab) {
+  for (int16_t page : {PAGE_MARRIAGE, PAGE_CHILDREN, PAGE_NOTES, PAGE_EVENTS})
+    if (tab == page) return tab;
+  return PAGE_MARRIAGE;
+}
+
 int16_t Prepare(int16_t startTab, int32_t familyId) {
   gEditingFamily = 1;
-  gEditFamilyStartTab = startTab ? startTab : PAGE_MARRIAGE;
+  gEditFamilyStartTab = StartTab(startTab);
   gEditFamilyRec = familyId >= 1 ? MemAlloc(EDIT_FAMILY_REC_BYTES) : 0;
   if (!gEditFamilyRec || ListReadRecord(REC_FAMILY, gEditFamilyRec, familyId) != 0) {
     if (gEditFamilyRec) MemFree(gEditFamilyRec);

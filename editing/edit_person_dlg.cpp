@@ -40,17 +40,29 @@ void SetCaption(WinHandle dlg) {
   recdlg::SetCaptionLine(dlg, text);
 }
 
+// The start tab when it is one of the dialog's pages, else the Name page.
+int16_t StartTab(int16_t tab) {
+  for (int16_t page : {PAGE_NAME, PAGE_EVENTS, PAGE_FACTS, PAGE_NOTES, PAGE_FLAGS})
+    if (tab == page) return tab;
+  return PAGE_NAME;
+}
+
+int16_t Refuse() {
+  EditPersonSetNewRole(0, 0); // the role belongs to the dialog that was refused
+  return 1;
+}
+
 int16_t Prepare(int16_t startTab, int32_t personId) {
-  if (personId < 1) return 1; // -1 and every id that names nobody: no dialog, answer 2
+  if (personId < 1) return Refuse(); // -1 and every id that names nobody: no dialog, answer 2
   gEditPersonRec = MemAlloc(EDIT_PERSON_REC_BYTES);
-  if (!gEditPersonRec) return 1;
+  if (!gEditPersonRec) return Refuse();
   if (ListReadRecord(REC_PERSON, gEditPersonRec, personId) != 0) {
     MemFree(gEditPersonRec);
     gEditPersonRec = 0;
-    return 1;
+    return Refuse();
   }
   gPersonId = personId;
-  gEditPersonStartTab = startTab ? startTab : PAGE_NAME;
+  gEditPersonStartTab = StartTab(startTab);
   gNamePageFocus = gEventsPageRow = gFactsPageRow = gNotesPageRow = -1;
   return 0;
 }
