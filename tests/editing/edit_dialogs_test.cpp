@@ -9,6 +9,7 @@
 #include "core/person_queries.h"
 #include "core/short_set.h"
 #include "core/value_list.h"
+#include "editing/def_pick.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
 #include "output/out_pending.h"
@@ -478,6 +479,39 @@ TEST_F(EditDialogs, EventsForKeepsAnEditOfAnEventAfterCancel) {
   RecGetEvent(rec.get(), FIELD_BIRTH, &birth, place, nullptr, nullptr);
   EXPECT_STREQ(place, "London");
   EXPECT_EQ(birth.value, Date("1815"));
+}
+
+} // namespace
+
+namespace {
+
+// A date the parser refuses keeps the Events page shown: the tab goes back to it.
+TEST_F(EditDialogs, ARefusedDateKeepsTheEventsPage) {
+  int32_t ada = Person("Ada", "Byron", 2);
+  int16_t shown = 0, selected = 0;
+  Steps({Type("31 Feb 1900"), Tab(PAGE_FACTS), Check([&](WinHandle dlg) {
+           shown = TabPageCurrent();
+           selected = GatTabGetSel(DlgGetItem(dlg, 23));
+         }),
+         ClickOn(IDCANCEL)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDCANCEL);
+  EXPECT_EQ(shown, PAGE_EVENTS);
+  EXPECT_EQ(selected, PAGE_EVENTS);
+}
+
+// Add Event: the chosen field becomes a new row with its date open for typing.
+TEST_F(EditDialogs, AddEventAppendsTheChosenFieldReadyForItsDate) {
+  int32_t ada = Person("Ada", "Byron", 2);
+  ItemList items = ItemListCreate();
+  int16_t count = DefFillPickList(items, DEF_EVENT);
+  ItemListFree(items);
+  ASSERT_GT(count, 3);
+  Steps({Choose(102, 1, count), Type("1820"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDOK);
+  MemOwned rec(Read(ada));
+  auto events = Events(rec.get());
+  ASSERT_EQ(events.size(), 4u) << "the three default rows and the added one";
+  EXPECT_EQ(events[3].second, Date("1820", events[3].first));
 }
 
 } // namespace
