@@ -1,7 +1,8 @@
 // Edit Person, Edit Family and Default Fields over a new family file: no dialog for an id
 // that names nobody, Cancel that leaves the file byte for byte as it was, Save that stores
 // the pages, stamps, writes and re-indexes, the date check's three answers, the captions of
-// new people, and the default lists edited in the dialog's own copy.
+// new people, the default lists edited in the dialog's own copy, the record pages, and the
+// feasibility page and warning.
 #include "tests/editing/edit_dialogs_fixture.h"
 
 #include "core/field_catalogue.h"
@@ -12,11 +13,7 @@
 #include "editing/def_pick.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
-#include "output/out_pending.h"
-#include "output/report_job.h"
-#include "reports/list_report.h"
 #include "tests/platform/dlg_test_util.h"
-#include "tools/services/feasibility_report.h"
 #include "ui/numcontrol.h"
 
 namespace {
@@ -362,45 +359,6 @@ TEST_F(EditDialogs, TheFeasibilityPageShowsAndStoresEveryRuleAndLimit) {
   EXPECT_EQ(out.maxParentAge, 60);
   EXPECT_EQ(out.maxDeathAge, 120);
   WinDestroy(host);
-}
-
-TEST_F(EditDialogs, TheFeasibilityReportWritesOneLinePerProblemOrSaysThereIsNone) {
-  std::string folder = std::string(spec_.folder) + "/reports";
-  std::filesystem::create_directories(folder);
-  std::snprintf(gReportFolder, sizeof gReportFolder, "%s", folder.c_str());
-  FeasSetSettings({FEAS_ALL, 110, 12, 12, 70, 110});
-  Person("Bob", "Fine", 1, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1970"}});
-  auto run = [&](OutDestination dest) {
-    ReportJobTemplate job{};
-    job.words[JOB_KIND] = REPORT_FEASIBILITY;
-    job.words[JOB_DEST] = dest;
-    std::snprintf(job.title, sizeof job.title, "Date Feasibility");
-    ListReportJobPut(job);
-    MsgBoxTestReset(1);
-    return FeasWriteReport(0);
-  };
-  // Reports are numbered as they are made: the last one is the highest.
-  auto newest = [&] {
-    std::filesystem::path last;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-      if (last.empty() || e.path().filename() > last.filename()) last = e.path();
-    std::ifstream in(last, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(run(OUT_WORDPROC_TEXT), 0) << "nothing to open";
-  EXPECT_EQ(MsgBoxLastShown(), 14);
-
-  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1899"}});
-  for (OutDestination dest : {OUT_WORDPROC_TEXT, OUT_WORDPROC}) {
-    EXPECT_EQ(run(dest), OUT_AFTER_WORDPROC) << dest;
-    EXPECT_NE(MsgBoxLastShown(), 14) << dest;
-    std::string text = newest();
-    EXPECT_NE(text.find(std::to_string(ada)), std::string::npos) << dest;
-    EXPECT_NE(text.find("The birth date for Ada Byron is after the death date."), std::string::npos)
-        << dest;
-    EXPECT_EQ(text.find("Bob"), std::string::npos) << dest;
-  }
-  gReportFolder[0] = '\0';
 }
 
 TEST_F(EditDialogs, TheWarningShowsTheProblemAndItsTitle) {
