@@ -67,11 +67,11 @@ void BM_EditPersonEveryPageAndSave(benchmark::State& state) {
   const int32_t person = MakePerson();
   for (auto _ : state) {
     WinHandle dlg = DlgCreateParam(194, 0, HostProc, 0);
-    EditPersonDlgLogic(static_cast<WinHandle>(PAGE_NAME), DLG_PREPARE, person, 0);
+    EditPersonDlgLogic(static_cast<WinHandle>(EDIT_PAGE_NAME), DLG_PREPARE, person, 0);
     EditPersonDlgLogic(dlg, DLG_INIT, person, 0);
     WinShow(dlg, SW_SHOW);
     WinUpdate(dlg);
-    for (int16_t page : {PAGE_EVENTS, PAGE_FACTS, PAGE_NOTES, PAGE_FLAGS, PAGE_NAME}) {
+    for (int16_t page : {EDIT_PAGE_EVENTS, EDIT_PAGE_FACTS, EDIT_PAGE_NOTES, EDIT_PAGE_FLAGS, EDIT_PAGE_NAME}) {
       GatTabSetSel(DlgGetItem(dlg, 23), page);
       EditPersonDlgLogic(dlg, 23, person, 0);
       WinUpdate(dlg);

@@ -38,7 +38,7 @@ void Init(WinHandle dlg, bool family) {
   gEditingFamily = family ? 1 : 0;
   gDefaultsId = family ? DEF_ID_FAMILY_DEFAULTS : DEF_ID_PERSON_DEFAULTS;
   TabPageDispatch(dlg, PAGE_RESET, kStrip, 0);
-  GatTabLoadTabs(dlg, kStrip, family ? 4 : 3, PAGE_DEFAULT_EVENTS);
+  GatTabLoadTabs(dlg, kStrip, family ? 4 : 3, EDIT_PAGE_DEFAULT_EVENTS);
   gDefaults = MemAlloc(kDefinitionBytes);
   if (gDefaults && ListReadRecord(REC_DEFINITION, gDefaults, gDefaultsId) != 0) {
     MemFree(gDefaults);

@@ -9,21 +9,21 @@
 #include <cstdint>
 
 // The page templates of the record pages (tab sets 3001 to 3004).
-constexpr int16_t PAGE_NAME = 400;
-constexpr int16_t PAGE_NOTES = 401;
-constexpr int16_t PAGE_EVENTS = 402;
-constexpr int16_t PAGE_FACTS = 403;
-constexpr int16_t PAGE_FLAGS = 404;
-constexpr int16_t PAGE_MARRIAGE = 405;
-constexpr int16_t PAGE_CHILDREN = 406;
-constexpr int16_t PAGE_DEFAULT_EVENTS = 421;
-constexpr int16_t PAGE_DEFAULT_FACTS = 422;
-constexpr int16_t PAGE_DEFAULT_NOTES = 423;
+constexpr int16_t EDIT_PAGE_NAME = 400;
+constexpr int16_t EDIT_PAGE_NOTES = 401;
+constexpr int16_t EDIT_PAGE_EVENTS = 402;
+constexpr int16_t EDIT_PAGE_FACTS = 403;
+constexpr int16_t EDIT_PAGE_FLAGS = 404;
+constexpr int16_t EDIT_PAGE_MARRIAGE = 405;
+constexpr int16_t EDIT_PAGE_CHILDREN = 406;
+constexpr int16_t EDIT_PAGE_DEFAULT_EVENTS = 421;
+constexpr int16_t EDIT_PAGE_DEFAULT_FACTS = 422;
+constexpr int16_t EDIT_PAGE_DEFAULT_NOTES = 423;
 
 // What a page answers at DLG_SAVE when it was stored (anything else keeps it shown), and
 // what it answers to have the dialog toggle the citation lists.
-constexpr int16_t PAGE_STORED = 5003;
-constexpr int16_t PAGE_TOGGLE_CITATIONS = 25;
+constexpr int16_t EDIT_PAGE_STORED = 5003;
+constexpr int16_t EDIT_PAGE_TOGGLE_CITATIONS = 25;
 
 // Installs the three dialogs' logic and the Name, Events, Facts and Flags pages.
 void EditingInstallDialogLogic();

@@ -27,9 +27,9 @@ intptr_t Data() {
 
 // The start tab when it is one of the dialog's pages, else the Marriage page.
 int16_t StartTab(int16_t tab) {
-  for (int16_t page : {PAGE_MARRIAGE, PAGE_CHILDREN, PAGE_NOTES, PAGE_EVENTS})
+  for (int16_t page : {EDIT_PAGE_MARRIAGE, EDIT_PAGE_CHILDREN, EDIT_PAGE_NOTES, EDIT_PAGE_EVENTS})
     if (tab == page) return tab;
-  return PAGE_MARRIAGE;
+  return EDIT_PAGE_MARRIAGE;
 }
 
 int16_t Prepare(int16_t startTab, int32_t familyId) {
@@ -70,8 +70,8 @@ bool BackToTheDates(WinHandle dlg) {
   if (!FeasCheckFamily(check)) return false;
   if (ShowDateFeasibilityWarningDlg(reinterpret_cast<intptr_t>(&check)) != IDOK) return false;
   int16_t shown = TabPageCurrent();
-  if (shown != PAGE_MARRIAGE && shown != PAGE_CHILDREN)
-    recdlg::ShowPage(dlg, Data(), PAGE_MARRIAGE);
+  if (shown != EDIT_PAGE_MARRIAGE && shown != EDIT_PAGE_CHILDREN)
+    recdlg::ShowPage(dlg, Data(), EDIT_PAGE_MARRIAGE);
   return true;
 }
 
@@ -111,7 +111,7 @@ int16_t EditFamilyDlgLogic(WinHandle hDlg, int16_t code, int32_t familyId) {
   case IDCANCEL: return IDCANCEL;
   default: break;
   }
-  if (TabPageDispatch(hDlg, code, recdlg::kStrip, Data()) == PAGE_TOGGLE_CITATIONS)
+  if (TabPageDispatch(hDlg, code, recdlg::kStrip, Data()) == EDIT_PAGE_TOGGLE_CITATIONS)
     recdlg::ToggleCitations(hDlg, Data());
   return 0;
 }

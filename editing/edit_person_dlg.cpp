@@ -42,9 +42,9 @@ void SetCaption(WinHandle dlg) {
 
 // The start tab when it is one of the dialog's pages, else the Name page.
 int16_t StartTab(int16_t tab) {
-  for (int16_t page : {PAGE_NAME, PAGE_EVENTS, PAGE_FACTS, PAGE_NOTES, PAGE_FLAGS})
+  for (int16_t page : {EDIT_PAGE_NAME, EDIT_PAGE_EVENTS, EDIT_PAGE_FACTS, EDIT_PAGE_NOTES, EDIT_PAGE_FLAGS})
     if (tab == page) return tab;
-  return PAGE_NAME;
+  return EDIT_PAGE_NAME;
 }
 
 int16_t Refuse() {
@@ -94,7 +94,7 @@ bool BackToTheDates(WinHandle dlg) {
   check.personRecord = gEditPersonRec;
   if (!FeasCheckPerson(check, FEAS_MODE_PERSON)) return false;
   if (ShowDateFeasibilityWarningDlg(reinterpret_cast<intptr_t>(&check)) != IDOK) return false;
-  if (TabPageCurrent() != PAGE_EVENTS) recdlg::ShowPage(dlg, Data(), PAGE_EVENTS);
+  if (TabPageCurrent() != EDIT_PAGE_EVENTS) recdlg::ShowPage(dlg, Data(), EDIT_PAGE_EVENTS);
   return true;
 }
 
@@ -134,7 +134,7 @@ int16_t EditPersonDlgLogic(WinHandle hDlg, int16_t code, int32_t personId, int32
   case IDCANCEL: FeasSetEditedFamily(0); return IDCANCEL;
   default: break;
   }
-  if (TabPageDispatch(hDlg, code, recdlg::kStrip, Data()) == PAGE_TOGGLE_CITATIONS)
+  if (TabPageDispatch(hDlg, code, recdlg::kStrip, Data()) == EDIT_PAGE_TOGGLE_CITATIONS)
     recdlg::ToggleCitations(hDlg, Data());
   return 0;
 }

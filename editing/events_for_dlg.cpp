@@ -5,7 +5,7 @@
 #include "core/item_block.h"
 #include "editing/definitions.h"
 #include "editing/edit_state.h"
-#include "editing/record_pages.h"
+#include "editing/person_pages.h"
 #include "platform/dlg.h"
 #include "platform/os_system.h"
 #include "platform/win.h"

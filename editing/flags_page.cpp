@@ -7,7 +7,7 @@
 #include "editing/definitions.h"
 #include "editing/edit_dialogs.h"
 #include "editing/record_dlg.h"
-#include "editing/record_pages.h"
+#include "editing/person_pages.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "ui/dialog_shell.h"
@@ -63,7 +63,7 @@ int16_t FlagsPageLogic(WinHandle page, int16_t code, intptr_t data) {
     return 0;
   case DLG_SAVE:
     if (gList) Store(rec);
-    return PAGE_STORED;
+    return EDIT_PAGE_STORED;
   case DLG_DESTROY:
     if (gList) DynaListDestroy(gList);
     gList = 0;

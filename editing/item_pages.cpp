@@ -13,7 +13,7 @@
 #include "editing/edit_dialogs.h"
 #include "editing/edit_state.h"
 #include "editing/record_dlg.h"
-#include "editing/record_pages.h"
+#include "editing/person_pages.h"
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -39,9 +39,9 @@ struct Layout {
 };
 constexpr int16_t kList = 101, kListDouble = 103;
 constexpr Layout kEvents{
-    PAGE_EVENTS, 1, TAG_EVENTS, REC_MAX_EVENTS, 102, 104, 105, 115, 106, 107, 109, 108,
+    EDIT_PAGE_EVENTS, 1, TAG_EVENTS, REC_MAX_EVENTS, 102, 104, 105, 115, 106, 107, 109, 108,
     111,         4, true};
-constexpr Layout kFacts{PAGE_FACTS, 2,   TAG_FACTS, REC_MAX_FACTS, 102, 104, 0,    112,
+constexpr Layout kFacts{EDIT_PAGE_FACTS, 2,   TAG_FACTS, REC_MAX_FACTS, 102, 104, 0,    112,
                         105,        106, 108,       107,           109, 2,   false};
 constexpr int16_t kDateCol = 1, kPlaceCol = 2, kTextCol = 1;
 
@@ -54,13 +54,13 @@ struct PageState {
 PageState gEvents, gFacts;
 
 PageState& StateOf(const Layout& l) {
-  return l.page == PAGE_EVENTS ? gEvents : gFacts;
+  return l.page == EDIT_PAGE_EVENTS ? gEvents : gFacts;
 }
 int16_t& RememberedRow(const Layout& l) {
-  return l.page == PAGE_EVENTS ? gEventsPageRow : gFactsPageRow;
+  return l.page == EDIT_PAGE_EVENTS ? gEventsPageRow : gFactsPageRow;
 }
 int16_t KindOf(const Layout& l) {
-  if (l.page == PAGE_FACTS) return DEF_FACT;
+  if (l.page == EDIT_PAGE_FACTS) return DEF_FACT;
   return gEditingFamily ? DEF_FAMILY_EVENT : DEF_EVENT;
 }
 
@@ -113,7 +113,7 @@ void Refresh(WinHandle page, const Layout& l, PageState& s) {
   recdlg::EnableItem(page, l.remove, rows > 0);
   if (l.sort) recdlg::EnableItem(page, l.sort, rows > 1);
   if (s.justAdded >= 0) {
-    DynaListEditCell(s.list, s.justAdded, l.page == PAGE_EVENTS ? kDateCol : kTextCol);
+    DynaListEditCell(s.list, s.justAdded, l.page == EDIT_PAGE_EVENTS ? kDateCol : kTextCol);
     s.justAdded = -1;
   }
   if (s.cites) recdlg::EnableItem(page, l.removeLink, DynaListGetSel(s.cites) >= 0);
@@ -134,11 +134,11 @@ void Init(WinHandle page, const Layout& l, MemHandle rec) {
   s = PageState{};
   s.list = DynaListCreate(page, kList, l.listKind, kListDouble);
   if (!s.list) return;
-  if (l.page == PAGE_EVENTS && gEventsColWidths[0] > 0)
+  if (l.page == EDIT_PAGE_EVENTS && gEventsColWidths[0] > 0)
     DynaListSetColWidths(s.list, gEventsColWidths, 3);
-  if (l.page == PAGE_FACTS && gFactsColWidth > 0) DynaListSetColWidths(s.list, &gFactsColWidth, 1);
+  if (l.page == EDIT_PAGE_FACTS && gFactsColWidth > 0) DynaListSetColWidths(s.list, &gFactsColWidth, 1);
   RecItemsToList(s.list, rec, l.firstTag, l.count);
-  if (l.page == PAGE_EVENTS) {
+  if (l.page == EDIT_PAGE_EVENTS) {
     for (int16_t r = 0, n = DynaListGetCount(s.list); r < n; ++r) {
       MemHandle row = DynaListGetRow(s.list, r);
       DateEntry date{};
@@ -164,8 +164,8 @@ void Init(WinHandle page, const Layout& l, MemHandle rec) {
   DynaListRefresh(s.list, -1);
   int16_t col = rememberedCol;
   if (firstTime) {
-    col = l.page == PAGE_EVENTS ? kDateCol : kTextCol;
-    if (l.page == PAGE_EVENTS) {
+    col = l.page == EDIT_PAGE_EVENTS ? kDateCol : kTextCol;
+    if (l.page == EDIT_PAGE_EVENTS) {
       MemHandle r = DynaListGetRow(s.list, row);
       DateEntry date{};
       char place[ITEM_TEXT_MAX] = "";
@@ -179,21 +179,21 @@ void Init(WinHandle page, const Layout& l, MemHandle rec) {
 
 int16_t Store(WinHandle page, const Layout& l, MemHandle rec) {
   PageState& s = StateOf(l);
-  if (!s.list) return PAGE_STORED;
+  if (!s.list) return EDIT_PAGE_STORED;
   SettingsSetLong(FS_OFF_NAME_INITIAL_CAPS, DlgIsButtonChecked(page, l.caps) == BST_CHECKED);
   RememberedRow(l) = DynaListGetSel(s.list);
   s.editCol = DynaListIsEditing(s.list) ? DynaListGetEditCol(s.list) : -1;
   if (!EndEdit(l, s)) return l.page; // the dialog stays on this page
   StoreCitations(l, s);
   RecItemsFromList(s.list, rec, l.firstTag, l.count);
-  return PAGE_STORED;
+  return EDIT_PAGE_STORED;
 }
 
 void Destroy(const Layout& l) {
   PageState& s = StateOf(l);
   FtextSetCapsChecks(0, 0, 0);
   if (s.list) {
-    if (l.page == PAGE_EVENTS)
+    if (l.page == EDIT_PAGE_EVENTS)
       DynaListGetColWidths(s.list, gEventsColWidths, 3);
     else
       DynaListGetColWidths(s.list, &gFactsColWidth, 1);
@@ -257,7 +257,7 @@ int16_t Logic(const Layout& l, WinHandle page, int16_t code, intptr_t data) {
     RemoveRow(page, l, s);
   } else if (l.sort && code == l.sort) {
     if (EndEdit(l, s)) DynaListSort(s.list, kDateCol);
-  } else if (code == kListDouble && l.page == PAGE_EVENTS) {
+  } else if (code == kListDouble && l.page == EDIT_PAGE_EVENTS) {
     char first[256] = "";
     if (!gEditingFamily) RecGetString(rec, TAG_FIRST_NAME, first, 255);
     if (EndEdit(l, s)) {

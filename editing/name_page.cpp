@@ -12,7 +12,7 @@
 #include "editing/edit_dialogs.h"
 #include "editing/edit_state.h"
 #include "editing/record_dlg.h"
-#include "editing/record_pages.h"
+#include "editing/person_pages.h"
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -204,7 +204,7 @@ int16_t NamePageLogic(WinHandle page, int16_t code, intptr_t data) {
   switch (code) {
   case DLG_INIT: Init(page, rec); return 0;
   case DLG_REFRESH: Refresh(page); return 0;
-  case DLG_SAVE: Store(page, rec); return PAGE_STORED;
+  case DLG_SAVE: Store(page, rec); return EDIT_PAGE_STORED;
   case DLG_DESTROY: Destroy(); return DLG_DESTROY;
   case kLast: ShowSoundex(page); [[fallthrough]];
   case kFirst:

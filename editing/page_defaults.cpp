@@ -5,7 +5,7 @@
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "editing/definitions.h"
-#include "editing/record_pages.h"
+#include "editing/person_pages.h"
 #include "ui/dynalist.h"
 
 int16_t gEventsColWidths[3];

@@ -45,7 +45,7 @@ bool StorePage(WinHandle dlg, intptr_t data) {
   int16_t shown = TabPageCurrent();
   if (!shown || !PageLogicInstalled(shown)) return true;
   int16_t r = TabPageDispatch(dlg, DLG_SAVE, kStrip, data);
-  if (r == PAGE_STORED) return true;
+  if (r == EDIT_PAGE_STORED) return true;
   if (WinHandle strip = DlgGetItem(dlg, kStrip)) GatTabSetSel(strip, shown);
   return false;
 }

@@ -11,7 +11,7 @@
 #include "core/record_items.h"
 #include "editing/edit_dialogs.h"
 #include "editing/edit_state.h"
-#include "editing/record_pages.h"
+#include "editing/person_pages.h"
 #include "platform/os_file.h"
 #include "tests/test_util.h"
 #include "tools/feasibility.h"

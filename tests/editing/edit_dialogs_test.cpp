@@ -22,8 +22,8 @@ TEST_F(EditDialogs, AnIdThatNamesNobodyShowsNothingAndAnswersCancel) {
   bool shown = false;
   Steps({[&](WinHandle) { shown = true; }, Key(VK_ESCAPE)});
   for (int32_t id : {-1, 0, 9999}) {
-    EXPECT_EQ(ShowEditPersonDlg(id, 0, PAGE_NAME), IDCANCEL) << id;
-    EXPECT_EQ(ShowEditFamilyDlg(id, PAGE_MARRIAGE), IDCANCEL) << id;
+    EXPECT_EQ(ShowEditPersonDlg(id, 0, EDIT_PAGE_NAME), IDCANCEL) << id;
+    EXPECT_EQ(ShowEditFamilyDlg(id, EDIT_PAGE_MARRIAGE), IDCANCEL) << id;
     EXPECT_EQ(gEditPersonRec, 0u);
     EXPECT_EQ(gEditFamilyRec, 0u);
     EXPECT_EQ(gEditingFamily, 0);
@@ -34,9 +34,9 @@ TEST_F(EditDialogs, AnIdThatNamesNobodyShowsNothingAndAnswersCancel) {
 TEST_F(EditDialogs, CancelLeavesTheFamilyFileByteForByte) {
   int32_t ada = Person("Ada", "Lovelace", 2, {{FIELD_BIRTH, "10 Dec 1815"}});
   const std::vector<uint8_t> before = FileBytes();
-  Steps({Focus(101), Type("Grace"), Tab(PAGE_EVENTS), Type("1816"), Tab(PAGE_FACTS),
-         Tab(PAGE_FLAGS), Key(VK_ESCAPE)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_NAME), IDCANCEL);
+  Steps({Focus(101), Type("Grace"), Tab(EDIT_PAGE_EVENTS), Type("1816"), Tab(EDIT_PAGE_FACTS),
+         Tab(EDIT_PAGE_FLAGS), Key(VK_ESCAPE)});
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_NAME), IDCANCEL);
   EXPECT_EQ(FileBytes(), before);
   MemOwned rec(Read(ada));
   EXPECT_EQ(Text(rec.get(), TAG_FIRST_NAME), "Ada");
@@ -52,10 +52,10 @@ TEST_F(EditDialogs, SaveStoresThePagesStampsWritesAndReindexes) {
            caption = DlgGetItemTextString(dlg, 20);
            soundex = DlgGetItemTextString(dlg, 109);
          }),
-         Shot("edit_person_name.png"), Tab(PAGE_EVENTS),
+         Shot("edit_person_name.png"), Tab(EDIT_PAGE_EVENTS),
          // The default rows are there, the editor open on Birth's date.
          Type("10 Dec 1815"), Shot("edit_person_events.png"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_NAME), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_NAME), IDOK);
   EXPECT_EQ(caption, "Ada Lovelace King") << "previewed with the capitals Save gives";
   EXPECT_EQ(soundex, "L142");
   MemOwned rec(Read(ada));
@@ -91,7 +91,7 @@ TEST_F(EditDialogs, TheDateCheckOnSaveGoesBackSavesAsIsOrIsTurnedOff) {
     int32_t ada = Person("Ada", "Byron", 2, {{FIELD_DEATH, "1899"}});
     std::string caption, message;
     int16_t pageAfter = 0;
-    std::vector<Step> steps = {Type("1900"), Tab(PAGE_FACTS), ClickOn(IDOK),
+    std::vector<Step> steps = {Type("1900"), Tab(EDIT_PAGE_FACTS), ClickOn(IDOK),
                                Check([&](WinHandle w) {
                                  caption = WinGetTextString(w);
                                  message = DlgGetItemTextString(w, 100);
@@ -105,10 +105,10 @@ TEST_F(EditDialogs, TheDateCheckOnSaveGoesBackSavesAsIsOrIsTurnedOff) {
     }
     Steps(steps);
     EditPersonSetStartField(FIELD_BIRTH);
-    EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), c.saved ? IDOK : IDCANCEL) << c.name;
+    EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_EVENTS), c.saved ? IDOK : IDCANCEL) << c.name;
     EXPECT_EQ(caption, "Date Feasibility Warning") << c.name;
     EXPECT_EQ(message, "The birth date for Ada Byron is after the death date.") << c.name;
-    if (c.choice == IDOK) EXPECT_EQ(pageAfter, PAGE_EVENTS) << c.name;
+    if (c.choice == IDOK) EXPECT_EQ(pageAfter, EDIT_PAGE_EVENTS) << c.name;
     EXPECT_EQ((FeasGetSettings().flags & FEAS_ON) == 0, c.turnOff) << c.name;
     MemOwned rec(Read(ada));
     DateEntry birth{};
@@ -120,7 +120,7 @@ TEST_F(EditDialogs, TheDateCheckOnSaveGoesBackSavesAsIsOrIsTurnedOff) {
 TEST_F(EditDialogs, DatesNotTypedInTheDialogAreNotChecked) {
   int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1900"}, {FIELD_DEATH, "1899"}});
   Steps({Focus(101), Type("x"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_NAME), IDOK) << "no warning stood in the way";
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_NAME), IDOK) << "no warning stood in the way";
   MemOwned rec(Read(ada));
   EXPECT_EQ(Text(rec.get(), TAG_FIRST_NAME), "Adax");
 }
@@ -165,7 +165,7 @@ TEST_F(EditDialogs, ANewPersonsCaptionNamesTheRoleAndTheRelative) {
            last = text;
          }),
          Key(VK_ESCAPE)});
-  EXPECT_EQ(ShowEditPersonDlg(child, john, PAGE_NAME), IDCANCEL);
+  EXPECT_EQ(ShowEditPersonDlg(child, john, EDIT_PAGE_NAME), IDCANCEL);
   EXPECT_EQ(caption, "Male Child of John Smith && Mary Jones");
   EXPECT_EQ(last, "Smith");
 }
@@ -187,7 +187,7 @@ int16_t FakeDefaultEvents(WinHandle, int16_t code, intptr_t data) {
 
 TEST_F(EditDialogs, DefaultFieldsKeepTheirOwnCopyAndWriteItBackOnEsc) {
   Person("Ada", "Byron", 2);
-  PageLogicInstall(PAGE_DEFAULT_EVENTS, FakeDefaultEvents);
+  PageLogicInstall(EDIT_PAGE_DEFAULT_EVENTS, FakeDefaultEvents);
   std::string caption;
   Steps({Check([&](WinHandle dlg) { caption = WinGetTextString(dlg); }), Key(VK_ESCAPE)});
   EXPECT_EQ(ShowDefaultFieldsDlg(0), IDCANCEL);
@@ -211,15 +211,15 @@ TEST_F(EditDialogs, EditFamilyCancelWritesNothingAndSaveStampsAndWrites) {
   int32_t family = FamilyNew(john, mary);
   const std::vector<uint8_t> before = FileBytes();
   std::string caption;
-  Steps({Check([&](WinHandle dlg) { caption = DlgGetItemTextString(dlg, 20); }), Tab(PAGE_NOTES),
-         Tab(PAGE_EVENTS), Key(VK_ESCAPE)});
-  EXPECT_EQ(ShowEditFamilyDlg(family, PAGE_EVENTS), IDCANCEL);
+  Steps({Check([&](WinHandle dlg) { caption = DlgGetItemTextString(dlg, 20); }), Tab(EDIT_PAGE_NOTES),
+         Tab(EDIT_PAGE_EVENTS), Key(VK_ESCAPE)});
+  EXPECT_EQ(ShowEditFamilyDlg(family, EDIT_PAGE_EVENTS), IDCANCEL);
   EXPECT_EQ(caption, "John Smith && Mary Jones");
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(gEditingFamily, 0);
 
   Steps({Shot("edit_family_events.png"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditFamilyDlg(family, PAGE_EVENTS), IDOK);
+  EXPECT_EQ(ShowEditFamilyDlg(family, EDIT_PAGE_EVENTS), IDOK);
   MemOwned rec(MemAlloc(EDIT_FAMILY_REC_BYTES));
   ASSERT_EQ(ListReadRecord(REC_FAMILY, rec.get(), family), 0);
   int32_t changed = 0;
@@ -270,7 +270,7 @@ TEST_F(EditDialogs, TheNamePageUppercasesTheSurnameAndMovesCitationsByTheirGener
            DlgSetItemText(dlg, 103, "");
          }),
          Shot("edit_person_name_citations.png"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_NAME), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_NAME), IDOK);
   EXPECT_EQ(rows, 1);
   MemOwned rec(Read(ada));
   EXPECT_EQ(Text(rec.get(), TAG_LAST_NAME), "BYRON");
@@ -307,7 +307,7 @@ TEST_F(EditDialogs, TheFlagsPageTicksThePersonsFlagsAndAnEmptySetLeavesNoTag) {
   bool buttonHidden = false;
   Steps({Check([&](WinHandle dlg) { buttonHidden = !CtlIsVisible(dlg, 25); }), tick(flags[1], 1),
          tick(flags[0], 1), Shot("edit_person_flags.png"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_FLAGS), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_FLAGS), IDOK);
   EXPECT_TRUE(buttonHidden);
   MemOwned rec(Read(ada));
   MemOwned set(ShortSetLoad(rec.get(), TAG_FLAGS));
@@ -316,7 +316,7 @@ TEST_F(EditDialogs, TheFlagsPageTicksThePersonsFlagsAndAnEmptySetLeavesNoTag) {
   EXPECT_EQ(ShortSetGet(set.get(), 1), flags[1]);
 
   Steps({tick(flags[0], 0), tick(flags[1], 0), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_FLAGS), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_FLAGS), IDOK);
   MemOwned after(Read(ada));
   MemOwned none(ShortSetLoad(after.get(), TAG_FLAGS));
   EXPECT_TRUE(!none || ShortSetGet(none.get(), 0) == 0);
@@ -399,7 +399,7 @@ TEST_F(EditDialogs, TheStartFieldsRowIsChosenAndTheCitationButtonKeepsTheRows) {
          }),
          Shot("edit_person_events_citations.png"), ClickOn(IDOK)});
   EditPersonSetStartField(kBaptism);
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_EVENTS), IDOK);
   EXPECT_EQ(selectedField, kBaptism);
   EXPECT_EQ(rowsBefore, 4) << "Birth, the defaults Death and Burial, and Baptism";
   EXPECT_TRUE(citationList);
@@ -428,7 +428,7 @@ TEST_F(EditDialogs, EventsForKeepsAnEditOfAnEventAfterCancel) {
          }),
          Shot("events_for.png"), ClickOn(106), // Next stores Birth's fields
          ClickOn(IDCANCEL), Await("Edit Person"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_EVENTS), IDOK);
   EXPECT_EQ(caption, "Events for Ada");
   EXPECT_EQ(title.substr(0, 5), "Birth");
   char place[256] = "";
@@ -447,14 +447,14 @@ namespace {
 TEST_F(EditDialogs, ARefusedDateKeepsTheEventsPage) {
   int32_t ada = Person("Ada", "Byron", 2);
   int16_t shown = 0, selected = 0;
-  Steps({Type("31 Feb 1900"), Tab(PAGE_FACTS), Check([&](WinHandle dlg) {
+  Steps({Type("31 Feb 1900"), Tab(EDIT_PAGE_FACTS), Check([&](WinHandle dlg) {
            shown = TabPageCurrent();
            selected = GatTabGetSel(DlgGetItem(dlg, 23));
          }),
          ClickOn(IDCANCEL)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDCANCEL);
-  EXPECT_EQ(shown, PAGE_EVENTS);
-  EXPECT_EQ(selected, PAGE_EVENTS);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_EVENTS), IDCANCEL);
+  EXPECT_EQ(shown, EDIT_PAGE_EVENTS);
+  EXPECT_EQ(selected, EDIT_PAGE_EVENTS);
 }
 
 // Add Event: the chosen field becomes a new row with its date open for typing.
@@ -465,7 +465,7 @@ TEST_F(EditDialogs, AddEventAppendsTheChosenFieldReadyForItsDate) {
   ItemListFree(items);
   ASSERT_GT(count, 3);
   Steps({Choose(102, 1, count), Type("1820"), ClickOn(IDOK)});
-  EXPECT_EQ(ShowEditPersonDlg(ada, 0, PAGE_EVENTS), IDOK);
+  EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_EVENTS), IDOK);
   MemOwned rec(Read(ada));
   auto events = Events(rec.get());
   ASSERT_EQ(events.size(), 4u) << "the three default rows and the added one";
