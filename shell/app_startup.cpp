@@ -151,11 +151,11 @@ int16_t AppInit() {
   services.statusText = FrameSetStatusHint;
   DlgShellInstallServices(services);
   InstallPictureServices();
+  EditingInstallDialogLogic();
+  FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
-  EditingInstallDialogLogic();
-  FeasInstallDialogLogic();
   return 1;
 }
 
