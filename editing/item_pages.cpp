@@ -183,7 +183,7 @@ int16_t Store(WinHandle page, const Layout& l, MemHandle rec) {
   SettingsSetLong(FS_OFF_NAME_INITIAL_CAPS, DlgIsButtonChecked(page, l.caps) == BST_CHECKED);
   RememberedRow(l) = DynaListGetSel(s.list);
   s.editCol = DynaListIsEditing(s.list) ? DynaListGetEditCol(s.list) : -1;
-  if (!EndEdit(l, s)) return l.page; // the dialog stays on this page
+  if (!EndEdit(l, s) && l.checkedEnds) return l.page; // the dialog stays on this page
   StoreCitations(l, s);
   RecItemsFromList(s.list, rec, l.firstTag, l.count);
   return EDIT_PAGE_STORED;
