@@ -35,7 +35,7 @@ TEST_F(EditDialogs, CancelLeavesTheFamilyFileByteForByte) {
   int32_t ada = Person("Ada", "Lovelace", 2, {{FIELD_BIRTH, "10 Dec 1815"}});
   const std::vector<uint8_t> before = FileBytes();
   Steps({Focus(101), Type("Grace"), Tab(EDIT_PAGE_EVENTS), Type("1816"), Tab(EDIT_PAGE_FACTS),
-         Tab(EDIT_PAGE_FLAGS), Key(VK_ESCAPE)});
+         Shot("edit_person_facts.png"), Tab(EDIT_PAGE_FLAGS), Key(VK_ESCAPE)});
   EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_NAME), IDCANCEL);
   EXPECT_EQ(FileBytes(), before);
   MemOwned rec(Read(ada));
@@ -211,8 +211,8 @@ TEST_F(EditDialogs, EditFamilyCancelWritesNothingAndSaveStampsAndWrites) {
   int32_t family = FamilyNew(john, mary);
   const std::vector<uint8_t> before = FileBytes();
   std::string caption;
-  Steps({Check([&](WinHandle dlg) { caption = DlgGetItemTextString(dlg, 20); }), Tab(EDIT_PAGE_NOTES),
-         Tab(EDIT_PAGE_EVENTS), Key(VK_ESCAPE)});
+  Steps({Check([&](WinHandle dlg) { caption = DlgGetItemTextString(dlg, 20); }),
+         Tab(EDIT_PAGE_NOTES), Tab(EDIT_PAGE_EVENTS), Key(VK_ESCAPE)});
   EXPECT_EQ(ShowEditFamilyDlg(family, EDIT_PAGE_EVENTS), IDCANCEL);
   EXPECT_EQ(caption, "John Smith && Mary Jones");
   EXPECT_EQ(FileBytes(), before);
