@@ -473,3 +473,29 @@ TEST_F(EditDialogs, AddEventAppendsTheChosenFieldReadyForItsDate) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int32_t> MarriedOrder() {
+  MemOwned list(IndexGetOrderedList(INDEX_MARRIED_FIRST, INDEX_SEX_ALL, 0));
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < IdListGetCount(list.get()); ++i)
+    ids.push_back(static_cast<int32_t>(IdListGetAt(list.get(), i)));
+  return ids;
+}
+
+// Saving a husband re-indexes his wife: her married name follows his new last name.
+TEST_F(EditDialogs, SavingAManReindexesHisWifesMarriedName) {
+  int32_t john = Person("John", "Smith", 1);
+  int32_t mary = Person("Mary", "Jones", 2);
+  int32_t zed = Person("Zed", "Brown", 1);
+  FamilyNew(john, mary);
+  for (int32_t id : {john, mary, zed})
+    IndexUpdatePerson(id);
+  ASSERT_EQ(MarriedOrder(), (std::vector<int32_t>{zed, john, mary}));
+  Steps({Check([](WinHandle dlg) { DlgSetItemText(dlg, 102, "Adams"); }), ClickOn(IDOK)});
+  EXPECT_EQ(ShowEditPersonDlg(john, 0, EDIT_PAGE_NAME), IDOK);
+  EXPECT_EQ(MarriedOrder(), (std::vector<int32_t>{john, mary, zed}));
+}
+
+} // namespace
