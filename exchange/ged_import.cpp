@@ -19,6 +19,7 @@
 #include "exchange/ged_record_lines.h"
 #include "exchange/ged_tags.h"
 
+#include <chrono>
 #include <cstring>
 
 int32_t gImportAutoSource = 0;
@@ -28,6 +29,13 @@ namespace {
 
 int32_t gFirstFamily = 0;
 int32_t gUnmapped = 0;
+int32_t gPassMillis = 0, gLinkMillis = 0;
+
+int32_t MillisSince(std::chrono::steady_clock::time_point t) {
+  return static_cast<int32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
+          .count());
+}
 
 // The first free id of a list, 0 when the list cannot take another record.
 int32_t FreeId(int16_t type) {
@@ -181,6 +189,7 @@ int16_t RunImport(GedImport& im) {
   ListScan(REC_FAMILY, nullptr, &lastFamily, nullptr, nullptr, nullptr, nullptr);
   if (people == 0 && lastFamily == 1) ListDeleteRecord(REC_FAMILY, 1);
 
+  auto started = std::chrono::steady_clock::now();
   int32_t size = MapFileSize();
   ProgressOpen(GED_PROGRESS_IMPORT, size, 0);
   im.maps[GED_MAP_PERSON].limit = im.st.persons;
@@ -227,10 +236,13 @@ int16_t RunImport(GedImport& im) {
   im.nameCites.reset();
   im.flags.reset();
   ProgressClose();
+  gPassMillis = MillisSince(started);
 
+  started = std::chrono::steady_clock::now();
   GedInLinkRecords(im);
   StoreSetWriteThrough(1);
   StoreSaveAll();
+  gLinkMillis = MillisSince(started);
   return 0;
 }
 
@@ -254,4 +266,9 @@ int32_t GedInFirstFamily() {
 
 int32_t GedInUnmappedCount() {
   return gUnmapped;
+}
+
+void GedInLastPhaseMillis(int32_t* recordPass, int32_t* linkStep) {
+  if (recordPass) *recordPass = gPassMillis;
+  if (linkStep) *linkStep = gLinkMillis;
 }

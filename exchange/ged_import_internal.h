@@ -97,3 +97,7 @@ void GedInEndItem(GedImport& im);
 
 // The link step (exchange/ged_link.cpp).
 void GedInLinkRecords(GedImport& im);
+
+// How long the last import's record pass and link step took, in milliseconds (for the
+// benchmarks).
+void GedInLastPhaseMillis(int32_t* recordPass, int32_t* linkStep);
