@@ -56,6 +56,19 @@ enum : int16_t {
   GED_SRC_AUTH_FIELD = 27,
 };
 
+// Links wait for the link step in tags of their own, so a record written by the record pass
+// never carries a file offset where an id belongs (an import cut short leaves no false links).
+enum : int16_t {
+  GED_PENDING_PARENTS = 4000, // 10 FAMC offsets
+  GED_PENDING_SPOUSES = 4010, // 50 FAMS offsets
+  GED_PENDING_HUSBAND = 4060,
+  GED_PENDING_WIFE = 4061,
+  GED_PENDING_CHILDREN = 4100, // 50 CHIL offsets
+  GED_PENDING_END = 4150,
+};
+// The pending tag of a link's first record tag.
+int16_t GedInPendingTag(int16_t linkTag);
+
 struct GedImport {
   GedImportState st{};
   GedXrefMap maps[GED_MAPS];

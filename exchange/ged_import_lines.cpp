@@ -320,6 +320,17 @@ bool SkipsDeeper(uint16_t code) {
 
 } // namespace
 
+int16_t GedInPendingTag(int16_t linkTag) {
+  switch (linkTag) {
+  case GED_TARGET_PARENTS: return GED_PENDING_PARENTS;
+  case GED_TARGET_SPOUSES: return GED_PENDING_SPOUSES;
+  case GED_TARGET_HUSBAND: return GED_PENDING_HUSBAND;
+  case GED_TARGET_WIFE: return GED_PENDING_WIFE;
+  case GED_TARGET_CHILDREN: return GED_PENDING_CHILDREN;
+  default: return linkTag;
+  }
+}
+
 void GedInAppendText(std::string& text, const char* separator, const char* piece) {
   size_t sep = text.empty() ? 0 : std::strlen(separator);
   if (text.size() + sep + std::strlen(piece) >= static_cast<size_t>(GED_TEXT_MAX)) return;
@@ -503,7 +514,7 @@ void GedInEndItem(GedImport& im) {
         if (im.recordType == GED_REC_PERSON) StorePersonField(im, im.value);
         break;
       case GED_LINE_LINK:
-        if (LinkStoreInFreeSlot(L.record, L.target, L.slotCount, L.offset) &&
+        if (LinkStoreInFreeSlot(L.record, GedInPendingTag(L.target), L.slotCount, L.offset) &&
             L.target == GED_TARGET_CHILDREN && L.textNumber)
           im.childStatus[static_cast<uint32_t>(L.offset)] = static_cast<int16_t>(L.textNumber);
         break;

@@ -396,15 +396,16 @@ void LinkSources(Linker& lk) {
   }
 }
 
-// Resolves the family offsets of tags first..first+count-1 in place, packed from first;
-// answers the family ids kept, each once, with their family map indexes.
+// Resolves the pending family offsets of a link range into its tags first..first+count-1,
+// packed from first; answers the family ids kept, each once, with their family map indexes.
 std::vector<std::pair<int32_t, int32_t>> ResolveFamilies(Linker& lk, MemHandle rec, int16_t first,
                                                          int16_t count) {
   std::vector<std::pair<int32_t, int32_t>> kept;
   GedXrefMap& families = lk.im.maps[GED_MAP_FAMILY];
+  int16_t pending = GedInPendingTag(first);
   for (int16_t k = 0; k < count; ++k) {
     int32_t offset = 0;
-    if (RecGetLong(rec, static_cast<int16_t>(first + k), &offset) != 0 || offset == 0) break;
+    if (RecGetLong(rec, static_cast<int16_t>(pending + k), &offset) != 0 || offset == 0) break;
     int32_t index = GedInMapFindIndex(families, XrefAt(offset).c_str());
     if (index < 0) continue;
     int32_t id = static_cast<int32_t>(families.entries[static_cast<size_t>(index)].id);
@@ -412,6 +413,7 @@ std::vector<std::pair<int32_t, int32_t>> ResolveFamilies(Linker& lk, MemHandle r
     bool twice = std::any_of(kept.begin(), kept.end(), [id](auto& p) { return p.first == id; });
     if (!twice) kept.emplace_back(id, index);
   }
+  RecDeleteTags(rec, pending, static_cast<int16_t>(pending + count));
   RecDeleteTags(rec, first, static_cast<int16_t>(first + count));
   for (size_t k = 0; k < kept.size(); ++k)
     RecSetLong(rec, static_cast<int16_t>(first + k), kept[k].first);
@@ -527,7 +529,7 @@ void LinkFamilies(Linker& lk) {
     if (!Read(REC_FAMILY, gFamilyRec, id)) continue;
     int32_t partners[2] = {0, 0};
     for (int16_t role = 0; role < 2; ++role) {
-      int16_t tag = role ? TAG_WIFE : TAG_HUSBAND;
+      int16_t tag = role ? GED_PENDING_WIFE : GED_PENDING_HUSBAND;
       int32_t offset = 0;
       RecGetLong(gFamilyRec, tag, &offset);
       RecSetLong(gFamilyRec, tag, 0);
@@ -568,7 +570,8 @@ void LinkFamilies(Linker& lk) {
     };
     for (int16_t k = 0; k < LINK_MAX_CHILDREN; ++k) {
       int32_t offset = 0;
-      if (RecGetLong(gFamilyRec, static_cast<int16_t>(TAG_CHILDREN + k), &offset) != 0 || !offset)
+      if (RecGetLong(gFamilyRec, static_cast<int16_t>(GED_PENDING_CHILDREN + k), &offset) != 0 ||
+          !offset)
         break;
       std::string xref = XrefAt(offset);
       if (xref.empty()) continue;
@@ -595,6 +598,7 @@ void LinkFamilies(Linker& lk) {
       else
         RemoveFromList(person, id, TAG_PARENTS, LINK_MAX_PARENTS);
     }
+    RecDeleteTags(gFamilyRec, GED_PENDING_CHILDREN, GED_PENDING_END);
     RecDeleteTags(gFamilyRec, TAG_CHILDREN, TAG_CHILDREN + LINK_MAX_CHILDREN);
     for (size_t k = 0; k < children.size(); ++k)
       RecSetLong(gFamilyRec, static_cast<int16_t>(TAG_CHILDREN + k),

@@ -118,6 +118,8 @@ TEST_F(GedImportTest, KilledImportLeavesARebuildableFile) {
     ASSERT_EQ(ListReadRecord(REC_PERSON, gPersonRec, id), 0) << id;
   for (int32_t id : Ids(REC_FAMILY))
     ASSERT_EQ(ListReadRecord(REC_FAMILY, gFamilyRec, id), 0) << id;
+  // No record of the half-done import carries a link the other side does not know.
+  ExpectLinksConsistent();
   // What was there before the import is all there.
   for (int32_t p : people)
     EXPECT_TRUE(ListRecordExists(REC_PERSON, p));
