@@ -514,6 +514,10 @@ void RemoveFromList(int32_t person, int32_t family, int16_t first, int16_t count
   ListWriteRecord(REC_PERSON, gPersonRec);
 }
 
+bool Claimed(const std::vector<int32_t>& claims, int32_t person) {
+  return std::find(claims.begin(), claims.end(), person) != claims.end();
+}
+
 int16_t SexOf(int32_t person) {
   int16_t sex = 0;
   if (Read(REC_PERSON, gPersonRec, person)) RecGetShort(gPersonRec, TAG_SEX, &sex);
@@ -539,7 +543,10 @@ void LinkFamilies(Linker& lk) {
       int32_t person = GedInMapFind(im.maps[GED_MAP_PERSON], xref.c_str());
       if (!person) person = Placeholder(lk, xref, role ? 2 : 1);
       if (person == partners[0]) continue; // one person is not both partners
-      if (person && AddToList(person, id, TAG_SPOUSES, LINK_MAX_SPOUSES)) partners[role] = person;
+      // A partner whose FAMS named the family has it already.
+      if (person && (Claimed(lk.spouseClaims[index], person) ||
+                     AddToList(person, id, TAG_SPOUSES, LINK_MAX_SPOUSES)))
+        partners[role] = person;
     }
     // People whose FAMS named this family without the family naming them.
     for (int32_t person : lk.spouseClaims[index]) {
@@ -584,7 +591,9 @@ void LinkFamilies(Linker& lk) {
         person = Placeholder(lk, xref, 0);
       }
       if (!person || person == partners[0] || person == partners[1] || hasChild(person)) continue;
-      if (!AddToList(person, id, TAG_PARENTS, LINK_MAX_PARENTS)) continue;
+      if (!Claimed(lk.childClaims[index], person) &&
+          !AddToList(person, id, TAG_PARENTS, LINK_MAX_PARENTS))
+        continue;
       ChildLink link = static_cast<uint32_t>(person);
       if (status) LinkJoinChild(&link, nullptr, &status);
       children.push_back(link);
