@@ -188,4 +188,45 @@ TEST_F(GedImportTest, EncodingsDecodeToWindowsText) {
   EXPECT_EQ(GedInUnmappedCount(), 4);
 }
 
+// The shape of a file from one of today's programs: name pieces under NAME, CHAN with TIME,
+// PEDI under FAMC, multimedia links and records, submitter records, _UID lines, a residence
+// with an address, notes with CONC splitting a word.
+TEST_F(GedImportTest, TodaysFileShapesImportCleanly) {
+  std::string file =
+      "\xEF\xBB\xBF"
+      "0 HEAD\r\n1 SOUR PROG\r\n2 VERS 7.1\r\n2 NAME Some Program\r\n1 SUBM @U1@\r\n"
+      "1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UTF-8\r\n1 LANG English\r\n"
+      "0 @U1@ SUBM\r\n1 NAME Someone\r\n"
+      "0 @I1@ INDI\r\n1 NAME Robert Lee /Smith/\r\n2 GIVN Robert Lee\r\n2 SURN Smith\r\n"
+      "2 NICK Bob\r\n1 SEX M\r\n1 _UID 1234ABCD\r\n1 BIRT\r\n2 DATE 3 FEB 1901\r\n"
+      "2 PLAC Leeds, Yorkshire, England\r\n1 RESI\r\n2 ADDR 1 High Street\r\n2 DATE 1930\r\n"
+      "1 OBJE @M1@\r\n1 FAMC @F1@\r\n2 PEDI birth\r\n"
+      "1 NOTE He was a fine carpen\r\n2 CONC ter and builder.\r\n"
+      "1 CHAN\r\n2 DATE 4 MAR 2020\r\n3 TIME 10:11:12\r\n"
+      "0 @I2@ INDI\r\n1 NAME Jane /Doe/\r\n1 SEX F\r\n1 FAMS @F1@\r\n"
+      "0 @F1@ FAM\r\n1 WIFE @I2@\r\n1 CHIL @I1@\r\n2 _FREL Natural\r\n"
+      "0 @M1@ OBJE\r\n1 FILE photo.jpg\r\n2 FORM jpg\r\n0 TRLR\r\n";
+  ASSERT_EQ(Import(file), 0);
+  ExpectLinksConsistent();
+  int32_t robert = FindPerson("Robert Lee", "Smith");
+  ASSERT_GT(robert, 0);
+  ListReadRecord(REC_PERSON, gPersonRec, robert);
+  EXPECT_EQ(NoteOf(gPersonRec), "He was a fine carpenter and builder.");
+  EXPECT_EQ(Long(gPersonRec, TAG_CHANGED), static_cast<int32_t>(Parse("4 MAR 2020")));
+  Event birth = GetEvent(gPersonRec, 10);
+  EXPECT_EQ(birth.date, Parse("3 FEB 1901"));
+  EXPECT_EQ(birth.place, "Leeds, Yorkshire, England");
+  int16_t kind = 0;
+  int16_t resi = FieldFindByTag(&kind, "RESI");
+  ASSERT_GT(resi, 0);
+  Event residence = GetEvent(gPersonRec, resi);
+  EXPECT_EQ(residence.date, Parse("1930"));
+  EXPECT_EQ(residence.memo, "1 High Street");
+  std::vector<int32_t> parents = LongList(gPersonRec, TAG_PARENTS, 10);
+  ASSERT_EQ(parents.size(), 1u);
+  ListReadRecord(REC_FAMILY, gFamilyRec, parents[0]);
+  EXPECT_EQ(Long(gFamilyRec, TAG_WIFE), FindPerson("Jane", "Doe"));
+  EXPECT_EQ(Ids(REC_PERSON).size(), 2u); // the submitter and the picture are no people
+}
+
 } // namespace
