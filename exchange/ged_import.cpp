@@ -50,6 +50,18 @@ int32_t WriteNew(int16_t type, MemHandle rec) {
   return id;
 }
 
+// The first free id, reserved so that nothing else takes it before its record is written.
+int32_t ReserveId(int16_t type) {
+  int32_t id = FreeId(type);
+  if (!id || ListReadRecord(type, 0, id) != 0 || ListReserveSlot(type, id) != 0) return 0;
+  return id;
+}
+
+void Keep(std::vector<std::string>& kept, int32_t index, MemHandle rec) {
+  if (kept.size() <= static_cast<size_t>(index)) kept.resize(static_cast<size_t>(index) + 1);
+  kept[static_cast<size_t>(index)] = GedInKeepRecord(rec);
+}
+
 void SetEntryId(GedImport& im, int16_t map, int32_t id) {
   GedXrefMap& m = im.maps[map];
   if (im.mapIndex >= 0 && im.mapIndex < static_cast<int32_t>(m.entries.size()))
@@ -64,13 +76,16 @@ void FinishRecord(GedImport& im) {
     ValueListStore(gPersonRec, TAG_CITATIONS, im.cites.get(), VALUE_LIST_IN_FIELD);
     ValueListStore(gPersonRec, TAG_NAME_CITATIONS, im.nameCites.get(), VALUE_LIST_IN_FIELD);
     ShortSetStore(gPersonRec, TAG_FLAGS, im.flags.get());
-    SetEntryId(im, GED_MAP_PERSON, WriteNew(REC_PERSON, gPersonRec));
+    int32_t id = ReserveId(REC_PERSON);
+    SetEntryId(im, GED_MAP_PERSON, id);
+    if (id) Keep(im.personBytes, im.mapIndex, gPersonRec);
     break;
   }
   case GED_REC_FAMILY: {
     if (im.mapIndex < 0) break;
-    int32_t id = WriteNew(REC_FAMILY, gFamilyRec);
+    int32_t id = ReserveId(REC_FAMILY);
     SetEntryId(im, GED_MAP_FAMILY, id);
+    if (id) Keep(im.familyBytes, im.mapIndex, gFamilyRec);
     if (id && !im.firstFamily) im.firstFamily = id;
     break;
   }
@@ -262,6 +277,21 @@ int16_t GedInImport() {
 
 int32_t GedInFirstFamily() {
   return gFirstFamily;
+}
+
+std::string GedInKeepRecord(MemHandle rec) {
+  int16_t length = RecGetLength(rec);
+  MemLocked<char> bytes(rec);
+  return length > 0 && bytes ? std::string(bytes.get(), static_cast<size_t>(length)) : "";
+}
+
+bool GedInLoadRecord(MemHandle rec, const std::string& bytes) {
+  if (bytes.empty() || !rec) return false;
+  if (MemSize(rec) < bytes.size() && !MemRealloc(rec, static_cast<uint32_t>(bytes.size())))
+    return false;
+  MemLocked<char> dst(rec);
+  std::memcpy(dst.get(), bytes.data(), bytes.size());
+  return true;
 }
 
 int32_t GedInUnmappedCount() {

@@ -73,6 +73,9 @@ struct GedImport {
   GedImportState st{};
   GedXrefMap maps[GED_MAPS];
   std::vector<std::string> repoTexts; // by repository map index; their ids are index + 1
+  // People and families wait here, by map index, for the link step, which writes each once;
+  // their ids are reserved in the lists meanwhile.
+  std::vector<std::string> personBytes, familyBytes;
   std::unordered_map<uint32_t, int16_t> childStatus; // CHIL line offset -> child status
   int32_t firstFamily = 0;
   int16_t rule5x = 0;
@@ -97,6 +100,11 @@ struct GedImport {
   int16_t skipLevel = 10;
   int16_t blanks = 0; // between the tag and the value of the current line
 };
+
+// A record kept in memory: its bytes, and the way back into a record buffer (false when the
+// buffer cannot take it).
+std::string GedInKeepRecord(MemHandle rec);
+bool GedInLoadRecord(MemHandle rec, const std::string& bytes);
 
 // Appends piece to a text: the separator only when the text is not empty; a piece that would
 // take it to GED_TEXT_MAX bytes is dropped.

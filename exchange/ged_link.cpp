@@ -321,10 +321,13 @@ void ResolveNotes(Linker& lk, MemHandle rec) {
 // The name the AUTH or REPO pointer stands for: a person's full name or a repository's text.
 std::string PointerName(Linker& lk, const std::string& xref) {
   std::string name;
-  int32_t person = GedInMapFind(lk.im.maps[GED_MAP_PERSON], xref.c_str());
-  if (person > 0) {
+  int32_t person = GedInMapFindIndex(lk.im.maps[GED_MAP_PERSON], xref.c_str());
+  if (person >= 0) {
+    // The people are not written yet: their kept records are read.
     MemOwned rec(MemAlloc(5000));
-    if (rec && Read(REC_PERSON, rec.get(), person)) {
+    const auto& kept = lk.im.personBytes;
+    if (rec && static_cast<size_t>(person) < kept.size() &&
+        GedInLoadRecord(rec.get(), kept[static_cast<size_t>(person)])) {
       char full[NAME_TEXT_SIZE] = "";
       PersonRecFullName(rec.get(), full, 0, 0);
       name = full;
@@ -422,11 +425,18 @@ std::vector<std::pair<int32_t, int32_t>> ResolveFamilies(Linker& lk, MemHandle r
 
 void LinkPeople(Linker& lk) {
   GedImport& im = lk.im;
-  for (const GedXrefEntry& e : im.maps[GED_MAP_PERSON].entries) {
+  std::vector<GedXrefEntry>& entries = im.maps[GED_MAP_PERSON].entries;
+  for (size_t index = 0; index < entries.size(); ++index) {
     Step(lk);
-    int32_t id = static_cast<int32_t>(e.id);
-    if (!Read(REC_PERSON, gPersonRec, id)) continue;
-    if (gImportAutoFlag == 1) ListSetFlag(REC_PERSON, id, 1, 1);
+    int32_t id = static_cast<int32_t>(entries[index].id);
+    if (id <= 0 || index >= im.personBytes.size()) continue;
+    bool loaded = GedInLoadRecord(gPersonRec, im.personBytes[index]);
+    std::string().swap(im.personBytes[index]);
+    if (!loaded) {
+      ListDeleteRecord(REC_PERSON, id); // gives the reserved id back
+      entries[index].id = 0;
+      continue;
+    }
     if (gImportAutoFlag > 1) RecSetUserFlag(gPersonRec, gImportAutoFlag, 1);
     ResolveList(lk, gPersonRec, TAG_NAME_CITATIONS, VALUE_LIST_IN_FIELD, 0);
     ResolveList(lk, gPersonRec, TAG_CITATIONS, VALUE_LIST_IN_FIELD, gImportAutoSource);
@@ -448,7 +458,12 @@ void LinkPeople(Linker& lk) {
       if (family) RecSetLong(gPersonRec, TAG_SPOUSES, family);
     }
     ListReadRecord(REC_PERSON, 0, id);
-    ListWriteRecord(REC_PERSON, gPersonRec);
+    if (ListWriteRecord(REC_PERSON, gPersonRec) != 0) {
+      ListDeleteRecord(REC_PERSON, id);
+      entries[index].id = 0;
+    } else if (gImportAutoFlag == 1) {
+      ListSetFlag(REC_PERSON, id, 1, 1);
+    }
   }
 }
 
@@ -530,7 +545,14 @@ void LinkFamilies(Linker& lk) {
   for (size_t index = 0; index < families.entries.size(); ++index) {
     Step(lk);
     int32_t id = static_cast<int32_t>(families.entries[index].id);
-    if (!Read(REC_FAMILY, gFamilyRec, id)) continue;
+    if (id <= 0 || index >= im.familyBytes.size()) continue;
+    bool loaded = GedInLoadRecord(gFamilyRec, im.familyBytes[index]);
+    std::string().swap(im.familyBytes[index]);
+    if (!loaded) {
+      ListDeleteRecord(REC_FAMILY, id);
+      families.entries[index].id = 0;
+      continue;
+    }
     int32_t partners[2] = {0, 0};
     for (int16_t role = 0; role < 2; ++role) {
       int16_t tag = role ? GED_PENDING_WIFE : GED_PENDING_HUSBAND;

@@ -73,7 +73,8 @@ TEST_F(GedImportTest, KilledImportLeavesARebuildableFile) {
   std::string big = "0 HEAD\n1 GEDC\n2 VERS 5.5\n";
   for (int i = 1; i <= 40000; ++i)
     big += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Name" + std::to_string(i) +
-           " /Last/\n1 BIRT\n2 DATE 1900\n1 FAMS @F" + std::to_string(i) + "@\n";
+           " /Last/\n1 BIRT\n2 DATE 1900\n1 FAMS @F" + std::to_string(i) +
+           "@\n1 NOTE A note long enough to make the family file grow while people are read\n";
   big += "0 TRLR\n";
   std::string ged = WriteGed(big, "big.ged");
   std::string kfw = folder + "/family.kfw";
@@ -113,7 +114,8 @@ TEST_F(GedImportTest, KilledImportLeavesARebuildableFile) {
   EXPECT_TRUE(StoreWasRebuilt());
   ASSERT_EQ(RecBuffersAlloc(), 0);
   FieldCatalogueBuild();
-  EXPECT_GT(Ids(REC_PERSON).size(), people.size()); // some of the import was written
+  // Killed while the file was read: the people wait for the links and none was written.
+  EXPECT_EQ(Ids(REC_PERSON).size(), people.size());
   for (int32_t id : Ids(REC_PERSON))
     ASSERT_EQ(ListReadRecord(REC_PERSON, gPersonRec, id), 0) << id;
   for (int32_t id : Ids(REC_FAMILY))
