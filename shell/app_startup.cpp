@@ -8,6 +8,7 @@
 #include "core/chars.h"
 #include "core/date_format.h"
 #include "editing/edit_dialogs.h"
+#include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
@@ -154,6 +155,7 @@ int16_t AppInit() {
   EditingInstallDialogLogic();
   FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
+  ExchangeInstallImportDialog();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
   return 1;
