@@ -8,6 +8,7 @@
 #include "core/chars.h"
 #include "core/date_format.h"
 #include "editing/record_pages.h"
+#include "editing/source_dialogs.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
@@ -154,6 +155,7 @@ int16_t AppInit() {
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
   EditingInstallRecordPages();
+  EditingInstallSourceDialogs();
   return 1;
 }
 

@@ -203,7 +203,11 @@ std::string Artifact(const char* name) {
   return folder + "/" + name;
 }
 Step Screenshot(const char* name) {
-  return [name] { EXPECT_TRUE(WinSaveScreenshot(Active(), Artifact(name))); };
+  return Step([name] {
+    WinInvalidateRect(Active(), nullptr, true);
+    WinUpdate(Active());
+    EXPECT_TRUE(WinSaveScreenshot(Active(), Artifact(name)));
+  });
 }
 
 bool Visible(int32_t id) {
@@ -291,7 +295,7 @@ TEST_F(RecordPages, NotesAreEditedInTheCacheAndWrittenOnlyByTheCommit) {
   int32_t old = ListWriteText(REC_TEXT, 0, "Old text", 9);
   ListReadRecord(REC_PERSON, rec_, person);
   RecSetNoteId(rec_, DEF_ID_PERSON_NOTES, old);
-  int16_t answer = Run(3001, 401,
+  int16_t answer = Run(1, 401,
                        {
                            [] {
                              EXPECT_EQ(FieldText(102), "Old text");
@@ -340,7 +344,7 @@ TEST_F(RecordPages, ADeletedNoteIsDeletedByTheCommitAndAnEmptyNewOneKeepsNumberZ
   ItemSetPart(b.get(), 1, 4, &second);
   RecPutItem(rec_, TAG_NOTES, a.get());
   RecPutItem(rec_, TAG_NOTES + 1, b.get());
-  Run(3001, 401,
+  Run(1, 401,
       {
           Click(104), // the first row is selected: it goes without a question
           [] {
@@ -367,7 +371,7 @@ TEST_F(RecordPages, TheNotesPageWithCitationsShowsTheMarkAtTheCaret) {
   SettingsSetShort(FS_OFF_SHOW_SOURCE_CITATIONS, 1);
   int32_t person = NewPerson(1, "John", "Smith");
   ListReadRecord(REC_PERSON, rec_, person);
-  Run(3001, 401,
+  Run(1, 401,
       {
           [] {
             EXPECT_NE(DlgGetItem(Active(), 109), 0u) << "the citation form";
@@ -430,7 +434,7 @@ TEST_F(RecordPages, MarriageStatusesAreStoredAsTheCoupleItems) {
       });
     }
     steps.push_back(Click(IDOK));
-    EXPECT_EQ(Run(3002, 405, steps, "Edit Family"), IDOK);
+    EXPECT_EQ(Run(2, 405, steps, "Edit Family"), IDOK);
     EXPECT_EQ(gHost.saveAnswer, PAGE_STORED);
     EXPECT_EQ(CoupleStatus(TAG_MARRIAGE), c.slot95);
     EXPECT_EQ(CoupleStatus(TAG_COUPLE_END), c.slot96);
@@ -454,7 +458,7 @@ TEST_F(RecordPages, UnmarriedEmptiesTheStartRowAndMarriageStartsAfresh) {
   MemOwned end(ItemNew(1, STATUS_ANNULMENT));
   RecPutItem(rec_, TAG_COUPLE_END, end.get());
   SettingsSetShort(FS_OFF_SHOW_SOURCE_CITATIONS, 1);
-  Run(3002, 405,
+  Run(2, 405,
       {
           [] { EXPECT_EQ(DynaListGetCount(DynaListGetHandle(Active(), 100)), 2); },
           Screenshot("marriage_page.png"),
@@ -511,7 +515,7 @@ TEST_F(RecordPages, ChildrenPageRemovesAndAddsChildrenOnlyThroughTheTable) {
   FamilyAddChild(family, ann);
   LoadFamily(family);
   EditFamilyChildrenOpen(family);
-  Run(3002, 406,
+  Run(2, 406,
       {
           [] {
             MemHandle list = DynaListGetHandle(Active(), 101);
@@ -570,7 +574,7 @@ TEST_F(RecordPages, DefaultListsAreWrittenBackWhenThePageCloses) {
   };
   std::vector<int16_t> events = fields(TAG_EVENTS);
   ASSERT_GE(events.size(), 2u);
-  Run(3003, 421,
+  Run(3, 421,
       {
           Screenshot("default_events_page.png"),
           ClickRow(100, 0),
