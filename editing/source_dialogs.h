@@ -24,6 +24,9 @@ int16_t EditSourceDlgLogic(WinHandle dialog, int16_t code, int32_t sourceId);
 int16_t SourceListDlgLogic(WinHandle dialog, int16_t code, int32_t* mode, int16_t* followUp,
                            MemHandle foundList);
 int16_t FindSourcesDlgLogic(WinHandle dialog, int16_t code, int32_t* result);
+// At DLG_PREPARE the dialog is the source field to select first (0 none).
+int16_t DefineSourceFieldsDlgLogic(WinHandle dialog, int16_t code);
+int16_t DefineSourceTypesDlgLogic(WinHandle dialog, int16_t code);
 
 // Find Sources' search over every source with the stored criteria: a list of kind 146, or 0
 // when nothing matched.

@@ -8,4 +8,6 @@ void EditingInstallSourceDialogs() {
   DlgLogicInstall(159, DlgLogicAdapt<EditSourceDlgLogic>);
   DlgLogicInstall(183, DlgLogicAdapt<SourceListDlgLogic>);
   DlgLogicInstall(190, DlgLogicAdapt<FindSourcesDlgLogic>);
+  DlgLogicInstall(155, DlgLogicAdapt<DefineSourceFieldsDlgLogic>);
+  DlgLogicInstall(207, DlgLogicAdapt<DefineSourceTypesDlgLogic>);
 }

@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
+#include "editing/definitions.h"
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -300,6 +301,58 @@ TEST_F(SourceDialogs, AddSourceAnswersTheChosenTypeAndRemembersIt) {
   EXPECT_EQ(ShowAddSourceDlg(0), book_) << "the last type is selected first";
   RunSteps({[] { Command(IDCANCEL); }});
   EXPECT_EQ(ShowAddSourceDlg(0), 0);
+}
+
+// Selects the row of a named-entry list whose definition is id, as a click would.
+void SelectDefinition(int16_t listId, int32_t id) {
+  MemHandle list = DynaListGetHandle(Active(), listId);
+  for (int16_t i = 0; i < DynaListGetCount(list); ++i) {
+    int32_t value = 0;
+    ItemGetPart(DynaListGetRow(list, i), 1, 4, &value);
+    if (value == id) DynaListSetSel(list, i);
+  }
+  DynaListRefresh(list, -1);
+  Command(listId);
+}
+
+TEST_F(SourceDialogs, DeletingASourceTypeConvertsItsSourcesOnlyOnSave) {
+  ASSERT_GT(book_, 30) << "not a built-in type";
+  int32_t source = NewSource(book_, "Pepys", nullptr);
+  auto typeOf = [source] {
+    MemOwned rec(MemAlloc(5000));
+    ListReadRecord(REC_SOURCE, rec.get(), source);
+    int16_t type = 0;
+    RecGetShort(rec.get(), SOURCE_TAG_TYPE, &type);
+    return type;
+  };
+  int16_t book = book_;
+  RunSteps({[book] { SelectDefinition(100, book); },
+            [] { EXPECT_TRUE(WinSaveScreenshot(Active(), Artifact("define_source_types.png"))); },
+            [] { Command(102); }, [] { Command(IDCANCEL); }});
+  EXPECT_EQ(ShowDefineSourceTypesDlg(), IDCANCEL);
+  EXPECT_EQ(typeOf(), book_) << "Cancel keeps everything";
+  EXPECT_TRUE(ListRecordExists(REC_DEFINITION, book_));
+
+  RunSteps({[book] { SelectDefinition(100, book); }, [] { Command(102); }, [] { Command(IDOK); }});
+  EXPECT_EQ(ShowDefineSourceTypesDlg(), IDOK);
+  EXPECT_EQ(typeOf(), SOURCE_TYPE_FREE_FORM);
+  EXPECT_FALSE(ListRecordExists(REC_DEFINITION, book_));
+}
+
+TEST_F(SourceDialogs, AFieldInUseIsNotDeletedAndANewFieldIsSaved) {
+  ListSetFlag(REC_DEFINITION, author_, DEF_BIT_IN_USE, 1);
+  int32_t shown = MsgBoxShownCount();
+  int16_t author = author_;
+  RunSteps({[author] { SelectDefinition(100, author); }, [] { Command(102); }, [] { Command(101); },
+            [] { EXPECT_TRUE(WinSaveScreenshot(Active(), Artifact("define_source_fields.png"))); },
+            [] { Command(IDOK); }});
+  EXPECT_EQ(ShowDefineSourceFieldsDlg(0), IDOK);
+  EXPECT_EQ(MsgBoxShownCount(), shown + 1) << "message 46";
+  EXPECT_TRUE(ListRecordExists(REC_DEFINITION, author_));
+  int16_t kind = DEF_SOURCE_FIELD;
+  int16_t added = FieldFindByName(&kind, "New Source Field");
+  EXPECT_GT(added, 0);
+  EXPECT_TRUE(ListTestFlag(REC_DEFINITION, added, DEF_BIT_ACTIVE)) << "a new field is active";
 }
 
 } // namespace
