@@ -21,9 +21,11 @@
 #include "editing/edit_cache.h"
 #include "editing/edit_state.h"
 #include "platform/dlg.h"
+#include "platform/os_system.h"
 #include "platform/win.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tests/test_util.h"
+#include "tools/list_view.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
@@ -555,6 +557,46 @@ TEST_F(RecordPages, ChildrenPageRemovesAndAddsChildrenOnlyThroughTheTable) {
   EXPECT_STREQ(first_, "Peter");
   EXPECT_STREQ(last, "Smith") << "a new child takes the husband's surname";
   EXPECT_EQ(PersonGetParentFamily(tom), 0);
+}
+
+// The Index dialog in its choose-a-person mode, answering the person the test names.
+int32_t gChosen = 0;
+int16_t ChooseLogic(WinHandle dialog, int16_t code, const DlgLogicArgs& args) {
+  if (code == DLG_INIT) WinPostMessage(dialog, WM_COMMAND, IDOK, 0);
+  if (code != IDOK) return code == IDCANCEL ? IDCANCEL : 0;
+  *reinterpret_cast<int32_t*>(args.a) = gChosen;
+  return IDOK;
+}
+
+TEST_F(RecordPages, AnExistingPersonIsListedOnceAndLinkedOnSave) {
+  int32_t john = NewPerson(1, "John", "Smith"), mary = NewPerson(2, "Mary", "Jones");
+  int32_t tom = NewPerson(1, "Tom", "Smith"), carl = NewPerson(1, "Carl", "Brown");
+  int32_t family = FamilyNew(john, mary);
+  FamilyAddChild(family, tom);
+  LoadFamily(family);
+  EditFamilyChildrenOpen(family);
+  IndexListRegisterClass();
+  DlgLogicInstall(146, ChooseLogic);
+  uint32_t beeps = OsBeepCount();
+  auto addExisting = [](int32_t person) {
+    return std::vector<Step>{[person] {
+                               gChosen = person;
+                               WinSetCursorPos(200, 200);
+                             },
+                             Click(102), Take(4, 7)}; // Existing Male Child...
+  };
+  std::vector<Step> steps = addExisting(tom);
+  for (Step& s : addExisting(carl))
+    steps.push_back(s);
+  steps.push_back([] { EXPECT_EQ(DynaListGetCount(DynaListGetHandle(Active(), 101)), 2); });
+  steps.push_back(Click(IDOK));
+  Run(2, 406, steps, "Edit Family");
+  EXPECT_EQ(OsBeepCount(), beeps + 1) << "Tom is a child already";
+  EditFamilyChildrenCommit(rec_);
+  int32_t second = 0;
+  RecGetLong(rec_, TAG_CHILDREN + 1, &second);
+  EXPECT_EQ(second & static_cast<int32_t>(LINK_ID_MASK), carl);
+  EXPECT_EQ(PersonGetParentFamily(carl), family);
 }
 
 // ---- Default lists
