@@ -455,7 +455,7 @@ TEST_F(RecordPages, UnmarriedEmptiesTheStartRowAndMarriageStartsAfresh) {
   DateEntry date{};
   ASSERT_EQ(DateParseQuiet("1 Jun 1890", &date, STATUS_MARRIAGE, 0), 0);
   ItemSetDate(item.get(), 0, &date);
-  ItemSetPart(item.get(), 1, 7, "Leeds");
+  ItemSetPart(item.get(), 1, 6, "Leeds");
   RecPutItem(rec_, TAG_MARRIAGE, item.get());
   MemOwned end(ItemNew(1, STATUS_ANNULMENT));
   RecPutItem(rec_, TAG_COUPLE_END, end.get());
@@ -482,7 +482,7 @@ TEST_F(RecordPages, UnmarriedEmptiesTheStartRowAndMarriageStartsAfresh) {
 
 TEST_F(RecordPages, EditStatusDialogStoresDatePlaceAndMemo) {
   MemOwned item(ItemNew(1, STATUS_MARRIAGE));
-  ItemSetPart(item.get(), 1, 6, "York");
+  ItemSetPart(item.get(), 1, 5, "York");
   RunSteps({
       [] {
         WinHandle dlg = Active();
