@@ -46,12 +46,26 @@ WinHandle Active() {
   return WinGetActive();
 }
 
-// Steps run once the dialog is up, in order.
-void RunSteps(std::vector<std::function<void()>> steps, size_t at = 0) {
+// Steps run once the dialog is up, in order; a pop-up step waits for its pop-up, and the step
+// after it until the pop-up's caller has gone on.
+struct Step {
+  template <typename F> Step(F f, bool popup = false) : fn(std::move(f)), onPopup(popup) {}
+  std::function<void()> fn;
+  bool onPopup;
+};
+constexpr int kPopupSettle = 40000, kMostWaits = 100000;
+int gSettle = 0;
+void RunSteps(std::vector<Step> steps, size_t at = 0, int waited = 0) {
   if (at >= steps.size()) return;
-  WinTestCall([steps, at] {
-    if (!Active() || !WinIsVisible(Active())) return RunSteps(steps, at);
-    steps[at]();
+  WinTestCall([steps, at, waited] {
+    const Step& s = steps[at];
+    WinHandle popup = WinFindWindow(POPUP_CLASS, nullptr);
+    bool ready =
+        s.onPopup ? popup != 0 : !popup && Active() && WinIsVisible(Active()) && --gSettle < 0;
+    if (!ready && waited < kMostWaits) return RunSteps(steps, at, waited + 1);
+    if (!ready) ADD_FAILURE() << "step " << at << " waited in vain";
+    if (s.onPopup) gSettle = kPopupSettle;
+    s.fn();
     RunSteps(steps, at + 1);
   });
 }
@@ -176,6 +190,60 @@ TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) 
   ListReadRecord(REC_SOURCE, rec.get(), id);
   RecGetString(rec.get(), SOURCE_TAG_SUMMARY, summary, SOURCE_SUMMARY_SIZE - 1);
   EXPECT_EQ(std::string(summary).rfind("Pepys, S", 0), 0u) << summary;
+}
+
+// A field with text that the new type does not list stays, after the new type's fields.
+TEST_F(SourceDialogs, ChangingTheTypeKeepsAFieldWithText) {
+  int32_t id = NewSource(book_, "Pepys", nullptr);
+  int16_t census = 0, n = 0, count = 0;
+  for (int16_t i = 0; i < FieldCatalogueCount(); ++i) {
+    int16_t def = 0;
+    char name[FIELD_NAME_MAX + 1];
+    if (FieldGetNth(i, &def, name) != DEF_SOURCE_TYPE) continue;
+    ++count;
+    if (std::strcmp(name, "Census") == 0) census = def, n = count;
+  }
+  ASSERT_GT(census, 0);
+  std::vector<int16_t> fields;
+  std::string last;
+  RunSteps({
+      [] {
+        WinHandle dlg = Active();
+        WinRect r;
+        WinGetWindowRect(DlgGetItem(dlg, 101), &r);
+        WinPoint p{r.left + 5, r.top + 5};
+        WinScreenToClient(dlg, &p);
+        WinTestClick(dlg, p.x, p.y);
+      },
+      Step(
+          [n, count] {
+            if (WinHandle p = WinFindWindow(POPUP_CLASS, nullptr)) {
+              WinRect r;
+              WinGetWindowRect(p, &r);
+              int32_t row = (r.bottom - r.top - 2) / count;
+              WinTestMouseMove(p, 30, 1 + (n - 1) * row + row / 2);
+              WinTestKeyPress(VK_RETURN);
+            }
+          },
+          true),
+      [&] {
+        MemHandle grid = DynaListGetHandle(Active(), 102);
+        for (int16_t i = 0; i < DynaListGetCount(grid); ++i) {
+          int16_t f = 0;
+          ItemGetPart(DynaListGetRow(grid, i), 0, 2, &f);
+          fields.push_back(f);
+        }
+        char text[20] = "";
+        if (!fields.empty())
+          ItemGetPart(DynaListGetRow(grid, static_cast<int16_t>(fields.size() - 1)), 1, 19, text);
+        last = text;
+      },
+      [] { Command(IDCANCEL); },
+  });
+  EXPECT_EQ(ShowEditSourceDlg(id), IDCANCEL);
+  ASSERT_EQ(fields.size(), 7u) << "Census's six fields, then the author";
+  EXPECT_EQ(fields.back(), author_);
+  EXPECT_EQ(last, "Pepys");
 }
 
 TEST_F(SourceDialogs, SourceListDeletesWithCitationsDuplicatesTheMemoAndShowsNoLinks) {
