@@ -8,6 +8,8 @@
 #include "core/chars.h"
 #include "core/date_format.h"
 #include "editing/edit_dialogs.h"
+#include "editing/record_pages.h"
+#include "editing/source_dialogs.h"
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
@@ -158,6 +160,8 @@ int16_t AppInit() {
   ExchangeInstallImportDialog();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  EditingInstallRecordPages();
+  EditingInstallSourceDialogs();
   return 1;
 }
 
