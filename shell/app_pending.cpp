@@ -22,8 +22,6 @@ KW_PENDING int16_t PreviewOpen(const char*) {
   return 0;
 }
 
-KW_PENDING void CmdRevealStrings() {}
-
 KW_PENDING void AppHelpCommand(int id) {
   if (id == 0) return;
   WinMessageBeep(0);

@@ -23,6 +23,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
 #include "shell/preferences.h"
+#include "shell/typed_commands.h"
 #include "tools/list_view.h"
 #include "tools/services/tools_shell.h"
 #include "tools/tools_dialogs.h"

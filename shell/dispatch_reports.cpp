@@ -7,6 +7,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
 #include "shell/shell_pending.h"
+#include "shell/typed_commands.h"
 #include "ui/dialog_shells.h"
 
 namespace {
