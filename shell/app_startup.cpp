@@ -22,6 +22,7 @@
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
+#include "shell/ext_prog.h"
 #include "shell/preferences.h"
 #include "shell/typed_commands.h"
 #include "tools/list_view.h"
@@ -153,6 +154,7 @@ int16_t AppInit() {
   ToolsInstallDialogLogic();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  ExtProgInstall();
   return 1;
 }
 

@@ -30,7 +30,8 @@ bool SpawnProgram(const char* program, const char* argument) {
     pid_t grandchild = fork();
     if (grandchild == 0) {
       setsid();
-      char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+      char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument),
+                      nullptr}; // argument may be null
       execvp(program, argv);
       int error = errno;
       ssize_t written = write(fds[1], &error, sizeof error);
@@ -64,11 +65,12 @@ bool IsNamedProgram(const char* program) {
 bool ExtProgRunCommand(const char* program, const char* argument) {
   // An argument that begins with '-' could read as an option; callers hand full paths and
   // web addresses.
-  if (!program || !program[0] || !argument || argument[0] == '-') return false;
+  if (!program || !program[0] || (argument && argument[0] == '-')) return false;
   return gLauncher(program, argument);
 }
 
 bool ExtProgOpenWith(const char* program, const char* argument) {
+  if (!argument) return false;
   if (IsNamedProgram(program) && ExtProgRunCommand(program, argument)) return true;
   return ExtProgRunCommand("xdg-open", argument);
 }
