@@ -39,6 +39,7 @@ WinHandle (*gCardOpener)() = CardOpenWindow;
 void CardWindowOpened() {
   gCurrentViewId = SettingsGetShort(FS_OFF_CURRENT_VIEW); // the view the file was left with
   CmdLayOutCard();
+  MenuBuildViews(MenuSubmenu(MENU_SUB_VIEW));
   MenuSetBar(129);
   int32_t home = SettingsHomeFamily();
   int32_t valid = FamilyValidateId(home);
