@@ -171,31 +171,42 @@ int16_t ExtProgLocate(PathSpec& spec) {
   return ExtProgSearchDrives(spec, 1, 1) >= 0 ? 0 : 1;
 }
 
+ItemList ExtProgChooserList(int16_t listNo, const char* path, std::vector<std::string>& paths,
+                            int16_t& other) {
+  std::string otherName;
+  std::vector<Choice> choices = Choices(listNo, otherName);
+  std::string current = FileNameOf(path ? path : "");
+  ItemList list = ItemListCreate();
+  paths.clear();
+  other = 0;
+  int16_t ticked = 0;
+  for (const Choice& c : choices) {
+    int16_t n = ItemListAddText(list, "");
+    ItemListSetText(list, n, c.name.c_str()); // a program's name is no format of icons
+    ItemListEnable(list, n, c.path.empty() ? 0 : 1);
+    // The program the path names, its file name compared without regard to case.
+    if (!ticked && !c.path.empty() && path && path[0] &&
+        strcasecmp(current.c_str(), c.program.c_str()) == 0)
+      ticked = n;
+    paths.resize(static_cast<size_t>(n));
+    paths.back() = c.path;
+  }
+  if (!otherName.empty()) {
+    ItemListAddSeparator(list);
+    other = ItemListAddText(list, "");
+    ItemListSetText(list, other, otherName.c_str());
+  }
+  ItemListSetCheck(list, ticked ? ticked : other, ITEM_CHECK_MARK);
+  return list;
+}
+
 char* ExtProgPickProgram(WinHandle dlg, int16_t ctlId, int16_t listNo, char* path) {
   if (ctlId == -1 || ctlId == -2 || !path) return nullptr;
   GdiRect at{};
   if (CtlGetPressedRect(dlg, ctlId, at)) {
-    std::string otherName;
-    std::vector<Choice> choices = Choices(listNo, otherName);
-    std::string current = FileNameOf(path);
-    ItemList list = ItemListCreate();
-    int16_t ticked = 0, other = 0;
-    std::vector<int16_t> items;
-    for (const Choice& c : choices) {
-      int16_t n = ItemListAddText(list, "");
-      ItemListSetText(list, n, c.name.c_str()); // a program's name is no format of icons
-      ItemListEnable(list, n, c.path.empty() ? 0 : 1);
-      if (!ticked && !c.path.empty() && path[0] &&
-          strcasecmp(current.c_str(), c.program.c_str()) == 0)
-        ticked = n;
-      items.push_back(n);
-    }
-    if (!otherName.empty()) {
-      ItemListAddSeparator(list);
-      other = ItemListAddText(list, "");
-      ItemListSetText(list, other, otherName.c_str());
-    }
-    ItemListSetCheck(list, ticked ? ticked : other, ITEM_CHECK_MARK);
+    std::vector<std::string> paths;
+    int16_t other = 0;
+    ItemList list = ExtProgChooserList(listNo, path, paths, other);
     int16_t chosen = PopupChoose(list, &at, 0);
     ItemListFree(list);
     if (chosen == 0) return path;
@@ -203,14 +214,12 @@ char* ExtProgPickProgram(WinHandle dlg, int16_t ctlId, int16_t listNo, char* pat
       PathSpec picked{};
       if (FileDlgOpen(dlg, picked, OPEN_KIND_PROGRAM) != 1) return nullptr;
       TakePath(path, PathGetFullName(picked));
-    } else {
-      for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == chosen) {
-          PathSpec spec{};
-          PathSplit(spec, choices[i].program.c_str());
-          std::string full = ExtProgLocate(spec) == 0 ? PathGetFullName(spec) : choices[i].path;
-          TakePath(path, full);
-        }
+    } else if (chosen <= static_cast<int16_t>(paths.size()) && !paths[chosen - 1].empty()) {
+      // Located again by its file name, as the desktop finds it now.
+      PathSpec spec{};
+      PathSplit(spec, FileNameOf(paths[chosen - 1]).c_str());
+      TakePath(path,
+               ExtProgLocate(spec) == 0 ? std::string(PathGetFullName(spec)) : paths[chosen - 1]);
     }
   }
   ShowProgramName(dlg, ctlId, path);

@@ -5,9 +5,11 @@
 
 #include "core/path.h"
 #include "platform/win_types.h"
+#include "ui/item_list.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The web page's title and address from the shared settings file velmor.ini ([Kth7m]
 // Kth5Website and Kth5URL, each at most 255 characters), with the defaults of string 1110.
@@ -39,6 +41,12 @@ bool ExtProgOpenBrowser(const char* path);
 // Answers path, or null when the Open dialog of "Other..." was cancelled (path unchanged);
 // ctlId -1 and -2 do nothing and answer null.
 char* ExtProgPickProgram(WinHandle dlg, int16_t ctlId, int16_t listNo, char* path);
+// The chooser's items: the known programs of the list (greyed when not installed), the
+// desktop's applications of the kind, a separator and "Other..." (its number in other); the
+// program path names is ticked (its file name compared without regard to case), else
+// "Other...". paths[n - 1] is item n's program ("" for a greyed one). The caller frees it.
+ItemList ExtProgChooserList(int16_t listNo, const char* path, std::vector<std::string>& paths,
+                            int16_t& other);
 // The full path of a program the desktop knows by its file name (an application entry's
 // program, else one on PATH): 1 with out (PATH_FULL_MAX + 1) filled, else 0 with out empty.
 int16_t ExtProgFindAppPath(const char* exeName, char* out);

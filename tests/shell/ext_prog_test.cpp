@@ -172,6 +172,52 @@ TEST_F(ExtProgTest, ProgramsAreFoundOnThePathAndInTheDesktopEntries) {
   EXPECT_EQ(ExtProgSearchDrives(spec, 0, 1), 0);
 }
 
+TEST_F(ExtProgTest, TheChooserGreysMissingProgramsAndTicksTheCurrentOne) {
+  struct Case {
+    int16_t list;
+    std::string path;
+    std::vector<std::string> rows; // "+" enabled, "-" greyed, "*" ticked; "" a separator
+  };
+  const std::vector<std::string> writers = {"LibreOffice Writer", "LibreOffice Writer", "AbiWord",
+                                            "Calligra Words", "My Writer"};
+  auto rows = [](std::vector<std::string> marks) { return marks; };
+  const Case cases[] = {
+      // Nothing chosen yet: "Other..." is ticked.
+      {14, "", rows({"-", "+", "-", "-", "+", "", "+*"})},
+      {14, bin_ + "/lowriter", rows({"-", "+*", "-", "-", "+", "", "+"})},
+      // File names compare without regard to case.
+      {14, "/opt/LibreOffice/program/LOWRITER", rows({"-", "+*", "-", "-", "+", "", "+"})},
+      {14, bin_ + "/mywriter", rows({"-", "+", "-", "-", "+*", "", "+"})},
+      {14, "/usr/bin/winword.exe", rows({"-", "+", "-", "-", "+", "", "+*"})},
+      {15, bin_ + "/firefox", rows({"+", "+*", "-", "", "+"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::string> paths;
+    int16_t other = 0;
+    ItemList list = ExtProgChooserList(c.list, c.path.c_str(), paths, other);
+    ASSERT_EQ(ItemListGetCount(list), static_cast<int16_t>(c.rows.size()));
+    EXPECT_EQ(other, ItemListGetCount(list));
+    std::vector<std::string> got;
+    for (int16_t n = 1; n <= ItemListGetCount(list); ++n) {
+      std::string mark = ItemListIsSeparator(list, n) ? "" : ItemListIsEnabled(list, n) ? "+" : "-";
+      if (ItemListIsChecked(list, n)) mark += "*";
+      got.push_back(mark);
+    }
+    EXPECT_EQ(got, c.rows);
+    if (c.list == 14) {
+      char text[64];
+      for (size_t i = 0; i < writers.size(); ++i) {
+        ItemListGetText(list, static_cast<int16_t>(i + 1), text, sizeof text);
+        EXPECT_EQ(text, writers[i]);
+      }
+      EXPECT_EQ(paths[1], bin_ + "/lowriter");
+      EXPECT_EQ(paths[0], "");
+    }
+    ItemListFree(list);
+  }
+}
+
 TEST_F(ExtProgTest, TheWelcomeDialogChoosesTheBrowserAndTheWordProcessor) {
   std::string before100, before101, after100, after101, afterDisabled;
   // Word processors: the four of string 1114 (only lowriter is installed), My Writer from the
