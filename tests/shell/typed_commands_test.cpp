@@ -356,4 +356,15 @@ TEST_F(TypedCommandsTest, ALinkFileNamingAnotherFamilyFileOpensIt) {
   EXPECT_EQ(CmdOpenLinkFile(link), 0);
   EXPECT_STREQ(gFamilyFileName, "other");
   EXPECT_EQ(gCurrentCouple.familyId, second);
+  // The start command of a program started with a link file: no family file is open yet.
+  ASSERT_EQ(CmdDispatch(103, 0), 1);
+  ASSERT_EQ(gCardWnd, 0u);
+  link = LinkFile(std::string("GLINK\r") + PathGetFullName(spec_) + "\rF" +
+                  std::to_string(tomFamily_) + "\r");
+  gStartPath = link;
+  EXPECT_EQ(CmdDispatch(CMD_OPEN_LINK, 0), 1);
+  gStartPath = PathSpec{};
+  ASSERT_NE(gCardWnd, 0u);
+  EXPECT_STREQ(gFamilyFileName, "typed");
+  EXPECT_EQ(gCurrentCouple.familyId, tomFamily_);
 }
