@@ -159,6 +159,9 @@ int16_t RunLine() {
   char line[CMD_TYPED_LINE_MAX + 2];
   std::strcpy(line, gTypedLine);
   EmptyLine();
+  // The emptied line is shown before the command runs, so a text the command puts in the
+  // status bar stays there.
+  ShowLine();
   size_t length = std::strlen(line);
   while (length && std::strchr(" \t\r\n", line[length - 1]))
     line[--length] = 0;
@@ -210,14 +213,12 @@ int16_t CmdTypeKey(int16_t ch) {
   size_t length = std::strlen(gTypedLine);
   if (ch == -1) return static_cast<int16_t>(length);
   if (ch == CHAR_IGNORED) return 0;
-  int16_t result = 0;
+  if (ch == CHAR_ENTER) return RunLine();
   if (ch == CHAR_BACKSPACE) {
     if (length)
       gTypedLine[length - 1] = 0;
     else
       SendToFrame(CMD_BACK, 0);
-  } else if (ch == CHAR_ENTER) {
-    result = RunLine();
   } else if (length < CMD_TYPED_LINE_MAX) {
     char c = static_cast<char>(ch);
     if (AsciiUpper(c) && WinGetKeyState(VK_SHIFT) >= 0) c = AsciiLower(c); // Caps Lock
@@ -225,7 +226,7 @@ int16_t CmdTypeKey(int16_t ch) {
     gTypedLine[length + 1] = 0;
   }
   ShowLine();
-  return result;
+  return 0;
 }
 
 void CmdRevealStrings() {
