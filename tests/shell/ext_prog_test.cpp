@@ -10,6 +10,7 @@
 #include "tests/test_util.h"
 #include "tests/tools/index_dlg_fixture.h"
 #include "ui/dialog_shells.h"
+#include "ui/services/pick_services.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -267,6 +268,9 @@ TEST_F(ExtProgTest, TheWelcomeDialogChoosesTheBrowserAndTheWordProcessor) {
   EXPECT_EQ(after100, "Undefined") << "a program neither list nor the desktop knows";
   EXPECT_EQ(std::string(gPrefs.webBrowser), bin_ + "/firefox");
   EXPECT_EQ(after101, "Firefox");
+  // The pick lists offer the chooser to the report options' program buttons.
+  EXPECT_EQ(PickListGetServices().pickProgram, &ExtProgPickProgram);
+  EXPECT_STREQ(PickListGetServices().wordProcessorPath(), gPrefs.wordProcessor);
   // The build and free calls of the pick-list protocol do nothing.
   EXPECT_EQ(ExtProgPickProgram(0, -1, 14, gPrefs.wordProcessor), nullptr);
   EXPECT_EQ(ExtProgPickProgram(0, -2, 14, gPrefs.wordProcessor), nullptr);
