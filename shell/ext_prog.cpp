@@ -55,6 +55,7 @@ std::string FileNameOf(const std::string& path) {
 std::vector<Choice> Choices(int16_t listNo, std::string& otherName) {
   std::vector<Choice> out;
   otherName.clear();
+  const std::vector<ExtProgDesktopEntry> installed = ExtProgDesktopEntries(nullptr);
   for (int16_t i = 0; i < kListEntriesMax; ++i) {
     char entry[STR_FIELD_MAX + 1];
     if (ResLoadField(entry, static_cast<int16_t>(STR_PROGRAM_LISTS + listNo), 0, i) <= 0) break;
@@ -65,7 +66,7 @@ std::vector<Choice> Choices(int16_t listNo, std::string& otherName) {
       otherName = entry;
       break;
     }
-    out.push_back({entry, comma + 1, ExtProgFindInstalled(comma + 1)});
+    out.push_back({entry, comma + 1, ExtProgFindInstalled(comma + 1, installed)});
   }
   const char* category = listNo == 14 ? "WordProcessor" : listNo == 15 ? "WebBrowser" : nullptr;
   if (!category) return out;

@@ -179,8 +179,13 @@ std::vector<ExtProgDesktopEntry> ExtProgDesktopEntries(const char* category) {
 }
 
 std::string ExtProgFindInstalled(const std::string& fileName) {
+  return ExtProgFindInstalled(fileName, ExtProgDesktopEntries(nullptr));
+}
+
+std::string ExtProgFindInstalled(const std::string& fileName,
+                                 const std::vector<ExtProgDesktopEntry>& entries) {
   if (fileName.empty() || fileName.find('/') != std::string::npos) return {};
-  for (const ExtProgDesktopEntry& e : ExtProgDesktopEntries(nullptr))
+  for (const ExtProgDesktopEntry& e : entries)
     if (strcasecmp(fs::path(e.path).filename().c_str(), fileName.c_str()) == 0) return e.path;
   return ExtProgFindOnPath(fileName);
 }

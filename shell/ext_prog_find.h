@@ -24,6 +24,9 @@ std::vector<ExtProgDesktopEntry> ExtProgDesktopEntries(const char* category);
 // A program the desktop knows by its file name (letter case aside): an application entry's
 // program, else one on PATH; "" when none.
 std::string ExtProgFindInstalled(const std::string& fileName);
+// The same over entries read already (ExtProgDesktopEntries (nullptr)).
+std::string ExtProgFindInstalled(const std::string& fileName,
+                                 const std::vector<ExtProgDesktopEntry>& entries);
 // The usual folders of programs (/usr/local/bin, /usr/bin, /bin, /snap/bin, flatpak's,
 // ~/.local/bin, /opt/*/bin and /opt/*/program): the program's full path, "" when absent.
 std::string ExtProgSearchProgramFolders(const std::string& fileName);
