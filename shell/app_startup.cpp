@@ -26,7 +26,9 @@
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
+#include "shell/ext_prog.h"
 #include "shell/preferences.h"
+#include "shell/typed_commands.h"
 #include "tools/feasibility_dlg.h"
 #include "tools/list_view.h"
 #include "tools/services/tools_shell.h"
@@ -162,6 +164,7 @@ int16_t AppInit() {
   ListReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
+  ExtProgInstall();
   return 1;
 }
 
@@ -176,8 +179,19 @@ void AppFreeGraphics() {
 // dialog and not only from its own loop.
 namespace {
 WinHook gTerminationHook = 0;
+// A request that came before the frame exists (the Welcome dialog of a first start): the
+// dialog is cancelled and the program ends once it is, without making the frame.
+bool gEndBeforeFrame = false;
 LResult TerminationFilter(int32_t code, WParam wParam, LParam lParam) {
-  if (OsTakeTerminationRequest() && gFrameWnd) WinSendMessage(gFrameWnd, WM_QUERYENDSESSION, 0, 0);
+  if (OsTakeTerminationRequest()) {
+    if (gFrameWnd) {
+      WinSendMessage(gFrameWnd, WM_QUERYENDSESSION, 0, 0);
+    } else {
+      gEndBeforeFrame = true;
+      WinHandle active = WinGetActive();
+      if (active && DlgIsModalRunning(active)) WinPostMessage(active, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
   return WinCallNextHook(gTerminationHook, code, wParam, lParam);
 }
 } // namespace
@@ -207,6 +221,7 @@ int AppStart(const char* commandLine, int32_t showCommand) {
   TraceCall("PrefsLoad");
   PrefsLoad();
   AppLoadAccelerators();
+  if (gEndBeforeFrame) return 2;
 
   if (showCommand == SW_SHOWMINNOACTIVE) gPrefs.showState = -1;
   int16_t s = gPrefs.showState;
@@ -262,7 +277,7 @@ void AppFinish() {
 int AppMain(const char* commandLine, int32_t showCommand) {
   int started = AppStart(commandLine, showCommand);
   if (started == -1) return -1;
-  int code = started == 0 ? AppRunMessageLoop() : 1;
+  int code = started == 0 ? AppRunMessageLoop() : started == 2 ? 0 : 1;
   AppFinish();
   return code;
 }
