@@ -350,6 +350,61 @@ TEST_F(ReportDialogs, NameSetupDisablesTheStatesWithoutFieldsWhenFieldsAreChecke
   EXPECT_TRUE(checkedKept);
 }
 
+// The descendant name setup page: the date forms only with life dates in the setup, and
+// "Change..." taking the state the Name Setup dialog answers.
+TEST_F(ReportDialogs, DescendantNameSetupPageOffersDateFormsOnlyWithLifeDates) {
+  ResDlgTemplate t = DlgTestTemplate(220, 140);
+  WinHandle host = DlgCreateIndirectParam(
+      t, 0, [](WinHandle, uint32_t m, WParam, LParam) -> intptr_t { return m == WM_INITDIALOG; }, 0);
+  ASSERT_NE(host, 0u);
+  MemHandle layout = MemAlloc(LAYOUT_DEFAULT_BYTES);
+  char name[256];
+  ASSERT_EQ(LayoutParseDefault(layout, 116, name, 0), 1); // person fields checked
+  auto data = static_cast<intptr_t>(layout);
+  for (int16_t state = 0; state <= 7; ++state) {
+    {
+      MemLocked<ReportLayout> l(layout);
+      l->nameSetup = state;
+    }
+    ASSERT_EQ(TabPageCreateControls(host, 0, 434), 1);
+    DescendNameSetupPageLogic(host, DLG_INIT, data);
+    EXPECT_EQ(WinIsEnabled(DlgGetItem(host, 102)), state >= 3) << state;
+    EXPECT_EQ(WinIsEnabled(DlgGetItem(host, 103)), state >= 3) << state;
+    EXPECT_FALSE(DlgGetItemTextString(host, 104).empty());
+    EXPECT_EQ(DescendNameSetupPageLogic(host, DLG_DESTROY, data), DLG_DESTROY);
+    TabPageDestroyControls(host);
+  }
+
+  // From state 0 to state 6 ("Name (b-d)" over "Spouse (b-d)") with the full dates; the
+  // dialog is told fields are checked, so state 5 cannot be chosen there.
+  bool fiveEnabled = true;
+  Steps({[&](WinHandle dlg) {
+    fiveEnabled = WinIsEnabled(DlgGetItem(dlg, 108));
+    Click(dlg, 109);
+    End(dlg, IDOK);
+  }});
+  {
+    MemLocked<ReportLayout> l(layout);
+    l->nameSetup = 0;
+  }
+  ASSERT_EQ(TabPageCreateControls(host, 0, 434), 1);
+  DescendNameSetupPageLogic(host, DLG_INIT, data);
+  DescendNameSetupPageLogic(host, 105, data);
+  EXPECT_FALSE(fiveEnabled);
+  EXPECT_TRUE(WinIsEnabled(DlgGetItem(host, 102)));
+  Click(host, 102);
+  DescendNameSetupPageLogic(host, DLG_SAVE, data);
+  DescendNameSetupPageLogic(host, DLG_DESTROY, data);
+  TabPageDestroyControls(host);
+  {
+    MemLocked<ReportLayout> l(layout);
+    EXPECT_EQ(l->nameSetup, 6);
+    EXPECT_EQ(l->longDates, 1);
+  }
+  MemFree(layout);
+  WinDestroy(host);
+}
+
 TEST_F(ReportDialogs, NameExtrasListKeepsTheOrderAndResetsABadOne) {
   ResDlgTemplate t = DlgTestTemplate(220, 140);
   WinHandle host = DlgCreateIndirectParam(
