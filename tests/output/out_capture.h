@@ -47,6 +47,7 @@ inline std::string Capture(int16_t dest, const std::function<void()>& writes) {
   gOutFile = FileCreate(spec);
   gOutDest = dest;
   writes();
+  OutEmitFlush(); // as every close of the layer's own does
   FileClose(gOutFile);
   gOutFile = FILE_INVALID;
   gOutDest = OUT_NONE;

@@ -149,6 +149,7 @@ protected:
 
 TEST_F(ReportDialogs, ReportOptionsPagesEditTheCopyAndSaveStoresEveryGroup) {
   std::strcpy(SettingsText(FS_OFF_DIVIDER), "----");
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 0);
   SettingsSetLong(CITE_OPT_DETAIL, CITE_DETAIL_WITH_CITATIONS);
   SettingsSetLong(CITE_OPT_RENUMBER, 0);
   int16_t counter = 7;
@@ -322,7 +323,7 @@ TEST_F(ReportDialogs, EachOptionPageRoundTripsItsFields) {
   {
     MemLocked<uint8_t> p(copy);
     EXPECT_EQ(strnlen(reinterpret_cast<char*>(p.get() + ROPT_SIGNATURE), 51), 49u);
-    EXPECT_EQ(p[ROPT_SIGNATURE + 50], 0) << "the field after it is untouched";
+    EXPECT_EQ(p[ROPT_SIGNATURE + 50], 0) << "the field keeps its ending NUL";
   }
   MemFree(copy);
   WinDestroy(host);
@@ -355,7 +356,8 @@ TEST_F(ReportDialogs, NameSetupDisablesTheStatesWithoutFieldsWhenFieldsAreChecke
 TEST_F(ReportDialogs, DescendantNameSetupPageOffersDateFormsOnlyWithLifeDates) {
   ResDlgTemplate t = DlgTestTemplate(220, 140);
   WinHandle host = DlgCreateIndirectParam(
-      t, 0, [](WinHandle, uint32_t m, WParam, LParam) -> intptr_t { return m == WM_INITDIALOG; }, 0);
+      t, 0, [](WinHandle, uint32_t m, WParam, LParam) -> intptr_t { return m == WM_INITDIALOG; },
+      0);
   ASSERT_NE(host, 0u);
   MemHandle layout = MemAlloc(LAYOUT_DEFAULT_BYTES);
   char name[256];
