@@ -23,6 +23,7 @@
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
 #include "ui/dynalist.h"
+#include "ui/msgbox.h"
 #include "ui/numcontrol.h"
 #include "ui/services/dialog_logic.h"
 #include "ui/services/page_logic.h"
@@ -107,6 +108,7 @@ protected:
     DlgTest::SetUp();
     CtlRegisterClasses();
     TabPageTestReset();
+    MsgBoxTestReset(1); // a message answers at once
     PathSpec spec;
     PathSplit(spec, (TestFolder() + "/options.kfw").c_str());
     ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
@@ -545,6 +547,36 @@ TEST_F(ReportDialogs, LayoutDialogAddsDuplicatesDeletesAndSaves) {
   EXPECT_EQ(number, kept);
   names = LayoutLoadNameList(113);
   EXPECT_EQ(ValueListCount(names), 2);
+  MemFree(names);
+}
+
+} // namespace
+
+namespace {
+
+// A name the list already has is refused when editing ends: Save then keeps the dialog open.
+TEST_F(ReportDialogs, LayoutDialogStaysOpenOnSaveWhileANameIsRefused) {
+  int16_t number = 0;
+  bool stayed = false;
+  int16_t shown = 0;
+  Steps({[](WinHandle dlg) { Command(dlg, 21); },
+         [](WinHandle dlg) {
+           MemHandle layouts = DynaListGetHandle(dlg, 20);
+           DynaListForceEndEdit(layouts);
+           ItemSetPart(DynaListGetRow(layouts, 1), 0, 8, "Default");
+           DynaListEditCell(layouts, 1, 0);
+           End(dlg, IDOK);
+         },
+         [&](WinHandle dlg) {
+           stayed = WinGetTextString(dlg) == "Register Report Layout";
+           shown = MsgBoxLastShown();
+           End(dlg, IDCANCEL);
+         }});
+  EXPECT_EQ(ShowLayoutDlg(113, reinterpret_cast<intptr_t>(&number)), IDCANCEL);
+  EXPECT_TRUE(stayed);
+  EXPECT_NE(shown, 0) << "the used name was reported";
+  MemHandle names = LayoutLoadNameList(113);
+  EXPECT_EQ(ValueListCount(names), 1);
   MemFree(names);
 }
 
