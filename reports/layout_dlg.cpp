@@ -7,6 +7,7 @@
 #include "core/item_block.h"
 #include "core/list.h"
 #include "core/res_strings.h"
+#include "core/services/progress.h"
 #include "core/store.h"
 #include "core/str_fields.h"
 #include "editing/definitions.h"
@@ -111,6 +112,7 @@ int16_t LayoutDlgLogic(WinHandle dialog, int16_t code, int16_t kind, int16_t* nu
   switch (code) {
   case DLG_INIT: {
     Teardown(dialog);
+    BusySetCursor(-1); // the first use of a kind writes its default layouts
     gDlg.kind = kind;
     char report[STR_FIELD_MAX + 1] = {};
     ResLoadField(report, static_cast<int16_t>(STR_PAGE_SETS + kind - 100), 0, 0);
@@ -125,6 +127,7 @@ int16_t LayoutDlgLogic(WinHandle dialog, int16_t code, int16_t kind, int16_t* nu
     DynaListRefresh(gDlg.pages, -1);
     LayoutFillNameList(gDlg.layouts, number ? *number : 0, kind);
     DynaListRefresh(gDlg.layouts, -1);
+    BusySetCursor(0);
     TabPageDispatch(dialog, PAGE_RESET_LIST, PAGE_LIST, 0);
     UiCenterWindow(dialog);
     return 0;

@@ -7,6 +7,7 @@
 #include "core/field_catalogue.h"
 #include "core/item_block.h"
 #include "core/list.h"
+#include "core/path.h"
 #include "core/record_buffers.h"
 #include "core/settings_block.h"
 #include "core/store.h"
@@ -578,6 +579,75 @@ TEST_F(ReportDialogs, LayoutDialogStaysOpenOnSaveWhileANameIsRefused) {
   MemHandle names = LayoutLoadNameList(113);
   EXPECT_EQ(ValueListCount(names), 1);
   MemFree(names);
+}
+
+// The program pages write the chooser's program into the copy at once; a new browser takes
+// the Internet shortcut of the old one away, and a dismissed chooser changes nothing.
+char* gChooserAnswer = nullptr;
+bool gChooserPressed = false;
+std::string gChooserShown;
+char* FakeChooser(WinHandle, int16_t id, int16_t, char* path) {
+  if (id < 0) return nullptr;
+  if (gChooserPressed && gChooserAnswer) std::strcpy(path, gChooserAnswer);
+  gChooserShown = path;
+  return path;
+}
+
+TEST_F(ReportDialogs, ProgramPagesTakeTheChoiceIntoTheCopy) {
+  ReportPrefsServices prefs = ReportGetPrefsServices();
+  prefs.pickProgram = FakeChooser;
+  ReportInstallPrefsServices(prefs);
+  std::string folder = TestFolder() + "/program";
+  std::filesystem::create_directories(folder);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", folder.c_str());
+  ResDlgTemplate t = DlgTestTemplate(220, 140);
+  WinHandle host = DlgCreateIndirectParam(
+      t, 0, [](WinHandle, uint32_t m, WParam, LParam) -> intptr_t { return m == WM_INITDIALOG; },
+      0);
+  MemHandle copy = MemAlloc(ROPT_COPY_BYTES);
+  auto data = static_cast<intptr_t>(copy);
+  auto text = [&](int32_t at) {
+    MemLocked<char> p(copy);
+    return std::string(p.get() + at);
+  };
+  const std::string shortcut = folder + "/~Web.url";
+  struct Case {
+    int16_t page;
+    int16_t (*logic)(WinHandle, int16_t, intptr_t);
+    int32_t at;
+    const char* chosen; // null: the chooser is dismissed
+    bool shortcutGoes;
+  };
+  const Case cases[] = {
+      {460, WordProcessorPageLogic, ROPT_WORD_PROCESSOR, "/usr/bin/abiword", false},
+      {461, WebBrowserPageLogic, ROPT_BROWSER, "/usr/bin/firefox", true},
+      {461, WebBrowserPageLogic, ROPT_BROWSER, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    std::FILE* f = std::fopen(shortcut.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    {
+      MemLocked<char> p(copy);
+      std::memset(p.get(), 0, ROPT_COPY_BYTES);
+      std::strcpy(p.get() + c.at, "/usr/bin/old");
+    }
+    gChooserAnswer = const_cast<char*>(c.chosen);
+    ASSERT_EQ(TabPageCreateControls(host, 0, static_cast<uint16_t>(c.page)), 1);
+    gChooserPressed = false;
+    c.logic(host, DLG_INIT, data);
+    EXPECT_EQ(gChooserShown, "/usr/bin/old") << "shown, not chosen";
+    gChooserPressed = true;
+    c.logic(host, 100, data);
+    EXPECT_EQ(text(c.at), c.chosen ? c.chosen : "/usr/bin/old") << c.page;
+    EXPECT_EQ(std::filesystem::exists(shortcut), !c.shortcutGoes) << c.page;
+    EXPECT_EQ(c.logic(host, DLG_DESTROY, data), DLG_DESTROY);
+    TabPageDestroyControls(host);
+  }
+  gChooserAnswer = nullptr;
+  gProgramFolder[0] = 0;
+  MemFree(copy);
+  WinDestroy(host);
 }
 
 } // namespace
