@@ -24,6 +24,7 @@
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
 #include "ui/dynalist.h"
+#include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 #include "ui/numcontrol.h"
 #include "ui/services/dialog_logic.h"
@@ -646,6 +647,43 @@ TEST_F(ReportDialogs, ProgramPagesTakeTheChoiceIntoTheCopy) {
   }
   gChooserAnswer = nullptr;
   gProgramFolder[0] = 0;
+  MemFree(copy);
+  WinDestroy(host);
+}
+
+// The folder page: the chooser's folder is kept with its ending separator; a cancelled
+// chooser leaves the folder as it was.
+TEST_F(ReportDialogs, ReportFolderPageTakesTheChosenFolder) {
+  std::string root = TestFolder() + "/chosen";
+  std::filesystem::create_directories(root);
+  std::snprintf(gStartFolder, sizeof gStartFolder, "%s", root.c_str());
+  ResDlgTemplate t = DlgTestTemplate(220, 140);
+  WinHandle host = DlgCreateIndirectParam(
+      t, 0, [](WinHandle, uint32_t m, WParam, LParam) -> intptr_t { return m == WM_INITDIALOG; },
+      0);
+  MemHandle copy = MemAlloc(ROPT_COPY_BYTES);
+  {
+    MemLocked<char> p(copy);
+    std::strcpy(p.get() + ROPT_FOLDER, "/old/reports/");
+  }
+  auto data = static_cast<intptr_t>(copy);
+  auto folder = [&] {
+    MemLocked<char> p(copy);
+    return std::string(p.get() + ROPT_FOLDER);
+  };
+  ASSERT_EQ(TabPageCreateControls(host, 0, 463), 1);
+  ReportFolderPageLogic(host, DLG_INIT, data);
+  EXPECT_EQ(DlgGetItemTextString(host, 100), "/old/reports/");
+  Steps({[](WinHandle box) { End(box, IDCANCEL); }});
+  ReportFolderPageLogic(host, 101, data);
+  EXPECT_EQ(folder(), "/old/reports/");
+  Steps({[](WinHandle box) { DlgSendItemMessage(box, 100, BM_CLICK, 0, 0); }});
+  ReportFolderPageLogic(host, 101, data);
+  EXPECT_EQ(folder(), root + "/");
+  EXPECT_EQ(DlgGetItemTextString(host, 100), root + "/");
+  ReportFolderPageLogic(host, DLG_DESTROY, data);
+  TabPageDestroyControls(host);
+  gStartFolder[0] = '\0';
   MemFree(copy);
   WinDestroy(host);
 }
