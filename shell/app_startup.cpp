@@ -20,6 +20,8 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/report_options_dlg.h"
+#include "reports/services/report_prefs.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -138,6 +140,30 @@ static void InstallPictureServices() {
   ImagesInstallShellServices(pictures);
 }
 
+// What the Report Options dialog edits of the preferences: their report block, copied through
+// the record so the globals the output layer reads change with it.
+static void InstallReportOptions() {
+  static_assert(REPORT_PREFS_FIRST == offsetof(Preferences, reportCounter) &&
+                REPORT_PREFS_FIRST + REPORT_PREFS_BYTES == offsetof(Preferences, showState));
+  ReportOptionsInstall();
+  ReportPrefsServices prefs;
+  prefs.read = [](uint8_t block[REPORT_PREFS_BYTES]) {
+    PrefsFromGlobals();
+    std::memcpy(block, reinterpret_cast<const uint8_t*>(&gPrefs) + REPORT_PREFS_FIRST,
+                REPORT_PREFS_BYTES);
+  };
+  prefs.write = [](const uint8_t block[REPORT_PREFS_BYTES]) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&gPrefs) + REPORT_PREFS_FIRST, block,
+                REPORT_PREFS_BYTES);
+    gPrefs.reportFolder[PREFS_PATH_SIZE - 1] = 0;
+    gPrefs.wordProcessor[PREFS_PATH_SIZE - 1] = 0;
+    gPrefs.webBrowser[PREFS_PATH_SIZE - 1] = 0;
+    PrefsToGlobals();
+    PrefsSave();
+  };
+  ReportInstallPrefsServices(prefs);
+}
+
 int16_t AppInit() {
   TraceCall("AppInit");
   RegisterFrameClasses();
@@ -165,6 +191,7 @@ int16_t AppInit() {
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
   ExtProgInstall();
+  InstallReportOptions();
   return 1;
 }
 
