@@ -9,6 +9,7 @@
 #include "core/date_format.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
+#include "output/print_preview.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/os_instance.h"
@@ -137,6 +138,7 @@ int16_t AppInit() {
   CtlRegisterClasses(); // the toolkit's classes, the grid list, progress, popups, status bar
   ColorPickRegisterClass();
   IndexListRegisterClass();
+  PreviewRegisterClasses();
   AppLoadMenus();
   SysCreatePalette();
   GdiDC screen = WinGetDC(0);
