@@ -96,11 +96,7 @@ void Pass::PageHeader(const PrintPageEntry& entry) {
     break;
   }
   }
-  if (kind_ == kCardSheet || kind_ == kPicturePage || frame_ == 1) {
-    // The grid lies in what the header leaves of the body.
-    WinRect gridArea = regions_.Free();
-    grid_ = PrintCardGridMake(gridArea);
-  }
+  if (frame_ == 1) grid_ = PrintCardGridMake(body_);
   if ((frame_ == 4 || frame_ == 5) && formBoxes_.empty()) {
     const WinRect area{body_.left + 10, body_.top + 24, body_.right - 20, body_.bottom};
     if (frame_ == 4) {

@@ -17,6 +17,7 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/print_cards.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -154,6 +155,7 @@ int16_t AppInit() {
   ToolsInstallDialogLogic();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  PrintCardsInstallDialogLogic();
   return 1;
 }
 

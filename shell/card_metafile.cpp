@@ -1,6 +1,7 @@
 // The family card drawn as a picture of fixed coordinates, independent of the card window's
 // size: for the clipboard (Edit > Copy Family Card) and for the printed card sheet.
 #include "shell/card_metafile.h"
+#include "reports/services/card_picture.h"
 
 #include "core/date_format.h"
 #include "core/field_catalogue.h"
@@ -357,27 +358,57 @@ GdiMetafile CardMakeMetafile(int32_t familyId) {
   return GdiCloseEnhMetaFile(dc);
 }
 
+namespace {
+
+MemHandle BlockOf(const std::vector<uint8_t>& bytes) {
+  MemHandle block = bytes.empty() ? 0 : MemAlloc(static_cast<uint32_t>(bytes.size()));
+  if (block)
+    if (MemLocked<uint8_t> p(block); p) std::memcpy(p.get(), bytes.data(), bytes.size());
+  return block;
+}
+
+// The picture drawn at its own size, as the desktop's programs take pictures from the
+// clipboard (they cannot read the recorded form).
+std::vector<uint8_t> PictureDib(GdiMetafile mf, int32_t width, int32_t height) {
+  GdiBitmap bmp = GdiCreateBitmap(width, height, 1, 32);
+  GdiDC dc = GdiCreateCompatibleDC(0);
+  std::vector<uint8_t> dib;
+  if (bmp && dc) {
+    GdiBitmap old = GdiSelectObject(dc, bmp);
+    GdiFillRect(dc, WinRect{0, 0, width, height}, GdiGetStockObject(WHITE_BRUSH));
+    GdiPlayEnhMetaFile(dc, mf, WinRect{0, 0, width, height});
+    GdiSelectObject(dc, old);
+    dib = GdiBitmapToDib(bmp);
+  }
+  GdiDeleteDC(dc);
+  GdiDeleteObject(bmp);
+  return dib;
+}
+
+} // namespace
+
 int16_t CardCopyToClipboard() {
   const int32_t family = CmdFamily();
   CardSetChildAreaFixed(kFixedChildArea);
-  GdiMetafile mf = family > 0 ? CardMakeMetafile(family) : 0;
-  if (mf) {
-    std::vector<uint8_t> bits = GdiGetEnhMetaFileBits(mf);
+  if (GdiMetafile mf = family > 0 ? CardMakeMetafile(family) : 0) {
+    MemHandle picture = BlockOf(GdiGetEnhMetaFileBits(mf));
+    MemHandle dib = BlockOf(PictureDib(mf, 530, 358));
     GdiDeleteEnhMetaFile(mf);
-    MemHandle block = MemAlloc(static_cast<uint32_t>(bits.size()));
-    if (block) {
-      if (MemLocked<uint8_t> p(block); p) std::memcpy(p.get(), bits.data(), bits.size());
-      if (ClipOpenClipboard(WinGetActive())) {
-        ClipEmptyClipboard();
-        if (!ClipSetData(CF_ENHMETAFILE, block)) MemFree(block);
-        ClipCloseClipboard();
-      } else {
-        MemFree(block);
-      }
+    if (picture && ClipOpenClipboard(WinGetActive())) {
+      ClipEmptyClipboard();
+      if (ClipSetData(CF_ENHMETAFILE, picture)) picture = 0;
+      if (dib && ClipSetData(CF_DIB, dib)) dib = 0;
+      ClipCloseClipboard();
     }
+    if (picture) MemFree(picture);
+    if (dib) MemFree(dib);
   }
+  CardRestoreChildArea();
+  return 1;
+}
+
+void CardRestoreChildArea() {
   WinRect area{};
   CardGetElementRect(CARD_ID_CHILD_AREA, &area);
   CardSetChildArea(area);
-  return 1;
 }

@@ -7,16 +7,44 @@
 #include "shell/card_couple.h"
 #include "shell/card_layout.h"
 #include "tests/core/family_file_fixture.h"
-#include "tests/platform/gdi_pixels.h"
 
 #include "platform/clipboard.h"
-#include "platform/gdi_surface.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
+
+// The extent of a stored picture, from its header.
+WinSize Extent(const std::vector<uint8_t>& bits) {
+  auto at = [&](size_t i) {
+    return static_cast<int32_t>(bits[i] | bits[i + 1] << 8 | bits[i + 2] << 16 | bits[i + 3] << 24);
+  };
+  return bits.size() >= 16 ? WinSize{at(8), at(12)} : WinSize{0, 0};
+}
+
+// A white picture of the size to play into, read back pixel by pixel.
+class Canvas {
+public:
+  Canvas(int32_t w, int32_t h) : bmp_(GdiCreateBitmap(w, h, 1, 32)), dc_(GdiCreateCompatibleDC(0)) {
+    GdiSelectObject(dc_, bmp_);
+    GdiFillRect(dc_, WinRect{0, 0, w, h}, GdiGetStockObject(WHITE_BRUSH));
+  }
+  ~Canvas() {
+    GdiDeleteDC(dc_);
+    GdiDeleteObject(bmp_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  GdiDC dc() const { return dc_; }
+  GdiColor At(int32_t x, int32_t y) const { return GdiGetPixel(dc_, x, y); }
+  void Save(const std::string& path) const { GdiSaveBitmapPng(bmp_, path); }
+
+private:
+  GdiBitmap bmp_;
+  GdiDC dc_;
+};
 
 class CardMetafileTest : public FamilyFileTest {
 protected:
@@ -49,13 +77,12 @@ TEST_F(CardMetafileTest, TheCardIsAPictureOfFixedSizeWithBoxesShapedBySex) {
   GdiMetafile mf = CardMakeMetafile(Family());
   ASSERT_NE(mf, 0u);
   EXPECT_EQ(GdiGetEnhMetaFileDescription(mf), std::string("Kinweave 6\0Test Picture\0", 25));
-  cairo_surface_t* own = GdiGetEnhMetaFileSurface(mf);
-  ASSERT_NE(own, nullptr);
-  EXPECT_NEAR(cairo_image_surface_get_width(own), 530, 1); // 530 x 358 screen pixels
-  EXPECT_NEAR(cairo_image_surface_get_height(own), 358, 1);
-  TestSurface t(530, 358);
+  WinSize size = Extent(GdiGetEnhMetaFileBits(mf));
+  EXPECT_NEAR(size.cx, 530, 1); // 530 x 358 screen pixels
+  EXPECT_NEAR(size.cy, 358, 1);
+  Canvas t(530, 358);
   ASSERT_TRUE(GdiPlayEnhMetaFile(t.dc(), mf, WinRect{0, 0, 530, 358}));
-  GdiSaveSurfacePng(t.surface(), "card_metafile.png");
+  t.Save("card_metafile.png");
   const GdiColor black = GdiRgb(0, 0, 0), white = GdiRgb(255, 255, 255);
   // Frames are drawn one pixel low: the husband's square corner, the missing wife's rounded one.
   auto at = [&](int x, int y) { return t.At(x, y); };
@@ -83,12 +110,11 @@ TEST_F(CardMetafileTest, CopyPutsThePictureOnTheClipboard) {
     MemLocked<uint8_t> p(block);
     std::copy(p.get(), p.get() + bits.size(), bits.begin());
   }
+  EXPECT_TRUE(ClipIsFormatAvailable(CF_DIB)); // for the desktop's other programs
   ClipCloseClipboard();
   GdiMetafile pasted = GdiSetEnhMetaFileBits(bits);
   ASSERT_NE(pasted, 0u);
-  cairo_surface_t* s = GdiGetEnhMetaFileSurface(pasted);
-  ASSERT_NE(s, nullptr);
-  EXPECT_NEAR(cairo_image_surface_get_width(s), 530, 1);
+  EXPECT_NEAR(Extent(bits).cx, 530, 1);
   GdiDeleteEnhMetaFile(pasted);
 }
 
