@@ -6,7 +6,9 @@
 #include "output/print_engine.h"
 #include "output/print_engine_regions.h"
 #include "output/printer_setup.h"
+#include "platform/dlg.h"
 #include "platform/win.h"
+#include "tests/platform/dlg_test_util.h"
 #include "ui/color_table.h"
 
 #include <cstdio>
@@ -541,4 +543,54 @@ TEST_F(PrintEngineTest, HeadingsRowsFormsAndCardsArePlacedAsLaidOut) {
   EXPECT_NE(text.find("same as number ____ on chart ____."), std::string::npos);
   if (Have("pdftoppm"))
     Shell("pdftoppm -png -r 60 '" + pdf + "' '" + Artifact("print_engine_records") + "'");
+}
+
+// The chart-printing options come from [Bigsheet] of the settings file when the printer is
+// checked; the options dialog writes them back keeping the file's other lines, and refuses an
+// overlap outside 0..30.
+TEST_F(PrintEngineTest, ChartOptionsAreReadFromTheSettingsFileAndWrittenBack) {
+  const std::string folder = TestFolder();
+  const char* was = std::getenv("KW_WINDIR");
+  const std::string previous = was ? was : "";
+  setenv("KW_WINDIR", folder.c_str(), 1);
+  const std::string ini = folder + "/KTH6.INI";
+  std::ofstream(ini)
+      << "[Other]\r\nOverlap=99\r\n\r\n[bigsheet]\r\n Overlap = 12\r\nLowerText=3\r\n";
+  ASSERT_EQ(PrinterCheckSetup(gPrinter), 1);
+  EXPECT_EQ(gPrinter.overlap, 12);
+  EXPECT_EQ(gPrinter.lowerText, 3);
+  EXPECT_EQ(gPrinter.fractionalWidths, 0);
+
+  DlgRegisterClasses();
+  ResDlgTemplate t = DlgTestTemplate(200, 100);
+  t.title = "Chart Options";
+  t.items.push_back(DlgTestItem("EDIT", ES_AUTOHSCROLL, 101, 10, 10, 40, 12));
+  t.items.push_back(DlgTestItem("EDIT", ES_AUTOHSCROLL, 102, 10, 26, 40, 12));
+  t.items.push_back(
+      DlgTestItem("BUTTON", BS_AUTOCHECKBOX, 104, 10, 42, 90, 10, "Fractional Widths"));
+  t.items.push_back(DlgTestItem("STATIC", 0, 105, 10, 56, 180, 10));
+  t.items.push_back(DlgTestItem("BUTTON", BS_DEFPUSHBUTTON, IDOK, 140, 80, 50, 14, "OK"));
+  bool refused = false;
+  WinTestCall([&] {
+    WinHandle dlg = WinFindWindow(nullptr, "Chart Options");
+    EXPECT_EQ(DlgGetItemTextString(dlg, 101), "12");
+    DlgSetItemText(dlg, 101, "31");
+    WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
+    refused = WinIsWindow(dlg);
+    DlgSetItemText(dlg, 101, "20");
+    DlgCheckButton(dlg, 104, BST_CHECKED);
+    WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(DlgBoxIndirectParam(t, 0, PrinterOptionsDlgProc, 0), 1);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(gPrinter.overlap, 20);
+  EXPECT_EQ(gPrinter.fractionalWidths, 1);
+  std::string text = ReadFileBytes(ini);
+  EXPECT_NE(text.find("[Other]\r\nOverlap=99\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Overlap=20\r\nLowerText=3\r\nFractionalWidths=1\r\n"), std::string::npos)
+      << text;
+  if (was)
+    setenv("KW_WINDIR", previous.c_str(), 1);
+  else
+    unsetenv("KW_WINDIR");
 }
