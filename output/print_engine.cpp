@@ -43,6 +43,7 @@ void FontState::Apply() {
 // Printed text takes the colour of its colour records (black by default): a report printed on
 // a colour printer shows what the user coloured, a black-and-white one prints it in grey.
 int32_t Pass::Text(std::string_view s, int32_t x, int32_t y, int align, int32_t maxWidth) {
+  if (!draw_) return 0; // where a text stands matters only when it is drawn
   if (maxWidth > 0) s = FitText(s, maxWidth);
   if (s.empty()) return 0;
   const int32_t w = Width(s);
@@ -50,7 +51,6 @@ int32_t Pass::Text(std::string_view s, int32_t x, int32_t y, int align, int32_t 
     x -= w / 2;
   else if (align == 2)
     x -= w;
-  if (!draw_) return w;
   ColorRgb rgb{0, 0, 0};
   if (run_.color != PRINT_COLOR_DEFAULT) ColorPickGetRgb(&rgb, run_.color);
   GdiSetTextColor(ctx_.drawDc,

@@ -51,28 +51,28 @@ void Pass::PageHeader(const PrintPageEntry& entry) {
   switch (kind_) {
   case kPedigree:
   case kPedigreeBlank:
-    font_.Use("Arial", 16, true);
+    DrawFont("Arial", 16, true);
     Text(title, body_.left, body_.top + 16);
     Line(body_.left, body_.top + 20, body_.right, body_.top + 20);
-    font_.Use("Arial", 8, false);
+    DrawFont("Arial", 8, false);
     Text(created, body_.right, footer, 2);
     break;
   case kPicturePage:
     regions_.Fit(line, 12, true);
     regions_.SetTop(line.bottom, 0);
-    font_.Use("Arial", 12, true);
+    DrawFont("Arial", 12, true);
     Text(title, (line.left + line.right) / 2, line.bottom - 2, 1, line.right - line.left);
-    font_.Use("Arial", 8, false);
+    DrawFont("Arial", 8, false);
     Text(created, body_.right, footer, 2);
     break;
   case kCardSheet:
     if (!title.empty()) {
       regions_.Fit(line, 12, true);
       regions_.SetTop(line.bottom, 0);
-      font_.Use("Arial", 10, true);
+      DrawFont("Arial", 10, true);
       Text(title, (line.left + line.right) / 2, line.bottom - 2, 1, line.right - line.left);
     }
-    font_.Use("Arial", 8, false);
+    DrawFont("Arial", 8, false);
     Text(created, body_.right, footer, 2);
     break;
   default: {
@@ -81,15 +81,15 @@ void Pass::PageHeader(const PrintPageEntry& entry) {
     regions_.Fit(line, first ? 20 : 12, true);
     regions_.SetTop(line.bottom, 0);
     if (first) {
-      font_.Use("Arial", 16, true);
+      DrawFont("Arial", 16, true);
       Text(sources ? std::string_view("Sources") : title, line.left, line.top + 16, 0,
            line.right - line.left - 100);
     }
-    font_.Use("Arial", 10, true);
+    DrawFont("Arial", 10, true);
     Text(pageOf, line.right, line.bottom - 3, 2);
     Frame({body_.left, line.bottom, body_.right, body_.bottom});
     if (!sources) {
-      font_.Use("Arial", 8, false);
+      DrawFont("Arial", 8, false);
       int32_t w = Text(created, body_.right, footer, 2);
       Text(modified, body_.left, footer, 0, body_.right - body_.left - w - 12);
     }

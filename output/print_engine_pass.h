@@ -124,6 +124,10 @@ private:
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width = 1);
   void Frame(const WinRect& r);
   std::string_view FitText(std::string_view s, int32_t maxWidth);
+  // The font of a text that is only drawn (headers, labels): not made in the layout pass.
+  void DrawFont(std::string face, int32_t size, bool bold) {
+    if (draw_) font_.Use(std::move(face), size, bold);
+  }
   int16_t Tab(int n) const {
     if (run_.setupRecord < 0) return kDefaultTabs[n];
     int16_t v = static_cast<int16_t>(Rec(run_.setupRecord).Word(6 + 2 * static_cast<size_t>(n)));

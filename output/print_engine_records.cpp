@@ -35,6 +35,7 @@ std::vector<std::string_view> Pieces(std::string_view text, std::string_view sep
 } // namespace
 
 void Pass::DrawPersonHead(const PrintFileRecord& r, const WinRect& row) {
+  if (!draw_) return; // the row's room is taken; the rest is drawing
   const bool large = r.Word(4) != 0;
   const int32_t baseline = row.top + (large ? 16 : 10);
   if (r.Word(6)) {
@@ -68,6 +69,7 @@ void Pass::DrawPersonHead(const PrintFileRecord& r, const WinRect& row) {
 }
 
 void Pass::DrawHeading(const PrintFileRecord& r, const WinRect& row, bool continued) {
+  if (!draw_) return; // the row's room is taken; the rest is drawing
   PayRule(row.top);
   Line(row.left, row.top, row.right, row.top);
   font_.Use("Arial", 10, true);
@@ -81,6 +83,7 @@ void Pass::DrawHeading(const PrintFileRecord& r, const WinRect& row, bool contin
 }
 
 void Pass::DrawFieldRow(const PrintFileRecord& r, const WinRect& row) {
+  if (!draw_) return; // the row's room is taken; the rest is drawing
   const bool ruled = run_.ruled == 1;
   const int32_t baseline = row.top + 9;
   if (ruled) {
