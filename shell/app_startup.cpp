@@ -13,6 +13,7 @@
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
+#include "output/print_preview.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/os_instance.h"
@@ -20,6 +21,7 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/print_cards.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "shell/app_menus.h"
@@ -170,6 +172,7 @@ int16_t AppInit() {
   CtlRegisterClasses(); // the toolkit's classes, the grid list, progress, popups, status bar
   ColorPickRegisterClass();
   IndexListRegisterClass();
+  PreviewRegisterClasses();
   AppLoadMenus();
   SysCreatePalette();
   GdiDC screen = WinGetDC(0);
@@ -192,6 +195,7 @@ int16_t AppInit() {
   EditingInstallSourceDialogs();
   ExtProgInstall();
   InstallReportOptions();
+  PrintCardsInstallDialogLogic();
   return 1;
 }
 
