@@ -7,6 +7,7 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "exchange/ged_export.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
@@ -152,6 +153,7 @@ int16_t AppInit() {
   ToolsInstallDialogLogic();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  GedExportInstallDialogLogic();
   return 1;
 }
 
