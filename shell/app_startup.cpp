@@ -7,6 +7,7 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "editing/submitter.h"
 #include "exchange/ged_export.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
@@ -154,6 +155,7 @@ int16_t AppInit() {
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
   GedExportInstallDialogLogic();
+  SubmitterInstallDialogLogic();
   return 1;
 }
 

@@ -135,6 +135,7 @@ protected:
     ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
     ASSERT_EQ(StoreOpenFile(spec, 1), 0);
     gFamilyFilePath = spec;
+    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
     ASSERT_EQ(RecBuffersAlloc(), 0);
     StoreResetSettings();
     FieldCatalogueBuild();
@@ -149,6 +150,7 @@ protected:
     RecBuffersFree();
     StoreCloseFile();
     gFamilyFilePath = PathSpec{};
+    gFamilyFileName[0] = '\0';
     ProgressClose();
     WinTestReset();
   }
