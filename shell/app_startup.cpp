@@ -18,6 +18,7 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/logs.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -156,6 +157,7 @@ int16_t AppInit() {
   ListReportInstallDialogLogic();
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
+  LogsInstallDialogLogic();
   return 1;
 }
 
