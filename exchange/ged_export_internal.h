@@ -36,5 +36,7 @@ bool GedOutFlush();
 // The progress step with the Esc and free-space checks of the record writers; false when
 // the export stops (status set).
 bool GedOutStep(int32_t position);
+// The tag cut to four letters, digits or '_', upper-cased, into out (5 bytes).
+void GedOutCleanTag(char* out, const char* tag);
 // The table entry of a field in a context: its export flag and tag ("" when there is none).
 bool GedOutLookup(int16_t fieldId, int16_t context, const char** tag);

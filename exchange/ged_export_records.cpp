@@ -15,6 +15,7 @@
 #include "core/res_strings.h"
 #include "core/services/field_texts.h"
 #include "core/short_set.h"
+#include "core/tag_limits.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/sources.h"
@@ -65,9 +66,10 @@ int32_t GetLong(MemHandle rec, int16_t tag) {
   return v;
 }
 
+// A string field, cut to what the program lets it hold (a damaged record may hold more).
 std::string GetString(MemHandle rec, int16_t tag) {
   char text[REC_MAX_LENGTH + 1];
-  int16_t n = RecGetString(rec, tag, text, REC_MAX_LENGTH);
+  int16_t n = RecGetString(rec, tag, text, PersonTagMaxLength(tag));
   return std::string(text, static_cast<size_t>(std::max<int16_t>(n, 0)));
 }
 
@@ -520,8 +522,10 @@ void GedOutWriteSources() {
       for (int16_t i = 0; i < SOURCE_MAX_FIELDS; ++i) {
         MemOwned item(RecGetItem(r, static_cast<int16_t>(SOURCE_TAG_FIELDS + i)));
         if (!item) break;
-        char tag[FIELD_TAG_MAX + 2] = {};
-        if (FieldGetTag(PartShort(item.get(), 0), tag) != DEF_SOURCE_FIELD || !tag[0]) continue;
+        char raw[FIELD_TAG_MAX + 2] = {}, tag[5];
+        if (FieldGetTag(PartShort(item.get(), 0), raw) != DEF_SOURCE_FIELD) continue;
+        GedOutCleanTag(tag, raw);
+        if (!tag[0]) continue;
         std::string text = PartText(item.get(), 1);
         if (!text.empty()) GedOutWriteText(1, tag, text);
       }

@@ -1,7 +1,7 @@
 // The export table: the options as the family file keeps them, the eleven built-in address
 // and user-id entries, one entry per exportable definition, and the Optional Fields page's
 // rows over it.
-#include "exchange/ged_export.h"
+#include "exchange/ged_export_internal.h"
 
 #include "core/field_catalogue.h"
 #include "core/item_block.h"
@@ -80,6 +80,17 @@ bool FamilyContext(int16_t context) {
 
 } // namespace
 
+// A tag is letters, digits and '_', upper-cased (anything else would break a line's grammar),
+// at most four of them.
+void GedOutCleanTag(char* out, const char* tag) {
+  int16_t n = 0;
+  for (const char* p = tag; *p && n < 4; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x80 && (std::isalnum(c) || c == '_')) out[n++] = static_cast<char>(std::toupper(c));
+  }
+  out[n] = '\0';
+}
+
 int16_t GedOutGetOption(int16_t option) {
   return SettingsGetShort(GED_OPT_SETTINGS_OFFSET + 2 * option);
 }
@@ -144,7 +155,8 @@ int16_t GedOutBuildTable() {
     e.context = kind;
     e.exportFlag = 1;
     e.listed = !(id == FIELD_BIRTH || id == FIELD_DEATH || id == FIELD_MARRIAGE || id == 19);
-    CopyCut(e.tag, sizeof e.tag, tag);
+    GedOutCleanTag(e.tag, tag);
+    if (e.tag[0] == '\0') continue;
     CopyCut(e.label, sizeof e.label, name);
     if (!Append(e)) return GedOutFreeTable(), 1;
   }
@@ -204,14 +216,8 @@ void GedOutReadTagList(MemHandle grid) {
     int32_t index = ItemGetId(row);
     char tag[64] = {};
     ItemGetPart(row, 1, sizeof tag - 1, tag);
-    // A tag is letters, digits and '_' (anything else would break the line's grammar).
     char clean[5] = {};
-    int16_t n = 0;
-    for (const char* p = tag; *p && n < 4; ++p) {
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (c < 0x80 && (std::isalnum(c) || c == '_'))
-        clean[n++] = static_cast<char>(std::toupper(c));
-    }
+    GedOutCleanTag(clean, tag);
     int16_t flag = 0;
     ItemGetPart(row, 2, 2, &flag);
     MemLocked<GedExportHeader> h(gGedExportTable);

@@ -4,6 +4,8 @@
 // only from another source's text, and the failures that must leave no file behind.
 #include "tests/exchange/ged_export_fixture.h"
 
+#include <random>
+
 namespace ged_export_test {
 namespace {
 
@@ -357,6 +359,49 @@ TEST_F(GedExportFamily, EscOrAFullDiskLeaveNoFileAndKeepAnOldOne) {
   PathSplit(nowhere, (folder + "/missing/x.ged").c_str());
   ASSERT_EQ(GedOutBuildTable(), 0);
   EXPECT_EQ(GedOutExportFile(nowhere), GED_OUT_NOT_CREATED);
+}
+
+TEST_F(GedExportFamily, DamagedRecordsStillGiveAFileOfValidLines) {
+  // Random bytes over the people's, the family's and a source's records: whatever they read
+  // as, every line written keeps the grammar and every pointer its record.
+  std::mt19937 rng(20261227);
+  struct Kept {
+    int16_t type;
+    int32_t id;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Kept> kept;
+  for (auto [type, id] : {std::pair<int16_t, int32_t>{REC_PERSON, john},
+                          {REC_PERSON, mary},
+                          {REC_FAMILY, family},
+                          {REC_SOURCE, book}}) {
+    MemOwned rec(MemAlloc(5000));
+    ASSERT_EQ(ListReadRecord(type, rec.get(), id), 0);
+    int16_t length = RecGetLength(rec.get());
+    MemLocked<uint8_t> p(rec.get());
+    kept.push_back({type, id, std::vector<uint8_t>(p.get(), p.get() + length)});
+  }
+  for (int round = 0; round < 60; ++round) {
+    for (const Kept& k : kept) {
+      std::vector<uint8_t> b = k.bytes;
+      int hits = 1 + static_cast<int>(rng() % 12);
+      for (int i = 0; i < hits; ++i)
+        b[2 + rng() % (b.size() - 2)] = static_cast<uint8_t>(rng());
+      MemOwned rec(MemAlloc(static_cast<uint32_t>(b.size())));
+      std::memcpy(MemLocked<uint8_t>(rec.get()).get(), b.data(), b.size());
+      ListReadRecord(k.type, 0, k.id);
+      ListWriteRecord(k.type, rec.get());
+    }
+    int16_t dest = static_cast<int16_t>(round % 3);
+    ASSERT_EQ(Run({{GED_OPT_SOURCES, 1}, {GED_OPT_DEST, dest}, {GED_OPT_LINE_LENGTH, 72}}),
+              GED_OUT_DONE);
+    std::vector<std::string> lines;
+    for (const std::string& l : Lines())
+      if (l.rfind("1 FILE ", 0) != 0) lines.push_back(l);
+    std::vector<std::string> problems = CheckGedcom(lines, 255);
+    ASSERT_TRUE(problems.empty()) << "round " << round << ": "
+                                  << ::testing::PrintToString(problems);
+  }
 }
 
 struct TextCase {
