@@ -72,8 +72,14 @@ void ChooseDest(WinHandle host, bool ask) {
 
 void ChooseCharset(WinHandle host) {
   MemLocked<GedExportHeader> h(gGedExportTable);
-  int16_t v =
-      PickListFromMenu(host, kCharset, kCharsetMenu, 0, 0, Option(h.get(), GED_OPT_CHARSET));
+  const int16_t now = Option(h.get(), GED_OPT_CHARSET);
+  int16_t v = PickListFromMenu(host, kCharset, kCharsetMenu, 0, 0, now);
+  // The menu is the import's too: the sets files are only read in are not written.
+  if (v > 2) {
+    WinMessageBeep(0);
+    PickListFromMenu(host, kCharset, kCharsetMenu, 0, 0, now);
+    return;
+  }
   if (v >= 0) Option(h.get(), GED_OPT_CHARSET) = v;
 }
 

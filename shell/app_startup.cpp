@@ -9,6 +9,7 @@
 #include "core/date_format.h"
 #include "editing/submitter.h"
 #include "exchange/ged_export.h"
+#include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
@@ -153,6 +154,7 @@ int16_t AppInit() {
   DlgShellInstallServices(services);
   InstallPictureServices();
   ToolsInstallDialogLogic();
+  ExchangeInstallImportDialog();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
   GedExportInstallDialogLogic();
