@@ -46,6 +46,15 @@ void GedOutXref(char* out, char letter, int32_t id) {
   std::snprintf(out, 16, "@%c%ld@", letter, static_cast<long>(id));
 }
 
+// Where a length cut falls for CONC, which joins the pieces as written: between two
+// non-blank characters, so no reader loses a blank at the end or start of a line; at the limit
+// when the text offers no such place.
+static size_t ConcCut(std::string_view text, size_t pos, size_t limit) {
+  for (size_t c = pos + limit; c > pos + 1; --c)
+    if (text[c - 1] != ' ' && text[c] != ' ') return c;
+  return pos + limit;
+}
+
 void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::string_view text,
                       int16_t lineLength, int16_t versionCode) {
   const size_t limit = static_cast<size_t>(GedOutValidLineLength(lineLength) - 7);
@@ -57,8 +66,10 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
   bool first = true;
   bool afterCut = false; // the segment before ended at the length limit
   for (;;) {
-    while (pos < text.size() && text[pos] == ' ')
-      ++pos;
+    // A CONC piece keeps its blanks; elsewhere blanks at the start of a line go.
+    if (!(afterCut && !v40))
+      while (pos < text.size() && text[pos] == ' ')
+        ++pos;
     size_t end = pos;
     size_t lastCut = std::string_view::npos; // one past a non-blank followed by a blank
     while (end < text.size() && !IsBreak(text[end]) && end - pos < limit) {
@@ -66,12 +77,18 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
       ++end;
     }
     bool lengthCut = end < text.size() && !IsBreak(text[end]);
-    if (lengthCut && text[end] == ' ' && end > pos && text[end - 1] != ' ')
-      lastCut = end; // the limit falls just before a blank: the whole word fits
-    if (lengthCut && lastCut != std::string_view::npos) end = lastCut;
+    if (lengthCut && v40) {
+      // CONT: cut after the last word that fits; the blank at the cut is dropped, and a
+      // reader joining the lines with a blank restores it.
+      if (text[end] == ' ' && end > pos && text[end - 1] != ' ') lastCut = end;
+      if (lastCut != std::string_view::npos) end = lastCut;
+    } else if (lengthCut) {
+      end = ConcCut(text, pos, limit);
+    }
     std::string_view segment = text.substr(pos, end - pos);
-    while (!segment.empty() && segment.back() == ' ') // blanks before a paragraph end
-      segment.remove_suffix(1);
+    if (!lengthCut)
+      while (!segment.empty() && segment.back() == ' ') // blanks before a paragraph end
+        segment.remove_suffix(1);
     if (first)
       AppendLine(out, level, tag, segment);
     else if (afterCut)

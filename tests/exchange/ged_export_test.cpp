@@ -9,102 +9,6 @@
 namespace ged_export_test {
 namespace {
 
-const std::string kLongWords =
-    "The family came from the parish of Saint Mary in the north of the county and farmed there "
-    "for three generations before the eldest son sold the land and moved to the town, where he "
-    "worked as a clerk for the railway company until the end of his life in the year of the flood";
-
-class GedExportFamily : public GedExport {
-protected:
-  int32_t john = 0, mary = 0, will = 0, family = 0;
-  int32_t book = 0, register_ = 0, letter = 0;
-  int32_t johnNote = 0, familyNote = 0;
-  int16_t flag = 0;
-
-  void SetUp() override {
-    GedExport::SetUp();
-    // Source 1 is cited by nobody; 2 only from the text of 3; 3 by John; 4 only from 2's text.
-    NewSource({{"TITL", "Unused notes"}});
-    register_ =
-        NewSource({{"TITL", "Parish register"}}, "Kept at the church " + kOpen + "s4" + kClose);
-    book = NewSource({{"TITL", "Family Bible"}, {"AUTH", std::string(200, 'a') + " Smith"}},
-                     "See also " + kOpen + "s2 p. 7" + kClose + " for baptisms");
-    letter = 4;
-    NewSource({{"TITL", "A letter"}});
-
-    flag = DefCreate(DEF_FLAG);
-    ListReadRecord(REC_DEFINITION, gDefRec, flag);
-    Set(gDefRec, DEF_TAG_NAME, "Adopted");
-    Set(gDefRec, DEF_TAG_GEDCOM, "_ADO");
-    ListWriteRecord(REC_DEFINITION, gDefRec);
-    ListSetFlag(REC_DEFINITION, flag, DEF_BIT_ACTIVE, 1);
-    FieldCatalogueBuild();
-
-    john = PersonNew(1);
-    mary = PersonNew(2);
-    will = PersonNew(1);
-    family = FamilyNew(john, mary);
-    FamilyAddChild(family, will);
-
-    johnNote = Text("First paragraph of the note " + kOpen + "s3 vol. 2" + kClose + "\r" + kOpen +
-                    "b" + kClose + "Second" + kOpen + "b0" + kClose + " paragraph.");
-    ListReadRecord(REC_PERSON, gPersonRec, john);
-    Set(gPersonRec, TAG_FIRST_NAME, "John William");
-    Set(gPersonRec, TAG_LAST_NAME, "Smith");
-    Set(gPersonRec, TAG_SUFFIX_TITLE, "Jr.");
-    Set(gPersonRec, TAG_PREFIX_TITLE, "Rev.");
-    Set(gPersonRec, TAG_USER_ID, "JWS-1");
-    Set(gPersonRec, TAG_MAIL_NAME, "Rev. J. W. Smith");
-    Set(gPersonRec, TAG_ADDRESS_1, "12 High Street");
-    Set(gPersonRec, 84, "Boston");
-    Set(gPersonRec, 86, "555-1234");
-    Set(gPersonRec, 88, "john@example.org");
-    {
-      MemOwned list(Cites({{book, "page 1"}}));
-      ValueListStore(gPersonRec, TAG_NAME_CITATIONS, list.get(), VALUE_LIST_IN_FIELD);
-      MemOwned general(Cites({{book, std::string(150, 'x') + " " + std::string(150, 'y')}}));
-      ValueListStore(gPersonRec, TAG_CITATIONS, general.get(), VALUE_LIST_IN_FIELD);
-    }
-    Event(gPersonRec, FIELD_BIRTH, DateMake(3, 12, 1850, 0, nullptr),
-          "Boston, Suffolk, Massachusetts", "born at home", {{book, "p. 3"}});
-    Event(gPersonRec, FIELD_DEATH, DateMake(0, 0, 1920, 0, nullptr), "", "");
-    Fact(gPersonRec, DEF_ID_OCCUPATION, kLongWords, {{book, "occupation"}});
-    RecSetNoteId(gPersonRec, DEF_ID_PERSON_NOTES, johnNote);
-    RecSetUserFlag(gPersonRec, flag, 1);
-    RecSetLong(gPersonRec, TAG_CHANGED, static_cast<int32_t>(DateMake(6, 1, 2024, 0, nullptr)));
-    ListWriteRecord(REC_PERSON, gPersonRec);
-
-    ListReadRecord(REC_PERSON, gPersonRec, mary);
-    Set(gPersonRec, TAG_LAST_NAME, "Jones");
-    ListWriteRecord(REC_PERSON, gPersonRec);
-    ListReadRecord(REC_PERSON, gPersonRec, will);
-    Set(gPersonRec, TAG_SUFFIX_TITLE, "III");
-    ListWriteRecord(REC_PERSON, gPersonRec);
-
-    familyNote = Text("They married young.");
-    ListReadRecord(REC_FAMILY, gFamilyRec, family);
-    DateEntry d{};
-    d.value = DateMake(6, 1, 1875, 0, nullptr);
-    MemOwned couple(ItemNew(1, COUPLE_STATUS_MARRIAGE));
-    ItemSetDate(couple.get(), 0, &d);
-    ItemSetPart(couple.get(), 1, 6, "Salem");
-    FamilyRecPutCoupleItem(gFamilyRec, 0, COUPLE_STATUS_MARRIAGE, couple.get());
-    RecSetNoteId(gFamilyRec, DEF_ID_FAMILY_NOTES, familyNote);
-    ListWriteRecord(REC_FAMILY, gFamilyRec);
-
-    // The submitter: name, two address lines, no third, phone, e-mail, web page.
-    ListWriteText(REC_SETTING, 5,
-                  "Ann Archivist\r1 Main "
-                  "St\rSpringfield\r\r555-0000\rann@example.org\rhttp://ann.example.org\r",
-                  0);
-  }
-
-  std::string I(int32_t id) { return "@I" + std::to_string(id) + "@"; }
-  std::string F(int32_t id) { return "@F" + std::to_string(id) + "@"; }
-  std::string S(int32_t id) { return "@S" + std::to_string(id) + "@"; }
-  std::string N(int32_t id) { return "@N" + std::to_string(id) + "@"; }
-};
-
 TEST_F(GedExportFamily, EveryLineFollowsTheGrammarAndEveryPointerResolves) {
   for (int16_t dest : {GED_DEST_ANCESTRAL_FILE, GED_DEST_40, GED_DEST_55})
     for (int16_t length : {0, 72, 255}) {
@@ -423,12 +327,22 @@ TEST(GedExportText, CutsParagraphsAndLongLines) {
        80,
        GED_VERSION_55,
        {"1 NOTE One.", "2 CONT", "2 CONT Two."}},
-      {"cut at the last blank",
+      // CONC joins as written: cut between two letters, every blank kept.
+      {"cut inside a word",
        w65.substr(0, 60) + " abcdefgh",
        72,
        GED_VERSION_55,
-       {"1 NOTE " + w65.substr(0, 60), "2 CONC abcdefgh"}},
-      {"a word that just fits", w65 + " x", 72, GED_VERSION_55, {"1 NOTE " + w65, "2 CONC x"}},
+       {"1 NOTE " + w65.substr(0, 60) + " abcd", "2 CONC efgh"}},
+      {"never at a blank",
+       w65 + " x",
+       72,
+       GED_VERSION_55,
+       {"1 NOTE " + w65.substr(0, 64), "2 CONC w x"}},
+      {"4.0 cuts after a word",
+       w65.substr(0, 60) + " abcdefgh",
+       72,
+       GED_VERSION_40,
+       {"1 NOTE " + w65.substr(0, 60), "2 CONT abcdefgh"}},
       {"one long word", w65 + "abc", 72, GED_VERSION_55, {"1 NOTE " + w65, "2 CONC abc"}},
       {"4.0 cuts with CONT", w65 + " x", 72, GED_VERSION_40, {"1 NOTE " + w65, "2 CONT x"}},
       {"leading blanks dropped", "   a", 80, GED_VERSION_55, {"1 NOTE a"}},
