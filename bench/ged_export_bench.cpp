@@ -8,7 +8,10 @@
 #include "core/record_buffers.h"
 #include "core/settings_block.h"
 #include "core/store.h"
+#include "exchange/ged_analyze.h"
 #include "exchange/ged_export.h"
+#include "exchange/ged_import.h"
+#include "exchange/ged_tag_map.h"
 #include "platform/os_file.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +78,48 @@ void GedExportEverybody(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(GedExportEverybody)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The exported file read back by the import into a new family file each time (analysis,
+// record pass and link step).
+void GedImportTheExport(benchmark::State& state) {
+  OpenFamily();
+  PathSpec out;
+  PathSplit(out, (Folder() + "/out.ged").c_str());
+  if (OsPathSize(Folder() + "/out.ged") <= 0) {
+    GedOutBuildTable();
+    GedOutExportFile(out);
+    GedOutFreeTable();
+  }
+  FieldCatalogueFree();
+  RecBuffersFree();
+  StoreCloseFile();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PathSpec fresh = BenchFileSpec(Folder(), ("fresh" + std::to_string(n++)).c_str());
+    StoreNewFamilyFile(fresh, 1);
+    StoreOpenFile(fresh, 1);
+    RecBuffersAlloc();
+    FieldCatalogueBuild();
+    state.ResumeTiming();
+    GedInOpen(out);
+    GedInAnalyze();
+    GedInMatchTypes();
+    GedInCreateTypes();
+    FieldCatalogueBuild();
+    if (GedInImport() != 0) state.SkipWithError("import failed");
+    GedInClose();
+    state.PauseTiming();
+    int32_t people = 0;
+    ListScan(REC_PERSON, nullptr, nullptr, &people, nullptr, nullptr, nullptr);
+    state.counters["people"] = people;
+    FieldCatalogueFree();
+    RecBuffersFree();
+    StoreCloseFile();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(GedImportTheExport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
