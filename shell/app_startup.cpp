@@ -10,6 +10,8 @@
 #include "editing/edit_dialogs.h"
 #include "editing/record_pages.h"
 #include "editing/source_dialogs.h"
+#include "editing/submitter.h"
+#include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
@@ -21,6 +23,7 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/logs.h"
 #include "reports/print_cards.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
@@ -196,6 +199,9 @@ int16_t AppInit() {
   ExtProgInstall();
   InstallReportOptions();
   PrintCardsInstallDialogLogic();
+  GedExportInstallDialogLogic();
+  SubmitterInstallDialogLogic();
+  LogsInstallDialogLogic();
   return 1;
 }
 
