@@ -331,6 +331,12 @@ int16_t GedInPendingTag(int16_t linkTag) {
   }
 }
 
+void GedInNoteMarks(GedImport& im, int32_t number, const std::string& text) {
+  if (number > 0 && (text.find(static_cast<char>(kSourceMarker)) != std::string::npos ||
+                     text.find(static_cast<char>(MARK_OPEN)) != std::string::npos))
+    im.markedTexts.insert(number);
+}
+
 void GedInAppendText(std::string& text, const char* separator, const char* piece) {
   size_t sep = text.empty() ? 0 : std::strlen(separator);
   if (text.size() + sep + std::strlen(piece) >= static_cast<size_t>(GED_TEXT_MAX)) return;
@@ -536,6 +542,7 @@ void GedInEndItem(GedImport& im) {
       case GED_KIND_NOTE:
         if (im.noteSlot >= 0) {
           int32_t number = ListWriteText(REC_TEXT, im.noteNumber, im.noteText.c_str(), 0);
+          GedInNoteMarks(im, number, im.noteText);
           MemOwned note(ItemNew(1, 0));
           if (number > 0 && note) {
             ItemSetPart(note.get(), 0, 2, &L.target);
