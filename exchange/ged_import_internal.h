@@ -79,6 +79,9 @@ struct GedImport {
   std::vector<std::string> personBytes, familyBytes;
   // Note texts holding source markers or citation marks, which the link step converts.
   std::unordered_set<int32_t> markedTexts;
+  // Offsets of the SOUR lines whose marks the record pass put into note texts; a mark of the
+  // same form typed in the file itself is left alone.
+  std::unordered_set<int32_t> citeMarks;
   std::unordered_map<uint32_t, int16_t> childStatus; // CHIL line offset -> child status
   int32_t firstFamily = 0;
   int16_t rule5x = 0;

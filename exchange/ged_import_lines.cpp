@@ -472,6 +472,7 @@ void GedInSubLine(GedImport& im, int16_t level, int32_t offset, char* tag, char*
       std::snprintf(mark, sizeof mark, "%ck%ld%c", MARK_OPEN, static_cast<long>(offset),
                     MARK_CLOSE);
       GedInAppendText(text, " ", mark);
+      im.citeMarks.insert(offset);
       im.skipLevel = static_cast<int16_t>(level + 1);
     } else if (code == GED_CONT) {
       GedInAppendText(text, im.rule5x ? "\r" : " ", value);

@@ -255,7 +255,7 @@ bool ConvertGedcomCites(Linker& lk, std::string& text) {
       else
         offset = offset * 10 + (text[i] - '0');
     }
-    if (!digits) {
+    if (!digits || offset > INT32_MAX || !lk.im.citeMarks.count(static_cast<int32_t>(offset))) {
       at = end;
       continue;
     }
