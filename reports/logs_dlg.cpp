@@ -139,6 +139,7 @@ void Today(WinHandle hDlg) {
 }
 
 void Add(WinHandle hDlg) {
+  if (DynaListGetCount(gLogs.grid) >= LOG_MAX) return;
   DynaListEndEdit(gLogs.grid);
   StoreShown(hDlg);
   char title[DEF_TITLE_SIZE] = {};
