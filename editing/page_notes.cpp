@@ -12,6 +12,7 @@
 #include "editing/definitions.h"
 #include "editing/edit_cache.h"
 #include "editing/edit_state.h"
+#include "editing/person_pages.h"
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -58,56 +59,10 @@ int16_t NoteKind() {
   return gEditingFamily ? DEF_FAMILY_NOTE : DEF_NOTE;
 }
 
-int16_t RowField(MemHandle row) {
-  int16_t f = 0;
-  if (row) ItemGetPart(row, 0, 2, &f);
-  return f;
-}
-
 MemHandle NewRow(int16_t field) {
   MemHandle row = ItemNew(1, 0);
   if (row) ItemSetPart(row, 0, 2, &field);
   return row;
-}
-
-int16_t FindRow(MemHandle list, int16_t field) {
-  for (int16_t i = 0; i < DynaListGetCount(list); ++i)
-    if (RowField(DynaListGetRow(list, i)) == field) return i;
-  return -1;
-}
-
-// The default note fields of the person or family defaults as rows the list lacks, then the
-// start field; a list still empty gets Misc. Notes. Answers the start field's row (the Misc.
-// Notes row when that was added), else 0; -1 for an empty list.
-int16_t AddDefaultRows(MemHandle list, int16_t startField) {
-  int16_t result = -1;
-  auto add = [&](int16_t field) {
-    int16_t at = FindRow(list, field);
-    if (at < 0) {
-      MemHandle row = NewRow(field);
-      at = row ? DynaListInsertRow(list, row, -1) : -1;
-      if (at < 0 && row) MemFree(row);
-    }
-    return at;
-  };
-  MemOwned defaults(MemAlloc(5000));
-  int32_t defId = gEditingFamily ? DEF_ID_FAMILY_DEFAULTS : DEF_ID_PERSON_DEFAULTS;
-  if (defaults && ListRecordExists(REC_DEFINITION, defId) &&
-      ListReadRecord(REC_DEFINITION, defaults.get(), defId) == 0) {
-    for (int16_t i = 0; i < ITEM_NOTE_SLOTS; ++i) {
-      MemHandle item = RecGetItem(defaults.get(), static_cast<int16_t>(TAG_NOTES + i));
-      if (!item) break;
-      int16_t field = RowField(item);
-      MemFree(item);
-      if (field > 0) add(field);
-    }
-  }
-  if (startField > 0) result = add(startField);
-  if (DynaListGetCount(list) == 0)
-    result = add(gEditingFamily ? DEF_ID_FAMILY_NOTES : DEF_ID_PERSON_NOTES);
-  DynaListRefresh(list, -1);
-  if (DynaListGetCount(list) == 0) return -1;
-  return result < 0 ? 0 : result;
 }
 
 void Enable(WinHandle page, int16_t id, bool on) {
@@ -242,7 +197,7 @@ int16_t Init(WinHandle page, MemHandle rec) {
   int16_t start = 0;
   if (gEditStartField > 0 && FieldGetKindAndName(gEditStartField, nullptr) == NoteKind())
     start = gEditStartField, gEditStartField = 0;
-  int16_t row = AddDefaultRows(gNotes.list, start);
+  int16_t row = PageAddDefaultFields(gNotes.list, start, NoteKind());
   int16_t count = DynaListGetCount(gNotes.list);
   if (gNotesPageRow >= 0 && gNotesPageRow < count && !start) row = gNotesPageRow;
   if (row >= 0) DynaListSetSel(gNotes.list, row);

@@ -13,8 +13,10 @@
 #include "editing/def_pick.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
+#include "platform/resource.h"
 #include "tests/platform/dlg_test_util.h"
 #include "ui/numcontrol.h"
+#include "ui/tab_pages.h"
 
 namespace {
 
@@ -188,11 +190,15 @@ int16_t FakeDefaultEvents(WinHandle, int16_t code, intptr_t data) {
 TEST_F(EditDialogs, DefaultFieldsKeepTheirOwnCopyAndWriteItBackOnEsc) {
   Person("Ada", "Byron", 2);
   PageLogicInstall(EDIT_PAGE_DEFAULT_EVENTS, FakeDefaultEvents);
+  // The stand-in page makes no list for the real page's grid (which would take Esc for its own
+  // list): it is built from a plain test page.
+  TabPageTestTemplate(EDIT_PAGE_DEFAULT_EVENTS, ResFindRaw(RT_DIALOG, 9403));
   std::string caption;
   // Esc as the dialog hears it (the fake page made no list to take keys).
   Steps({Check([&](WinHandle dlg) { caption = WinGetTextString(dlg); }),
          [](WinHandle dlg) { WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0); }});
   EXPECT_EQ(ShowDefaultFieldsDlg(0), IDCANCEL);
+  TabPageTestTemplate(EDIT_PAGE_DEFAULT_EVENTS, {});
   EXPECT_EQ(caption, "Default Person Fields");
   EXPECT_EQ(gDefaultsSeen, 1) << "Esc reaches the page";
   EXPECT_NE(gDefaultsData, 0u);
