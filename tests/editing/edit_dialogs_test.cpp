@@ -110,7 +110,9 @@ TEST_F(EditDialogs, TheDateCheckOnSaveGoesBackSavesAsIsOrIsTurnedOff) {
     EXPECT_EQ(ShowEditPersonDlg(ada, 0, EDIT_PAGE_EVENTS), c.saved ? IDOK : IDCANCEL) << c.name;
     EXPECT_EQ(caption, "Date Feasibility Warning") << c.name;
     EXPECT_EQ(message, "The birth date for Ada Byron is after the death date.") << c.name;
-    if (c.choice == IDOK) EXPECT_EQ(pageAfter, EDIT_PAGE_EVENTS) << c.name;
+    if (c.choice == IDOK) {
+      EXPECT_EQ(pageAfter, EDIT_PAGE_EVENTS) << c.name;
+    }
     EXPECT_EQ((FeasGetSettings().flags & FEAS_ON) == 0, c.turnOff) << c.name;
     MemOwned rec(Read(ada));
     DateEntry birth{};
