@@ -521,8 +521,9 @@ TEST_F(ReportDialogs, LayoutDialogAddsDuplicatesDeletesAndSaves) {
   EXPECT_STREQ(name[1], "Short Copy");
   EXPECT_EQ(number, values[0]) << "the selected row's layout is chosen";
   // The deleted layout is gone; its number may have gone to a new one.
-  if (ListTextLength(REC_LAYOUT, defaultNumber) > 0)
+  if (ListTextLength(REC_LAYOUT, defaultNumber) > 0) {
     EXPECT_TRUE(defaultNumber == values[0] || defaultNumber == values[1]) << defaultNumber;
+  }
   for (int32_t v : values) {
     MemHandle l = LayoutReadRecord(v);
     ASSERT_NE(l, 0u);
