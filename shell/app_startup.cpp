@@ -7,9 +7,15 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "editing/edit_dialogs.h"
+#include "editing/record_pages.h"
+#include "editing/source_dialogs.h"
+#include "editing/submitter.h"
+#include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
+#include "output/print_preview.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/os_instance.h"
@@ -17,6 +23,10 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/logs.h"
+#include "reports/print_cards.h"
+#include "reports/report_options_dlg.h"
+#include "reports/services/report_prefs.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -26,6 +36,7 @@
 #include "shell/ext_prog.h"
 #include "shell/preferences.h"
 #include "shell/typed_commands.h"
+#include "tools/feasibility_dlg.h"
 #include "tools/list_view.h"
 #include "tools/services/tools_shell.h"
 #include "tools/tools_dialogs.h"
@@ -134,12 +145,37 @@ static void InstallPictureServices() {
   ImagesInstallShellServices(pictures);
 }
 
+// What the Report Options dialog edits of the preferences: their report block, copied through
+// the record so the globals the output layer reads change with it.
+static void InstallReportOptions() {
+  static_assert(REPORT_PREFS_FIRST == offsetof(Preferences, reportCounter) &&
+                REPORT_PREFS_FIRST + REPORT_PREFS_BYTES == offsetof(Preferences, showState));
+  ReportOptionsInstall();
+  ReportPrefsServices prefs;
+  prefs.read = [](uint8_t block[REPORT_PREFS_BYTES]) {
+    PrefsFromGlobals();
+    std::memcpy(block, reinterpret_cast<const uint8_t*>(&gPrefs) + REPORT_PREFS_FIRST,
+                REPORT_PREFS_BYTES);
+  };
+  prefs.write = [](const uint8_t block[REPORT_PREFS_BYTES]) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&gPrefs) + REPORT_PREFS_FIRST, block,
+                REPORT_PREFS_BYTES);
+    gPrefs.reportFolder[PREFS_PATH_SIZE - 1] = 0;
+    gPrefs.wordProcessor[PREFS_PATH_SIZE - 1] = 0;
+    gPrefs.webBrowser[PREFS_PATH_SIZE - 1] = 0;
+    PrefsToGlobals();
+    PrefsSave();
+  };
+  ReportInstallPrefsServices(prefs);
+}
+
 int16_t AppInit() {
   TraceCall("AppInit");
   RegisterFrameClasses();
   CtlRegisterClasses(); // the toolkit's classes, the grid list, progress, popups, status bar
   ColorPickRegisterClass();
   IndexListRegisterClass();
+  PreviewRegisterClasses();
   AppLoadMenus();
   SysCreatePalette();
   GdiDC screen = WinGetDC(0);
@@ -152,11 +188,20 @@ int16_t AppInit() {
   services.statusText = FrameSetStatusHint;
   DlgShellInstallServices(services);
   InstallPictureServices();
+  EditingInstallDialogLogic();
+  FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  EditingInstallRecordPages();
+  EditingInstallSourceDialogs();
   ExtProgInstall();
+  InstallReportOptions();
+  PrintCardsInstallDialogLogic();
+  GedExportInstallDialogLogic();
+  SubmitterInstallDialogLogic();
+  LogsInstallDialogLogic();
   return 1;
 }
 
