@@ -166,6 +166,7 @@ static void InstallReportOptions() {
     PrefsToGlobals();
     PrefsSave();
   };
+  prefs.pickProgram = ExtProgPickProgram;
   ReportInstallPrefsServices(prefs);
 }
 
