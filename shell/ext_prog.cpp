@@ -284,6 +284,5 @@ void ExtProgInstall() {
   PickListServices pick = PickListGetServices();
   pick.wordProcessorPath = [] { return static_cast<const char*>(gPrefs.wordProcessor); };
   pick.browserPath = [] { return static_cast<const char*>(gPrefs.webBrowser); };
-  pick.pickProgram = ExtProgPickProgram; // the report options' program buttons
   PickListInstallServices(pick);
 }

@@ -268,8 +268,7 @@ TEST_F(ExtProgTest, TheWelcomeDialogChoosesTheBrowserAndTheWordProcessor) {
   EXPECT_EQ(after100, "Undefined") << "a program neither list nor the desktop knows";
   EXPECT_EQ(std::string(gPrefs.webBrowser), bin_ + "/firefox");
   EXPECT_EQ(after101, "Firefox");
-  // The pick lists offer the chooser to the report options' program buttons.
-  EXPECT_EQ(PickListGetServices().pickProgram, &ExtProgPickProgram);
+  // The pick lists show the chosen programs' names.
   EXPECT_STREQ(PickListGetServices().wordProcessorPath(), gPrefs.wordProcessor);
   // The build and free calls of the pick-list protocol do nothing.
   EXPECT_EQ(ExtProgPickProgram(0, -1, 14, gPrefs.wordProcessor), nullptr);

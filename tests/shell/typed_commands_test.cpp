@@ -7,6 +7,7 @@
 #include "core/family_file.h"
 #include "core/field_codes.h"
 #include "core/person_names.h"
+#include "platform/dlg.h"
 #include "platform/win.h"
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
@@ -40,6 +41,7 @@ std::vector<Sent> gSent;
 LResult RecordingFrame(WinHandle hwnd, uint32_t msg, WParam wp, LParam lp) {
   if (msg == WM_COMMAND) {
     gSent.push_back({static_cast<int>(WinLoWord(wp)), lp});
+    if (gStatusBar) FrameSetStatusHint("what the command said");
     return 0;
   }
   return WinDefProc(hwnd, msg, wp, lp);
@@ -109,8 +111,14 @@ protected:
     ASSERT_NE(gFrameWnd, 0u);
   }
   void StopRecording() {
+    gStatusBar = 0;
     if (gFrameWnd) WinDestroy(gFrameWnd);
     gFrameWnd = 0;
+  }
+  static std::string StatusText() {
+    char text[FRAME_HINT_SIZE];
+    FrameGetStatusHint(text);
+    return text;
   }
   static std::string Name(int32_t person) {
     char out[512] = {};
@@ -209,6 +217,22 @@ TEST_F(TypedCommandsTest, EachLineSendsItsCommandAndArgument) {
   EXPECT_EQ(gSent[0].id, 308);
   EXPECT_EQ(CmdTypeKey(16), 0); // ignored
   EXPECT_EQ(CmdTypeKey(-1), 0);
+}
+
+TEST_F(TypedCommandsTest, TheStatusBarShowsTheLineAndKeepsWhatItsCommandSaid) {
+  RecordCommands();
+  gStatusBar = WinCreate(0, STATUSCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, gFrameWnd,
+                         FRAME_STATUS_ID, 0);
+  ASSERT_NE(gStatusBar, 0u);
+  Type("gp1");
+  EXPECT_EQ(StatusText(), "gp1");
+  CmdTypeKey(8);
+  EXPECT_EQ(StatusText(), "gp");
+  // Enter empties the line on the status bar before the command runs.
+  Type("\r");
+  EXPECT_EQ(StatusText(), "what the command said");
+  Type("zz\r"); // no command: the empty line
+  EXPECT_EQ(StatusText(), "");
 }
 
 TEST_F(TypedCommandsTest, TheLineHoldsFiftyOneCharactersAndTheBlankNeverOverflowsIt) {
