@@ -23,6 +23,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
 #include "shell/preferences.h"
+#include "shell/trash.h"
 #include "tools/list_view.h"
 #include "tools/services/tools_shell.h"
 #include "tools/tools_dialogs.h"
@@ -152,6 +153,7 @@ int16_t AppInit() {
   ToolsInstallDialogLogic();
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
+  TrashInstallDialogs();
   return 1;
 }
 
