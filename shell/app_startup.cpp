@@ -22,6 +22,7 @@
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
+#include "shell/link_dialogs.h"
 #include "shell/preferences.h"
 #include "shell/trash.h"
 #include "tools/list_view.h"
@@ -154,6 +155,7 @@ int16_t AppInit() {
   ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
   ListReportInstallDialogLogic();
   TrashInstallDialogs();
+  LinkInstallDialogs();
   return 1;
 }
 
