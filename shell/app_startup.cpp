@@ -152,7 +152,8 @@ int16_t AppInit() {
   DlgShellInstallServices(services);
   InstallPictureServices();
   ToolsInstallDialogLogic();
-  ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
+  ToolsInstallShellServices({[] { return gCardWnd; }, TrashFindPerson,
+                             [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
   TrashInstallDialogs();
   LinkInstallDialogs();
