@@ -21,6 +21,7 @@
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
+#include "shell/define_views.h"
 #include "shell/dispatch.h"
 #include "shell/link_dialogs.h"
 #include "shell/preferences.h"
@@ -157,6 +158,7 @@ int16_t AppInit() {
   ListReportInstallDialogLogic();
   TrashInstallDialogs();
   LinkInstallDialogs();
+  DefineViewsInstall();
   return 1;
 }
 
