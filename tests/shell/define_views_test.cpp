@@ -280,3 +280,20 @@ TEST_F(DefineViews, TheStatusRowFollowsItsCheckBoxes) {
   EXPECT_EQ(ViewGetStatusRowKind(v), 0);
   MemFree(v);
 }
+
+TEST_F(DefineViews, AFullViewRefusesAnotherField) {
+  Steps({[&](WinHandle dlg) {
+    Select(dlg, 1); // Misc. Notes: one note, grown here to fill the preview
+    auto view = static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))));
+    WinRect r{};
+    WinGetClientRect(DlgGetItem(dlg, 105), &r);
+    ViewSetEntryLines(view, 0, r.bottom - r.top);
+    ASSERT_EQ(ViewPreviewFreeLines(view, -1), 0);
+    MsgBoxTestReset(1);
+    Command(dlg, 106);
+    EXPECT_EQ(MsgBoxLastShown(), 9);
+    EXPECT_EQ(ViewCountEntries(view, 0), 1);
+    End(dlg, IDCANCEL);
+  }});
+  Open(views_[1].id);
+}
