@@ -7,6 +7,7 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
@@ -153,6 +154,7 @@ int16_t AppInit() {
   DlgShellInstallServices(services);
   InstallPictureServices();
   ToolsInstallDialogLogic();
+  ExchangeInstallImportDialog();
   ToolsInstallShellServices({[] { return gCardWnd; }, TrashFindPerson,
                              [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();

@@ -1,0 +1,232 @@
+// The GEDCOM import's record pass and link step over small files written by the test: names,
+// events, facts, notes, sources and citations, families and children, the records already in
+// the family file, and the file shapes of today's programs.
+#include "tests/exchange/ged_import_fixture.h"
+
+#include "core/services/field_texts.h"
+#include "editing/sources.h"
+
+namespace {
+
+const std::string kHead = "0 HEAD\r\n1 SOUR Other\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n";
+
+const std::string kFamily =
+    kHead +
+    "0 @I1@ INDI\r\n1 NAME John Q /Smith/ Jr.\r\n1 SEX M\r\n"
+    "1 BIRT\r\n2 DATE 12 MAR 1850\r\n2 PLAC Boston,,Massachusetts\r\n2 SOUR @S1@\r\n3 PAGE p. 7\r\n"
+    "3 QUAY 3\r\n1 DEAT\r\n2 DATE ABT 1920\r\n1 OCCU Blacksmith\r\n"
+    "1 NOTE First line\r\n2 CONT Second line\r\n2 CONC  joined\r\n1 FAMS @F1@\r\n"
+    "1 SOUR @S1@\r\n2 PAGE whole record\r\n"
+    "0 @I2@ INDI\r\n1 NAME Mary /Jones/\r\n1 SEX F\r\n1 FAMS @F1@\r\n1 NOTE @N1@\r\n"
+    "0 @I3@ INDI\r\n1 NAME Ann /Smith/\r\n1 SEX F\r\n1 FAMC @F1@\r\n"
+    "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n1 MARR\r\n2 DATE 1 JUN 1875\r\n"
+    "2 PLAC Salem\r\n"
+    "0 @S1@ SOUR\r\n1 TITL Parish register\r\n1 AUTH Rev. Brown\r\n"
+    "0 @N1@ NOTE Shared note\r\n1 CONT with a second paragraph\r\n0 TRLR\r\n";
+
+TEST_F(GedImportTest, PeopleFamiliesSourcesAndNotesArrive) {
+  ASSERT_EQ(Import(kFamily), 0);
+  ExpectLinksConsistent();
+  int32_t john = FindPerson("John Q", "Smith"), mary = FindPerson("Mary", "Jones"),
+          ann = FindPerson("Ann", "Smith");
+  ASSERT_GT(john, 0);
+  ASSERT_GT(mary, 0);
+  ASSERT_GT(ann, 0);
+  EXPECT_EQ(Ids(REC_PERSON).size(), 3u);
+  // The new file's empty family 1 is gone; Ann, with no FAMS, has a family of her own.
+  EXPECT_EQ(Ids(REC_FAMILY).size(), 2u);
+  EXPECT_EQ(Ids(REC_SOURCE).size(), 1u);
+  int32_t source = Ids(REC_SOURCE)[0];
+
+  ListReadRecord(REC_PERSON, gPersonRec, john);
+  EXPECT_EQ(Str(gPersonRec, TAG_SUFFIX_TITLE), "Jr.");
+  int16_t sex = 0;
+  RecGetShort(gPersonRec, TAG_SEX, &sex);
+  EXPECT_EQ(sex, 1);
+  EXPECT_EQ(Long(gPersonRec, TAG_CHANGED), 1);
+  Event birth = GetEvent(gPersonRec, 10);
+  ASSERT_TRUE(birth.found);
+  EXPECT_EQ(birth.date, Parse("12 MAR 1850"));
+  EXPECT_EQ(birth.place, "Boston, Massachusetts");
+  ASSERT_EQ(birth.cites.size(), 1u);
+  EXPECT_EQ(birth.cites[0].first, source);
+  EXPECT_EQ(birth.cites[0].second, "p. 7 [Q:3]");
+  EXPECT_EQ(GetEvent(gPersonRec, 11).date, Parse("ABT 1920"));
+  auto record = FieldCites(gPersonRec, TAG_CITATIONS);
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0], (std::pair<int32_t, std::string>{source, "whole record"}));
+  EXPECT_EQ(NoteOf(gPersonRec), "First line\rSecond line joined");
+  // The occupation is a fact of its own definition.
+  int16_t kind = 0;
+  int16_t occu = FieldFindByTag(&kind, "OCCU");
+  ASSERT_GT(occu, 0);
+  char fact[ITEM_TEXT_MAX] = "";
+  RecGetFact(gPersonRec, occu, fact, nullptr);
+  EXPECT_STREQ(fact, "Blacksmith");
+
+  ListReadRecord(REC_PERSON, gPersonRec, mary);
+  EXPECT_EQ(NoteOf(gPersonRec), "Shared note\rwith a second paragraph");
+
+  int32_t family = Ids(REC_FAMILY)[0];
+  ListReadRecord(REC_PERSON, gPersonRec, ann);
+  EXPECT_EQ(LongList(gPersonRec, TAG_SPOUSES, 50), std::vector<int32_t>{Ids(REC_FAMILY)[1]});
+  ListReadRecord(REC_FAMILY, gFamilyRec, family);
+  EXPECT_EQ(Long(gFamilyRec, TAG_HUSBAND), john);
+  EXPECT_EQ(Long(gFamilyRec, TAG_WIFE), mary);
+  EXPECT_EQ(LongList(gFamilyRec, TAG_CHILDREN, 50), std::vector<int32_t>{ann});
+  DateEntry date{};
+  char place[ITEM_TEXT_MAX] = "";
+  EXPECT_EQ(FamilyRecGetCoupleEvent(gFamilyRec, 0, &date, place, nullptr, nullptr), 14);
+  EXPECT_EQ(date.value, Parse("1 JUN 1875"));
+  EXPECT_STREQ(place, "Salem");
+  EXPECT_EQ(GedInFirstFamily(), family);
+
+  ListReadRecord(REC_SOURCE, gPersonRec2, source);
+  char summary[SOURCE_SUMMARY_SIZE] = "";
+  RecGetString(gPersonRec2, SOURCE_TAG_SUMMARY, summary, 255);
+  EXPECT_NE(std::string(summary).find("Parish register"), std::string::npos) << summary;
+  EXPECT_EQ(Long(gPersonRec2, 22) | Long(gPersonRec2, 24) | Long(gPersonRec2, 26), 0);
+}
+
+TEST_F(GedImportTest, RecordsAlreadyThereStayAndAReimportAddsACopy) {
+  ASSERT_EQ(Import(kFamily), 0);
+  std::vector<int32_t> people = Ids(REC_PERSON), families = Ids(REC_FAMILY);
+  std::vector<std::string> before;
+  MemOwned rec(MemAlloc(5000));
+  for (int32_t p : people) {
+    ListReadRecord(REC_PERSON, rec.get(), p);
+    MemLocked<uint8_t> bytes(rec.get());
+    before.emplace_back(reinterpret_cast<char*>(bytes.get()), RecGetLength(rec.get()));
+  }
+  ASSERT_EQ(Import(kFamily), 0);
+  ExpectLinksConsistent();
+  EXPECT_EQ(Ids(REC_PERSON).size(), 6u);
+  EXPECT_EQ(Ids(REC_FAMILY).size(), 4u);
+  for (size_t i = 0; i < people.size(); ++i) {
+    ListReadRecord(REC_PERSON, rec.get(), people[i]);
+    MemLocked<uint8_t> bytes(rec.get());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), RecGetLength(rec.get())),
+              before[i]);
+  }
+  // The copies took the ids after the first import's records.
+  for (int32_t p : Ids(REC_PERSON))
+    if (std::find(people.begin(), people.end(), p) == people.end()) {
+      EXPECT_GT(p, people.back());
+    }
+  EXPECT_GT(GedInFirstFamily(), families.back());
+}
+
+// Continuation by the file's version: a paragraph from 5.5 on, a blank before.
+TEST_F(GedImportTest, NoteContinuationFollowsTheVersion) {
+  struct Case {
+    const char* version;
+    const char* expect;
+  } cases[] = {{"5.5", "one\rtwo"}, {"4.0", "one two"}};
+  for (const Case& c : cases) {
+    std::string file = std::string("0 HEAD\n1 GEDC\n2 VERS ") + c.version +
+                       "\n0 @I1@ INDI\n1 NAME A /B/\n1 NOTE one\n2 CONT two\n0 TRLR\n";
+    ASSERT_EQ(Import(file), 0) << c.version;
+    int32_t p = Ids(REC_PERSON).back();
+    ListReadRecord(REC_PERSON, gPersonRec, p);
+    EXPECT_EQ(NoteOf(gPersonRec), c.expect) << c.version;
+  }
+}
+
+TEST_F(GedImportTest, DivorceWithNoIsLeftOut) {
+  std::string file = kHead + "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                             "0 @F1@ FAM\n1 HUSB @I1@\n1 DIV N\n0 @F2@ FAM\n1 HUSB @I1@\n1 DIV\n"
+                             "2 DATE 1901\n0 TRLR\n";
+  ASSERT_EQ(Import(file), 0);
+  ExpectLinksConsistent();
+  std::vector<int32_t> families = Ids(REC_FAMILY);
+  ASSERT_EQ(families.size(), 2u);
+  ListReadRecord(REC_FAMILY, gFamilyRec, families[0]);
+  EXPECT_EQ(RecGetItem(gFamilyRec, TAG_COUPLE_END), 0u);
+  ListReadRecord(REC_FAMILY, gFamilyRec, families[1]);
+  MemOwned end(RecGetItem(gFamilyRec, TAG_COUPLE_END));
+  ASSERT_TRUE(end.get());
+  EXPECT_EQ(ItemGetId(end.get()), 19);
+}
+
+// Files of today's programs in each encoding: the same names arrive as Windows text.
+TEST_F(GedImportTest, EncodingsDecodeToWindowsText) {
+  auto utf16 = [](const std::string& ascii8, bool le) {
+    // The test's text is UTF-8; only the two-byte characters it uses are converted.
+    std::string out = le ? "\xFF\xFE" : "\xFE\xFF";
+    for (size_t i = 0; i < ascii8.size(); ++i) {
+      uint16_t u = static_cast<uint8_t>(ascii8[i]);
+      if ((u & 0xE0) == 0xC0 && i + 1 < ascii8.size())
+        u = static_cast<uint16_t>(((u & 0x1F) << 6) | (static_cast<uint8_t>(ascii8[++i]) & 0x3F));
+      char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+      out += le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+  };
+  std::string utf8 = "0 HEAD\r\n1 CHAR UTF-8\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 @I1@ INDI\r\n"
+                     "1 NAME J\xC3\xB6rg /M\xC3\xBCller/\r\n0 TRLR\r\n";
+  std::string ansel = "0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NAME J\xE8org /M\xE8uller/\r\n"
+                      "0 TRLR\r\n";
+  std::string windows = "0 HEAD\r\n1 CHAR ANSI\r\n0 @I1@ INDI\r\n1 NAME J\xF6rg /M\xFCller/\r\n"
+                        "0 TRLR\r\n";
+  const std::string files[] = {
+      utf8, "\xEF\xBB\xBF" + utf8, utf16(utf8, true), utf16(utf8, false), ansel, windows};
+  for (const std::string& f : files) {
+    ASSERT_EQ(Import(f), 0);
+    int32_t p = Ids(REC_PERSON).back();
+    ListReadRecord(REC_PERSON, gPersonRec, p);
+    EXPECT_EQ(Str(gPersonRec, TAG_FIRST_NAME), "J\xF6rg");
+    EXPECT_EQ(Str(gPersonRec, TAG_LAST_NAME), "M\xFCller");
+    EXPECT_EQ(GedInUnmappedCount(), 0);
+  }
+  // A character without a Windows form is '?' and counted.
+  ASSERT_EQ(
+      Import("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD /X/\n"
+             "0 TRLR\n"),
+      0);
+  ListReadRecord(REC_PERSON, gPersonRec, Ids(REC_PERSON).back());
+  EXPECT_EQ(Str(gPersonRec, TAG_FIRST_NAME), "????");
+  EXPECT_EQ(GedInUnmappedCount(), 4);
+}
+
+// The shape of a file from one of today's programs: name pieces under NAME, CHAN with TIME,
+// PEDI under FAMC, multimedia links and records, submitter records, _UID lines, a residence
+// with an address, notes with CONC splitting a word.
+TEST_F(GedImportTest, TodaysFileShapesImportCleanly) {
+  std::string file =
+      "\xEF\xBB\xBF"
+      "0 HEAD\r\n1 SOUR PROG\r\n2 VERS 7.1\r\n2 NAME Some Program\r\n1 SUBM @U1@\r\n"
+      "1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UTF-8\r\n1 LANG English\r\n"
+      "0 @U1@ SUBM\r\n1 NAME Someone\r\n"
+      "0 @I1@ INDI\r\n1 NAME Robert Lee /Smith/\r\n2 GIVN Robert Lee\r\n2 SURN Smith\r\n"
+      "2 NICK Bob\r\n1 SEX M\r\n1 _UID 1234ABCD\r\n1 BIRT\r\n2 DATE 3 FEB 1901\r\n"
+      "2 PLAC Leeds, Yorkshire, England\r\n1 RESI\r\n2 ADDR 1 High Street\r\n2 DATE 1930\r\n"
+      "1 OBJE @M1@\r\n1 FAMC @F1@\r\n2 PEDI birth\r\n"
+      "1 NOTE He was a fine carpen\r\n2 CONC ter and builder.\r\n"
+      "1 CHAN\r\n2 DATE 4 MAR 2020\r\n3 TIME 10:11:12\r\n"
+      "0 @I2@ INDI\r\n1 NAME Jane /Doe/\r\n1 SEX F\r\n1 FAMS @F1@\r\n"
+      "0 @F1@ FAM\r\n1 WIFE @I2@\r\n1 CHIL @I1@\r\n2 _FREL Natural\r\n"
+      "0 @M1@ OBJE\r\n1 FILE photo.jpg\r\n2 FORM jpg\r\n0 TRLR\r\n";
+  ASSERT_EQ(Import(file), 0);
+  ExpectLinksConsistent();
+  int32_t robert = FindPerson("Robert Lee", "Smith");
+  ASSERT_GT(robert, 0);
+  ListReadRecord(REC_PERSON, gPersonRec, robert);
+  EXPECT_EQ(NoteOf(gPersonRec), "He was a fine carpenter and builder.");
+  EXPECT_EQ(Long(gPersonRec, TAG_CHANGED), static_cast<int32_t>(Parse("4 MAR 2020")));
+  Event birth = GetEvent(gPersonRec, 10);
+  EXPECT_EQ(birth.date, Parse("3 FEB 1901"));
+  EXPECT_EQ(birth.place, "Leeds, Yorkshire, England");
+  int16_t kind = 0;
+  int16_t resi = FieldFindByTag(&kind, "RESI");
+  ASSERT_GT(resi, 0);
+  Event residence = GetEvent(gPersonRec, resi);
+  EXPECT_EQ(residence.date, Parse("1930"));
+  EXPECT_EQ(residence.memo, "1 High Street");
+  std::vector<int32_t> parents = LongList(gPersonRec, TAG_PARENTS, 10);
+  ASSERT_EQ(parents.size(), 1u);
+  ListReadRecord(REC_FAMILY, gFamilyRec, parents[0]);
+  EXPECT_EQ(Long(gFamilyRec, TAG_WIFE), FindPerson("Jane", "Doe"));
+  EXPECT_EQ(Ids(REC_PERSON).size(), 2u); // the submitter and the picture are no people
+}
+
+} // namespace
