@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -321,4 +322,21 @@ TEST_F(TrashTest, DeleteMarkedOrUnmarkedPeopleAsksTwiceAndKeepsOneFamily) {
   EXPECT_TRUE(Exists(REC_FAMILY, 1));
   EXPECT_EQ(Long(REC_FAMILY, 1, TAG_HUSBAND), 0);
   EXPECT_EQ(CheckLinks(false), "");
+}
+
+TEST_F(TrashTest, TheDeletePeopleDialogEndsWithOpenTrashOrItsCancelButton) {
+  MakeFamily(0);
+  for (int32_t button : {104, 1}) {
+    // Runs on the dialog once it is up; the click is posted, as a button posts it.
+    std::function<void()> when = [&when, button] {
+      WinHandle active = WinGetActive();
+      if (active && WinIsVisible(active) && WinGetTextString(active) == "Delete People")
+        WinPostMessage(active, WM_COMMAND, static_cast<WParam>(button), 0);
+      else
+        WinTestCall(when);
+    };
+    WinTestCall(when);
+    EXPECT_EQ(ShowDeletePeopleDlg(family_), button);
+  }
+  EXPECT_EQ(Spouses(john_), std::vector<int32_t>{family_}); // nothing was deleted
 }
