@@ -76,6 +76,41 @@ void LayOutOnly(benchmark::State& state) {
 }
 BENCHMARK(LayOutOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Turning a page in the preview: one page drawn at a unit to a pixel into a window-sized
+// picture, measured on the printer's DC, as the preview paints it.
+void PreviewTurnPage(benchmark::State& state) {
+  setenv("KW_BACKEND", "headless", 1);
+  std::vector<uint8_t> file = Report(100 * 60);
+  std::vector<PrintFileRecord> records = PrintFileReadRecords(file);
+  PrinterCheckSetup(gPrinter);
+  PrintContext ctx;
+  PrintContextInit(ctx, gPrinter);
+  GdiDC info = PrinterInfoDc(gPrinter);
+  ctx.measureDc = ctx.drawDc = info;
+  PrintPageTable table;
+  PrintEngineRun(records, table, ctx, false);
+  GdiBitmap bmp = GdiCreateBitmap(ctx.paperWidth + 46, ctx.paperHeight + 46, 1, 32);
+  GdiDC screen = GdiCreateCompatibleDC(0);
+  GdiSelectObject(screen, bmp);
+  GdiSetTextAlign(screen, TA_BASELINE | TA_LEFT);
+  GdiSetBkMode(screen, TRANSPARENT);
+  ctx.drawDc = screen;
+  ctx.drawX = ctx.drawY = 10;
+  int32_t page = 1;
+  for (auto _ : state) {
+    GdiFillRect(screen, WinRect{0, 0, ctx.paperWidth + 46, ctx.paperHeight + 46},
+                GdiGetStockObject(WHITE_BRUSH));
+    PrintDrawPageShadow(ctx);
+    table.pageToDraw = page;
+    benchmark::DoNotOptimize(PrintEngineRun(records, table, ctx, true));
+    page = page % table.PageCount() + 1;
+  }
+  GdiDeleteDC(screen);
+  GdiDeleteObject(bmp);
+  GdiDeleteDC(info);
+}
+BENCHMARK(PreviewTurnPage)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include "core/tagged_record.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
+#include "output/out_emit.h"
 #include "output/report_job.h"
 #include "output/services/citations.h"
 #include "reports/report_cite.h"
@@ -100,6 +101,7 @@ struct TextOutput {
     gOutDest = OUT_TEXT_FILE;
   }
   ~TextOutput() {
+    OutEmitFlush();
     FileClose(gOutFile);
     gOutFile = FILE_INVALID;
     gOutDest = OUT_NONE;

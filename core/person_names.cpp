@@ -177,7 +177,9 @@ void PersonSetNameFromText(int32_t personId, const char* text, int32_t surnameDo
   size_t slash = first.find('/');
   bool initialCaps = SettingsGetLong(FS_OFF_NAME_INITIAL_CAPS) != 0;
   if (slash != std::string::npos) {
+    // "First /Last/": a closing slash ends the last name rather than becoming part of it.
     last = first.substr(slash + 1);
+    if (size_t close = last.find('/'); close != std::string::npos) last.erase(close);
     first.erase(slash);
     while (!first.empty() && first.back() == ' ')
       first.pop_back();

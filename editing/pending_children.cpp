@@ -215,7 +215,8 @@ void EditFamilyChildrenCommit(MemHandle familyRec) {
   }
   for (int32_t id : gPending.removed)
     if (ListRecordExists(REC_PERSON, id)) PersonRemoveParentFamily(id, family);
-  RecDeleteTags(familyRec, TAG_CHILDREN, TAG_CHILDREN + kMaxChildren - 1);
+  // Every slot goes, the last one too: a child left in slot 199 would keep a one-sided link.
+  RecDeleteTags(familyRec, TAG_CHILDREN, TAG_CHILDREN + kMaxChildren);
 
   MemOwned person(MemAlloc(kPersonBytes));
   if (!person) return;

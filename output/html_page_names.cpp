@@ -153,11 +153,11 @@ void WebFormatIndexName(char* name, int32_t number) {
   Copy(name, text);
 }
 
-void HtmlSourceNoteHref(char* out, int16_t endnote, int16_t kind) {
+void HtmlSourceNoteHref(char* out, int32_t endnote, int16_t kind) {
   char page[PATH_FULL_MAX + 1];
   WebMakePageName(nullptr, page, WEB_PAGE_SOURCES, kind, HTML_CURRENT_ANY_NUMBERED, nullptr);
   char number[16];
-  std::snprintf(number, sizeof number, "#C%d", endnote);
+  std::snprintf(number, sizeof number, "#C%ld", static_cast<long>(endnote));
   Copy(out, std::string(page) + number);
 }
 

@@ -79,8 +79,9 @@ void HtmlEndRow();
 void HtmlEndCell();
 // mode -1: text is an image's file name; mode > 0: bold.
 void HtmlWriteItem(const char* text, const char* href, int16_t mode, int16_t lineBreak);
-// out holds PATH_FULL_MAX + 1.
-void HtmlSourceNoteHref(char* out, int16_t endnote, int16_t kind);
+// The link to an endnote on the sources page (numbers as the citation numbering gives them,
+// past 32,767 too); out holds PATH_FULL_MAX + 1.
+void HtmlSourceNoteHref(char* out, int32_t endnote, int16_t kind);
 // HtmlMakeHref: core/services/web_links.h.
 void WebKeepStartPage(PathSpec& spec, int16_t store);
 // folderOut and nameOut hold PATH_FULL_MAX + 1. With folderOut, the page's folder and its

@@ -34,7 +34,7 @@ int16_t OutWriteCitations(MemHandle& list) {
     int32_t source = 0;
     ValueListGet(list, i, &source, detail.data(), CITE_DETAIL_MAX);
     char marker[MARKER_SIZE] = {};
-    int16_t number = CiteNumGetMarker(source, detail.data(), marker);
+    int32_t number = CiteNumGetMarker(source, detail.data(), marker);
     if (i == 0)
       previous = OutSetStyle(superscript ? OUT_SUPERSCRIPT : 0);
     else

@@ -1,5 +1,6 @@
 // The free-space check before and during a report. On Linux a folder names the file system
 // to check, in place of a drive letter.
+#include "output/out_emit.h"
 #include "output/report_job.h"
 
 #include "platform/os_file.h"
@@ -37,7 +38,7 @@ int16_t OutCheckDiskSpace(const PathSpec* spec, int64_t minimum) {
     std::snprintf(gOutDiskFolder, sizeof gOutDiskFolder, "%s", spec->folder);
     ExistingFolder(gOutDiskFolder);
   } else if (gOutFile != FILE_INVALID) {
-    used = FileGetSize(gOutFile);
+    used = FileGetSize(gOutFile) + static_cast<int64_t>(OutEmitBuffered());
   }
   int64_t free = FileGetDiskFree(gOutDiskFolder);
   if (free - used < gOutMinFree) {

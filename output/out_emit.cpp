@@ -1,5 +1,6 @@
-// The one road of report bytes: to the open output file, or appended to the memory text,
-// which grows as needed and never takes a byte past its block.
+// The one road of report bytes: to the open output file through a buffer that the file's
+// every close empties first, or appended to the memory text, which grows as needed and never
+// takes a byte past its block.
 #include "output/out_emit.h"
 
 #include "output/out_primitives.h"
@@ -19,6 +20,18 @@ bool gDiskFull = false;
 // The memory text that could not take an append: the rest of its text is dropped so that it
 // stays whole up to the failure. A block of the next caller starts afresh.
 MemHandle gMemTextFailed = 0;
+// File bytes not yet written; they belong to gOutFile. Invariant: empty while no file is
+// open, and nothing is added once a write failed.
+std::string gBuffer;
+
+void WriteOut(const char* data, size_t size) {
+  auto n = static_cast<int32_t>(size);
+  if (FileWrite(gOutFile, data, n) != n) {
+    // The first failure names the message: a later one does not change it.
+    if (!gOutWriteFailed) gDiskFull = OsLastError() == OS_ERR_DISK_FULL;
+    gOutWriteFailed = 1;
+  }
+}
 
 void AppendMemText(std::string_view bytes) {
   if (gOutMemText && gOutMemText == gMemTextFailed) return;
@@ -57,11 +70,33 @@ void OutEmit(std::string_view bytes) {
     return;
   }
   if (gOutWriteFailed || gOutFile == FILE_INVALID) return;
-  int32_t n = static_cast<int32_t>(bytes.size());
-  if (FileWrite(gOutFile, bytes.data(), n) != n) {
-    gOutWriteFailed = 1;
-    gDiskFull = OsLastError() == OS_ERR_DISK_FULL;
+  if (gBuffer.size() + bytes.size() <= OUT_EMIT_BUFFER) {
+    if (gBuffer.capacity() < OUT_EMIT_BUFFER) gBuffer.reserve(OUT_EMIT_BUFFER);
+    gBuffer.append(bytes);
+    return;
   }
+  if (!OutEmitFlush()) return;
+  if (bytes.size() >= OUT_EMIT_BUFFER)
+    WriteOut(bytes.data(), bytes.size()); // a run this long goes straight through
+  else
+    gBuffer.append(bytes);
+}
+
+bool OutEmitFlush() {
+  if (gBuffer.empty()) return !gOutWriteFailed;
+  // Bytes emitted before a failure elsewhere (a refused record, a page that failed) still go
+  // out, as they would have unbuffered.
+  if (gOutFile == FILE_INVALID) {
+    gBuffer.clear();
+    return false;
+  }
+  WriteOut(gBuffer.data(), gBuffer.size());
+  gBuffer.clear();
+  return !gOutWriteFailed;
+}
+
+size_t OutEmitBuffered() {
+  return gBuffer.size();
 }
 
 void OutEmitf(const char* format, ...) {
@@ -99,6 +134,7 @@ std::string OutWithLineBreaks(std::string_view text, std::string_view lineBreak)
 }
 
 void OutEmitReset() {
+  gBuffer.clear();
   gOutWriteFailed = 0;
   gDiskFull = false;
   gMemTextFailed = 0;

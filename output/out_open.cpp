@@ -9,11 +9,11 @@
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
-#include "ui/file_dialogs.h"
 #include "output/out_primitives.h"
 #include "output/print_file.h"
 #include "output/rtf_writer.h"
 #include "output/services/chart_data.h"
+#include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 
@@ -83,7 +83,10 @@ bool SplitPath(PathSpec& spec, const char* path) {
 void ResetOutput() {
   // A report that never closed: its file is closed, and the sheet fonts it set aside come
   // back before they could be set aside again and lost.
-  if (gOutFile != FILE_INVALID) FileClose(gOutFile);
+  if (gOutFile != FILE_INVALID) {
+    OutEmitFlush();
+    FileClose(gOutFile);
+  }
   RestoreSheetFonts();
   gOutDest = OUT_NONE;
   gOutFile = FILE_INVALID;
@@ -251,6 +254,7 @@ int16_t OutCloseFile(int16_t noFollowUp) {
     HtmlWritePageEnd();
   else if (OutIsPrintDest(gOutDest))
     PrintFileWriteCode(PRINT_CODE_END);
+  OutEmitFlush();
   bool failed = gOutWriteFailed != 0;
   if (gOutFile != FILE_INVALID) {
     FileClose(gOutFile);

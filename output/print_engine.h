@@ -80,3 +80,30 @@ int16_t PrintEnginePrintFile(const char* path);
 int16_t PrintEngineToPdf(std::span<const uint8_t> file, const char* pdfPath, int32_t first,
                          int32_t last, int32_t* pageCount = nullptr);
 int16_t PrintEngineHook(int16_t value);
+
+// The card grid of a card sheet: cells of 520 x 348 (narrowed to the page body), filled column
+// by column with even gaps around them.
+struct PrintCardGrid {
+  WinRect body{};
+  int32_t cellWidth = 0, cellHeight = 0;
+  int32_t columns = 0, rows = 0;
+  int32_t gapX = 0, gapY = 0;
+};
+PrintCardGrid PrintCardGridMake(const WinRect& body);
+// false when cell i lies beyond the grid.
+bool PrintCardGridCell(const PrintCardGrid& grid, WinRect& out, int32_t i);
+
+// The boxes of the 4- and 5-generation pedigree forms inside the form area, in Ahnentafel order
+// (box k holds number k + 1; its child is box (k + 1) / 2 - 1): 15 and 31 boxes.
+constexpr int PEDIGREE_BOXES_4 = 15, PEDIGREE_BOXES_5 = 31;
+void PedigreeFormBoxes4(std::span<WinRect, PEDIGREE_BOXES_4> boxes, const WinRect& area);
+void PedigreeFormBoxes5(std::span<WinRect, PEDIGREE_BOXES_5> boxes, const WinRect& area);
+
+// The inset of the page body that a title of frame kind 2 keeps (20 in at the left, top and
+// right, 216 up from the bottom); nothing lays out with it yet.
+void PrintSaveInsetRect(const WinRect& body);
+void PrintGetInsetRect(WinRect& out);
+// Selects a 12-unit "System" font into dc; the font it replaced.
+GdiFont PrintFontSystemReset(GdiDC dc);
+// The page's outline and a grey shadow along its right and bottom edges (the preview's).
+void PrintDrawPageShadow(const PrintContext& ctx);

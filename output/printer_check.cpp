@@ -183,6 +183,7 @@ int16_t PrinterCheckSetup(PrinterState& state) {
     if (!PrinterGetDefault(state)) return 0;
   }
   state.resolution = 72;
+  PrinterReadOptions(state);
   state.gutter = 0;
   PrinterComputeMetrics(state);
   return 1;

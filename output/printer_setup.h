@@ -14,6 +14,7 @@
 
 #include "core/services/printer.h" // PrinterState, gPrinter, Printer*Setup
 #include "platform/gdi_base.h"
+#include "platform/win_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,14 @@ int16_t PrinterGetOrientation(const PrinterState& state);
 int16_t PrinterGetDefault(PrinterState& state);
 int16_t PrinterCheckSetup(PrinterState& state);
 void PrinterComputeMetrics(PrinterState& state);
+// The chart-printing options (Overlap, LowerText, FractionalWidths of [Bigsheet] in the
+// settings file KTH6.INI of the Windows folder), 0 when absent.
+void PrinterReadOptions(PrinterState& state);
+std::string PrinterOptionsPath();
+// Sets key in [section] of a settings file, keeping its other lines; false when not written.
+bool PrinterWriteProfileInt(const std::string& path, const char* section, const char* key,
+                            int32_t value);
+intptr_t PrinterOptionsDlgProc(WinHandle dlg, uint32_t msg, WParam wParam, LParam lParam);
 // The paper in points, exactly (the metrics are whole logical units).
 void PrinterPaperPoints(const PrinterState& state, double& width, double& height);
 // A DC to measure text with in logical units (1/72 inch, as the print surface draws them);

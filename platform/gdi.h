@@ -340,6 +340,10 @@ GdiMetafile GdiCloseEnhMetaFile(GdiDC dc); // the DC ends; 0 when dc is no pictu
 bool GdiPlayEnhMetaFile(GdiDC dc, GdiMetafile mf, const WinRect& rc); // scaled into rc
 std::string GdiGetEnhMetaFileDescription(GdiMetafile mf);
 bool GdiDeleteEnhMetaFile(GdiMetafile mf);
+// The picture's stored form (its recorded calls), and a picture made from one; 0 when the
+// bytes are not a picture.
+std::vector<uint8_t> GdiGetEnhMetaFileBits(GdiMetafile mf);
+GdiMetafile GdiSetEnhMetaFileBits(std::span<const uint8_t> bits);
 
 // ---- Fonts and text ------------------------------------------------------------------------
 

@@ -6,8 +6,10 @@
 #include "platform/gdi_surface.h"
 
 #include <cairo.h>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -116,8 +118,12 @@ struct PaletteObj {
 struct RegionObj {
   Region rgn;
 };
+// A picture's recorded drawing calls (gdi_meta_record.cpp), kept in their stored form.
+struct MetaRecorder;
 struct MetafileObj {
-  GdiBitmap picture = 0; // owned
+  std::vector<uint8_t> records; // the whole stored picture, header first
+  int32_t width = 1, height = 1; // its extent in the units it was drawn in
+  GdiBitmap picture = 0;          // owned; made on first use for pictures read from bytes
   std::string description;
 };
 
@@ -185,6 +191,7 @@ struct DC {
   bool memory = false;
   GdiBitmap picture = 0;   // a picture's DC owns the bitmap it records into
   std::string description; // of that picture
+  std::shared_ptr<MetaRecorder> meta; // a picture's DC records every drawing call
   bool mono = false;
   DCState s;
   std::vector<DCState> saved;
@@ -194,6 +201,18 @@ struct DC {
 };
 
 DC* FindDC(GdiDC h);
+
+// Recording into a picture's DC: each drawing call notes itself first, with the DC's pen,
+// brush, font and text settings when they changed since the last call.
+void MetaNoteLine(DC& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void MetaNoteShape(DC& dc, uint16_t op, std::initializer_list<int32_t> values);
+void MetaNotePoints(DC& dc, uint16_t op, std::span<const WinPoint> pts);
+void MetaNoteBrushRect(DC& dc, uint16_t op, const WinRect& rc, GdiBrush brush);
+void MetaNoteText(DC& dc, int32_t x, int32_t y, uint32_t options, const WinRect* rc,
+                  std::string_view text);
+// sized: the extent is given (a frame); else it grows with what is drawn.
+void MetaStart(DC& dc, bool sized, int32_t width, int32_t height);
+std::vector<uint8_t> MetaFinish(DC& dc, int32_t& width, int32_t& height);
 const Region& EffectiveClip(DC& dc);
 void ClipChanged(DC& dc);
 void ReleaseObjectFromDCs(GdiObject h); // before an object dies

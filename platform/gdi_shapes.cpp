@@ -2,6 +2,7 @@
 // overlapping, so every pixel is touched once) and handed to the painter. Cosmetic pens are
 // one pixel wide and styled by a dash pattern; wider pens stamp a disc along the path.
 #include "platform/gdi_internal.h"
+#include "platform/gdi_meta_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,7 @@ WinPoint GdiGetCurrentPosition(GdiDC h) {
 bool GdiLineTo(GdiDC h, int32_t x, int32_t y) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  if (dc->meta) MetaNoteLine(*dc, dc->s.cp.x, dc->s.cp.y, x, y);
   WinPoint a = ToSurface(*dc, dc->s.cp.x, dc->s.cp.y), b = ToSurface(*dc, x, y);
   dc->s.cp = {x, y};
   if (!HasPen(*dc)) return true;
@@ -197,6 +199,7 @@ bool GdiLineTo(GdiDC h, int32_t x, int32_t y) {
 bool GdiPolyline(GdiDC h, std::span<const WinPoint> pts) {
   DC* dc = FindDC(h);
   if (!dc || pts.size() < 2) return false;
+  if (dc->meta) MetaNotePoints(*dc, meta::OP_POLYLINE, pts);
   if (!HasPen(*dc)) return true;
   Stroke s = MakeStroke(*dc);
   WinPoint prev = ToSurface(*dc, pts[0].x, pts[0].y);
@@ -212,6 +215,7 @@ bool GdiPolyline(GdiDC h, std::span<const WinPoint> pts) {
 bool GdiPolygon(GdiDC h, std::span<const WinPoint> pts) {
   DC* dc = FindDC(h);
   if (!dc || pts.size() < 2) return false;
+  if (dc->meta) MetaNotePoints(*dc, meta::OP_POLYGON, pts);
   std::vector<WinPoint> sp;
   for (const WinPoint& p : pts)
     sp.push_back(ToSurface(*dc, p.x, p.y));
@@ -236,6 +240,7 @@ bool GdiPolygon(GdiDC h, std::span<const WinPoint> pts) {
 bool GdiRectangle(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  if (dc->meta) MetaNoteShape(*dc, meta::OP_RECT, {l, t, r, b});
   WinRect s = RectToSurface(*dc, l, t, r, b);
   const PenObj& pen = PenOf(dc->s.pen);
   if (pen.style != PS_NULL && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME &&
@@ -251,6 +256,7 @@ bool GdiRectangle(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
 bool GdiRoundRect(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b, int32_t ew, int32_t eh) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  if (dc->meta) MetaNoteShape(*dc, meta::OP_ROUNDRECT, {l, t, r, b, ew, eh});
   WinRect s = RectToSurface(*dc, l, t, r, b);
   double rx = LengthToDevice(*dc, ew, false) / 2.0, ry = LengthToDevice(*dc, eh, true) / 2.0;
   WinRect lim = DrawLimit(*dc, PenWidth(*dc) + 2);
@@ -262,6 +268,7 @@ bool GdiRoundRect(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b, int32_t e
 bool GdiEllipse(GdiDC h, int32_t l, int32_t t, int32_t r, int32_t b) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  if (dc->meta) MetaNoteShape(*dc, meta::OP_ELLIPSE, {l, t, r, b});
   WinRect s = RectToSurface(*dc, l, t, r, b);
   double rx = (static_cast<double>(s.right) - s.left) / 2.0;
   double ry = (static_cast<double>(s.bottom) - s.top) / 2.0;
@@ -295,6 +302,7 @@ GdiColor GdiGetPixel(GdiDC h, int32_t x, int32_t y) {
 bool GdiFillRect(GdiDC h, const WinRect& rc, GdiBrush brush) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  if (dc->meta) MetaNoteBrushRect(*dc, meta::OP_FILLRECT, rc, brush);
   if (EmptyRect(rc)) return true;
   Paint p;
   if (PaintFromBrush(*dc, brush, p)) PaintRegion(*dc, SurfaceRectRegion(*dc, rc), p, R2_COPYPEN);
@@ -304,6 +312,7 @@ bool GdiFillRect(GdiDC h, const WinRect& rc, GdiBrush brush) {
 bool GdiFrameRect(GdiDC h, const WinRect& rc, GdiBrush brush) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  if (dc->meta) MetaNoteBrushRect(*dc, meta::OP_FRAMERECT, rc, brush);
   if (EmptyRect(rc)) return true;
   Region r = SurfaceRectRegion(*dc, rc);
   Paint p;

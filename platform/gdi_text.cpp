@@ -245,7 +245,18 @@ int32_t GdiGetTextFit(GdiDC h, std::string_view text, int32_t maxWidth, int32_t*
   return n;
 }
 
+// A picture's DC records the text where it stands (at the current position when the text
+// moves it).
+static void NoteText(GdiDC h, int32_t x, int32_t y, uint32_t options, const WinRect* rc,
+              std::string_view text) {
+  DC* dc = FindDC(h);
+  if (!dc || !dc->meta) return;
+  if (dc->s.align & TA_UPDATECP) x = dc->s.cp.x, y = dc->s.cp.y;
+  MetaNoteText(*dc, x, y, options, rc, text);
+}
+
 bool GdiTextOut(GdiDC h, int32_t x, int32_t y, std::string_view text) {
+  NoteText(h, x, y, 0, nullptr, text);
   return AlignedTextOut(h, x, y, text, nullptr);
 }
 
@@ -253,6 +264,7 @@ bool GdiExtTextOut(GdiDC h, int32_t x, int32_t y, uint32_t options, const WinRec
                    std::string_view text) {
   DC* dc = FindDC(h);
   if (!dc) return false;
+  NoteText(h, x, y, options, rc, text);
   std::optional<Region> extra;
   if (rc) {
     WinRect s = RectToSurface(*dc, rc->left, rc->top, rc->right, rc->bottom);

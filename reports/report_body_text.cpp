@@ -109,8 +109,7 @@ int16_t ReportWriteMarkedText(char* text, int16_t indentTabs, int16_t font) {
           bool link = OutIsWebDest(gOutDest);
           if (link) {
             char href[PATH_FULL_MAX + 1];
-            HtmlSourceNoteHref(href, static_cast<int16_t>(number),
-                               gReportJob ? gReportJob->kind : 0);
+            HtmlSourceNoteHref(href, number, gReportJob ? gReportJob->kind : 0);
             OutWriteLink(href);
           }
           OutWriteText(marker);

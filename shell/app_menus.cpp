@@ -224,6 +224,7 @@ bool AppLoadMenus() {
   gMenuMain.clear();
   bool ok = ResLoadMenu(128, gMenuNoFile);
   ok = ResLoadMenu(129, gMenuMain) && ok;
+  MenuCacheSubmenus();
   return ok;
 }
 

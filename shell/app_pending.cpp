@@ -7,11 +7,6 @@
 
 #define KW_PENDING __attribute__((weak))
 
-KW_PENDING void ExtProgOpenResult(WinHandle, const char*, int16_t) {
-  WinMessageBeep(0);
-  FrameSetStatusHint("Opening documents in other programs is not available yet.");
-}
-
 KW_PENDING int16_t PrintEnginePrintFile(const char*) {
   FrameSetStatusHint("Printing is not available yet.");
   return 0;
@@ -21,8 +16,6 @@ KW_PENDING int16_t PreviewOpen(const char*) {
   FrameSetStatusHint("Print preview is not available yet.");
   return 0;
 }
-
-KW_PENDING void CmdRevealStrings() {}
 
 KW_PENDING void AppHelpCommand(int id) {
   if (id == 0) return;

@@ -7,11 +7,7 @@
 
 #include <cstdint>
 
-// Opens a finished document in the program of its follow-up code (55 word processor, 56 web
-// browser, 99 charting program).
-void ExtProgOpenResult(WinHandle frame, const char* path, int16_t code);
 int16_t PrintEnginePrintFile(const char* path); // 0 when printed, else a failure code
 int16_t PreviewOpen(const char* path);          // 0 when shown, else a failure code
-void CmdRevealStrings(); // makes the typed-command line's stored strings readable
 // The help file's contents (901), its finder (902), help on help (903); 0 ends the engine.
 void AppHelpCommand(int id);

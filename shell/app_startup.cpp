@@ -7,9 +7,15 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "editing/edit_dialogs.h"
+#include "editing/record_pages.h"
+#include "editing/source_dialogs.h"
+#include "editing/submitter.h"
+#include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "output/out_pending.h"
+#include "output/print_preview.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/os_instance.h"
@@ -17,6 +23,10 @@
 #include "platform/win.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
+#include "reports/logs.h"
+#include "reports/print_cards.h"
+#include "reports/report_options_dlg.h"
+#include "reports/services/report_prefs.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -24,9 +34,12 @@
 #include "shell/card_window.h"
 #include "shell/define_views.h"
 #include "shell/dispatch.h"
+#include "shell/ext_prog.h"
 #include "shell/link_dialogs.h"
 #include "shell/preferences.h"
 #include "shell/trash.h"
+#include "shell/typed_commands.h"
+#include "tools/feasibility_dlg.h"
 #include "tools/list_view.h"
 #include "tools/services/tools_shell.h"
 #include "tools/tools_dialogs.h"
@@ -135,12 +148,37 @@ static void InstallPictureServices() {
   ImagesInstallShellServices(pictures);
 }
 
+// What the Report Options dialog edits of the preferences: their report block, copied through
+// the record so the globals the output layer reads change with it.
+static void InstallReportOptions() {
+  static_assert(REPORT_PREFS_FIRST == offsetof(Preferences, reportCounter) &&
+                REPORT_PREFS_FIRST + REPORT_PREFS_BYTES == offsetof(Preferences, showState));
+  ReportOptionsInstall();
+  ReportPrefsServices prefs;
+  prefs.read = [](uint8_t block[REPORT_PREFS_BYTES]) {
+    PrefsFromGlobals();
+    std::memcpy(block, reinterpret_cast<const uint8_t*>(&gPrefs) + REPORT_PREFS_FIRST,
+                REPORT_PREFS_BYTES);
+  };
+  prefs.write = [](const uint8_t block[REPORT_PREFS_BYTES]) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&gPrefs) + REPORT_PREFS_FIRST, block,
+                REPORT_PREFS_BYTES);
+    gPrefs.reportFolder[PREFS_PATH_SIZE - 1] = 0;
+    gPrefs.wordProcessor[PREFS_PATH_SIZE - 1] = 0;
+    gPrefs.webBrowser[PREFS_PATH_SIZE - 1] = 0;
+    PrefsToGlobals();
+    PrefsSave();
+  };
+  ReportInstallPrefsServices(prefs);
+}
+
 int16_t AppInit() {
   TraceCall("AppInit");
   RegisterFrameClasses();
   CtlRegisterClasses(); // the toolkit's classes, the grid list, progress, popups, status bar
   ColorPickRegisterClass();
   IndexListRegisterClass();
+  PreviewRegisterClasses();
   AppLoadMenus();
   SysCreatePalette();
   GdiDC screen = WinGetDC(0);
@@ -153,11 +191,21 @@ int16_t AppInit() {
   services.statusText = FrameSetStatusHint;
   DlgShellInstallServices(services);
   InstallPictureServices();
+  EditingInstallDialogLogic();
+  FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
   ToolsInstallShellServices({[] { return gCardWnd; }, TrashFindPerson,
                              [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
+  EditingInstallRecordPages();
+  EditingInstallSourceDialogs();
+  ExtProgInstall();
+  InstallReportOptions();
+  PrintCardsInstallDialogLogic();
+  GedExportInstallDialogLogic();
+  SubmitterInstallDialogLogic();
+  LogsInstallDialogLogic();
   TrashInstallDialogs();
   LinkInstallDialogs();
   DefineViewsInstall();
@@ -175,8 +223,19 @@ void AppFreeGraphics() {
 // dialog and not only from its own loop.
 namespace {
 WinHook gTerminationHook = 0;
+// A request that came before the frame exists (the Welcome dialog of a first start): the
+// dialog is cancelled and the program ends once it is, without making the frame.
+bool gEndBeforeFrame = false;
 LResult TerminationFilter(int32_t code, WParam wParam, LParam lParam) {
-  if (OsTakeTerminationRequest() && gFrameWnd) WinSendMessage(gFrameWnd, WM_QUERYENDSESSION, 0, 0);
+  if (OsTakeTerminationRequest()) {
+    if (gFrameWnd) {
+      WinSendMessage(gFrameWnd, WM_QUERYENDSESSION, 0, 0);
+    } else {
+      gEndBeforeFrame = true;
+      WinHandle active = WinGetActive();
+      if (active && DlgIsModalRunning(active)) WinPostMessage(active, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
   return WinCallNextHook(gTerminationHook, code, wParam, lParam);
 }
 } // namespace
@@ -206,6 +265,7 @@ int AppStart(const char* commandLine, int32_t showCommand) {
   TraceCall("PrefsLoad");
   PrefsLoad();
   AppLoadAccelerators();
+  if (gEndBeforeFrame) return 2;
 
   if (showCommand == SW_SHOWMINNOACTIVE) gPrefs.showState = -1;
   int16_t s = gPrefs.showState;
@@ -261,7 +321,7 @@ void AppFinish() {
 int AppMain(const char* commandLine, int32_t showCommand) {
   int started = AppStart(commandLine, showCommand);
   if (started == -1) return -1;
-  int code = started == 0 ? AppRunMessageLoop() : 1;
+  int code = started == 0 ? AppRunMessageLoop() : started == 2 ? 0 : 1;
   AppFinish();
   return code;
 }

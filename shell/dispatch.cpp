@@ -22,7 +22,8 @@ constexpr int16_t CMD_FIRST_ID = 10;
 constexpr int16_t CMD_LAST_ID = 710;
 
 // The commands that run while no family file is open: new, open, close, exit, the pictures'
-// close, the older-edition conversion, an internal show and a path to open.
+// close, the older-edition conversion, an internal show, a path to open and a link file (the
+// start command of a program started with one, which opens the family file it names).
 bool RunsWithoutFile(int16_t id) {
   switch (id) {
   case 101:
@@ -36,7 +37,8 @@ bool RunsWithoutFile(int16_t id) {
   case 647:
   case 656:
   case 657:
-  case CMD_OPEN_PATH: return true;
+  case CMD_OPEN_PATH:
+  case CMD_OPEN_LINK: return true;
   default: return false;
   }
 }

@@ -8,6 +8,7 @@
 #include "core/res_strings.h"
 #include "core/services/card.h"
 #include "core/settings_block.h"
+#include "editing/edit_dialogs.h"
 #include "platform/os_system.h"
 #include "shell/card_drag.h"
 #include "shell/card_elements.h"
@@ -174,8 +175,8 @@ int16_t CmdEditFamily(int16_t id) {
   return CMD_DONE;
 }
 
-void CmdEditPersonOnPage(int32_t person, int16_t page, int16_t /*field*/) {
-  // The field to start on goes to the Edit Person dialog once it takes one.
+void CmdEditPersonOnPage(int32_t person, int16_t page, int16_t field) {
+  EditPersonSetStartField(field);
   ShowEditPersonDlg(person, 0, page);
   CmdShow(CmdFamily());
 }

@@ -14,6 +14,7 @@
 #include "shell/card_layout.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
+#include "shell/ext_prog.h"
 #include "shell/frame.h"
 #include "shell/person_views.h"
 #include "shell/shell_pending.h"
@@ -38,6 +39,7 @@ WinHandle (*gCardOpener)() = CardOpenWindow;
 void CardWindowOpened() {
   gCurrentViewId = SettingsGetShort(FS_OFF_CURRENT_VIEW); // the view the file was left with
   CmdLayOutCard();
+  MenuBuildViews(MenuSubmenu(MENU_SUB_VIEW));
   MenuSetBar(129);
   int32_t home = SettingsHomeFamily();
   int32_t valid = FamilyValidateId(home);
@@ -164,7 +166,7 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
   case 657: return CloseFamilyFile();
   case 104:
   case 88: return CmdEndCode(ShowInformationDlg());
-  case 105: CmdNotAvailable("charting program"); return CMD_DONE;
+  case 105: ExtProgRunChart(); return CMD_DONE;
   case 107: {
     PathSpec target;
     int16_t copyType = FileDlgSave(gFrameWnd, target, gFamilyFileName, SAVE_KIND_COPY);

@@ -4,6 +4,7 @@
 #include "core/person_links.h"
 #include "core/services/messages.h"
 #include "core/settings_block.h"
+#include "shell/card_metafile.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
 #include "tools/prev_lists.h"
@@ -128,7 +129,7 @@ int16_t CmdFindCommand(int16_t id, int32_t argument) {
   }
   case 212: return CmdEndCode(ShowLogsDlg());
   case 213:
-  case 611: CmdNotAvailable("copying of the family card"); return CMD_DONE;
+  case 611: CardCopyToClipboard(); return CMD_DONE;
   case 231:
   case 232:
     if (int32_t p = NamedPartner(id == 232); p > 0) {

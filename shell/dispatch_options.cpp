@@ -1,6 +1,7 @@
 // The Options menu's commands: the definitions, defaults, views and display settings of the
 // family file; after each change the card is shown again.
 #include "core/settings_block.h"
+#include "shell/app_menus.h"
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
@@ -22,6 +23,7 @@ void CmdUseView(int32_t viewId) {
   if (viewId <= 0) return;
   gCurrentViewId = viewId;
   SettingsSetShort(FS_OFF_CURRENT_VIEW, static_cast<int16_t>(viewId)); // kept for the next open
+  MenuBuildViews(MenuSubmenu(MENU_SUB_VIEW)); // its check mark follows the view
   CardEraseElement(11);
   CardEraseElement(31);
   CmdLayOutCard();

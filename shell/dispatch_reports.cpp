@@ -3,10 +3,12 @@
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
+#include "shell/app_menus.h"
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
 #include "shell/shell_pending.h"
+#include "shell/typed_commands.h"
 #include "ui/dialog_shells.h"
 
 namespace {
@@ -83,7 +85,10 @@ int16_t CmdReportCommand(int16_t id, int32_t argument) {
   case 371: return ReportNoFamily(ShowInternetFamilyTreeDlg, true);
   // Window and internal commands.
   case 381: ShowImagesDlg(); return CMD_DONE;
-  case CMD_SET_VIEW: CmdUseView(ViewGetIdAt(static_cast<int16_t>(argument))); return CMD_DONE;
+  case CMD_SET_VIEW:
+    MenuCheckOnlyItem(MenuSubmenu(MENU_SUB_VIEW), static_cast<int16_t>(argument + 1));
+    CmdUseView(ViewGetIdAt(static_cast<int16_t>(argument)));
+    return CMD_DONE;
   case CMD_CLOSE_PICTURES: return CMD_DONE; // no picture windows are made yet
   case CMD_GET_FAMILY:
     if (auto* out = static_cast<int32_t*>(CmdArgToPointer(argument))) *out = CmdFamily();

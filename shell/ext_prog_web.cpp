@@ -12,55 +12,13 @@
 #include "ui/ctl_basics.h"
 #include "ui/msgbox.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int16_t STR_WEB_SITE = 1110;
 constexpr int16_t MSG_INTERNET_WARNING = 17;
 constexpr size_t kValueMax = 255;
-
-// Starts the program on its own, so a browser that stays open never holds the card up and
-// leaves no process behind to collect: a child starts the program from a grandchild and ends
-// at once. The pipe closes on a successful start and carries the error of a failed one.
-bool SpawnProgram(const char* program, const char* argument) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (child == 0) {
-    close(fds[0]);
-    pid_t grandchild = fork();
-    if (grandchild == 0) {
-      setsid();
-      char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
-      execvp(program, argv);
-      int error = errno;
-      ssize_t written = write(fds[1], &error, sizeof error);
-      (void)written;
-      _exit(127);
-    }
-    _exit(grandchild < 0 ? 1 : 0);
-  }
-  close(fds[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  int error = 0;
-  ssize_t got = read(fds[0], &error, sizeof error);
-  close(fds[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
-}
-
-bool (*gLauncher)(const char*, const char*) = SpawnProgram;
 
 std::string Piece(const std::string& text, int n) {
   size_t start = 0;
@@ -107,17 +65,10 @@ int16_t ExtProgOpenWebPage() {
         "The web page's address is not a web address (http or https); it was not opened.");
     return 0;
   }
-  // The browser the preferences name, when it can be started; else the desktop's own choice.
-  const char* browser = gPrefs.webBrowser;
-  bool named = browser[0] && std::strcmp(browser, "xxxx") != 0;
-  if (!(named && gLauncher(browser, address.c_str())) && !gLauncher("xdg-open", address.c_str())) {
+  if (!ExtProgOpenAddress(address.c_str())) {
     CmdBeep();
     FrameSetStatusHint("The web browser could not be started.");
     return 0;
   }
   return 1;
-}
-
-void ExtProgTestSetLauncher(bool (*launch)(const char*, const char*)) {
-  gLauncher = launch ? launch : SpawnProgram;
 }

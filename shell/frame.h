@@ -50,7 +50,8 @@ void AppFreeGraphics();
 // The start command and the start path of a command line (one path, quotes removed).
 int32_t AppParseCommandLine(const char* commandLine, PathSpec& out);
 // The three stages of the program: up to the frame shown (-1 when another copy runs, 1 when
-// the frame could not be made), the message loop (its quit code), and the release after it.
+// the frame could not be made, 2 when a request to end came before it was made), the message
+// loop (its quit code), and the release after it.
 int AppStart(const char* commandLine, int32_t showCommand);
 int AppRunMessageLoop();
 void AppFinish();

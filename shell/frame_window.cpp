@@ -13,6 +13,7 @@
 #include "shell/app_pending.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
+#include "shell/ext_prog.h"
 #include "shell/menu_update.h"
 #include "shell/preferences.h"
 #include "ui/dialog_shell.h"

@@ -6,7 +6,3 @@
 #include "shell/dispatch_internal.h"
 
 #define KW_PENDING __attribute__((weak))
-
-KW_PENDING void CmdOpenLinkFile(const PathSpec&) {
-  CmdNotAvailable("reading of link files");
-}

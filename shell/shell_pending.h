@@ -1,5 +1,5 @@
 // Services of other parts of the shell that the dispatcher calls and that are still being
-// built: the link file. The declarations are the owners' to make; shell_pending.cpp holds
+// built. The declarations are the owners' to make; shell_pending.cpp holds
 // temporary weak bodies that refuse visibly (a beep and a status text) and that the real
 // definitions replace. Delete an entry here once its module has landed.
 #pragma once
@@ -8,6 +8,3 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
-
-// Reads a link file and goes to the person or family it names.
-void CmdOpenLinkFile(const PathSpec& path);

@@ -121,6 +121,10 @@ TEST_F(Names, NameTypedAsOneText) {
   SettingsSetLong(FS_OFF_NAME_UPPER_SURNAME, 1);
   PersonSetNameFromText(p, "ann/mcdonald", 0);
   EXPECT_EQ(Full(p), "Ann McDONALD");
+  // A closing slash (the GEDCOM form) ends the last name.
+  int32_t other = Person(2);
+  PersonSetNameFromText(other, "jane /doe/", 0);
+  EXPECT_EQ(Full(other), "Jane DOE");
   int32_t child = Person(0);
   PersonSetNameFromText(child, "eve", p);
   EXPECT_EQ(Full(child), "Eve McDONALD");

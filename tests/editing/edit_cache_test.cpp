@@ -25,6 +25,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -304,6 +305,34 @@ TEST_F(Holding, SaveAppliesThePendingChildren) {
   int32_t mark = 0;
   RecGetLong(famRec.get(), TAG_CHILDREN, &mark);
   EXPECT_EQ(static_cast<ChildLink>(mark), LINK_NO_CHILDREN);
+}
+
+// A full family whose last child is removed keeps no link to him in its last slot.
+TEST_F(Holding, TheLastOfFiftyChildrenRemovedLeavesNoLinkBehind) {
+  RecBuffersAlloc();
+  int32_t family = FamilyNew(NewPerson(1, "John", "Smith"), NewPerson(2, "Mary", "Jones"));
+  std::vector<int32_t> kids;
+  for (int i = 0; i < 50; ++i) {
+    kids.push_back(NewPerson(1, "Kid", "Smith"));
+    ASSERT_GE(FamilyAddChild(family, kids.back()), 0);
+  }
+  list_ = DynaListCreate(dlg_, kList, 12, 0);
+  MemOwned famRec(MemAlloc(4000));
+  ListReadRecord(REC_FAMILY, famRec.get(), family);
+  EditFamilyChildrenOpen(family);
+  int16_t none = 0;
+  ASSERT_EQ(EditFamilyChildrenLoad(list_, famRec.get(), &none), 50);
+  MemHandle last = DynaListRemoveRow(list_, 49);
+  EditFamilyChildRemove(last);
+  MemFree(last);
+  EditFamilyChildrenFromList(list_, 0);
+  EditFamilyChildrenCommit(famRec.get());
+  std::vector<int32_t> expected(kids.begin(), kids.end() - 1);
+  EXPECT_EQ(Children(famRec.get()), expected);
+  int32_t slot = 0;
+  RecGetLong(famRec.get(), static_cast<int16_t>(TAG_CHILDREN + 49), &slot);
+  EXPECT_EQ(slot, 0);
+  EXPECT_TRUE(ParentFamilies(kids.back()).empty());
 }
 
 } // namespace

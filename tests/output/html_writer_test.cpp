@@ -357,6 +357,8 @@ TEST(WebPageNames, RelativeLinksBetweenFolders) {
   char href[PATH_FULL_MAX + 1];
   HtmlSourceNoteHref(href, 12, REPORT_WEB_TREE);
   EXPECT_STREQ(href, "../WC_SRC.htm#C12");
+  HtmlSourceNoteHref(href, 40000, REPORT_WEB_TREE); // the endnote's own anchor is C40000
+  EXPECT_STREQ(href, "../WC_SRC.htm#C40000");
 }
 
 TEST(WebPageNames, IconMarksRememberWhatWasLinked) {

@@ -24,6 +24,7 @@ inline std::string ReadFileBytes(const std::string& path) {
 // The bytes that writes make on a file destination (1, 2, 5, 6 ...), or on the memory text.
 inline std::string Capture(int16_t dest, const std::function<void()>& writes) {
   OutEmitReset();
+  gOutPageBreakDue = 0; // a report before this one may have ended a page
   gOutStyle = 0;
   gOutColor = OUT_COLOR_DEFAULT;
   gRtfCurrentFont = -1;
@@ -47,6 +48,7 @@ inline std::string Capture(int16_t dest, const std::function<void()>& writes) {
   gOutFile = FileCreate(spec);
   gOutDest = dest;
   writes();
+  OutEmitFlush(); // as every close of the layer's own does
   FileClose(gOutFile);
   gOutFile = FILE_INVALID;
   gOutDest = OUT_NONE;

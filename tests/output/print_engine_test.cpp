@@ -6,7 +6,9 @@
 #include "output/print_engine.h"
 #include "output/print_engine_regions.h"
 #include "output/printer_setup.h"
+#include "platform/dlg.h"
 #include "platform/win.h"
+#include "tests/platform/dlg_test_util.h"
 #include "ui/color_table.h"
 
 #include <cstdio>
@@ -395,3 +397,200 @@ TEST_F(PrintEngineTest, CentredLinesAndColourArePrinted) {
 }
 
 } // namespace
+
+// The card grid fills column by column with even gaps; a body narrower than a card holds one
+// column of cards as wide as the body.
+TEST(PrintCardGrid, CellsFillColumnByColumnAndNarrowBodiesHoldOneColumn) {
+  struct Case {
+    WinRect body;
+    int32_t columns, rows, cellWidth, gapX, gapY;
+  };
+  const Case cases[] = {
+      {{50, 50, 1150, 800}, 2, 2, 520, 20, 18}, // 1100 x 750
+      {{0, 0, 400, 800}, 1, 2, 400, 0, 34},     // narrower than a card
+      {{0, 0, 520, 300}, 1, 1, 520, 0, 0},      // lower than a card: one, as low as the body
+  };
+  for (const Case& c : cases) {
+    PrintCardGrid g = PrintCardGridMake(c.body);
+    EXPECT_EQ(g.columns, c.columns);
+    EXPECT_EQ(g.rows, c.rows);
+    EXPECT_EQ(g.cellWidth, c.cellWidth);
+    EXPECT_EQ(g.gapX, c.gapX);
+    EXPECT_EQ(g.gapY, c.gapY);
+    WinRect cell;
+    for (int32_t i = 0; i < g.columns * g.rows; ++i) {
+      ASSERT_TRUE(PrintCardGridCell(g, cell, i));
+      EXPECT_EQ(cell.left, c.body.left + g.gapX + (i / g.rows) * (g.cellWidth + g.gapX));
+      EXPECT_EQ(cell.top, c.body.top + g.gapY + (i % g.rows) * (g.cellHeight + g.gapY));
+      EXPECT_LE(cell.right, c.body.right);
+      EXPECT_LE(cell.bottom, c.body.bottom);
+    }
+    EXPECT_FALSE(PrintCardGridCell(g, cell, g.columns * g.rows));
+  }
+}
+
+// Every box of a pedigree form lies in the form area, a child midway between its parents,
+// each generation in a column right of the one before.
+TEST(PedigreeForm, BoxesStandInTheirColumnsBetweenTheirParents) {
+  const WinRect area{60, 94, 542, 772};
+  WinRect four[PEDIGREE_BOXES_4], five[PEDIGREE_BOXES_5];
+  PedigreeFormBoxes4(four, area);
+  PedigreeFormBoxes5(five, area);
+  auto check = [&](std::span<const WinRect> boxes, int lastGeneration) {
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      const WinRect& b = boxes[k];
+      EXPECT_GE(b.left, area.left - 1) << k;
+      EXPECT_LE(b.right, area.right) << k;
+      EXPECT_GE(b.top, area.top) << k;
+      EXPECT_LE(b.bottom, area.bottom) << k;
+      if (static_cast<int>(k) < lastGeneration) {
+        const WinRect &f = boxes[2 * k + 1], &m = boxes[2 * k + 2];
+        int32_t mid = (b.top + b.bottom) / 2,
+                between = ((f.top + f.bottom) / 2 + (m.top + m.bottom) / 2) / 2;
+        EXPECT_NEAR(mid, between, 1) << k;
+        EXPECT_LE(b.left, f.left) << k;
+        EXPECT_LT(f.bottom, m.top) << k;
+      }
+    }
+  };
+  check(four, 7);
+  check(five, 15);
+  EXPECT_EQ(four[7].right, area.right);
+  EXPECT_EQ(four[7].bottom - four[7].top, 73);
+  EXPECT_EQ(four[8].bottom - four[8].top, 53);
+  EXPECT_EQ(five[15].top, area.top + 2);
+  EXPECT_EQ(five[30].bottom - five[30].top, 30);
+  EXPECT_EQ(five[0].bottom - five[0].top, 66);
+}
+
+// Words of a PDF page with their boxes, from the text beneath the page image.
+struct PdfWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
+  std::string html = Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                           std::to_string(page) + " '" + pdf + "' -");
+  std::vector<PdfWord> words;
+  for (size_t at = 0; (at = html.find("<word ", at)) != std::string::npos;) {
+    PdfWord w{};
+    std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                &w.xMin, &w.yMin, &w.xMax, &w.yMax);
+    size_t open = html.find('>', at) + 1, close = html.find("</word>", open);
+    w.text = html.substr(open, close - open);
+    words.push_back(w);
+    at = close;
+  }
+  return words;
+}
+const PdfWord* Find(const std::vector<PdfWord>& words, const std::string& text) {
+  for (const PdfWord& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+// A person heading that may stand beside a picture does; one that may not moves below it. A
+// field row flows beside it with its age, a pedigree form prints its boxes' names and only the
+// "Chart #" line when the chart has no same-as entry, and a card sheet places the card.
+TEST_F(PrintEngineTest, HeadingsRowsFormsAndCardsArePlacedAsLaidOut) {
+  if (!Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  std::string file = Capture(OUT_PRINTER, [] {
+    PrintFileWriteTitle(110, 0, 0, "Sheet", "", "");
+    PrintPictureRecord picture;
+    picture.boxWidth = 108;
+    picture.boxHeight = 60;
+    PrintFileWritePictureRecord(picture);
+    MemHandle none = 0;
+    PrintFileWritePersonHead("Husband", "", "Besideman", "", none, 1, 0, 1);
+    PrintFileWriteFieldRow("Born", "1 Jan 1900", nullptr, none, 34, 0);
+    PrintFileWritePictureRecord(picture);
+    PrintFileWritePersonHead("Wife", "", "Belowwoman", "", none, 0, 0, 1);
+    PrintFileWriteTitle(119, 5, 1, "Pedigree", "", "");
+    PrintFileWriteChartInfo(12, 0, 0);
+    PrintFileWriteChartEntry(0, 0, 0, "Root Person\tb. 1950\tBoston");
+    PrintFileWriteChartEntry(30, 0, 4, "Farthest Ancestor");
+    PrintFileWriteTitle(119, 4, 1, "Pedigree", "", "");
+    PrintFileWriteChartInfo(-1, 0, -1);
+    PrintFileWriteTitle(140, 1, 0, "Cards", "", "");
+    GdiDC dc = GdiCreateEnhMetaFile(0, nullptr, "card");
+    GdiSelectObject(dc, GdiGetStockObject(NULL_BRUSH));
+    GdiRectangle(dc, 0, 0, 520, 348);
+    GdiTextOut(dc, 200, 150, "Cardtext");
+    GdiMetafile mf = GdiCloseEnhMetaFile(dc);
+    std::vector<uint8_t> bits = GdiGetEnhMetaFileBits(mf);
+    GdiDeleteEnhMetaFile(mf);
+    PrintFileWriteMetafile(bits);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  std::string pdf = TestFolder() + "/records.pdf";
+  int32_t pages = 0;
+  ASSERT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0, &pages), 0);
+  ASSERT_EQ(pages, 4);
+  std::vector<PdfWord> sheet = PdfWords(pdf, 1);
+  const PdfWord *beside = Find(sheet, "Besideman"), *below = Find(sheet, "Belowwoman"),
+                *age = Find(sheet, "34");
+  ASSERT_TRUE(beside && below && age);
+  const double pictureLeft = 595.276 - 50 - 108 - 1; // the body's right less the box
+  EXPECT_LT(beside->yMax, 50 + 20 + 60 + 20);        // under the title line, beside the picture
+  EXPECT_LT(age->xMax, pictureLeft);                 // the row flows beside it too
+  EXPECT_GT(below->yMin, 50 + 20 + 2 * 60 - 5);      // below the second picture
+  std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Chart #12"), std::string::npos);
+  EXPECT_NE(text.find("Chart #___"), std::string::npos);
+  EXPECT_NE(text.find("Root Person"), std::string::npos);
+  EXPECT_NE(text.find("Farthest Ancestor"), std::string::npos);
+  EXPECT_EQ(text.find("Number 1 on this chart is the same as number 0"), std::string::npos);
+  EXPECT_NE(text.find("same as number ____ on chart ____."), std::string::npos);
+  if (Have("pdftoppm"))
+    Shell("pdftoppm -png -r 60 '" + pdf + "' '" + Artifact("print_engine_records") + "'");
+}
+
+// The chart-printing options come from [Bigsheet] of the settings file when the printer is
+// checked; the options dialog writes them back keeping the file's other lines, and refuses an
+// overlap outside 0..30.
+TEST_F(PrintEngineTest, ChartOptionsAreReadFromTheSettingsFileAndWrittenBack) {
+  const std::string folder = TestFolder();
+  const char* was = std::getenv("KW_WINDIR");
+  const std::string previous = was ? was : "";
+  setenv("KW_WINDIR", folder.c_str(), 1);
+  const std::string ini = folder + "/KTH6.INI";
+  std::ofstream(ini)
+      << "[Other]\r\nOverlap=99\r\n\r\n[bigsheet]\r\n Overlap = 12\r\nLowerText=3\r\n";
+  ASSERT_EQ(PrinterCheckSetup(gPrinter), 1);
+  EXPECT_EQ(gPrinter.overlap, 12);
+  EXPECT_EQ(gPrinter.lowerText, 3);
+  EXPECT_EQ(gPrinter.fractionalWidths, 0);
+
+  DlgRegisterClasses();
+  ResDlgTemplate t = DlgTestTemplate(200, 100);
+  t.title = "Chart Options";
+  t.items.push_back(DlgTestItem("EDIT", ES_AUTOHSCROLL, 101, 10, 10, 40, 12));
+  t.items.push_back(DlgTestItem("EDIT", ES_AUTOHSCROLL, 102, 10, 26, 40, 12));
+  t.items.push_back(
+      DlgTestItem("BUTTON", BS_AUTOCHECKBOX, 104, 10, 42, 90, 10, "Fractional Widths"));
+  t.items.push_back(DlgTestItem("STATIC", 0, 105, 10, 56, 180, 10));
+  t.items.push_back(DlgTestItem("BUTTON", BS_DEFPUSHBUTTON, IDOK, 140, 80, 50, 14, "OK"));
+  bool refused = false;
+  WinTestCall([&] {
+    WinHandle dlg = WinFindWindow(nullptr, "Chart Options");
+    EXPECT_EQ(DlgGetItemTextString(dlg, 101), "12");
+    DlgSetItemText(dlg, 101, "31");
+    WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
+    refused = WinIsWindow(dlg);
+    DlgSetItemText(dlg, 101, "20");
+    DlgCheckButton(dlg, 104, BST_CHECKED);
+    WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(DlgBoxIndirectParam(t, 0, PrinterOptionsDlgProc, 0), 1);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(gPrinter.overlap, 20);
+  EXPECT_EQ(gPrinter.fractionalWidths, 1);
+  std::string text = ReadFileBytes(ini);
+  EXPECT_NE(text.find("[Other]\r\nOverlap=99\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Overlap=20\r\nLowerText=3\r\nFractionalWidths=1\r\n"), std::string::npos)
+      << text;
+  if (was)
+    setenv("KW_WINDIR", previous.c_str(), 1);
+  else
+    unsetenv("KW_WINDIR");
+}

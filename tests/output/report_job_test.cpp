@@ -4,6 +4,7 @@
 
 #include "editing/font_settings.h"
 #include "output/html_writer.h"
+#include "output/out_emit.h"
 #include "output/out_pending.h"
 #include "platform/dlg.h"
 #include "platform/os_file.h"
@@ -127,6 +128,34 @@ TEST_F(ReportJobTest, NoFollowUpAnswersZeroAndOtherDestinationsAnswerOne) {
   EXPECT_EQ(ReadFileBytes(OnlyFile()), "");
   ASSERT_EQ(OutOpenReport(0, 0), 1);
   EXPECT_EQ(OutCloseReport(1), 0);
+}
+
+// The file is written through a buffer: runs shorter, as long as and longer than the buffer
+// all reach the file, in order, by the time the report is answered as written.
+TEST_F(ReportJobTest, EveryByteIsInTheFileWhenTheReportCloses) {
+  ASSERT_TRUE(MakeJob(REPORT_PERSON_SHEET, OUT_WORDPROC_TEXT, "Sheet"));
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  EXPECT_EQ(OutCloseReport(1), 0);
+  std::string head = ReadFileBytes(OnlyFile());
+  fs::remove(OnlyFile());
+
+  ASSERT_EQ(OutOpenReport(0, 0), 1);
+  std::string written;
+  const size_t runs[] = {1, 100, OUT_EMIT_BUFFER - 1, OUT_EMIT_BUFFER, 2 * OUT_EMIT_BUFFER + 5, 7};
+  char c = 'a';
+  for (size_t n : runs) {
+    std::string run;
+    for (size_t i = 0; i < n; ++i, c = c == 'z' ? 'a' : static_cast<char>(c + 1))
+      run.push_back(c);
+    OutWriteText(run.c_str());
+    written += run;
+    EXPECT_EQ(static_cast<size_t>(fs::file_size(OnlyFile())) + OutEmitBuffered(),
+              head.size() + written.size())
+        << n;
+  }
+  EXPECT_EQ(OutCloseReport(0), OUT_AFTER_WORDPROC);
+  EXPECT_EQ(OutEmitBuffered(), 0u);
+  EXPECT_EQ(ReadFileBytes(OnlyFile()), head + written);
 }
 
 TEST_F(ReportJobTest, FullDiskGivesMessage36NoFollowUpAndNoFile) {

@@ -4,6 +4,7 @@
 #include "tests/platform/gdi_pixels.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(GdiMetafile, RecordsAtTheFrameSizeAndPlaysBackScaled) {
   TestSurface screen(1, 1);
@@ -35,4 +36,83 @@ TEST(GdiMetafile, RecordsAtTheFrameSizeAndPlaysBackScaled) {
   GdiDC dropped = GdiCreateEnhMetaFile(0, nullptr, "");
   ASSERT_NE(dropped, 0u);
   GdiDeleteDC(dropped);
+}
+
+// The stored form keeps the drawing calls: played into a rectangle twice the size, a line and
+// a filled box land at twice their places, sharp, and text is drawn again in a font twice as
+// tall, not a scaled copy of the small picture.
+TEST(GdiMetafile, StoredFormReplaysTheCallsAtAnyScale) {
+  GdiDC dc = GdiCreateEnhMetaFile(0, nullptr, "Kinweave 6");
+  ASSERT_NE(dc, 0u);
+  GdiMoveTo(dc, 0, 5);
+  GdiLineTo(dc, 20, 5);
+  GdiFillRect(dc, WinRect{10, 0, 12, 2}, GdiGetStockObject(BLACK_BRUSH));
+  GdiSelectObject(dc, GdiGetStockObject(NULL_BRUSH));
+  GdiRectangle(dc, 0, 0, 20, 10);
+  GdiFont font = GdiCreateFont(-8, FW_BOLD, false, false, "Arial");
+  GdiSelectObject(dc, font);
+  GdiSetBkMode(dc, TRANSPARENT);
+  GdiTextOut(dc, 1, 1, "W");
+  GdiMetafile mf = GdiCloseEnhMetaFile(dc);
+  GdiDeleteObject(font);
+  ASSERT_NE(mf, 0u);
+  std::vector<uint8_t> bits = GdiGetEnhMetaFileBits(mf);
+  ASSERT_GT(bits.size(), 18u);
+  EXPECT_EQ(std::string(bits.begin(), bits.begin() + 4), "KWMF");
+  GdiDeleteEnhMetaFile(mf);
+
+  GdiMetafile copy = GdiSetEnhMetaFileBits(bits);
+  ASSERT_NE(copy, 0u);
+  EXPECT_EQ(GdiGetEnhMetaFileDescription(copy), "Kinweave 6");
+  EXPECT_EQ(GdiGetEnhMetaFileBits(copy), bits);
+  // Drawn at its own size (the extent grew to what was drawn: 20 x 10) ...
+  cairo_surface_t* own = GdiGetEnhMetaFileSurface(copy);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(own), 20);
+  EXPECT_EQ(cairo_image_surface_get_height(own), 10);
+  // ... and at twice its size.
+  TestSurface big(40, 20);
+  ASSERT_TRUE(GdiPlayEnhMetaFile(big.dc(), copy, WinRect{0, 0, 40, 20}));
+  EXPECT_EQ(big.At(30, 10), GdiRgb(0, 0, 0));       // the line, at y 5 x 2
+  EXPECT_EQ(big.At(30, 12), GdiRgb(255, 255, 255)); // one pixel wide, not stretched to two
+  for (int x = 20; x < 24; ++x)
+    EXPECT_EQ(big.At(x, 2), GdiRgb(0, 0, 0)) << x; // the box, 4 wide
+  EXPECT_EQ(big.At(25, 2), GdiRgb(255, 255, 255));
+  int ink = 0; // the W, in a 16-unit font: far more ink than a stretched 8-unit one
+  for (int y = 2; y < 9; ++y)
+    for (int x = 2; x < 18; ++x)
+      ink += big.At(x, y) != GdiRgb(255, 255, 255);
+  EXPECT_GT(ink, 15);
+  GdiDeleteEnhMetaFile(copy);
+}
+
+// Bytes that are no picture are refused; damaged records end the playing, never read past the
+// data.
+TEST(GdiMetafile, DamagedStoredFormsAreRefusedOrPlaySafely) {
+  GdiDC dc = GdiCreateEnhMetaFile(0, nullptr, "x");
+  GdiMoveTo(dc, 0, 0);
+  GdiLineTo(dc, 30, 30);
+  const WinPoint pts[3] = {{0, 0}, {10, 20}, {30, 5}};
+  GdiPolygon(dc, pts);
+  GdiTextOut(dc, 2, 2, "Text");
+  GdiMetafile mf = GdiCloseEnhMetaFile(dc);
+  const std::vector<uint8_t> good = GdiGetEnhMetaFileBits(mf);
+  GdiDeleteEnhMetaFile(mf);
+  EXPECT_EQ(GdiSetEnhMetaFileBits({}), 0u);
+  EXPECT_EQ(GdiSetEnhMetaFileBits(std::span(good).first(10)), 0u);
+  std::vector<uint8_t> wrong = good;
+  wrong[0] = 'X';
+  EXPECT_EQ(GdiSetEnhMetaFileBits(wrong), 0u);
+  std::mt19937 rng(7);
+  TestSurface t(30, 30);
+  for (int round = 0; round < 150; ++round) {
+    std::vector<uint8_t> bad = good;
+    for (int n = 0; n < 4; ++n)
+      bad[18 + rng() % (bad.size() - 18)] = static_cast<uint8_t>(rng());
+    bad.resize(18 + rng() % (bad.size() - 17));
+    if (GdiMetafile m = GdiSetEnhMetaFileBits(bad)) {
+      GdiPlayEnhMetaFile(t.dc(), m, WinRect{0, 0, 30, 30});
+      GdiDeleteEnhMetaFile(m);
+    }
+  }
 }

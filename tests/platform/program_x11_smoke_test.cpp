@@ -59,6 +59,52 @@ Window FindMarked(Display* d, Window parent, Atom mark, int depth = 0) {
   return found;
 }
 
+// A preferences record written byte by byte: version 1280, the word processor's path, the
+// show state and the rectangle, and its checksum (the signed bytes from offset 4 on, added
+// to the version and the size).
+std::vector<uint8_t> PrefsBytes(const char* wordProcessor, int16_t showState) {
+  std::vector<uint8_t> b(684, 0);
+  auto put16 = [&](size_t at, int16_t v) {
+    b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  put16(0, 1280);
+  put16(4, 17);
+  std::memcpy(&b[272], wordProcessor, std::strlen(wordProcessor));
+  put16(672, showState);
+  put16(674, 20), put16(676, 20), put16(678, 600), put16(680, 500);
+  uint16_t sum = 1280 + 684;
+  for (size_t i = 4; i < 684; ++i)
+    sum = static_cast<uint16_t>(sum + static_cast<int8_t>(b[i]));
+  put16(2, static_cast<int16_t>(sum));
+  return b;
+}
+
+// Writes the preferences the program reads at start (its folder under the home folder).
+void WritePrefs(const std::vector<uint8_t>& bytes) {
+  std::string folder = std::string(std::getenv("HOME")) + "/.local/share/kinweave";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/k7pref.dat", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A window whose title is the text (the program's dialogs are top-level windows).
+Window FindNamed(Display* d, Window parent, const char* title, int depth = 0) {
+  Window root, up, *kids = nullptr;
+  unsigned n = 0;
+  if (depth > 3 || !XQueryTree(d, parent, &root, &up, &kids, &n)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name && std::strcmp(name, title) == 0) found = kids[i];
+    if (name) XFree(name);
+  }
+  for (unsigned i = 0; i < n && !found; ++i)
+    found = FindNamed(d, kids[i], title, depth + 1);
+  if (kids) XFree(kids);
+  return found;
+}
+
 bool Viewable(Display* d, Window w) {
   XWindowAttributes a{};
   return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
@@ -128,6 +174,7 @@ TEST(X11SmokeProgram, StartsOnTheSampleOnceAndEndsByTheCloseButton) {
   std::string binary = std::string(KW_BUILD_DIR) + "/kinweave";
   std::string sample = folder + "/Sample.kfw";
   std::filesystem::copy_file(std::string(KW_BUILD_DIR) + "/sample/Sample.kfw", sample);
+  WritePrefs(PrefsBytes("/usr/bin/lowriter", 1)); // not a first start: no Welcome dialog
 
   Atom mark = XInternAtom(d, "_KINWEAVE_INSTANCE", False);
   pid_t first = Spawn(binary, sample);
@@ -292,7 +339,10 @@ TEST(X11SmokeProgram, ALostServerAndATerminationSignalEndItTheNormalWay) {
       if (!d) server.Stop();
     }
     ASSERT_NE(d, nullptr);
-    std::filesystem::remove(prefs);
+    // Preferences from an earlier session, an hour old: the end writes them anew.
+    WritePrefs(PrefsBytes("/usr/bin/lowriter", 1));
+    auto earlier = std::filesystem::last_write_time(prefs) - std::chrono::hours(1);
+    std::filesystem::last_write_time(prefs, earlier);
     pid_t pid = Spawn(binary, sample);
     setenv("DISPLAY", ownDisplay.c_str(), 1);
     ASSERT_GT(pid, 0);
@@ -313,33 +363,9 @@ TEST(X11SmokeProgram, ALostServerAndATerminationSignalEndItTheNormalWay) {
     if (code == -1) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     server.Stop();
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(std::filesystem::exists(prefs));
+    EXPECT_GT(std::filesystem::last_write_time(prefs), earlier);
   }
 }
-
-namespace {
-
-// A preferences record written byte by byte: version 1280, the word processor's path, the
-// show state and the rectangle, and its checksum (the signed bytes from offset 4 on, added
-// to the version and the size).
-std::vector<uint8_t> PrefsBytes(const char* wordProcessor, int16_t showState) {
-  std::vector<uint8_t> b(684, 0);
-  auto put16 = [&](size_t at, int16_t v) {
-    b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  put16(0, 1280);
-  put16(4, 17);
-  std::memcpy(&b[272], wordProcessor, std::strlen(wordProcessor));
-  put16(672, showState);
-  put16(674, 20), put16(676, 20), put16(678, 600), put16(680, 500);
-  uint16_t sum = 1280 + 684;
-  for (size_t i = 4; i < 684; ++i)
-    sum = static_cast<uint16_t>(sum + static_cast<int8_t>(b[i]));
-  put16(2, static_cast<int16_t>(sum));
-  return b;
-}
-
-} // namespace
 
 // Shift held while the program starts gives the preferences' defaults: the program paths are
 // cleared and the frame opens maximised, which is what it stores at the end.
@@ -377,14 +403,23 @@ TEST(X11SmokeProgram, ShiftHeldAtStartResetsThePreferences) {
     pid_t pid = Spawn(std::string(KW_BUILD_DIR) + "/kinweave", "");
     ASSERT_GT(pid, 0);
     Atom mark = XInternAtom(d, "_KINWEAVE_INSTANCE", False);
+    // The defaults ask for the programs first (the Welcome dialog, before the frame); a
+    // signal to end while it is up ends the program the normal way.
     Window frame = 0;
     for (int i = 0; i < 200 && !(frame && Viewable(d, frame)); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      frame = FindMarked(d, DefaultRootWindow(d), mark);
+      frame = c.shift ? FindNamed(d, DefaultRootWindow(d), "Welcome to Kinweave")
+                      : FindMarked(d, DefaultRootWindow(d), mark);
     }
     if (c.shift) fakeKey(d, shift, False, CurrentTime);
     XSync(d, False);
     ASSERT_NE(frame, 0u);
+    if (c.shift) {
+      EXPECT_EQ(FindMarked(d, DefaultRootWindow(d), mark), 0u) << "no frame yet";
+      std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn
+      const char* artifacts = std::getenv("KW_ARTIFACTS");
+      SaveWindow(d, frame, std::string(artifacts ? artifacts : ".") + "/welcome_x11.png");
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the splash closes itself
     kill(pid, SIGTERM);
     int code = WaitExit(pid, 20);

@@ -231,9 +231,10 @@ TEST_F(DispatchTest, WithoutAFileOnlyTheFileCommandsAct) {
     int16_t result;
   };
   // Ctrl+G and the card's own commands are refused; F1's help id is left to the frame.
-  const Case cases[] = {{331, 0}, {307, 0}, {10, 0},  {401, 0}, {654, 0}, {700, 0},
-                        {901, 0}, {9, 0},   {711, 0}, {103, 1}, {657, 1}, {116, 1},
-                        {124, 1}, {643, 1}, {656, 1}, {101, 1}, {102, 1}, {647, 1}};
+  const Case cases[] = {{331, 0}, {307, 0}, {10, 0},  {401, 0}, {654, 0}, {700, 0}, {901, 0},
+                        {9, 0},   {711, 0}, {103, 1}, {657, 1}, {116, 1}, {124, 1}, {643, 1},
+                        {656, 1}, {101, 1}, {102, 1}, {647, 1}, {666, 1}}; // 666 with nothing named
+                                                                           // reads no link file
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     if (c.id == 101 || c.id == 102 || c.id == 647) WinTestKeyPress(VK_ESCAPE); // its file dialog

@@ -450,7 +450,7 @@ TEST_F(FrameTest, TheFrameActsOnlyOnTheResultsItKnows) {
                {201, 3, "Invalid Return Code", true},
                {201, -1, "Invalid Return Code", true},
                {114, 58, "", true}, // printing: no print file to read, a message says so
-               {114, 59, "Print preview is not available yet.", false},
+               {114, 59, "", true}, // the preview likewise: a message, and no empty window
                {901, 0, "The help file is not available yet.", true},
                {555, 0, "", false}};
   for (const auto& c : cases) {

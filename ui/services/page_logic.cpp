@@ -21,6 +21,10 @@ void PageLogicRemoveAll() {
   Pages().clear();
 }
 
+bool PageLogicInstalled(int16_t page) {
+  return Pages().count(page) != 0;
+}
+
 int16_t PageDispatch(int16_t page, WinHandle host, int16_t code, intptr_t data) {
   auto it = Pages().find(page);
   return it == Pages().end() ? 0 : it->second(host, code, data);

@@ -15,6 +15,8 @@ using PageLogicFn = int16_t (*)(WinHandle host, int16_t code, intptr_t data);
 // Installs (null: removes) the logic of page template page.
 void PageLogicInstall(int16_t page, PageLogicFn logic);
 void PageLogicRemoveAll();
+// Whether the page has a logic installed (a page without one cannot refuse to be left).
+bool PageLogicInstalled(int16_t page);
 
 // Routes a tab-page call to the page's logic; a page without one answers 0.
 int16_t PageDispatch(int16_t page, WinHandle host, int16_t code, intptr_t data);

@@ -5,6 +5,7 @@
 // empty menu.
 #pragma once
 
+#include "platform/win_types.h"
 #include "ui/item_list.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ struct PickListServices {
   // Text and the source fields) or type box (types 1: Any Type and the source types), each
   // item's data its value; the number added.
   int16_t (*fillSourceChoices)(ItemList list, int16_t types) = nullptr;
+  // The program chooser of a word-processor (listNo 14) or web-browser (15) button: path
+  // (PREFS_PATH_SIZE bytes) takes the choice; null when "Other..." was cancelled (the shell's
+  // ExtProgPickProgram).
+  char* (*pickProgram)(WinHandle dlg, int16_t ctlId, int16_t listNo, char* path) = nullptr;
 };
 void PickListInstallServices(const PickListServices& services);
 const PickListServices& PickListGetServices();
