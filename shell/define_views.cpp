@@ -17,6 +17,7 @@
 #include "platform/os_system.h"
 #include "platform/win.h"
 #include "reports/report_layout.h"
+#include "shell/app_menus.h"
 #include "shell/person_views.h"
 #include "ui/ctl_basics.h"
 #include "ui/decor_controls.h"
@@ -326,6 +327,7 @@ int16_t Save(int32_t* viewId) {
   int32_t chosen = LayoutSaveNameList(gViews.list, row < 0 ? 0 : row);
   if (viewId) *viewId = chosen;
   FreeRowViews();
+  MenuBuildViews(MenuSubmenu(MENU_SUB_VIEW)); // Window > View lists the views as saved
   return IDOK;
 }
 
@@ -417,7 +419,10 @@ int16_t DefineViewsDlgLogic(WinHandle dialog, int16_t code, int32_t* viewId) {
   case ID_STATUS_ROW:
   case ID_USER_ID: return StatusRow();
   case IDOK: return Save(viewId);
-  case IDCANCEL: FreeRowViews(); return IDCANCEL;
+  case IDCANCEL:
+    FreeRowViews();
+    MenuBuildViews(MenuSubmenu(MENU_SUB_VIEW));
+    return IDCANCEL;
   case DLG_DESTROY: {
     ViewPreviewDetach();
     FreeRowViews();
