@@ -84,7 +84,8 @@ int32_t ListWriteText(int16_t type, int32_t number, const char* data, int32_t le
     MemLocked<ListIndex> index(h);
     ListSlot(index.get(), number) = static_cast<uint32_t>(place) | ListSlotKeptFlags(slot);
   }
-  if (place != oldOffset) ListSaveIndex(type, 0);
+  // A batch (write-through off) saves the index once at its end, as it does for records.
+  if (place != oldOffset && gWriteThrough) ListSaveIndex(type, 0);
   return number;
 }
 

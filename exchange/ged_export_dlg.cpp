@@ -62,9 +62,8 @@ void FillCount(WinHandle host, int16_t id, int32_t count) {
   DlgSetItemText(host, id, text);
 }
 
-void ChooseDest(WinHandle host, bool ask) {
+void ChooseDest(WinHandle host) {
   MemLocked<GedExportHeader> h(gGedExportTable);
-  (void)ask;
   int16_t v =
       PickListFromMenu(host, kDest, kDestMenu, 0, GED_DEST_55, Option(h.get(), GED_OPT_DEST));
   if (v >= 0) Option(h.get(), GED_OPT_DEST) = v;
@@ -104,7 +103,7 @@ void GeneralInit(WinHandle host) {
   DlgCheckRadioButton(host, kAll, kMarked, who == 1 ? kMarked : kAll);
   DlgCheckButton(host, kChildren, children ? BST_CHECKED : BST_UNCHECKED);
   DlgCheckButton(host, kSources, sources ? BST_CHECKED : BST_UNCHECKED);
-  ChooseDest(host, false);
+  ChooseDest(host);
   ChooseCharset(host);
   ChooseLineLength(host);
 }
@@ -140,7 +139,7 @@ int16_t GedExportGeneralPageLogic(WinHandle host, int16_t code, intptr_t) {
   case DLG_INIT: GeneralInit(host); return 0;
   case DLG_SAVE: GeneralSave(host); return DLG_SAVE;
   case DLG_DESTROY: return DLG_DESTROY;
-  case kDest: ChooseDest(host, true); return 0;
+  case kDest: ChooseDest(host); return 0;
   case kCharset: ChooseCharset(host); return 0;
   case kLineLength: ChooseLineLength(host); return 0;
   case kSubmitter: ShowSubmitterDlg(5); return 0;

@@ -101,6 +101,7 @@ void FinishRecord(GedImport& im) {
     if (im.mapIndex >= 0) {
       int32_t number = ListWriteText(REC_TEXT, 0, im.text.c_str(), 0);
       SetEntryId(im, GED_MAP_NOTE, number > 0 ? number : 0);
+      GedInNoteMarks(im, number, im.text);
     }
     break;
   case GED_REC_SOURCE:

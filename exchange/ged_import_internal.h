@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // One record of the file: the id it was written at (0 until then) and the offset of its
@@ -76,6 +77,11 @@ struct GedImport {
   // People and families wait here, by map index, for the link step, which writes each once;
   // their ids are reserved in the lists meanwhile.
   std::vector<std::string> personBytes, familyBytes;
+  // Note texts holding source markers or citation marks, which the link step converts.
+  std::unordered_set<int32_t> markedTexts;
+  // Offsets of the SOUR lines whose marks the record pass put into note texts; a mark of the
+  // same form typed in the file itself is left alone.
+  std::unordered_set<int32_t> citeMarks;
   std::unordered_map<uint32_t, int16_t> childStatus; // CHIL line offset -> child status
   int32_t firstFamily = 0;
   int16_t rule5x = 0;
@@ -105,6 +111,9 @@ struct GedImport {
 // buffer cannot take it).
 std::string GedInKeepRecord(MemHandle rec);
 bool GedInLoadRecord(MemHandle rec, const std::string& bytes);
+
+// Remembers a written note text that holds marks for the link step to convert.
+void GedInNoteMarks(GedImport& im, int32_t number, const std::string& text);
 
 // Appends piece to a text: the separator only when the text is not empty; a piece that would
 // take it to GED_TEXT_MAX bytes is dropped.

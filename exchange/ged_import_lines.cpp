@@ -331,6 +331,12 @@ int16_t GedInPendingTag(int16_t linkTag) {
   }
 }
 
+void GedInNoteMarks(GedImport& im, int32_t number, const std::string& text) {
+  if (number > 0 && (text.find(static_cast<char>(kSourceMarker)) != std::string::npos ||
+                     text.find(static_cast<char>(MARK_OPEN)) != std::string::npos))
+    im.markedTexts.insert(number);
+}
+
 void GedInAppendText(std::string& text, const char* separator, const char* piece) {
   size_t sep = text.empty() ? 0 : std::strlen(separator);
   if (text.size() + sep + std::strlen(piece) >= static_cast<size_t>(GED_TEXT_MAX)) return;
@@ -466,6 +472,7 @@ void GedInSubLine(GedImport& im, int16_t level, int32_t offset, char* tag, char*
       std::snprintf(mark, sizeof mark, "%ck%ld%c", MARK_OPEN, static_cast<long>(offset),
                     MARK_CLOSE);
       GedInAppendText(text, " ", mark);
+      im.citeMarks.insert(offset);
       im.skipLevel = static_cast<int16_t>(level + 1);
     } else if (code == GED_CONT) {
       GedInAppendText(text, im.rule5x ? "\r" : " ", value);
@@ -536,6 +543,7 @@ void GedInEndItem(GedImport& im) {
       case GED_KIND_NOTE:
         if (im.noteSlot >= 0) {
           int32_t number = ListWriteText(REC_TEXT, im.noteNumber, im.noteText.c_str(), 0);
+          GedInNoteMarks(im, number, im.noteText);
           MemOwned note(ItemNew(1, 0));
           if (number > 0 && note) {
             ItemSetPart(note.get(), 0, 2, &L.target);

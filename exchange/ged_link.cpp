@@ -255,7 +255,7 @@ bool ConvertGedcomCites(Linker& lk, std::string& text) {
       else
         offset = offset * 10 + (text[i] - '0');
     }
-    if (!digits) {
+    if (!digits || offset > INT32_MAX || !lk.im.citeMarks.count(static_cast<int32_t>(offset))) {
       at = end;
       continue;
     }
@@ -295,6 +295,7 @@ void ResolveNotes(Linker& lk, MemHandle rec) {
         int32_t n = ListReadText(REC_TEXT, number, copy.data(), kNoteTextMax - 1);
         copy.resize(n > 0 ? strnlen(copy.data(), static_cast<size_t>(n)) : 0);
         number = ListWriteText(REC_TEXT, 0, copy.c_str(), 0);
+        GedInNoteMarks(lk.im, number, copy);
       }
       if (number <= 0) continue; // a pointer to nothing is dropped
       ItemSetId(item.get(), 0);
@@ -302,7 +303,8 @@ void ResolveNotes(Linker& lk, MemHandle rec) {
     } else {
       ItemGetPart(item.get(), 1, 4, &number);
     }
-    if (number > 0) {
+    // Only texts written with marks in them are read again.
+    if (number > 0 && lk.im.markedTexts.count(number)) {
       std::string text(static_cast<size_t>(kNoteTextMax), '\0');
       int32_t n = ListReadText(REC_TEXT, number, text.data(), kNoteTextMax - 1);
       text.resize(n > 0 ? strnlen(text.data(), static_cast<size_t>(n)) : 0);

@@ -139,6 +139,7 @@ void Today(WinHandle hDlg) {
 }
 
 void Add(WinHandle hDlg) {
+  if (DynaListGetCount(gLogs.grid) >= LOG_MAX) return;
   DynaListEndEdit(gLogs.grid);
   StoreShown(hDlg);
   char title[DEF_TITLE_SIZE] = {};
@@ -200,7 +201,7 @@ int16_t Report(WinHandle hDlg) {
     char named[OUT_TITLE_SIZE] = {};
     OutMakeTitle(named, REPORT_USER_LOG, 0, name.c_str());
     std::memset(job.title, 0, sizeof job.title);
-    std::strncpy(job.title, named, sizeof job.title - 1);
+    std::memcpy(job.title, named, strnlen(named, sizeof job.title - 1));
     ListReportJobPut(job);
   }
   return LogPrint(hDlg, gLogs.shown);

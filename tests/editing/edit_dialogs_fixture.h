@@ -12,6 +12,7 @@
 #include "editing/edit_dialogs.h"
 #include "editing/edit_state.h"
 #include "editing/person_pages.h"
+#include "editing/record_pages.h"
 #include "platform/os_file.h"
 #include "tests/test_util.h"
 #include "tools/feasibility.h"
@@ -36,6 +37,7 @@ protected:
     MsgBoxTestReset(1);
     TabPageTestReset();
     EditingInstallDialogLogic();
+    EditingInstallRecordPages();
     FeasInstallDialogLogic();
     gPopupPending = false;
     gSettle = 0;

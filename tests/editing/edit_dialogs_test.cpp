@@ -189,7 +189,9 @@ TEST_F(EditDialogs, DefaultFieldsKeepTheirOwnCopyAndWriteItBackOnEsc) {
   Person("Ada", "Byron", 2);
   PageLogicInstall(EDIT_PAGE_DEFAULT_EVENTS, FakeDefaultEvents);
   std::string caption;
-  Steps({Check([&](WinHandle dlg) { caption = WinGetTextString(dlg); }), Key(VK_ESCAPE)});
+  // Esc as the dialog hears it (the fake page made no list to take keys).
+  Steps({Check([&](WinHandle dlg) { caption = WinGetTextString(dlg); }),
+         [](WinHandle dlg) { WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0); }});
   EXPECT_EQ(ShowDefaultFieldsDlg(0), IDCANCEL);
   EXPECT_EQ(caption, "Default Person Fields");
   EXPECT_EQ(gDefaultsSeen, 1) << "Esc reaches the page";
@@ -496,6 +498,40 @@ TEST_F(EditDialogs, SavingAManReindexesHisWifesMarriedName) {
   Steps({Check([](WinHandle dlg) { DlgSetItemText(dlg, 102, "Adams"); }), ClickOn(IDOK)});
   EXPECT_EQ(ShowEditPersonDlg(john, 0, EDIT_PAGE_NAME), IDOK);
   EXPECT_EQ(MarriedOrder(), (std::vector<int32_t>{john, mary, zed}));
+}
+
+} // namespace
+
+namespace {
+
+// The dialogs with every page of the program: Default Person Fields through its three pages
+// and Done keeps the lists; Edit Family through Marriage, Children, Notes and Events, then
+// Cancel, leaves the file as it was.
+TEST_F(EditDialogs, EveryPageOfTheDefaultFieldsAndEditFamilyDialogsCanBeWalked) {
+  MemOwned before(MemAlloc(10000));
+  ASSERT_EQ(ListReadRecord(REC_DEFINITION, before.get(), DEF_ID_PERSON_DEFAULTS), 0);
+  auto tab20 = [](int16_t page) {
+    return [page](WinHandle dlg) {
+      GatTabSetSel(DlgGetItem(dlg, 20), page);
+      WinSendMessage(dlg, WM_COMMAND, 20, 0);
+    };
+  };
+  Steps({Shot("default_fields_events.png"), tab20(EDIT_PAGE_DEFAULT_FACTS),
+         tab20(EDIT_PAGE_DEFAULT_NOTES), Shot("default_fields_notes.png"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowDefaultFieldsDlg(0), IDOK);
+  MemOwned after(MemAlloc(10000));
+  ASSERT_EQ(ListReadRecord(REC_DEFINITION, after.get(), DEF_ID_PERSON_DEFAULTS), 0);
+  EXPECT_EQ(Events(after.get()), Events(before.get()));
+
+  int32_t john = Person("John", "Smith", 1);
+  int32_t mary = Person("Mary", "Jones", 2);
+  int32_t family = FamilyNew(john, mary);
+  const std::vector<uint8_t> bytes = FileBytes();
+  Steps({Shot("edit_family_marriage.png"), Tab(EDIT_PAGE_CHILDREN),
+         Shot("edit_family_children.png"), Tab(EDIT_PAGE_NOTES), Tab(EDIT_PAGE_EVENTS),
+         ClickOn(IDCANCEL)});
+  EXPECT_EQ(ShowEditFamilyDlg(family, EDIT_PAGE_MARRIAGE), IDCANCEL);
+  EXPECT_EQ(FileBytes(), bytes);
 }
 
 } // namespace

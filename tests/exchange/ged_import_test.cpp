@@ -4,6 +4,7 @@
 #include "tests/exchange/ged_import_fixture.h"
 
 #include "core/services/field_texts.h"
+#include "core/short_set.h"
 #include "editing/sources.h"
 
 namespace {
@@ -227,6 +228,47 @@ TEST_F(GedImportTest, TodaysFileShapesImportCleanly) {
   ListReadRecord(REC_FAMILY, gFamilyRec, parents[0]);
   EXPECT_EQ(Long(gFamilyRec, TAG_WIFE), FindPerson("Jane", "Doe"));
   EXPECT_EQ(Ids(REC_PERSON).size(), 2u); // the submitter and the picture are no people
+}
+
+// The automatic flag marks the imported people (and only them) or gives them a flag; the
+// automatic source is cited by each of them.
+TEST_F(GedImportTest, AutomaticFlagAndSourceReachEveryImportedPerson) {
+  ASSERT_EQ(Import(kFamily), 0);
+  std::vector<int32_t> before = Ids(REC_PERSON);
+  for (int32_t p : before)
+    ListSetFlag(REC_PERSON, p, 1, 1);
+  int32_t source = Ids(REC_SOURCE)[0];
+  gImportAutoFlag = 1;
+  gImportAutoSource = source;
+  ASSERT_EQ(Import(kFamily), 0);
+  for (int32_t p : Ids(REC_PERSON)) {
+    bool imported = std::find(before.begin(), before.end(), p) == before.end();
+    EXPECT_EQ(ListTestFlag(REC_PERSON, p, 1), imported ? 1 : 0) << p;
+    if (!imported) continue;
+    ListReadRecord(REC_PERSON, gPersonRec, p);
+    auto cites = FieldCites(gPersonRec, TAG_CITATIONS);
+    EXPECT_TRUE(std::any_of(cites.begin(), cites.end(), [source](auto& c) {
+      return c.first == source;
+    })) << p;
+  }
+  // A flag definition instead: each imported person carries it.
+  int16_t flag = 0;
+  for (int32_t id = 1; id < 400 && !flag; ++id) {
+    char name[256] = "";
+    if (ListRecordExists(REC_DEFINITION, id) &&
+        FieldGetKindAndName(static_cast<int16_t>(id), name) == DEF_FLAG)
+      flag = static_cast<int16_t>(id);
+  }
+  ASSERT_GT(flag, 1);
+  gImportAutoFlag = flag;
+  gImportAutoSource = 0;
+  std::vector<int32_t> twice = Ids(REC_PERSON);
+  ASSERT_EQ(Import(kFamily), 0);
+  for (int32_t p : Ids(REC_PERSON)) {
+    if (std::find(twice.begin(), twice.end(), p) != twice.end()) continue;
+    ListReadRecord(REC_PERSON, gPersonRec, p);
+    EXPECT_EQ(RecSetUserFlag(gPersonRec, flag, -1), 1) << p;
+  }
 }
 
 } // namespace

@@ -85,6 +85,13 @@ TEST_F(GedLinkTest, NoteMarksBecomeCitations) {
   std::string close(1, static_cast<char>(MARK_CLOSE));
   EXPECT_EQ(NoteOf(gPersonRec),
             "Born here" + mark + close + " and there " + mark + " 4" + close + "\r");
+  // A mark of that form written in the file itself is text, not a citation.
+  ASSERT_EQ(Import(kHead + "0 @I1@ INDI\n1 NAME C /D/\n1 NOTE quoted \xABk12\xBB here\n0 TRLR\n"),
+            0);
+  ListReadRecord(REC_PERSON, gPersonRec, FindPerson("C", "D"));
+  EXPECT_EQ(NoteOf(gPersonRec), "quoted \xABk12\xBB here");
+  EXPECT_EQ(Ids(REC_SOURCE).size(), 1u);
+  ListReadRecord(REC_PERSON, gPersonRec, FindPerson("A", "B"));
   int16_t kind = 0;
   MemHandle cites = 0;
   char fact[ITEM_TEXT_MAX] = "";

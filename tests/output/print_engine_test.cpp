@@ -505,6 +505,10 @@ TEST_F(PrintEngineTest, HeadingsRowsFormsAndCardsArePlacedAsLaidOut) {
     PrintFileWriteFieldRow("Born", "1 Jan 1900", nullptr, none, 34, 0);
     PrintFileWritePictureRecord(picture);
     PrintFileWritePersonHead("Wife", "", "Belowwoman", "", none, 0, 0, 1);
+    std::string block = "Notes:";
+    for (int i = 0; i < 80; ++i)
+      block += " note" + std::to_string(i);
+    PrintFileWriteTextBlock(block.c_str()); // wraps in the right half: taller than its CRs say
     PrintFileWriteTitle(119, 5, 1, "Pedigree", "", "");
     PrintFileWriteChartInfo(12, 0, 0);
     PrintFileWriteChartEntry(0, 0, 0, "Root Person\tb. 1950\tBoston");
@@ -534,6 +538,13 @@ TEST_F(PrintEngineTest, HeadingsRowsFormsAndCardsArePlacedAsLaidOut) {
   EXPECT_LT(beside->yMax, 50 + 20 + 60 + 20);        // under the title line, beside the picture
   EXPECT_LT(age->xMax, pictureLeft);                 // the row flows beside it too
   EXPECT_GT(below->yMin, 50 + 20 + 2 * 60 - 5);      // below the second picture
+  // Every word of the wrapped block is on the page, above the footer.
+  for (int i = 0; i < 80; ++i) {
+    const PdfWord* w = Find(sheet, "note" + std::to_string(i));
+    ASSERT_TRUE(w) << i;
+    EXPECT_GT(w->xMin, 595.276 / 2) << i;
+    EXPECT_LT(w->yMax, 841.89 - 50 - 20) << i;
+  }
   std::string text = Shell("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(text.find("Chart #12"), std::string::npos);
   EXPECT_NE(text.find("Chart #___"), std::string::npos);

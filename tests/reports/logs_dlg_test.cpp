@@ -8,10 +8,13 @@
 #include "core/item_block.h"
 #include "core/list.h"
 #include "core/record_buffers.h"
+#include "core/services/field_texts.h"
 #include "core/services/messages.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/value_list.h"
+#include "output/out_pending.h"
+#include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/list_report.h"
@@ -23,6 +26,8 @@
 #include "ui/services/dialog_logic.h"
 #include "ui/sys_palette.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -207,6 +212,30 @@ TEST_F(Logs, ReportSavesFirstAndACancelledListReportKeepsTheDialogOpen) {
   for (int32_t n = 2; n < 80; ++n)
     if (ListTextLength(REC_SETTING, n) > 0 && n != 5 && n != 6) ++texts;
   EXPECT_EQ(texts, 1);
+}
+
+TEST_F(Logs, ALogPrintsItsTextWithoutMarks) {
+  const std::string text = "Ask the vicar about " + std::string(1, static_cast<char>(MARK_OPEN)) +
+                           "b" + std::string(1, static_cast<char>(MARK_CLOSE)) + "1850";
+  int32_t number = ListWriteText(REC_SETTING, 0, text.c_str(), 0);
+  MemOwned row(ItemNew(1, 0));
+  ItemSetPart(row.get(), 1, 4, &number);
+  ReportJobTemplate job = ListReportJobGet();
+  job.words[JOB_DEST] = OUT_WORDPROC_TEXT; // a plain text file in the report folder
+  ListReportJobPut(job);
+  const std::string reports = std::string(std::getenv("KW_TEST_TMP")) + "/logs_print_reports";
+  std::filesystem::create_directories(reports);
+  std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports.c_str());
+  EXPECT_EQ(LogPrint(0, row.get()), OUT_AFTER_WORDPROC);
+  gReportFolder[0] = '\0';
+  std::string printed;
+  for (auto& e : std::filesystem::directory_iterator(reports)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    printed.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(printed.find("Ask the vicar about 1850"), std::string::npos) << printed;
+  MemOwned empty(ItemNew(1, 0));
+  EXPECT_EQ(LogPrint(0, empty.get()), 0) << "a log without a text prints nothing";
 }
 
 TEST_F(Logs, LoadAndSaveItemKeepTheText) {

@@ -111,6 +111,7 @@ TEST_F(CardMetafileTest, CopyPutsThePictureOnTheClipboard) {
     std::copy(p.get(), p.get() + bits.size(), bits.begin());
   }
   EXPECT_TRUE(ClipIsFormatAvailable(CF_DIB)); // for the desktop's other programs
+  ClipEmptyClipboard();
   ClipCloseClipboard();
   GdiMetafile pasted = GdiSetEnhMetaFileBits(bits);
   ASSERT_NE(pasted, 0u);

@@ -7,6 +7,7 @@
 #include "core/family_file.h"
 #include "core/person_names.h"
 #include "core/settings_block.h"
+#include "platform/clipboard.h"
 #include "platform/win.h"
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
@@ -721,6 +722,10 @@ TEST_F(DispatchTest, EveryCommandIdIsRoutedAndNoneHarmsTheFile) {
     ASSERT_TRUE(StoreIsOpen());
   }
   EXPECT_EQ(CheckLinks(), "");
+  // Copy Family Card left the card on the clipboard.
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  ClipEmptyClipboard();
+  ClipCloseClipboard();
 }
 
 TEST_F(DispatchTest, AWindowListItemShowsItsPreviousListOrRunsItsDialogFirst) {
