@@ -321,7 +321,11 @@ void StartItem(GedImport& im, char* value) {
     im.skipLevel = 2;
     break;
   case GED_LINE_TEXT_BLANK: GedInAppendText(im.text, " ", value); break;
-  case GED_LINE_TEXT_JOIN: GedInAppendText(im.text, " ", value); break;
+  case GED_LINE_TEXT_JOIN:
+    // A record's own CONC line continues its text as written under the 5.x rule.
+    GedInAppendText(im.text, L.tagCode == GED_CONC && im.rule5x && im.blanks <= 1 ? "" : " ",
+                    value);
+    break;
   case GED_LINE_TEXT_PARAGRAPH: GedInAppendText(im.text, "\r", value); break;
   default: break;
   }

@@ -288,27 +288,30 @@ std::string FactOf(MemHandle rec, int16_t field) {
 
 // Continued texts of facts, event memos, source fields and citation texts: a 5.x CONC piece
 // continues the word as written (a blank only where the line has one more), an older file's
-// piece follows a blank; a fact with continuation lines stays a fact, cut to its limit.
+// piece follows a blank, as in note records; a fact with continuation lines stays a fact (no
+// note), cut to its limit.
 TEST_F(GedImportTest, ContinuedTextsJoinByTheVersion) {
   struct Case {
     const char* version;
     const char* joined; // "carpen" + "ter"
     const char* surname;
-  } cases[] = {{"5.5.1", "carpenter", "Hill"}, {"4.0", "carpen ter", "Dale"}};
+    const char* noteRecord; // a CONC in a note record would make the file follow the 5.x rule
+  } cases[] = {{"5.5.1", "carpenter", "Hill", "0 @N1@ NOTE A carpen\r\n1 CONC ter's note\r\n"},
+               {"4.0", "carpen ter", "Dale", "0 @N1@ NOTE A carpen ter's note\r\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    std::string file =
-        std::string("0 HEAD\r\n1 GEDC\r\n2 VERS ") + c.version + "\r\n0 @I1@ INDI\r\n1 NAME Tom /" +
-        c.surname +
-        "/\r\n1 OCCU fine carpen\r\n2 CONC ter and\r\n"
-        "2 CONC  builder\r\n2 CONT in town\r\n"
-        "1 BIRT at the carpen\r\n2 CONC ter's\r\n2 DATE 1850\r\n2 SOUR @S1@\r\n"
-        "3 PAGE the carpen\r\n4 CONC ter page\r\n"
-        "1 RELI " +
-        std::string(200, 'r') + "\r\n2 CONC " + std::string(200, 's') + "\r\n2 CONC " +
-        std::string(200, 't') +
-        "\r\n"
-        "0 @S1@ SOUR\r\n1 TITL Book\r\n1 AUTH Tom the carpen\r\n2 CONC ter\r\n0 TRLR\r\n";
+    std::string file = std::string("0 HEAD\r\n1 GEDC\r\n2 VERS ") + c.version +
+                       "\r\n0 @I1@ INDI\r\n1 NAME Tom /" + c.surname +
+                       "/\r\n1 OCCU fine carpen\r\n2 CONC ter and\r\n"
+                       "2 CONC  builder\r\n2 CONT in town\r\n"
+                       "1 BIRT at the carpen\r\n2 CONC ter's\r\n2 DATE 1850\r\n2 SOUR @S1@\r\n"
+                       "3 PAGE the carpen\r\n4 CONC ter page\r\n1 NOTE @N1@\r\n"
+                       "1 RELI " +
+                       std::string(200, 'r') + "\r\n2 CONC " + std::string(200, 's') +
+                       "\r\n2 CONC " + std::string(200, 't') +
+                       "\r\n"
+                       "0 @S1@ SOUR\r\n1 TITL Book\r\n1 AUTH Tom the carpen\r\n2 CONC ter\r\n" +
+                       c.noteRecord + "0 TRLR\r\n";
     ASSERT_EQ(Import(file), 0);
     int32_t tom = FindPerson("Tom", c.surname);
     ASSERT_GT(tom, 0);
@@ -318,7 +321,7 @@ TEST_F(GedImportTest, ContinuedTextsJoinByTheVersion) {
     ASSERT_GT(occu, 0);
     EXPECT_EQ(kind, DEF_FACT);
     EXPECT_EQ(FactOf(gPersonRec, occu), "fine " + std::string(c.joined) + " and builder in town");
-    EXPECT_EQ(NoteOf(gPersonRec), "<none>");
+    EXPECT_EQ(NoteOf(gPersonRec), "A " + std::string(c.joined) + "'s note"); // the record's
     int16_t reli = FieldFindByTag(&kind, "RELI");
     ASSERT_GT(reli, 0);
     std::string religion = FactOf(gPersonRec, reli);
