@@ -418,6 +418,10 @@ void GedInItemLine(GedImport& im, int32_t offset, char* tag, char* value) {
       AppendCiteMark(im, im.text, offset);
       im.skipLevel = 2;
       L.state = GED_LINE_IGNORED;
+    } else if (L.tagCode == GED_CHAN || L.tagCode == GED_REFN) {
+      // The record's change date and reference number are no part of its text.
+      im.skipLevel = 2;
+      L.state = GED_LINE_IGNORED;
     }
     break;
   default: L.state = GED_LINE_HEADER; return;

@@ -346,7 +346,8 @@ TEST_F(GedImportTest, ContinuedTextsJoinByTheVersion) {
 }
 
 // A "Y" line of a tag the family file knows as a flag sets the flag; a note record's own
-// citation cites its text (no pointer is left as text); a name citation keeps its TEXT.
+// citation cites its text (no pointer is left as text, nor its REFN or CHAN); a name citation
+// keeps its TEXT.
 TEST_F(GedImportTest, FlagsNoteRecordCitationsAndNameCitationTexts) {
   int16_t adopted = DefCreate(DEF_FLAG);
   ASSERT_GT(adopted, 0);
@@ -361,6 +362,7 @@ TEST_F(GedImportTest, FlagsNoteRecordCitationsAndNameCitationTexts) {
                              "3 DATA\r\n4 TEXT as written in the book\r\n1 _ADO Y\r\n1 _MIL Y\r\n"
                              "1 _MIL no\r\n1 NOTE @N1@\r\n"
                              "0 @N1@ NOTE He left for America.\r\n1 SOUR @S1@\r\n2 PAGE p. 9\r\n"
+                             "1 REFN 77\r\n1 CHAN\r\n2 DATE 1 JAN 2020\r\n"
                              "0 @S1@ SOUR\r\n1 TITL Book\r\n0 TRLR\r\n";
   ASSERT_EQ(Import(file), 0);
   int32_t tom = FindPerson("Tom", "Hill");
@@ -381,6 +383,8 @@ TEST_F(GedImportTest, FlagsNoteRecordCitationsAndNameCitationTexts) {
   int32_t book = nameCites[0].first;
   std::string note = NoteOf(gPersonRec);
   EXPECT_EQ(note.find('@'), std::string::npos) << note;
+  EXPECT_EQ(note.find("77"), std::string::npos) << note; // nor its reference or change date
+  EXPECT_EQ(note.find("2020"), std::string::npos) << note;
   EXPECT_EQ(note.find(std::string(1, static_cast<char>(MARK_OPEN)) + "s" + std::to_string(book) +
                       " p. 9"),
             std::string("He left for America. ").size())
