@@ -151,8 +151,9 @@ void AppendItemText(const GedImport& im, MemHandle item, int16_t part, uint16_t 
   int32_t room = kItemTextLength - have - static_cast<int32_t>(std::strlen(separator));
   if (room <= 0) return;
   char piece[ITEM_TEXT_MAX];
-  std::snprintf(piece, sizeof piece, "%.*s",
-                static_cast<int>(std::min<int32_t>(room, kItemTextLength)), text);
+  const size_t n = strnlen(text, static_cast<size_t>(std::min<int32_t>(room, kItemTextLength)));
+  std::memcpy(piece, text, n);
+  piece[n] = '\0';
   if (have == 0)
     SetItemText(item, part, piece);
   else
