@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 GedOutRun* gGedOutRun = nullptr;
 
@@ -80,7 +81,11 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
                       int16_t lineLength, int16_t versionCode) {
   const std::string escaped = Escaped(value);
   std::string_view text = escaped;
-  const size_t limit = static_cast<size_t>(GedOutValidLineLength(lineLength) - 7);
+  const size_t length = static_cast<size_t>(GedOutValidLineLength(lineLength));
+  const size_t continued = length - 7; // "2 CONC " and the like
+  // A line with a longer start than that, such as a note record's "0 @N12@ NOTE ", holds less.
+  const size_t start = (level > 9 ? 3 : 2) + std::strlen(tag) + 1;
+  const size_t tagged = start > 7 ? length - start : continued;
   const bool v40 = versionCode <= GED_VERSION_CONT_MAX;
   // Trailing paragraph ends and blanks would only make empty continuation lines.
   while (!text.empty() && (IsBreak(text.back()) || text.back() == ' '))
@@ -93,6 +98,7 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
     if (!(afterCut && !v40))
       while (pos < text.size() && text[pos] == ' ')
         ++pos;
+    const size_t limit = first || (v40 && !afterCut) ? tagged : continued;
     size_t end = pos;
     size_t lastCut = std::string_view::npos; // one past a non-blank followed by a blank
     while (end < text.size() && !IsBreak(text[end]) && end - pos < limit) {

@@ -394,6 +394,11 @@ TEST(GedExportText, CutsParagraphsAndLongLines) {
     GedOutFormatText(out, 1, "NOTE", c.text, c.length, c.version);
     EXPECT_EQ(SplitLines(out), c.lines) << c.name;
   }
+  // A note record's first line has a longer start, and still keeps to the line length.
+  std::string out;
+  GedOutFormatText(out, 0, "@N12@ NOTE", std::string(300, 'n'), 255, GED_VERSION_55);
+  EXPECT_EQ(SplitLines(out), (std::vector<std::string>{"0 @N12@ NOTE " + std::string(242, 'n'),
+                                                       "1 CONC " + std::string(58, 'n')}));
 }
 
 // The sample family file the build writes, exported to every destination.
