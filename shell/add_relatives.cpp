@@ -9,7 +9,9 @@
 #include "core/person_queries.h"
 #include "core/record_buffers.h"
 #include "core/services/messages.h"
+#include "editing/edit_dialogs.h"
 #include "shell/dispatch_internal.h"
+#include "tools/feasibility.h"
 #include "ui/dialog_shells.h"
 
 namespace {
@@ -38,9 +40,11 @@ int32_t ChildPersonAt(int16_t slot) {
 }
 
 // A new person of sex with the surname of donor: named from the typed text, or through the
-// Edit Person dialog, which must end with OK. 0 when none was made. The person is created
-// only once the dialog can be shown, so a dialog not there yet writes nothing.
-int32_t CreatePerson(int16_t sex, int32_t donor, const char* typedName) {
+// Edit Person dialog, which must end with OK; command and related tell the dialog's caption
+// who the person is ("Father of ..."). 0 when none was made. The person is created only once
+// the dialog can be shown, so a dialog not there yet writes nothing.
+int32_t CreatePerson(int16_t sex, int32_t donor, const char* typedName, int16_t command,
+                     int32_t related) {
   if (!typedName && !DlgShellAvailable(TEMPLATE_EDIT_PERSON)) {
     DlgShellRefuseVisibly(TEMPLATE_EDIT_PERSON);
     return 0;
@@ -51,6 +55,7 @@ int32_t CreatePerson(int16_t sex, int32_t donor, const char* typedName) {
     PersonSetNameFromText(person, typedName, donor);
     return person;
   }
+  EditPersonSetNewRole(command, related);
   if (ShowEditPersonDlg(person, donor, PAGE_PERSON_NAMES) != 1) {
     PersonDelete(person);
     return 0;
@@ -111,7 +116,8 @@ void AddPartner(int16_t id, int32_t argument) {
   int32_t person = 0;
   if (isNew) {
     int32_t donor = (role == 1 && c.husband == 0) ? ChildPersonAt(0) : 0;
-    person = CreatePerson(role, donor, static_cast<const char*>(CmdArgToPointer(argument)));
+    person =
+        CreatePerson(role, donor, static_cast<const char*>(CmdArgToPointer(argument)), id, other);
   } else {
     person = ChooseExistingPerson(argument, id);
     // Someone already a partner here cannot be the other partner as well.
@@ -165,7 +171,10 @@ void AddChild(int16_t id, int32_t argument) {
   int32_t ownFamily = 0;
   if (id == 403 || id == 404 || id == 645) {
     int16_t sex = id == 403 ? 1 : id == 404 ? 2 : 0;
-    person = CreatePerson(sex, c.husband, static_cast<const char*>(CmdArgToPointer(argument)));
+    const char* typed = static_cast<const char*>(CmdArgToPointer(argument));
+    // The feasibility check of the new child's dates compares them with this family's.
+    if (!typed) FeasSetEditedFamily(family);
+    person = CreatePerson(sex, c.husband, typed, id, family);
     if (person < 1) return;
     // A family of its own, so a click on the child's button shows a card with it as partner.
     ownFamily = id == 404 ? FamilyNew(0, person) : FamilyNew(person, 0);
@@ -196,7 +205,7 @@ void AddParent(int16_t id, int32_t argument) {
   const bool mother = id == 407 || id == 408 || id == 417 || id == 418;
   if (id >= 405 && id <= 408) {
     int32_t parent = CreatePerson(mother ? 2 : 1, mother ? 0 : child,
-                                  static_cast<const char*>(CmdArgToPointer(argument)));
+                                  static_cast<const char*>(CmdArgToPointer(argument)), id, child);
     if (parent < 1) return;
     int32_t family = mother ? FamilyNew(0, parent) : FamilyNew(parent, 0);
     if (family < 1 || FamilyAddChild(family, child) < 0) {
@@ -235,8 +244,8 @@ void AddParent(int16_t id, int32_t argument) {
 }
 
 void AddUnrelated(int16_t id, int32_t argument) {
-  int32_t person =
-      CreatePerson(id == 251 ? 1 : 2, 0, static_cast<const char*>(CmdArgToPointer(argument)));
+  int32_t person = CreatePerson(id == 251 ? 1 : 2, 0,
+                                static_cast<const char*>(CmdArgToPointer(argument)), id, 0);
   if (person < 1) return;
   int32_t family = id == 251 ? FamilyNew(person, 0) : FamilyNew(0, person);
   if (family < 1) {

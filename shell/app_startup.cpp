@@ -32,9 +32,12 @@
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
+#include "shell/define_views.h"
 #include "shell/dispatch.h"
 #include "shell/ext_prog.h"
+#include "shell/link_dialogs.h"
 #include "shell/preferences.h"
+#include "shell/trash.h"
 #include "shell/typed_commands.h"
 #include "tools/feasibility_dlg.h"
 #include "tools/list_view.h"
@@ -193,7 +196,8 @@ int16_t AppInit() {
   FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
-  ToolsInstallShellServices({[] { return gCardWnd; }, nullptr, nullptr});
+  ToolsInstallShellServices({[] { return gCardWnd; }, TrashFindPerson,
+                             [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
@@ -203,6 +207,9 @@ int16_t AppInit() {
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
+  TrashInstallDialogs();
+  LinkInstallDialogs();
+  DefineViewsInstall();
   return 1;
 }
 

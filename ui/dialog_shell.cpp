@@ -8,6 +8,8 @@
 #include "ui/dialog_shell.h"
 
 #include "core/date_custom.h"
+#include "core/path.h"
+#include "platform/os_file.h"
 #include "platform/os_system.h"
 #include "platform/resource.h"
 #include "platform/win.h"
@@ -245,6 +247,18 @@ intptr_t DlgShellProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam lParam
 
 void UiCenterWindow(WinHandle hwnd) {
   CtlCentreOnScreen(hwnd);
+}
+
+void UiShowDlgItem(WinHandle hDlg, int32_t id) {
+  WinShow(DlgGetItem(hDlg, id), SW_SHOWNORMAL);
+}
+
+int16_t UiFileExists(const char* path) {
+  return path && OsPathExists(path) ? 1 : 0;
+}
+
+int16_t UiFindInFolder(char* folder, const char* name) {
+  return PathFindFileInFolder(folder, name);
 }
 
 int16_t EditorHookCtrlE(int32_t) {

@@ -23,10 +23,13 @@
 #include "shell/card_mouse.h"
 #include "shell/nav_history.h"
 #include "shell/person_views.h"
+#include "shell/trash.h"
 #include "shell/trash_drop.h"
 #include "tests/core/family_file_fixture.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
+#include "ui/dialog_shells.h"
+#include "ui/dynalist.h"
 #include "ui/msgbox.h"
 #include "ui/popup_menu.h"
 
@@ -575,8 +578,12 @@ TEST_F(CardWindowTest, TheCoupleDraggedOntoTheTrashCanAsksFirst) {
   WinTestDrag(gCardWnd, Centre(CARD_ID_MARRIAGE), WinPoint{can.left + 5, can.top + 5}, 10);
   Pump();
   EXPECT_EQ(MsgBoxLastShown(), 19);
-  EXPECT_FALSE(Exists(REC_FAMILY, family));
-  EXPECT_TRUE(Spouses(husband).empty());
+  // The family record is gone; each partner, being somebody's child, keeps a family of
+  // his or her own (the freed number may be taken again for one of them).
+  ASSERT_EQ(Spouses(husband).size(), 1u);
+  int32_t own = Spouses(husband)[0];
+  EXPECT_EQ(Long(REC_FAMILY, own, TAG_WIFE), 0);
+  EXPECT_TRUE(Children(own).empty());
   EXPECT_EQ(TrashCount(), 2);
   EXPECT_EQ(CardIsElementAlt(CARD_ID_TRASH), 1);
   EXPECT_EQ(CheckLinks(false), "");
@@ -713,4 +720,32 @@ TEST_F(X11SmokeCard, TheCardPaintsAndTakesADragOnTheDesktop) {
   WinRect husband = Rect(CARD_ID_HUSBAND);
   EXPECT_EQ(Pixel(husband.left, husband.top), Code(CARD_BLACK));
   EXPECT_EQ(CheckLinks(false), "");
+}
+
+TEST_F(CardWindowTest, ARowDraggedOutOfTheTrashDialogBecomesAChildOfTheCouple) {
+  Open();
+  int32_t family = MakeFamily(1);
+  int32_t ned = Person(1, "Ned", "Hill");
+  Show(family);
+  ASSERT_EQ(TrashAddDropped(ned, 0, 3, 0), 1);
+  TrashInstallDialogs();
+  ASSERT_EQ(ShowTrashDlg(), 1);
+  WinMove(gTrashDlg, 660, 60, 300, 240, true); // beside the card
+  Pump();
+  WinHandle list = DlgGetItem(gTrashDlg, 105);
+  MemHandle rows = DynaListGetHandle(gTrashDlg, 105);
+  ASSERT_EQ(DynaListGetCount(rows), 1);
+  GdiRect row{};
+  DynaListGetRowRect(rows, 0, &row);
+  WinPoint from{row.left + 30, (row.top + row.bottom) / 2};
+  WinPoint to = Centre(CARD_ID_CHILD_AREA);
+  WinClientToScreen(gCardWnd, &to);
+  WinScreenToClient(list, &to);
+  WinTestDrag(list, from, to, 12);
+  Pump();
+  EXPECT_EQ(Children(family).back(), ned);
+  EXPECT_EQ(TrashCount(), 0);
+  EXPECT_EQ(DynaListGetCount(rows), 0);
+  EXPECT_EQ(CheckLinks(false), "");
+  DlgLogicRemoveAll();
 }

@@ -7,6 +7,7 @@
 #include "core/family_file.h"
 #include "core/person_names.h"
 #include "core/settings_block.h"
+#include "editing/edit_dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/win.h"
 #include "shell/card_couple.h"
@@ -46,12 +47,16 @@ WinHandle TestCardOpener() {
 // A dialog logic that ends its dialog at once with a chosen code, recording its values.
 int16_t gEndCode = 1;
 std::vector<DlgLogicArgs> gDialogArgs;
+std::vector<std::string> gCaptions; // what Edit Person's caption line would say
 int16_t EndingLogic(WinHandle dlg, int16_t code, const DlgLogicArgs& args) {
   switch (code) {
-  case DLG_INIT:
+  case DLG_INIT: {
     gDialogArgs.push_back(args);
+    char caption[EDIT_CAPTION_SIZE] = "";
+    gCaptions.push_back(EditPersonCaptionText(caption) ? caption : "");
     WinPostMessage(dlg, WM_COMMAND, 100, 0);
     return 0;
+  }
   case 100: return gEndCode;
   default: return 0;
   }
@@ -86,6 +91,7 @@ protected:
     gNavLastMatch = 0;
     gPersonWalk = 0;
     gDialogArgs.clear();
+    gCaptions.clear();
     gLaunched.clear();
     folder_ = TestFolder();
     const char* windows = std::getenv("KW_WINDIR");
@@ -506,7 +512,16 @@ TEST_F(DispatchTest, TheEditPersonDialogDecidesWhetherTheNewPersonStays) {
   EXPECT_EQ(gDialogArgs.back().b, 0); // no children there: no surname donor
   EXPECT_NE(gCurrentCouple.husband, 0);
   EXPECT_EQ(gCurrentCouple.familyId, lizFamily_);
+  // A new child of the card's couple.
+  gEndCode = 2;
+  EXPECT_EQ(CmdDispatch(403, 0), 1);
   EXPECT_EQ(CheckLinks(), "");
+  // The dialog's caption line named each new person's relation.
+  ASSERT_EQ(gCaptions.size(), 6u);
+  const std::vector<std::string> captions{
+      "Mother of John Smith", "Mother of John Smith", "Father of Bob Stone",
+      "Father of Bob Stone",  "Spouse of Liz Smith",  "Male Child of UNNAMED && Liz Smith"};
+  EXPECT_EQ(gCaptions, captions);
 }
 
 TEST_F(DispatchTest, LimitsAreRefusedWithTheirMessages) {
