@@ -79,8 +79,9 @@ static size_t ConcCut(std::string_view text, size_t pos, size_t limit) {
 
 void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::string_view value,
                       int16_t lineLength, int16_t versionCode) {
-  const std::string escaped = Escaped(value);
-  std::string_view text = escaped;
+  std::string escaped;
+  if (value.find('@') != std::string_view::npos) escaped = Escaped(value);
+  std::string_view text = escaped.empty() ? value : escaped;
   const size_t length = static_cast<size_t>(GedOutValidLineLength(lineLength));
   const size_t continued = length - 7; // "2 CONC " and the like
   // A line with a longer start than that, such as a note record's "0 @N12@ NOTE ", holds less.
@@ -149,7 +150,10 @@ static void WriteRawLine(int16_t level, const char* tag, std::string_view value)
 }
 
 void GedOutWriteLine(int16_t level, const char* tag, std::string_view value) {
-  WriteRawLine(level, tag, Escaped(value));
+  if (value.find('@') == std::string_view::npos)
+    WriteRawLine(level, tag, value);
+  else
+    WriteRawLine(level, tag, Escaped(value));
 }
 
 void GedOutWritePointer(int16_t level, const char* tag, const char* xref) {
