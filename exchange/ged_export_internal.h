@@ -27,8 +27,13 @@ struct GedOutRun {
 extern GedOutRun* gGedOutRun; // the running export, null outside one
 
 // "%d %s %s" and CR LF (no blank after the tag when the value is empty), converted with the
-// character set in force and buffered; control characters in the value become blanks.
+// character set in force and buffered; control characters in the value become blanks and each
+// '@' is doubled ("@@"), as a line value needs.
 void GedOutWriteLine(int16_t level, const char* tag, std::string_view value);
+// A line whose value is a pointer ("@I12@"), written as it is.
+void GedOutWritePointer(int16_t level, const char* tag, const char* xref);
+// The length of value once its '@' are doubled.
+size_t GedOutEscapedLength(std::string_view value);
 // The text with its continuation lines (GedOutFormatText), converted and buffered.
 void GedOutWriteText(int16_t level, const char* tag, std::string_view text);
 // Writes the buffer out; a refused write ends the export as a full disk. false when stopped.

@@ -7,7 +7,9 @@
 #include "core/services/progress.h"
 #include "exchange/charsets.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 GedOutRun* gGedOutRun = nullptr;
 
@@ -36,6 +38,26 @@ void AppendLine(std::string& out, int16_t level, std::string_view tag, std::stri
   out.append("\r\n");
 }
 
+// A value's text as a line value: each '@' doubled, so no reader takes it for a pointer or an
+// escape.
+std::string Escaped(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    out.push_back(c);
+    if (c == '@') out.push_back('@');
+  }
+  return out;
+}
+
+// A cut at end inside a doubled "@@" moves back one, keeping the pair on one line.
+size_t KeepPair(std::string_view text, size_t pos, size_t end) {
+  size_t run = 0;
+  while (end - run > 0 && text[end - 1 - run] == '@')
+    ++run;
+  return run % 2 && end - 1 > pos ? end - 1 : end;
+}
+
 void Stop(int16_t status) {
   if (gGedOutRun->status == GED_OUT_DONE) gGedOutRun->status = status;
 }
@@ -55,9 +77,16 @@ static size_t ConcCut(std::string_view text, size_t pos, size_t limit) {
   return pos + limit;
 }
 
-void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::string_view text,
+void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::string_view value,
                       int16_t lineLength, int16_t versionCode) {
-  const size_t limit = static_cast<size_t>(GedOutValidLineLength(lineLength) - 7);
+  std::string escaped;
+  if (value.find('@') != std::string_view::npos) escaped = Escaped(value);
+  std::string_view text = escaped.empty() ? value : escaped;
+  const size_t length = static_cast<size_t>(GedOutValidLineLength(lineLength));
+  const size_t continued = length - 7; // "2 CONC " and the like
+  // A line with a longer start than that, such as a note record's "0 @N12@ NOTE ", holds less.
+  const size_t start = (level > 9 ? 3 : 2) + std::strlen(tag) + 1;
+  const size_t tagged = start > 7 ? length - start : continued;
   const bool v40 = versionCode <= GED_VERSION_CONT_MAX;
   // Trailing paragraph ends and blanks would only make empty continuation lines.
   while (!text.empty() && (IsBreak(text.back()) || text.back() == ' '))
@@ -70,6 +99,7 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
     if (!(afterCut && !v40))
       while (pos < text.size() && text[pos] == ' ')
         ++pos;
+    const size_t limit = first || (v40 && !afterCut) ? tagged : continued;
     size_t end = pos;
     size_t lastCut = std::string_view::npos; // one past a non-blank followed by a blank
     while (end < text.size() && !IsBreak(text[end]) && end - pos < limit) {
@@ -85,6 +115,7 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
     } else if (lengthCut) {
       end = ConcCut(text, pos, limit);
     }
+    if (lengthCut) end = KeepPair(text, pos, end);
     std::string_view segment = text.substr(pos, end - pos);
     if (!lengthCut)
       while (!segment.empty() && segment.back() == ' ') // blanks before a paragraph end
@@ -109,13 +140,28 @@ void GedOutFormatText(std::string& out, int16_t level, const char* tag, std::str
   }
 }
 
-void GedOutWriteLine(int16_t level, const char* tag, std::string_view value) {
+static void WriteRawLine(int16_t level, const char* tag, std::string_view value) {
   GedOutRun* run = gGedOutRun;
   if (!run || run->status != GED_OUT_DONE) return;
   size_t from = run->buffer.size();
   AppendLine(run->buffer, level, tag, value);
   if (gCharsetMode != CHARSET_OFF) CharsetConvert(run->buffer.data() + from, CHARSET_APPLY);
   if (run->buffer.size() >= kFlushAt) GedOutFlush();
+}
+
+void GedOutWriteLine(int16_t level, const char* tag, std::string_view value) {
+  if (value.find('@') == std::string_view::npos)
+    WriteRawLine(level, tag, value);
+  else
+    WriteRawLine(level, tag, Escaped(value));
+}
+
+void GedOutWritePointer(int16_t level, const char* tag, const char* xref) {
+  WriteRawLine(level, tag, xref);
+}
+
+size_t GedOutEscapedLength(std::string_view value) {
+  return value.size() + static_cast<size_t>(std::count(value.begin(), value.end(), '@'));
 }
 
 void GedOutWriteText(int16_t level, const char* tag, std::string_view text) {

@@ -35,6 +35,7 @@ constexpr int16_t kWork = 0; // the slots' work bit
 constexpr int32_t kNoteTextMax = 64000;
 constexpr int16_t kSubmitterItem = 5;
 constexpr int32_t kSubmitterMax = 5000;
+constexpr const char* kNoSubmitterName = "Unknown";
 constexpr int16_t kUnnamedString = 1530;
 
 // Progress texts (string 1300 + n).
@@ -128,7 +129,7 @@ void WriteCitations(int16_t level, MemHandle list) {
     if (source <= 0) break;
     if (!Exists(REC_SOURCE, source)) continue;
     ListSetFlag(REC_SOURCE, source, kWork, 1);
-    GedOutWriteLine(level, "SOUR", Xref('S', source));
+    GedOutWritePointer(level, "SOUR", Xref('S', source));
     if (detail[0]) GedOutWriteText(static_cast<int16_t>(level + 1), "TEXT", detail);
   }
 }
@@ -241,7 +242,7 @@ void WriteNoteFields(MemHandle rec, int16_t context) {
     if (inline40) {
       WriteNoteText(1, tag, number);
     } else {
-      GedOutWriteLine(1, tag, Xref('N', number));
+      GedOutWritePointer(1, tag, Xref('N', number));
       ListSetFlag(REC_TEXT, number, kWork, 1);
     }
   }
@@ -257,7 +258,8 @@ void WriteAddress(MemHandle rec, int16_t context) {
     std::string text = GetString(rec, field);
     for (char& c : text)
       if (c == '\r' || c == '\n') c = ' ';
-    if (text.size() > limit) text.resize(limit);
+    while (GedOutEscapedLength(text) > limit) // the line's value once its '@' are doubled
+      text.pop_back();
     if (text.empty()) continue;
     if (field == 82) {
       GedOutWriteLine(1, addrTag, text);
@@ -380,10 +382,14 @@ void GedOutWriteHead() {
   DateToday(today, DATE_STYLE_GEDCOM);
   GedOutWriteLine(1, "DATE", today);
   std::vector<std::string> lines;
-  if (SubmitterLines(lines)) GedOutWriteLine(1, "SUBM", "@U1@");
+  // A 5.5 reader needs the submitter and the form; the export writes a stand-in submitter
+  // when none is set.
+  const bool v55 = run.dest == GED_DEST_55;
+  if (v55 || SubmitterLines(lines)) GedOutWritePointer(1, "SUBM", "@U1@");
   GedOutWriteLine(1, "FILE", PathForDisplay(PathGetFullName(gFamilyFilePath)));
   GedOutWriteLine(1, "GEDC", "");
   GedOutWriteLine(2, "VERS", run.versionCode <= GED_VERSION_CONT_MAX ? "4.0" : "5.5");
+  if (v55) GedOutWriteLine(2, "FORM", "LINEAGE-LINKED");
   const char* sets[] = {"IBM WINDOWS", "IBM DOS", "MACINTOSH"};
   int16_t set = GedOutGetOption(GED_OPT_CHARSET);
   GedOutWriteLine(1, "CHAR", sets[set >= 0 && set <= 2 ? set : 0]);
@@ -422,12 +428,12 @@ void GedOutWriteIndi() {
     for (int16_t p = 0; p < LINK_MAX_PARENTS; ++p) {
       int32_t family = GetLong(r, static_cast<int16_t>(TAG_PARENTS + p));
       if (family == 0) break;
-      if (Selected(REC_FAMILY, family)) GedOutWriteLine(1, "FAMC", Xref('F', family));
+      if (Selected(REC_FAMILY, family)) GedOutWritePointer(1, "FAMC", Xref('F', family));
     }
     for (int16_t s = 0; s < LINK_MAX_SPOUSES; ++s) {
       int32_t family = GetLong(r, static_cast<int16_t>(TAG_SPOUSES + s));
       if (family == 0) break;
-      if (Selected(REC_FAMILY, family)) GedOutWriteLine(1, "FAMS", Xref('F', family));
+      if (Selected(REC_FAMILY, family)) GedOutWritePointer(1, "FAMS", Xref('F', family));
     }
     int32_t changed = GetLong(r, TAG_CHANGED);
     if (run.dest != GED_DEST_ANCESTRAL_FILE && changed != 0 && changed != 1) {
@@ -441,9 +447,15 @@ void GedOutWriteIndi() {
 
 void GedOutWriteSubmitter() {
   std::vector<std::string> lines;
-  if (!Running() || !SubmitterLines(lines)) return;
+  if (!Running()) return;
+  const bool v55 = gGedOutRun->dest == GED_DEST_55;
+  if (!SubmitterLines(lines)) {
+    if (!v55) return;
+    lines.assign(7, std::string()); // the header points here in 5.5 all the same
+  }
   GedOutWriteLine(0, "@U1@", "SUBM");
-  GedOutWriteLine(1, "NAME", lines[0]);
+  // 5.5 wants a name for the submitter.
+  GedOutWriteLine(1, "NAME", lines[0].empty() && v55 ? kNoSubmitterName : lines[0]);
   bool address = false;
   for (size_t i = 1; i <= 3; ++i) {
     if (lines[i].empty()) continue;
@@ -468,8 +480,8 @@ void GedOutWriteFam() {
     MemHandle r = rec.get();
     GedOutWriteLine(0, Xref('F', id), "FAM");
     int32_t husband = GetLong(r, TAG_HUSBAND), wife = GetLong(r, TAG_WIFE);
-    if (Selected(REC_PERSON, husband)) GedOutWriteLine(1, "HUSB", Xref('I', husband));
-    if (Selected(REC_PERSON, wife)) GedOutWriteLine(1, "WIFE", Xref('I', wife));
+    if (Selected(REC_PERSON, husband)) GedOutWritePointer(1, "HUSB", Xref('I', husband));
+    if (Selected(REC_PERSON, wife)) GedOutWritePointer(1, "WIFE", Xref('I', wife));
     WriteCoupleItems(r);
     WriteAddress(r, GED_CTX_FAMILY);
     WriteEvents(r, DEF_FAMILY_EVENT);
@@ -478,7 +490,7 @@ void GedOutWriteFam() {
       uint32_t link = static_cast<uint32_t>(GetLong(r, static_cast<int16_t>(TAG_CHILDREN + c)));
       if (link == 0) break;
       int32_t child = static_cast<int32_t>(link & LINK_ID_MASK);
-      if (Selected(REC_PERSON, child)) GedOutWriteLine(1, "CHIL", Xref('I', child));
+      if (Selected(REC_PERSON, child)) GedOutWritePointer(1, "CHIL", Xref('I', child));
     }
   }
 }

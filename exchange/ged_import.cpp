@@ -27,6 +27,16 @@ int16_t gImportAutoFlag = 0;
 
 namespace {
 
+// Turns each "@@" of a line's value into one '@', in place.
+void UndoubleAts(char* value) {
+  char* out = value;
+  for (const char* in = value; *in; ++in) {
+    *out++ = *in;
+    if (in[0] == '@' && in[1] == '@') ++in;
+  }
+  *out = '\0';
+}
+
 int32_t gFirstFamily = 0;
 int32_t gUnmapped = 0;
 int32_t gPassMillis = 0, gLinkMillis = 0;
@@ -230,6 +240,9 @@ int16_t RunImport(GedImport& im) {
     if (++lines % 10 == 0) ProgressStep(offset);
     int16_t level = StrSplitGedcomLine(text, tag, &im.blanks);
     if (level >= 10) continue;
+    // A value's "@@" stands for one '@' (a pointer never holds two in a row); at level 0 a
+    // note's text travels in the tag.
+    UndoubleAts(level == 0 ? tag : text);
     CharsetConvert(text, CHARSET_APPLY);
     if (level >= im.skipLevel) continue;
     im.skipLevel = 10;

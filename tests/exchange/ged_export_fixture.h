@@ -68,8 +68,9 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// The GEDCOM 5.5 line grammar (level, optional pointer, tag, optional value; a level at most one
-// deeper than the line before, 0 first; no line longer than maxLength), every pointer value
+// The GEDCOM 5.5 line grammar (level, optional pointer, tag, optional value that is a pointer or
+// a text whose every '@' is doubled; a level at most one deeper than the line before, 0 first;
+// no line longer than maxLength), every pointer value
 // defined by a level-0 record, the file opened by HEAD and closed by TRLR. Answers the
 // problems found, one per line.
 inline std::vector<std::string> CheckGedcom(const std::vector<std::string>& lines,
@@ -77,6 +78,7 @@ inline std::vector<std::string> CheckGedcom(const std::vector<std::string>& line
   static const std::regex kLine(
       R"(^(0|[1-9][0-9]?) (@[A-Za-z0-9_]+@ )?([A-Za-z0-9_]{1,31})( (.*))?$)");
   static const std::regex kPointer(R"(^@[A-Za-z0-9_]+@$)");
+  static const std::regex kDoubledAt("@@");
   std::vector<std::string> problems;
   std::set<std::string> defined, used;
   int previous = -1;
@@ -99,7 +101,10 @@ inline std::vector<std::string> CheckGedcom(const std::vector<std::string>& line
     }
     if (level > 0 && m[2].matched) problems.push_back("pointer below level 0: " + l);
     std::string value = m[5].str();
-    if (std::regex_match(value, kPointer)) used.insert(value);
+    if (std::regex_match(value, kPointer))
+      used.insert(value);
+    else if (std::regex_replace(value, kDoubledAt, "").find('@') != std::string::npos)
+      problems.push_back("lone @: " + l);
   }
   for (const std::string& u : used)
     if (!defined.count(u)) problems.push_back("dangling pointer " + u);

@@ -4,6 +4,7 @@
 // only from another source's text, and the failures that must leave no file behind.
 #include "tests/exchange/ged_export_fixture.h"
 
+#include <filesystem>
 #include <random>
 
 namespace ged_export_test {
@@ -30,7 +31,7 @@ TEST_F(GedExportFamily, HeadIndiFamAndNotesIn55) {
   ASSERT_EQ(Run({{GED_OPT_DEST, GED_DEST_55}, {GED_OPT_LINE_LENGTH, 80}, {GED_OPT_SOURCES, 1}}),
             GED_OUT_DONE);
   std::vector<std::string> lines = Lines();
-  std::vector<std::string> head(lines.begin(), lines.begin() + 12);
+  std::vector<std::string> head(lines.begin(), lines.begin() + 13);
   std::vector<std::string> expected = {"0 HEAD",
                                        "1 SOUR Kinweave",
                                        "2 VERS V6.0",
@@ -41,6 +42,7 @@ TEST_F(GedExportFamily, HeadIndiFamAndNotesIn55) {
                                        "1 FILE " + folder + "/family.kfw",
                                        "1 GEDC",
                                        "2 VERS 5.5",
+                                       "2 FORM LINEAGE-LINKED",
                                        "1 CHAR IBM WINDOWS",
                                        "0 " + I(john) + " INDI"};
   EXPECT_EQ(head, expected);
@@ -72,7 +74,7 @@ TEST_F(GedExportFamily, HeadIndiFamAndNotesIn55) {
                                    "2 CONT 12 High Street",
                                    "2 CONT Boston",
                                    "1 PHON 555-1234",
-                                   "1 EMAL john@example.org",
+                                   "1 EMAL john@@example.org",
                                    "1 BIRT",
                                    "2 DATE 12 MAR 1850",
                                    "2 PLAC Boston, Suffolk, Massachusetts",
@@ -110,8 +112,31 @@ TEST_F(GedExportFamily, HeadIndiFamAndNotesIn55) {
   EXPECT_EQ(Record(lines, "0 @U1@ SUBM"),
             (std::vector<std::string>{"0 @U1@ SUBM", "1 NAME Ann Archivist", "1 ADDR 1 Main St",
                                       "2 CONT Springfield", "1 PHON 555-0000",
-                                      "1 EMAL ann@example.org", "1 URL http://ann.example.org"}));
+                                      "1 EMAL ann@@example.org", "1 URL http://ann.example.org"}));
   EXPECT_EQ(lines.back(), "0 TRLR");
+}
+
+TEST_F(GedExportFamily, WithoutASubmitterOnly55PointsToAStandIn) {
+  ListWriteText(REC_SETTING, 5, "", 0);
+  for (int16_t dest : {GED_DEST_ANCESTRAL_FILE, GED_DEST_40, GED_DEST_55}) {
+    ASSERT_EQ(Run({{GED_OPT_DEST, dest}}), GED_OUT_DONE);
+    std::vector<std::string> lines = Lines();
+    const bool v55 = dest == GED_DEST_55;
+    auto has = [&](const std::string& l) {
+      return std::find(lines.begin(), lines.end(), l) != lines.end();
+    };
+    EXPECT_EQ(has("1 SUBM @U1@"), v55) << dest;
+    EXPECT_EQ(has("2 FORM LINEAGE-LINKED"), v55) << dest;
+    std::vector<std::string> standIn;
+    if (v55) standIn = {"0 @U1@ SUBM", "1 NAME Unknown"};
+    EXPECT_EQ(Record(lines, "0 @U1@ SUBM"), standIn) << dest;
+  }
+  // A submitter text with its name line empty still gives the 5.5 record a name.
+  ListWriteText(REC_SETTING, 5, "\r1 Main St\rSpringfield", 0);
+  ASSERT_EQ(Run({{GED_OPT_DEST, GED_DEST_55}}), GED_OUT_DONE);
+  EXPECT_EQ(Record(Lines(), "0 @U1@ SUBM"),
+            (std::vector<std::string>{"0 @U1@ SUBM", "1 NAME Unknown", "1 ADDR 1 Main St",
+                                      "2 CONT Springfield"}));
 }
 
 TEST_F(GedExportFamily, The40FormRepeatsNoteTagsAndWritesTitlesAndInlineNotes) {
@@ -347,6 +372,17 @@ TEST(GedExportText, CutsParagraphsAndLongLines) {
       {"4.0 cuts with CONT", w65 + " x", 72, GED_VERSION_40, {"1 NOTE " + w65, "2 CONT x"}},
       {"leading blanks dropped", "   a", 80, GED_VERSION_55, {"1 NOTE a"}},
       {"trailing breaks dropped", "a\r\r\n", 80, GED_VERSION_55, {"1 NOTE a"}},
+      {"each @ doubled", "@home a@b", 80, GED_VERSION_55, {"1 NOTE @@home a@@b"}},
+      {"a doubled @ stays on one line",
+       w65.substr(0, 64) + "@x",
+       72,
+       GED_VERSION_55,
+       {"1 NOTE " + w65.substr(0, 64), "2 CONC @@x"}},
+      {"4.0 keeps a doubled @ together",
+       w65.substr(0, 64) + "@x",
+       72,
+       GED_VERSION_40,
+       {"1 NOTE " + w65.substr(0, 64), "2 CONT @@x"}},
       {"line length 0",
        std::string(80, 'z'),
        0,
@@ -357,6 +393,54 @@ TEST(GedExportText, CutsParagraphsAndLongLines) {
     std::string out;
     GedOutFormatText(out, 1, "NOTE", c.text, c.length, c.version);
     EXPECT_EQ(SplitLines(out), c.lines) << c.name;
+  }
+  // A note record's first line has a longer start, and still keeps to the line length.
+  std::string out;
+  GedOutFormatText(out, 0, "@N12@ NOTE", std::string(300, 'n'), 255, GED_VERSION_55);
+  EXPECT_EQ(SplitLines(out), (std::vector<std::string>{"0 @N12@ NOTE " + std::string(242, 'n'),
+                                                       "1 CONC " + std::string(58, 'n')}));
+}
+
+// The sample family file the build writes, exported to every destination.
+class GedExportSample : public GedExport {
+protected:
+  void SetUp() override {
+    GedExport::SetUp();
+    FieldCatalogueFree();
+    RecBuffersFree();
+    StoreCloseFile();
+    std::string copy = folder + "/Sample.kfw";
+    std::filesystem::copy_file(std::string(KW_BUILD_DIR) + "/sample/Sample.kfw", copy);
+    PathSplit(gFamilyFilePath, copy.c_str());
+    ASSERT_EQ(StoreOpenFile(gFamilyFilePath, 1), 0);
+    ASSERT_EQ(RecBuffersAlloc(), 0);
+    FieldCatalogueBuild();
+  }
+};
+
+TEST_F(GedExportSample, EveryLineFollowsTheGrammarAndEveryPointerResolves) {
+  for (int16_t dest : {GED_DEST_ANCESTRAL_FILE, GED_DEST_40, GED_DEST_55}) {
+    ASSERT_EQ(Run({{GED_OPT_DEST, dest}, {GED_OPT_LINE_LENGTH, 72}, {GED_OPT_SOURCES, 1}}),
+              GED_OUT_DONE);
+    std::vector<std::string> lines;
+    for (const std::string& l : Lines())
+      if (l.rfind("1 FILE ", 0) != 0) lines.push_back(l);
+    EXPECT_GT(lines.size(), 100u);
+    std::vector<std::string> problems = CheckGedcom(lines, 72);
+    EXPECT_TRUE(problems.empty()) << "dest " << dest << ": " << ::testing::PrintToString(problems);
+  }
+}
+
+TEST(GedExportChecker, ALoneAtInAValueFailsTheGrammar) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"1 NOTE a@b", false},   {"1 NOTE @home", false},   {"1 NOTE x@@@", false},
+      {"1 NOTE @@home", true}, {"1 EMAL a@@b.org", true}, {"1 SUBM @U1@", true},
+      {"1 CONT @@", true},     {"1 NOTE @U1@ x", false},
+  };
+  for (auto& [line, good] : cases) {
+    std::vector<std::string> problems =
+        CheckGedcom({"0 HEAD", "1 SUBM @U1@", "0 @U1@ SUBM", line, "0 TRLR"}, 255);
+    EXPECT_EQ(problems.empty(), good) << line << ": " << ::testing::PrintToString(problems);
   }
 }
 
