@@ -297,6 +297,7 @@ private:
     text = text.substr(0, 8000);
     const int32_t x = Long(v, 0), y = Long(v, 4);
     const bool hasRect = Long(v, 12) != 0;
+    if (text.empty() && !(hasRect && (Long(v, 8) & ETO_OPAQUE))) return; // draws nothing
     const std::vector<int32_t> dx = Advances(text);
     int32_t width = 0;
     for (int32_t d : dx)
@@ -326,7 +327,8 @@ private:
     switch (op) {
     case meta::OP_PEN: {
       const uint32_t slot = Swap(pen_, kPen);
-      Pen(slot, Long(v, 0), Long(v, 4), U32(v, 8));
+      // A pen of width 0 is one pixel wide: said so, for readers that would draw a hairline.
+      Pen(slot, Long(v, 0), std::max(Long(v, 4), 1), U32(v, 8));
       Selected(pen_, slot);
       break;
     }
