@@ -138,9 +138,12 @@ void AppendItemText(MemHandle item, int16_t part, const char* text) {
 }
 
 void SetItemText(MemHandle item, int16_t part, const char* text) {
+  // Cut to the part's limit.
   char cut[ITEM_TEXT_MAX];
-  std::snprintf(cut, sizeof cut, "%s", text);
-  ItemSetPart(item, part, static_cast<int16_t>(std::strlen(cut) + 1), cut);
+  const size_t n = strnlen(text, sizeof cut - 1);
+  std::memcpy(cut, text, n);
+  cut[n] = '\0';
+  ItemSetPart(item, part, static_cast<int16_t>(n + 1), cut);
 }
 
 void SetItemDate(MemHandle item, int16_t part, const char* text, int16_t kind) {

@@ -212,12 +212,13 @@ std::vector<uint8_t> MetaFinish(DC& dc, int32_t& width, int32_t& height) {
     word(static_cast<uint32_t>(v) & 0xFFFF);
     word(static_cast<uint32_t>(v) >> 16);
   };
-  out.insert(out.end(), meta::kMagic, meta::kMagic + 4);
+  const size_t desc = std::min<size_t>(dc.description.size(), 1024);
+  out.reserve(16 + desc + m.bytes.size());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(meta::kMagic[i]));
   word(meta::kVersion);
   word(0);
   lng(width);
   lng(height);
-  const size_t desc = std::min<size_t>(dc.description.size(), 1024);
   word(static_cast<uint32_t>(desc));
   out.insert(out.end(), dc.description.begin(), dc.description.begin() + desc);
   out.insert(out.end(), m.bytes.begin(), m.bytes.end());

@@ -665,6 +665,7 @@ TEST_F(ReportDialogs, ReportFolderPageTakesTheChosenFolder) {
   MemHandle copy = MemAlloc(ROPT_COPY_BYTES);
   {
     MemLocked<char> p(copy);
+    ASSERT_TRUE(p);
     std::strcpy(p.get() + ROPT_FOLDER, "/old/reports/");
   }
   auto data = static_cast<intptr_t>(copy);
