@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -193,7 +194,10 @@ TEST_F(CardMetafileTest, LibreOfficeDrawsTheCardsEmf) {
   ASSERT_EQ(std::system(run.c_str()), 0) << "see " << dir << "/lo.log";
   cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/card.png").c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  std::system(("cp '" + dir + "/card.png' card_metafile_libreoffice.png && cp '" + dir + "/card.emf' card_metafile.emf").c_str());
+  namespace fs = std::filesystem;
+  fs::copy_file(dir + "/card.png", "card_metafile_libreoffice.png",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(dir + "/card.emf", "card_metafile.emf", fs::copy_options::overwrite_existing);
   const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
   EXPECT_NEAR(w, 530, 2);
   EXPECT_NEAR(h, 358, 2);
