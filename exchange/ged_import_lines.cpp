@@ -22,6 +22,7 @@
 #include "exchange/ged_record_lines.h"
 #include "exchange/ged_tags.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -128,15 +129,6 @@ void AppendCitation(MemHandle list, int32_t value) {
   if (list) ValueListInsert(list, -1, value, "");
 }
 
-// Appends text to an item's text part with a blank, within the part's limit.
-void AppendItemText(MemHandle item, int16_t part, const char* text) {
-  if (!item || !text[0]) return;
-  int16_t have = ItemGetPart(item, part, -1, nullptr);
-  if (have > 0) --have; // its NUL
-  if (have + 1 + static_cast<int32_t>(std::strlen(text)) > kItemTextLength) return;
-  ItemAppendText(item, part, " ", text);
-}
-
 void SetItemText(MemHandle item, int16_t part, const char* text) {
   // Cut to the part's limit.
   char cut[ITEM_TEXT_MAX];
@@ -144,6 +136,28 @@ void SetItemText(MemHandle item, int16_t part, const char* text) {
   std::memcpy(cut, text, n);
   cut[n] = '\0';
   ItemSetPart(item, part, static_cast<int16_t>(n + 1), cut);
+}
+
+// Appends a sub-line to an item's text part, cut to the part's limit. A CONC piece under the
+// 5.x rule continues the text as written (a blank only where the line had one more than the
+// separator); any other piece follows a blank.
+void AppendItemText(const GedImport& im, MemHandle item, int16_t part, uint16_t code,
+                    const char* text) {
+  if (!item || !text[0]) return;
+  int32_t have = ItemGetPart(item, part, -1, nullptr);
+  if (have > 0) --have; // its NUL
+  const char* separator = code == GED_CONC && im.rule5x && im.blanks <= 1 ? "" : " ";
+  if (have == 0) separator = "";
+  int32_t room = kItemTextLength - have - static_cast<int32_t>(std::strlen(separator));
+  if (room <= 0) return;
+  char piece[ITEM_TEXT_MAX];
+  const size_t n = strnlen(text, static_cast<size_t>(std::min<int32_t>(room, kItemTextLength)));
+  std::memcpy(piece, text, n);
+  piece[n] = '\0';
+  if (have == 0)
+    SetItemText(item, part, piece);
+  else
+    ItemAppendText(item, part, separator, piece);
 }
 
 void SetItemDate(MemHandle item, int16_t part, const char* text, int16_t kind) {
@@ -311,10 +325,22 @@ void StartItem(GedImport& im, char* value) {
     im.skipLevel = 2;
     break;
   case GED_LINE_TEXT_BLANK: GedInAppendText(im.text, " ", value); break;
-  case GED_LINE_TEXT_JOIN: GedInAppendText(im.text, " ", value); break;
+  case GED_LINE_TEXT_JOIN:
+    // A record's own CONC line continues its text as written under the 5.x rule.
+    GedInAppendText(im.text, L.tagCode == GED_CONC && im.rule5x && im.blanks <= 1 ? "" : " ",
+                    value);
+    break;
   case GED_LINE_TEXT_PARAGRAPH: GedInAppendText(im.text, "\r", value); break;
   default: break;
   }
+}
+
+// A citation mark for the link step, which puts the citation of the SOUR line at offset there.
+void AppendCiteMark(GedImport& im, std::string& text, int32_t offset) {
+  char mark[32];
+  std::snprintf(mark, sizeof mark, "%ck%ld%c", MARK_OPEN, static_cast<long>(offset), MARK_CLOSE);
+  GedInAppendText(text, " ", mark);
+  im.citeMarks.insert(offset);
 }
 
 bool SkipsDeeper(uint16_t code) {
@@ -389,7 +415,19 @@ void GedInItemLine(GedImport& im, int32_t offset, char* tag, char* value) {
     SourceItemLine(im, value);
     break;
   case GED_REC_REPO: L.state = GED_LINE_TEXT_BLANK; break;
-  case GED_REC_NOTE: GedInNoteLine(&L, &im.rule5x); break;
+  case GED_REC_NOTE:
+    GedInNoteLine(&L, &im.rule5x);
+    // The note's own citation cites its text, as a citation line inside the text does.
+    if (L.tagCode == GED_SOUR) {
+      AppendCiteMark(im, im.text, offset);
+      im.skipLevel = 2;
+      L.state = GED_LINE_IGNORED;
+    } else if (L.tagCode == GED_CHAN || L.tagCode == GED_REFN) {
+      // The record's change date and reference number are no part of its text.
+      im.skipLevel = 2;
+      L.state = GED_LINE_IGNORED;
+    }
+    break;
   default: L.state = GED_LINE_HEADER; return;
   }
   std::snprintf(im.value, sizeof im.value, "%s", value);
@@ -451,7 +489,7 @@ void GedInSubLine(GedImport& im, int16_t level, int32_t offset, char* tag, char*
       AppendCitation(im.itemCites.get(), offset);
       im.skipLevel = static_cast<int16_t>(level + 1);
     } else {
-      AppendItemText(item, 3, value);
+      AppendItemText(im, item, 3, code, value);
     }
     break;
   case GED_KIND_FACT:
@@ -462,7 +500,7 @@ void GedInSubLine(GedImport& im, int16_t level, int32_t offset, char* tag, char*
     } else if (SkipsDeeper(code)) {
       im.skipLevel = static_cast<int16_t>(level + 1);
     } else {
-      AppendItemText(item, 1, value);
+      AppendItemText(im, item, 1, code, value);
     }
     break;
   case GED_KIND_NOTE:
@@ -471,11 +509,7 @@ void GedInSubLine(GedImport& im, int16_t level, int32_t offset, char* tag, char*
     if (L.state == GED_KIND_NOTE && im.noteSlot < 0) break;
     std::string& text = L.state == GED_KIND_NOTE ? im.noteText : im.text;
     if (code == GED_SOUR) {
-      char mark[32];
-      std::snprintf(mark, sizeof mark, "%ck%ld%c", MARK_OPEN, static_cast<long>(offset),
-                    MARK_CLOSE);
-      GedInAppendText(text, " ", mark);
-      im.citeMarks.insert(offset);
+      AppendCiteMark(im, text, offset);
       im.skipLevel = static_cast<int16_t>(level + 1);
     } else if (code == GED_CONT) {
       GedInAppendText(text, im.rule5x ? "\r" : " ", value);
@@ -504,7 +538,7 @@ void GedInSubLine(GedImport& im, int16_t level, int32_t offset, char* tag, char*
       AppendCitation(im.itemCites.get(), offset);
       im.skipLevel = static_cast<int16_t>(level + 1);
     } else {
-      AppendItemText(item, 2, value);
+      AppendItemText(im, item, 2, code, value);
     }
     break;
   case GED_LINE_ADDRESS: StoreAddressLine(im, value); break;

@@ -82,19 +82,20 @@ struct FileLine {
   char tag[MAPFILE_LINE_SIZE] = {};
   char value[MAPFILE_LINE_SIZE] = {};
   int32_t used = 0;
+  int16_t blanks = 0; // between the tag and the value
 };
 
 bool ReadLine(FileLine& line, int32_t offset) {
   if (offset < 0 || offset >= MapFileSize()) return false;
   line.used = MapFileReadLine(line.value, offset);
   if (line.used <= 0) return false;
-  line.level = StrSplitGedcomLine(line.value, line.tag, nullptr);
+  line.level = StrSplitGedcomLine(line.value, line.tag, &line.blanks);
   CharsetConvert(line.value, CHARSET_APPLY);
   return true;
 }
 
-void AddCiteText(std::string& text, const char* piece) {
-  if (!text.empty()) text += ' ';
+void AddCiteText(std::string& text, const char* piece, bool joined = false) {
+  if (!text.empty() && !joined) text += ' ';
   text += piece;
   if (text.size() > kCiteTextMax) text.resize(kCiteTextMax);
 }
@@ -164,17 +165,21 @@ void ResolveCitation(Linker& lk, int32_t value, MemHandle result, int32_t* sourc
     for (int32_t at = value + first.used; ReadLine(line, at); at += line.used) {
       if (line.level <= first.level) break;
       if (!line.value[0] || line.level >= 10) continue;
-      if (GedLookupTag(line.tag) == GED_QUAY) {
+      uint16_t code = GedLookupTag(line.tag);
+      // Under the 5.x rule a CONC piece continues the text as written.
+      bool joined = code == GED_CONC && lk.im.rule5x && line.blanks <= 1;
+      if (code == GED_QUAY) {
         char q[MAPFILE_LINE_SIZE + 8];
         std::snprintf(q, sizeof q, "[Q:%s]", line.value);
         AddCiteText(cite, q);
       } else if (isInline) {
         if (inlineText.size() + 1 + std::strlen(line.value) < kInlineSourceMax) {
-          if (!inlineText.empty()) inlineText += '\r';
+          if (!inlineText.empty() && !joined) inlineText += code == GED_CONC ? ' ' : '\r';
           inlineText += line.value;
         }
-      } else if (cite.size() < kCiteTextGrow) {
-        AddCiteText(cite, line.value);
+      } else if (cite.size() < kCiteTextGrow || code == GED_CONC || code == GED_CONT) {
+        // A value's continuation lines belong to it: they are cut only at the storage limit.
+        AddCiteText(cite, line.value, joined);
       }
     }
     if (isInline && !inlineText.empty()) source = NewInlineSource(inlineText);

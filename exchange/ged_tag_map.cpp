@@ -62,6 +62,10 @@ void TakeEntry(GedLineState* line, GedTagMapEntry* map, int16_t index) {
   e.seen = 1;
 }
 
+bool YesFlag(const GedTagMapEntry& e) {
+  return e.kind == GED_KIND_FACT && e.onlyYes && !e.settled && !e.isEven && !e.isFlag;
+}
+
 // Whether definition kind fits an entry's context and kind.
 bool KindFits(int16_t defKind, const GedTagMapEntry& e) {
   bool person = e.context == GED_REC_PERSON, family = e.context == GED_REC_FAMILY;
@@ -69,7 +73,8 @@ bool KindFits(int16_t defKind, const GedTagMapEntry& e) {
   case DEF_EVENT: return person && e.kind == GED_KIND_EVENT;
   case DEF_FACT: return person && e.kind == GED_KIND_FACT;
   case DEF_NOTE: return person && e.kind == GED_KIND_NOTE;
-  case DEF_FLAG: return person && e.kind == GED_KIND_FLAG;
+  // A tag line "Y" whose tag names a flag of the family file sets that flag.
+  case DEF_FLAG: return person && (e.kind == GED_KIND_FLAG || YesFlag(e));
   case DEF_FAMILY_EVENT: return family && e.kind == GED_KIND_EVENT;
   case DEF_FAMILY_NOTE: return family && e.kind == GED_KIND_NOTE;
   case DEF_SOURCE_FIELD: return e.context == GED_REC_SOURCE;
@@ -164,7 +169,7 @@ void GedInAddTagMap(GedLineState* line, const char* tag, const char* value) {
   bool isEven = std::strcmp(tag, "EVEN") == 0, isFlag = std::strcmp(tag, "FLAG") == 0;
   MemLocked<GedTagMapEntry> map(gGedTagMap);
   for (int16_t i = 0; i < gGedTagMapCount; ++i) {
-    const GedTagMapEntry& e = map[i];
+    GedTagMapEntry& e = map[i];
     if (e.context != context) continue;
     bool match;
     if (isFlag)
@@ -176,6 +181,7 @@ void GedInAddTagMap(GedLineState* line, const char* tag, const char* value) {
     else
       match = !e.isEven && !e.isFlag && std::strcmp(e.tag, tag) == 0;
     if (match) {
+      if (std::strcmp(value, "Y") != 0) e.onlyYes = 0;
       TakeEntry(line, map.get(), i);
       return;
     }
@@ -186,6 +192,7 @@ void GedInAddTagMap(GedLineState* line, const char* tag, const char* value) {
   CopyCut(e->tag, tag);
   e->isEven = isEven;
   e->isFlag = isFlag;
+  e->onlyYes = !isEven && !isFlag && std::strcmp(value, "Y") == 0;
   if (context == GED_REC_SOURCE) {
     e->kind = GED_KIND_FACT;
     e->settled = 1;
@@ -238,9 +245,11 @@ void GedInSettleTagMap(GedLineState* line, const char* subTag, const char* subVa
       if (!e.isEven) e.settled = line->settled = 1;
       return;
     }
+    // Continued text stays a fact when the line began one (its pieces are joined); text that
+    // only begins on the continuation lines is a note.
     if (std::strcmp(subTag, "CONT") == 0 || std::strcmp(subTag, "CONC") == 0) {
-      e.kind = GED_KIND_NOTE;
-      line->state = GED_KIND_NOTE;
+      if (e.kind != GED_KIND_FACT) e.kind = GED_KIND_NOTE;
+      line->state = e.kind;
       e.settled = line->settled = 1;
       return;
     }
@@ -274,7 +283,9 @@ void GedInMatchTypes() {
         bool byName = (e.isEven || e.isFlag) && !IsPlainEven(e);
         bool same = byName ? e.typeText[0] && std::strcmp(name, e.typeText) == 0
                            : tag[0] && StrCompareNoCase(tag, e.tag) == 0;
-        if (same) e.definition = static_cast<int16_t>(id);
+        if (!same) continue;
+        e.definition = static_cast<int16_t>(id);
+        if (kind == DEF_FLAG) e.kind = GED_KIND_FLAG;
       }
       for (int16_t i = 0; i < gGedTagMapCount; ++i)
         if (map[i].definition == id && !map[i].renamed) CopyCut(map[i].label, name, 30);

@@ -40,8 +40,6 @@ void FontState::Apply() {
 
 // Printed text takes the colour of its colour records (black by default): a report printed on
 // a colour printer shows what the user coloured, a black-and-white one prints it in grey.
-// Printed text takes the colour of its colour records (black by default): a report printed on
-// a colour printer shows what the user coloured, a black-and-white one prints it in grey.
 int32_t Pass::Text(std::string_view s, int32_t x, int32_t y, int align, int32_t maxWidth) {
   if (!draw_) return 0; // where a text stands matters only when it is drawn
   if (maxWidth > 0) s = FitText(s, maxWidth);
@@ -56,8 +54,12 @@ int32_t Pass::Text(std::string_view s, int32_t x, int32_t y, int align, int32_t 
   GdiSetTextColor(ctx_.drawDc,
                   GdiRgb(static_cast<uint8_t>(rgb.red), static_cast<uint8_t>(rgb.green),
                          static_cast<uint8_t>(rgb.blue)));
-  GdiTextOut(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s);
-  GdiPdfNoteText(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s, font_.Size());
+  // On a print surface the text goes into the PDF as text; elsewhere, or where it cannot, it
+  // is drawn and its words noted beneath the page's picture.
+  if (!GdiPdfTextOut(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s)) {
+    GdiTextOut(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s);
+    GdiPdfNoteText(ctx_.drawDc, x + ctx_.drawX, y + ctx_.drawY, s, font_.Size());
+  }
   return w;
 }
 
@@ -75,7 +77,8 @@ void Pass::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width) {
   GdiPen pen = GdiCreatePen(PS_SOLID, width, GdiRgb(0, 0, 0));
   GdiPen old = GdiSelectObject(ctx_.drawDc, pen);
   GdiMoveTo(ctx_.drawDc, x1 + ctx_.drawX, y1 + ctx_.drawY);
-  GdiLineTo(ctx_.drawDc, x2 + ctx_.drawX, y2 + ctx_.drawY);
+  if (!GdiPdfLineTo(ctx_.drawDc, x2 + ctx_.drawX, y2 + ctx_.drawY))
+    GdiLineTo(ctx_.drawDc, x2 + ctx_.drawX, y2 + ctx_.drawY);
   GdiSelectObject(ctx_.drawDc, old);
   GdiDeleteObject(pen);
 }
@@ -84,8 +87,10 @@ void Pass::Frame(const WinRect& r) {
   if (!draw_) return;
   GdiSelectObject(ctx_.drawDc, GdiGetStockObject(NULL_BRUSH));
   GdiSelectObject(ctx_.drawDc, GdiGetStockObject(BLACK_PEN));
-  GdiRectangle(ctx_.drawDc, r.left + ctx_.drawX, r.top + ctx_.drawY, r.right + ctx_.drawX,
-               r.bottom + ctx_.drawY);
+  if (!GdiPdfRectangle(ctx_.drawDc, r.left + ctx_.drawX, r.top + ctx_.drawY, r.right + ctx_.drawX,
+                       r.bottom + ctx_.drawY))
+    GdiRectangle(ctx_.drawDc, r.left + ctx_.drawX, r.top + ctx_.drawY, r.right + ctx_.drawX,
+                 r.bottom + ctx_.drawY);
 }
 
 void Pass::OweRule(const WinRect& row, int32_t width) {

@@ -372,7 +372,7 @@ int32_t GdiDrawText(GdiDC dc, std::string_view text, WinRect& rc, uint32_t forma
 // ---- Print surface: pages of a PDF file ----------------------------------------------------
 
 // A DC whose pages are written to a PDF file (path in the system's bytes) of the paper size in
-// points, each page drawn as an image at dpi pixels per inch (MM_TEXT units are those pixels).
+// points, each page drawn on an image at dpi pixels per inch (MM_TEXT units are those pixels).
 // 0 when the file cannot be made or a size is out of range (1 to 14,400 points, 36 to 600 dpi).
 GdiDC GdiCreatePdfDC(const char* path, double widthPt, double heightPt, int32_t dpi);
 int32_t GdiPdfResolution(GdiDC dc); // its dpi; 0 for any other DC
@@ -381,5 +381,12 @@ bool GdiPdfEndPage(GdiDC dc);       // the page goes to the file
 // Lays the words of a text drawn at (x, y) (logical, on the baseline, height logical units)
 // beneath the page's image, so the file's text can be searched and extracted.
 void GdiPdfNoteText(GdiDC dc, int32_t x, int32_t y, std::string_view text, int32_t height);
+// TextOut, LineTo and Rectangle for a print surface's page that put the text and the line into the
+// PDF as text and a vector shape, at the very places the ordinary calls would ink; false (nothing
+// drawn) where that cannot be the same (not a page, a clip, an opaque background, an underline,
+// a current-position update, a styled pen, a mix mode, a slanted line): draw as usual then.
+bool GdiPdfTextOut(GdiDC dc, int32_t x, int32_t y, std::string_view text);
+bool GdiPdfLineTo(GdiDC dc, int32_t x, int32_t y);
+bool GdiPdfRectangle(GdiDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Ends an open page, writes the file and deletes the DC; false when the file could not be written.
 bool GdiDeletePdfDC(GdiDC dc);

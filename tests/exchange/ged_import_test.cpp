@@ -5,6 +5,7 @@
 
 #include "core/services/field_texts.h"
 #include "core/short_set.h"
+#include "editing/definitions.h"
 #include "editing/sources.h"
 
 namespace {
@@ -269,6 +270,125 @@ TEST_F(GedImportTest, AutomaticFlagAndSourceReachEveryImportedPerson) {
     ListReadRecord(REC_PERSON, gPersonRec, p);
     EXPECT_EQ(RecSetUserFlag(gPersonRec, flag, -1), 1) << p;
   }
+}
+
+// The text of a person's first fact of field (empty when there is none).
+std::string FactOf(MemHandle rec, int16_t field) {
+  for (int16_t i = 0; i < ITEM_FACT_SLOTS; ++i) {
+    MemOwned item(RecGetItem(rec, static_cast<int16_t>(TAG_FACTS + i)));
+    if (!item) break;
+    int16_t f = 0;
+    char text[ITEM_TEXT_MAX] = "";
+    ItemGetPart(item.get(), 0, 2, &f);
+    ItemGetPart(item.get(), 1, ITEM_TEXT_MAX - 1, text);
+    if (f == field) return text;
+  }
+  return "<none>";
+}
+
+// Continued texts of facts, event memos, source fields and citation texts: a 5.x CONC piece
+// continues the word as written (a blank only where the line has one more), an older file's
+// piece follows a blank, as in note records; a fact with continuation lines stays a fact (no
+// note), cut to its limit.
+TEST_F(GedImportTest, ContinuedTextsJoinByTheVersion) {
+  struct Case {
+    const char* version;
+    const char* joined; // "carpen" + "ter"
+    const char* surname;
+    const char* noteRecord; // a CONC in a note record would make the file follow the 5.x rule
+  } cases[] = {{"5.5.1", "carpenter", "Hill", "0 @N1@ NOTE A carpen\r\n1 CONC ter's note\r\n"},
+               {"4.0", "carpen ter", "Dale", "0 @N1@ NOTE A carpen ter's note\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    std::string file = std::string("0 HEAD\r\n1 GEDC\r\n2 VERS ") + c.version +
+                       "\r\n0 @I1@ INDI\r\n1 NAME Tom /" + c.surname +
+                       "/\r\n1 OCCU fine carpen\r\n2 CONC ter and\r\n"
+                       "2 CONC  builder\r\n2 CONT in town\r\n"
+                       "1 BIRT at the carpen\r\n2 CONC ter's\r\n2 DATE 1850\r\n2 SOUR @S1@\r\n"
+                       "3 PAGE the carpen\r\n4 CONC ter page\r\n1 NOTE @N1@\r\n"
+                       "1 RELI " +
+                       std::string(200, 'r') + "\r\n2 CONC " + std::string(200, 's') +
+                       "\r\n2 CONC " + std::string(200, 't') +
+                       "\r\n"
+                       "0 @S1@ SOUR\r\n1 TITL Book\r\n1 AUTH Tom the carpen\r\n2 CONC ter\r\n" +
+                       c.noteRecord + "0 TRLR\r\n";
+    ASSERT_EQ(Import(file), 0);
+    int32_t tom = FindPerson("Tom", c.surname);
+    ASSERT_GT(tom, 0);
+    ListReadRecord(REC_PERSON, gPersonRec, tom);
+    int16_t kind = 0;
+    int16_t occu = FieldFindByTag(&kind, "OCCU");
+    ASSERT_GT(occu, 0);
+    EXPECT_EQ(kind, DEF_FACT);
+    EXPECT_EQ(FactOf(gPersonRec, occu), "fine " + std::string(c.joined) + " and builder in town");
+    EXPECT_EQ(NoteOf(gPersonRec), "A " + std::string(c.joined) + "'s note"); // the record's
+    int16_t reli = FieldFindByTag(&kind, "RELI");
+    ASSERT_GT(reli, 0);
+    std::string religion = FactOf(gPersonRec, reli);
+    EXPECT_EQ(religion.size(), static_cast<size_t>(ITEM_TEXT_MAX - 1));
+    EXPECT_EQ(religion.substr(0, 200), std::string(200, 'r'));
+    Event birth = GetEvent(gPersonRec, 10);
+    EXPECT_EQ(birth.memo, "at the " + std::string(c.joined) + "'s");
+    ASSERT_EQ(birth.cites.size(), 1u);
+    EXPECT_EQ(birth.cites[0].second, "the " + std::string(c.joined) + " page");
+    int32_t source = birth.cites[0].first;
+    ListReadRecord(REC_SOURCE, gPersonRec2, source);
+    std::string fields;
+    for (int16_t i = 0; i < SOURCE_MAX_FIELDS; ++i) {
+      MemOwned item(RecGetItem(gPersonRec2, static_cast<int16_t>(SOURCE_TAG_FIELDS + i)));
+      if (!item) break;
+      char text[ITEM_TEXT_MAX] = "";
+      ItemGetPart(item.get(), 1, ITEM_TEXT_MAX - 1, text);
+      fields += std::string(fields.empty() ? "" : "; ") + text;
+    }
+    EXPECT_EQ(fields, "Book; Tom the " + std::string(c.joined));
+  }
+}
+
+// A "Y" line of a tag the family file knows as a flag sets the flag; a note record's own
+// citation cites its text (no pointer is left as text, nor its REFN or CHAN); a name citation
+// keeps its TEXT.
+TEST_F(GedImportTest, FlagsNoteRecordCitationsAndNameCitationTexts) {
+  int16_t adopted = DefCreate(DEF_FLAG);
+  ASSERT_GT(adopted, 0);
+  ListReadRecord(REC_DEFINITION, gDefRec, adopted);
+  char name[] = "Adopted", tag[] = "_ADO";
+  RecSetString(gDefRec, DEF_TAG_NAME, name);
+  RecSetString(gDefRec, DEF_TAG_GEDCOM, tag);
+  ListWriteRecord(REC_DEFINITION, gDefRec);
+  ListSetFlag(REC_DEFINITION, adopted, DEF_BIT_ACTIVE, 1);
+  FieldCatalogueBuild();
+  std::string file = kHead + "0 @I1@ INDI\r\n1 NAME Tom /Hill/\r\n2 SOUR @S1@\r\n3 PAGE p. 4\r\n"
+                             "3 DATA\r\n4 TEXT as written in the book\r\n1 _ADO Y\r\n1 _MIL Y\r\n"
+                             "1 _MIL no\r\n1 NOTE @N1@\r\n"
+                             "0 @N1@ NOTE He left for America.\r\n1 SOUR @S1@\r\n2 PAGE p. 9\r\n"
+                             "1 REFN 77\r\n1 CHAN\r\n2 DATE 1 JAN 2020\r\n"
+                             "0 @S1@ SOUR\r\n1 TITL Book\r\n0 TRLR\r\n";
+  ASSERT_EQ(Import(file), 0);
+  int32_t tom = FindPerson("Tom", "Hill");
+  ASSERT_GT(tom, 0);
+  ListReadRecord(REC_PERSON, gPersonRec, tom);
+  EXPECT_EQ(RecSetUserFlag(gPersonRec, adopted, -1), 1);
+  int16_t kind = 0;
+  EXPECT_EQ(FieldFindByTag(&kind, "_ADO"), adopted);
+  // A tag with other values than "Y" stays a fact.
+  kind = 0;
+  int16_t other = FieldFindByTag(&kind, "_MIL");
+  ASSERT_GT(other, 0);
+  EXPECT_EQ(kind, DEF_FACT);
+  EXPECT_EQ(FactOf(gPersonRec, other), "Y");
+  auto nameCites = FieldCites(gPersonRec, TAG_NAME_CITATIONS);
+  ASSERT_EQ(nameCites.size(), 1u);
+  EXPECT_EQ(nameCites[0].second, "p. 4 as written in the book");
+  int32_t book = nameCites[0].first;
+  std::string note = NoteOf(gPersonRec);
+  EXPECT_EQ(note.find('@'), std::string::npos) << note;
+  EXPECT_EQ(note.find("77"), std::string::npos) << note; // nor its reference or change date
+  EXPECT_EQ(note.find("2020"), std::string::npos) << note;
+  EXPECT_EQ(note.find(std::string(1, static_cast<char>(MARK_OPEN)) + "s" + std::to_string(book) +
+                      " p. 9"),
+            std::string("He left for America. ").size())
+      << note;
 }
 
 } // namespace

@@ -142,6 +142,8 @@ std::vector<std::string> Snapshot(bool withSources) {
     if (withSources) {
       MemOwned general(ValueListLoad(r, TAG_CITATIONS, VALUE_LIST_IN_FIELD));
       if (ValueListCount(general.get())) add("cites " + CiteText(general.get()));
+      MemOwned name(ValueListLoad(r, TAG_NAME_CITATIONS, VALUE_LIST_IN_FIELD));
+      if (ValueListCount(name.get())) add("name cites " + CiteText(name.get()));
     }
   }
   ListScan(REC_FAMILY, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
@@ -195,23 +197,12 @@ class GedRoundTrip : public GedExportFamily {
 protected:
   // Exports, then imports the file into a new family file (which stays open).
   // What the import reads back differently by its own rules, taken out of the fixture here and
-  // named in the note: texts cut into CONC pieces (facts become notes, source fields and
-  // citation texts are joined with a blank), flags (GEDCOM has none: they come back as facts),
-  // a note record's citation (kept as text) and, in 4.0, a prefix title (TITL reads as a suffix).
+  // named in the note: in 4.0, a prefix title (TITL reads as a suffix).
   void KeepToWhatTheImportReads(int16_t dest) {
+    if (dest == GED_DEST_55) return;
     ListReadRecord(REC_PERSON, gPersonRec, john);
-    RecSetFact(gPersonRec, DEF_ID_OCCUPATION, "Farmer and clerk");
-    MemOwned general(Cites({{book, "page 12"}}));
-    ValueListStore(gPersonRec, TAG_CITATIONS, general.get(), VALUE_LIST_IN_FIELD);
-    RecSetUserFlag(gPersonRec, flag, 0);
-    if (dest != GED_DEST_55) RecDeleteTags(gPersonRec, TAG_PREFIX_TITLE, TAG_PREFIX_TITLE + 1);
+    RecDeleteTags(gPersonRec, TAG_PREFIX_TITLE, TAG_PREFIX_TITLE + 1);
     ListWriteRecord(REC_PERSON, gPersonRec);
-    ListWriteText(REC_TEXT, johnNote, "First paragraph of the note\rSecond paragraph.", 0);
-    ListReadRecord(REC_SOURCE, gPersonRec2, book);
-    MemOwned author(RecGetItem(gPersonRec2, SOURCE_TAG_FIELDS + 1));
-    ItemSetPart(author.get(), 1, 11, "John Smith");
-    RecPutItem(gPersonRec2, SOURCE_TAG_FIELDS + 1, author.get());
-    ListWriteRecord(REC_SOURCE, gPersonRec2);
   }
 
   void RoundTrip(int16_t dest, std::vector<std::string>& before, std::vector<std::string>& after) {

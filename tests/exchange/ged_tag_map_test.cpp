@@ -118,13 +118,14 @@ TEST_F(GedTagMapTest, UnknownAndUnderscoreTagsTakeTheirKindFromTheirLines) {
       {GED_REC_PERSON, "_FOO", "", {}, GED_KIND_EVENT, 0},
       {GED_REC_PERSON, "_BAR", "@N1@", {}, GED_KIND_NOTE, 0},
       {GED_REC_PERSON, "CHR", "", {{"PLAC", "Oslo"}}, GED_KIND_EVENT, 1},
-      {GED_REC_PERSON, "_STO", "Once", {{"CONC", "upon"}}, GED_KIND_NOTE, 1},
+      {GED_REC_PERSON, "_STO", "Once", {{"CONC", "upon"}}, GED_KIND_FACT, 1}, // joined
       {GED_REC_PERSON, "FLAG", "Adopted", {}, GED_KIND_FLAG, 0},
       {GED_REC_PERSON, "FLAG", "Twin", {}, GED_KIND_FLAG, 0},
       {GED_REC_FAMILY, "_STA", "Friends", {}, GED_KIND_EVENT, 0}, // families have no facts
       {GED_REC_FAMILY, "ENGA", "", {{"DATE", "1900"}}, GED_KIND_EVENT, 1},
       {GED_REC_SOURCE, "PUBL", "London", {}, GED_KIND_FACT, 1},
       {GED_REC_TITLE, "_PAG", "12", {}, GED_KIND_FACT, 1},
+      {GED_REC_PERSON, "_TXT", "", {{"CONT", "upon"}}, GED_KIND_NOTE, 1}, // text only below
   };
   int16_t next = GED_TAG_MAP_BUILT_IN;
   for (auto& c : cases) {

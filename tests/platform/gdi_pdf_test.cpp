@@ -74,6 +74,113 @@ TEST(GdiPdf, PagesDrawnWithTheOrdinaryCallsBecomePdfPages) {
   EXPECT_GT(ink, 40); // the words
 }
 
+// One page of text, rules and a frame drawn as pixels, the next the same as vectors: rendered
+// at the surface's resolution both ink the same pixels, and the vector page holds no image.
+TEST(GdiPdf, TextAndRulesGoInAsVectorsInkingWhatThePicturesInk) {
+  std::string path = TestFolder() + "/vectors.pdf";
+  GdiDC dc = GdiCreatePdfDC(path.c_str(), 300, 200, 144);
+  ASSERT_NE(dc, 0u);
+  GdiSetTextAlign(dc, TA_BASELINE);
+  GdiSetBkMode(dc, TRANSPARENT);
+  GdiFont font = GdiCreateFont(-28, FW_BOLD, false, false, "Arial");
+  GdiSelectObject(dc, font);
+  GdiPen wide = GdiCreatePen(PS_SOLID, 5, GdiRgb(0, 0, 0));
+  for (bool vectors : {false, true}) {
+    ASSERT_TRUE(GdiPdfStartPage(dc));
+    auto text = [&](int32_t x, int32_t y, std::string_view s) {
+      if (!vectors) return GdiTextOut(dc, x, y, s);
+      return GdiPdfTextOut(dc, x, y, s);
+    };
+    auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+      GdiMoveTo(dc, x1, y1);
+      return vectors ? GdiPdfLineTo(dc, x2, y2) : GdiLineTo(dc, x2, y2);
+    };
+    EXPECT_TRUE(text(20, 60, "Born 12 Mar 1850"));
+    GdiSetTextAlign(dc, TA_TOP | TA_RIGHT);
+    EXPECT_TRUE(text(580, 100, "Boston"));
+    GdiSetTextAlign(dc, TA_BASELINE);
+    GdiSelectObject(dc, GdiGetStockObject(BLACK_PEN));
+    EXPECT_TRUE(line(20, 200, 560, 200));
+    EXPECT_TRUE(line(500, 380, 500, 220));
+    GdiSelectObject(dc, wide);
+    EXPECT_TRUE(line(40, 250, 400, 250));
+    EXPECT_TRUE(line(450, 230, 450, 370));
+    GdiSelectObject(dc, GdiGetStockObject(BLACK_PEN));
+    GdiSelectObject(dc, GdiGetStockObject(NULL_BRUSH));
+    if (vectors)
+      EXPECT_TRUE(GdiPdfRectangle(dc, 10, 10, 590, 390));
+    else
+      GdiRectangle(dc, 10, 10, 590, 390);
+    EXPECT_TRUE(GdiPdfEndPage(dc));
+  }
+  GdiSelectObject(dc, GdiGetStockObject(BLACK_PEN));
+  EXPECT_TRUE(GdiDeletePdfDC(dc));
+  GdiDeleteObject(wide);
+  GdiDeleteObject(font);
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils are not installed";
+  EXPECT_EQ(Shell("pdfimages -list -f 2 -l 2 '" + path + "' | tail -n +3"), "");
+  EXPECT_NE(Shell("pdftotext -f 2 -l 2 '" + path + "' -").find("Born 12 Mar 1850"),
+            std::string::npos);
+  auto render = [&](int page) {
+    std::string n = std::to_string(page);
+    return Shell("pdftoppm -gray -r 144 -f " + n + " -l " + n + " '" + path + "'");
+  };
+  std::string a = render(1), b = render(2);
+  const std::string head = "P5\n600 400\n255\n";
+  ASSERT_EQ(a.rfind(head, 0), 0u);
+  ASSERT_EQ(b.size(), a.size());
+  auto dark = [&](const std::string& img, int x, int y) {
+    return static_cast<uint8_t>(img[head.size() + static_cast<size_t>(y) * 600 + x]) < 128;
+  };
+  int rulesDiffer = 0, textInk = 0, textDiffer = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const bool inText = y >= 20 && y < 150 && x >= 15 && x < 585;
+      const bool da = dark(a, x, y), db = dark(b, x, y);
+      if (!inText) {
+        rulesDiffer += da != db;
+        continue;
+      }
+      textInk += da;
+      textDiffer += da != db;
+    }
+  EXPECT_EQ(rulesDiffer, 0); // rules and the frame: pixel for pixel
+  EXPECT_GT(textInk, 1000);
+  EXPECT_LT(textDiffer * 10, textInk); // type: the same glyphs, only their edges shaded apart
+}
+
+// Where vectors could not ink the same pixels the calls refuse, and the caller draws as usual.
+TEST(GdiPdf, WhatVectorsCannotMatchIsLeftToThePicture) {
+  std::string path = TestFolder() + "/refusals.pdf";
+  GdiDC dc = GdiCreatePdfDC(path.c_str(), 300, 200, 144);
+  ASSERT_NE(dc, 0u);
+  GdiSetBkMode(dc, TRANSPARENT);
+  EXPECT_FALSE(GdiPdfTextOut(dc, 10, 10, "x")); // no page begun
+  ASSERT_TRUE(GdiPdfStartPage(dc));
+  GdiSetBkMode(dc, OPAQUE);
+  EXPECT_FALSE(GdiPdfTextOut(dc, 10, 10, "x"));
+  GdiSetBkMode(dc, TRANSPARENT);
+  EXPECT_TRUE(GdiPdfTextOut(dc, 10, 10, "x"));
+  GdiMoveTo(dc, 0, 0);
+  EXPECT_FALSE(GdiPdfLineTo(dc, 50, 40)); // slanted
+  GdiSetROP2(dc, R2_XORPEN);
+  EXPECT_FALSE(GdiPdfLineTo(dc, 50, 0));
+  GdiSetROP2(dc, R2_COPYPEN);
+  GdiIntersectClipRect(dc, 0, 0, 20, 20);
+  EXPECT_FALSE(GdiPdfLineTo(dc, 50, 0));
+  EXPECT_FALSE(GdiPdfTextOut(dc, 10, 10, "x"));
+  GdiSelectClipRgn(dc, 0);
+  GdiPen dots = GdiCreatePen(PS_DOT, 0, GdiRgb(0, 0, 0));
+  GdiSelectObject(dc, dots);
+  EXPECT_FALSE(GdiPdfLineTo(dc, 50, 0));
+  EXPECT_FALSE(GdiPdfRectangle(dc, 0, 0, 50, 50));
+  GdiSelectObject(dc, GdiGetStockObject(BLACK_PEN));
+  GdiDeleteObject(dots);
+  EXPECT_TRUE(GdiPdfLineTo(dc, 50, 0));
+  EXPECT_TRUE(GdiDeletePdfDC(dc));
+}
+
 TEST(GdiPdf, RefusesWhatCannotBeAPrintSurface) {
   EXPECT_EQ(GdiCreatePdfDC("", 612, 792, 144), 0u);
   EXPECT_EQ(GdiCreatePdfDC("/no/such/folder/x.pdf", 612, 792, 144), 0u);
@@ -82,6 +189,9 @@ TEST(GdiPdf, RefusesWhatCannotBeAPrintSurface) {
   EXPECT_EQ(GdiCreatePdfDC(path.c_str(), 612, 792, 5000), 0u);
   GdiDC memory = GdiCreateCompatibleDC(0);
   EXPECT_FALSE(GdiPdfStartPage(memory)); // not a print surface
+  EXPECT_FALSE(GdiPdfTextOut(memory, 0, 0, "x"));
+  EXPECT_FALSE(GdiPdfLineTo(memory, 5, 0));
+  EXPECT_FALSE(GdiPdfRectangle(memory, 0, 0, 5, 5));
   EXPECT_EQ(GdiPdfResolution(memory), 0);
   EXPECT_FALSE(GdiDeletePdfDC(memory));
   GdiPdfNoteText(memory, 0, 0, "x", 10); // nothing to note on
