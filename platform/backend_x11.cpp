@@ -438,9 +438,9 @@ public:
     XFlush(dpy_);
   }
 
-  void ClipShare(std::string utf8, std::vector<uint8_t> png) override {
+  void ClipShare(std::string utf8, std::vector<uint8_t> png, std::vector<uint8_t> emf) override {
     if (gXLost) return;
-    clip_.Own(std::move(utf8), std::move(png));
+    clip_.Own(std::move(utf8), std::move(png), std::move(emf));
   }
   bool ClipFetch(bool image, std::vector<uint8_t>& out) override {
     return !gXLost && clip_.Fetch(image, out);

@@ -100,7 +100,17 @@ void ShareWithDesktop() {
     MemUnlock(it->second);
     png = ClipDibToPng(dib);
   }
-  WinGetBackend().ClipShare(std::move(utf8), std::move(png));
+  // A drawing goes as it is when it is an EMF (the program's own stored form is not offered).
+  std::vector<uint8_t> emf;
+  if (auto it = gData.find(CF_ENHMETAFILE); it != gData.end()) {
+    const uint8_t* p = static_cast<const uint8_t*>(MemLock(it->second));
+    const size_t n = p ? MemSize(it->second) : 0;
+    if (n >= 44 && p[0] == 1 && p[1] == 0 && p[2] == 0 && p[3] == 0 &&
+        std::memcmp(p + 40, " EMF", 4) == 0)
+      emf.assign(p, p + n);
+    MemUnlock(it->second);
+  }
+  WinGetBackend().ClipShare(std::move(utf8), std::move(png), std::move(emf));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The clipboard: data by format in movable blocks, held in the process (CF_TEXT, CF_OEMTEXT,
 // CF_DIB, CF_PALETTE, CF_ENHMETAFILE, CF_DIF and registered formats). Under X11 the text and
 // picture put here are offered to other programs through the CLIPBOARD selection (UTF-8 text,
-// PNG), and what another program copied is read back as CF_TEXT / CF_OEMTEXT and CF_DIB.
+// PNG, EMF), and what another program copied is read back as CF_TEXT / CF_OEMTEXT and CF_DIB.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The CLIPBOARD selection of the X11 back end: answers other programs' requests for the
-// program's text (UTF-8) and picture (PNG), and asks the owner for theirs, waiting a moment.
+// program's text (UTF-8), picture (PNG) and drawing (EMF), and asks the owner for theirs, waiting a
+// moment.
 #include <X11/Xatom.h>
 #include <poll.h>
 
@@ -18,6 +19,8 @@ void WinX11Clipboard::Init(Display* dpy, Window root) {
   string_ = XA_STRING;
   text_ = XInternAtom(dpy, "TEXT", False);
   png_ = XInternAtom(dpy, "image/png", False);
+  emf_ = XInternAtom(dpy, "image/emf", False);
+  emfOld_ = XInternAtom(dpy, "image/x-emf", False);
   prop_ = XInternAtom(dpy, "KINWEAVE_SELECTION", False);
 }
 
@@ -26,10 +29,11 @@ void WinX11Clipboard::Shutdown() {
   win_ = 0;
 }
 
-void WinX11Clipboard::Own(std::string utf8, std::vector<uint8_t> png) {
+void WinX11Clipboard::Own(std::string utf8, std::vector<uint8_t> png, std::vector<uint8_t> emf) {
   text_data_ = std::move(utf8);
   png_data_ = std::move(png);
-  if (text_data_.empty() && png_data_.empty()) {
+  emf_data_ = std::move(emf);
+  if (text_data_.empty() && png_data_.empty() && emf_data_.empty()) {
     // An emptied clipboard offers nothing: let the selection go.
     if (owned_) XSetSelectionOwner(dpy_, clipboard_, None, CurrentTime);
     owned_ = false;
@@ -48,6 +52,7 @@ bool WinX11Clipboard::Handle(XEvent& e) {
     owned_ = false;
     text_data_.clear();
     png_data_.clear();
+    emf_data_.clear();
     ClipDesktopTookOver();
     return true;
   }
@@ -61,11 +66,12 @@ bool WinX11Clipboard::Handle(XEvent& e) {
   reply.time = r.time;
   reply.property = None;
   Atom prop = r.property != None ? r.property : r.target;
-  bool hasText = !text_data_.empty(), hasPng = !png_data_.empty();
+  bool hasText = !text_data_.empty(), hasPng = !png_data_.empty(), hasEmf = !emf_data_.empty();
   if (owned_ && r.target == targets_) {
     std::vector<Atom> list{targets_};
     if (hasText) list.insert(list.end(), {utf8_, string_, text_});
     if (hasPng) list.push_back(png_);
+    if (hasEmf) list.insert(list.end(), {emf_, emfOld_});
     XChangeProperty(dpy_, r.requestor, prop, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(list.data()),
                     static_cast<int>(list.size()));
@@ -78,6 +84,10 @@ bool WinX11Clipboard::Handle(XEvent& e) {
   } else if (owned_ && hasPng && r.target == png_) {
     XChangeProperty(dpy_, r.requestor, prop, png_, 8, PropModeReplace, png_data_.data(),
                     static_cast<int>(png_data_.size()));
+    reply.property = prop;
+  } else if (owned_ && hasEmf && (r.target == emf_ || r.target == emfOld_)) {
+    XChangeProperty(dpy_, r.requestor, prop, r.target, 8, PropModeReplace, emf_data_.data(),
+                    static_cast<int>(emf_data_.size()));
     reply.property = prop;
   }
   XSendEvent(dpy_, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));

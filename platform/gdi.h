@@ -340,10 +340,12 @@ GdiMetafile GdiCloseEnhMetaFile(GdiDC dc); // the DC ends; 0 when dc is no pictu
 bool GdiPlayEnhMetaFile(GdiDC dc, GdiMetafile mf, const WinRect& rc); // scaled into rc
 std::string GdiGetEnhMetaFileDescription(GdiMetafile mf);
 bool GdiDeleteEnhMetaFile(GdiMetafile mf);
-// The picture's stored form (its recorded calls), and a picture made from one; 0 when the
-// bytes are not a picture.
+// The picture's stored form (its recorded calls), and a picture made from one or from an EMF
+// this program wrote; 0 when the bytes are neither.
 std::vector<uint8_t> GdiGetEnhMetaFileBits(GdiMetafile mf);
 GdiMetafile GdiSetEnhMetaFileBits(std::span<const uint8_t> bits);
+// The picture as an Enhanced Metafile, the form other programs read; empty when mf is none.
+std::vector<uint8_t> GdiGetEnhMetaFileEmf(GdiMetafile mf);
 
 // ---- Fonts and text ------------------------------------------------------------------------
 

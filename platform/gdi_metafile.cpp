@@ -4,6 +4,7 @@
 // rectangle, so a picture prints as sharp as it was drawn. Its stored form (the records with
 // their header) goes into files and onto the clipboard, and is read back checked.
 #include "platform/gdi_internal.h"
+#include "platform/gdi_meta_emf.h"
 #include "platform/gdi_meta_format.h"
 
 #include <algorithm>
@@ -285,9 +286,18 @@ std::vector<uint8_t> GdiGetEnhMetaFileBits(GdiMetafile h) {
   return mf ? mf->records : std::vector<uint8_t>();
 }
 
+std::vector<uint8_t> GdiGetEnhMetaFileEmf(GdiMetafile h) {
+  MetafileObj* mf = MetafileOf(h);
+  int32_t w, hh;
+  size_t at;
+  if (!mf || !ReadHeader(mf->records, w, hh, nullptr, at)) return {};
+  return MetaToEmf(mf->records, w, hh, at, mf->description);
+}
+
 GdiMetafile GdiSetEnhMetaFileBits(std::span<const uint8_t> bits) {
   MetafileObj mf;
   size_t at;
+  if (std::span<const uint8_t> stored = MetaStoredInEmf(bits); !stored.empty()) bits = stored;
   if (!ReadHeader(bits, mf.width, mf.height, &mf.description, at)) return 0;
   mf.records.assign(bits.begin(), bits.end());
   return AddPicture(std::move(mf));

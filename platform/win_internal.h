@@ -180,7 +180,8 @@ public:
   // 1 found and raised, 0 not found, -1 this back end cannot look beyond its own windows.
   virtual void TopMarkInstance(WinData*, const std::string&) {}
   virtual int RaiseInstance(const std::string&) { return -1; }
-  virtual void ClipShare(std::string, std::vector<uint8_t>) {}
+  // Text (UTF-8), picture (PNG) and drawing (EMF) for the desktop; any may be empty.
+  virtual void ClipShare(std::string, std::vector<uint8_t>, std::vector<uint8_t>) {}
   virtual bool ClipFetch(bool, std::vector<uint8_t>&) { return false; }
 };
 WinBackend& WinGetBackend();

@@ -14,8 +14,8 @@ class WinX11Clipboard {
 public:
   void Init(Display* dpy, Window root);
   void Shutdown();
-  // Takes the selection with UTF-8 text and / or PNG data (either may be empty).
-  void Own(std::string utf8, std::vector<uint8_t> png);
+  // Takes the selection with UTF-8 text, PNG and / or EMF data (any may be empty).
+  void Own(std::string utf8, std::vector<uint8_t> png, std::vector<uint8_t> emf = {});
   bool Owned() const { return owned_; }
   // Another program's selection: true with the data when it offers the kind asked for.
   bool Fetch(bool image, std::vector<uint8_t>& out);
@@ -26,9 +26,11 @@ private:
   Display* dpy_ = nullptr;
   Window win_ = 0;
   Atom clipboard_ = 0, targets_ = 0, utf8_ = 0, string_ = 0, text_ = 0, png_ = 0, prop_ = 0;
+  Atom emf_ = 0, emfOld_ = 0; // image/emf, and the older image/x-emf
   bool owned_ = false;
   std::string text_data_;
   std::vector<uint8_t> png_data_;
+  std::vector<uint8_t> emf_data_;
 };
 
 // Typing through the desktop's input method (not a public interface): an X input method and

@@ -391,7 +391,7 @@ int16_t CardCopyToClipboard() {
   const int32_t family = CmdFamily();
   CardSetChildAreaFixed(kFixedChildArea);
   if (GdiMetafile mf = family > 0 ? CardMakeMetafile(family) : 0) {
-    MemHandle picture = BlockOf(GdiGetEnhMetaFileBits(mf));
+    MemHandle picture = BlockOf(GdiGetEnhMetaFileEmf(mf));
     MemHandle dib = BlockOf(PictureDib(mf, 530, 358));
     GdiDeleteEnhMetaFile(mf);
     if (picture && ClipOpenClipboard(WinGetActive())) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/gdi.h"
 #include "platform/memory.h"
 #include "platform/win.h"
 #include "tests/platform/win_test_util.h"
@@ -146,6 +147,42 @@ TEST(X11Smoke, ClipboardPictureGoesOutAsPng) {
   ClipCloseClipboard();
   EXPECT_EQ(XGetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False)),
             static_cast<Window>(None));
+  XDestroyWindow(other, win);
+  XCloseDisplay(other);
+}
+
+// A drawing put on the clipboard as an EMF is offered as one; the program's own stored form is not.
+TEST(X11Smoke, ClipboardDrawingGoesOutAsEmf) {
+  if (!OnX11()) GTEST_SKIP() << "needs KW_BACKEND=x11 and a display";
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  Window win = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  GdiDC dc = GdiCreateEnhMetaFile(0, nullptr, "");
+  GdiRectangle(dc, 1, 1, 20, 10);
+  GdiMetafile mf = GdiCloseEnhMetaFile(dc);
+  auto offer = [&](const std::vector<uint8_t>& bytes) {
+    MemHandle h = MemAlloc(static_cast<uint32_t>(bytes.size()));
+    std::memcpy(MemLock(h), bytes.data(), bytes.size());
+    MemUnlock(h);
+    ASSERT_TRUE(ClipOpenClipboard(0));
+    ClipEmptyClipboard();
+    ASSERT_TRUE(ClipSetData(CF_ENHMETAFILE, h));
+    ClipCloseClipboard();
+  };
+  const std::vector<uint8_t> emf = GdiGetEnhMetaFileEmf(mf);
+  offer(emf);
+  std::vector<uint8_t> targets = AskOwner(other, win, "TARGETS");
+  const Atom* list = reinterpret_cast<const Atom*>(targets.data());
+  const size_t n = targets.size() / sizeof(Atom);
+  for (const char* name : {"image/emf", "image/x-emf"})
+    EXPECT_NE(std::find(list, list + n, XInternAtom(other, name, False)), list + n) << name;
+  EXPECT_EQ(AskOwner(other, win, "image/x-emf"), emf);
+  offer(GdiGetEnhMetaFileBits(mf));
+  EXPECT_TRUE(AskOwner(other, win, "image/emf").empty());
+  GdiDeleteEnhMetaFile(mf);
+  ASSERT_TRUE(ClipOpenClipboard(0));
+  ClipEmptyClipboard();
+  ClipCloseClipboard();
   XDestroyWindow(other, win);
   XCloseDisplay(other);
 }

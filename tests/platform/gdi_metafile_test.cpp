@@ -4,6 +4,8 @@
 #include "tests/platform/gdi_pixels.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <random>
 
 TEST(GdiMetafile, RecordsAtTheFrameSizeAndPlaysBackScaled) {
@@ -112,6 +114,87 @@ TEST(GdiMetafile, DamagedStoredFormsAreRefusedOrPlaySafely) {
     bad.resize(18 + rng() % (bad.size() - 17));
     if (GdiMetafile m = GdiSetEnhMetaFileBits(bad)) {
       GdiPlayEnhMetaFile(t.dc(), m, WinRect{0, 0, 30, 30});
+      GdiDeleteEnhMetaFile(m);
+    }
+  }
+}
+
+namespace {
+
+uint32_t EmfU32(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
+}
+
+// The records' types when the chain is whole (sizes in words, the header's length and count
+// right, the end record last); empty when it is not.
+std::vector<uint32_t> EmfTypes(std::span<const uint8_t> emf) {
+  std::vector<uint32_t> types;
+  size_t at = 0;
+  while (at + 8 <= emf.size()) {
+    const uint32_t size = EmfU32(emf, at + 4);
+    if (size < 8 || size % 4 || size > emf.size() - at) return {};
+    types.push_back(EmfU32(emf, at));
+    at += size;
+  }
+  if (at != emf.size() || types.empty() || types.front() != 1 || types.back() != 14 ||
+      EmfU32(emf, 48) != emf.size() || EmfU32(emf, 52) != types.size())
+    return {};
+  return types;
+}
+
+} // namespace
+
+// As an EMF the picture keeps its calls as the records other programs read, its texts in
+// UTF-16; the program reads the EMF back as drawn, and refuses an EMF that is not its own.
+// Damaged stored forms still give a whole EMF.
+TEST(GdiMetafile, EmfCarriesTheCallsAndReadsBack) {
+  GdiDC dc = GdiCreateEnhMetaFile(0, nullptr, "Kinweave 6");
+  GdiMoveTo(dc, 0, 5);
+  GdiLineTo(dc, 20, 5);
+  GdiRectangle(dc, 0, 0, 20, 10);
+  const WinPoint pts[3] = {{0, 0}, {10, 20}, {30, 5}};
+  GdiPolygon(dc, pts);
+  GdiTextOut(dc, 1, 1, "\x80\xE9");
+  GdiMetafile mf = GdiCloseEnhMetaFile(dc);
+  const std::vector<uint8_t> emf = GdiGetEnhMetaFileEmf(mf);
+  const std::vector<uint32_t> types = EmfTypes(emf);
+  for (uint32_t type : {27u, 54u, 43u, 86u, 84u, 38u, 82u}) // move, line, box, polygon, text,
+    EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type; // pen, font
+  EXPECT_EQ(EmfU32(emf, 40), 0x464D4520u);
+  EXPECT_EQ(EmfU32(emf, 16), 29u); // bounds: the extent drawn, inclusive
+  EXPECT_EQ(EmfU32(emf, 20), 19u);
+  size_t at = 0;
+  while (EmfU32(emf, at) != 84)
+    at += EmfU32(emf, at + 4);
+  ASSERT_EQ(EmfU32(emf, at + 44), 2u); // two characters, at their offset
+  const size_t text = at + EmfU32(emf, at + 48);
+  EXPECT_EQ(emf[text] | emf[text + 1] << 8, 0x20AC);
+  EXPECT_EQ(emf[text + 2] | emf[text + 3] << 8, 0xE9);
+
+  GdiMetafile back = GdiSetEnhMetaFileBits(emf);
+  ASSERT_NE(back, 0u);
+  EXPECT_EQ(GdiGetEnhMetaFileBits(back), GdiGetEnhMetaFileBits(mf));
+  EXPECT_EQ(GdiGetEnhMetaFileDescription(back), "Kinweave 6");
+  GdiDeleteEnhMetaFile(back);
+  std::vector<uint8_t> foreign = emf;
+  size_t comment = 0;
+  while (EmfU32(emf, comment) != 70)
+    comment += EmfU32(emf, comment + 4);
+  foreign[comment + 12] ^= 0xFF; // the comment's data no longer the program's own
+  EXPECT_EQ(GdiSetEnhMetaFileBits(foreign), 0u);
+  EXPECT_EQ(GdiSetEnhMetaFileBits(std::span(emf).first(100)), 0u);
+
+  const std::vector<uint8_t> good = GdiGetEnhMetaFileBits(mf);
+  GdiDeleteEnhMetaFile(mf);
+  std::mt19937 rng(11);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<uint8_t> bad = good;
+    for (int n = 0; n < 4; ++n)
+      bad[18 + rng() % (bad.size() - 18)] = static_cast<uint8_t>(rng());
+    bad.resize(18 + rng() % (bad.size() - 17));
+    if (GdiMetafile m = GdiSetEnhMetaFileBits(bad)) {
+      EXPECT_FALSE(EmfTypes(GdiGetEnhMetaFileEmf(m)).empty()) << round;
       GdiDeleteEnhMetaFile(m);
     }
   }

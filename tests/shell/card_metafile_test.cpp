@@ -11,7 +11,13 @@
 #include "platform/clipboard.h"
 #include "platform/win.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -22,6 +28,41 @@ WinSize Extent(const std::vector<uint8_t>& bits) {
     return static_cast<int32_t>(bits[i] | bits[i + 1] << 8 | bits[i + 2] << 16 | bits[i + 3] << 24);
   };
   return bits.size() >= 16 ? WinSize{at(8), at(12)} : WinSize{0, 0};
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
+}
+
+// An EMF's header and record chain as a reader walks them: the signature, the length and the
+// count the header gives, whole words, the end record last. Answers the bounds' right and
+// bottom (inclusive).
+WinSize CheckEmf(const std::vector<uint8_t>& emf) {
+  EXPECT_GE(emf.size(), 108u);
+  if (emf.size() < 108) return {};
+  EXPECT_EQ(U32(emf, 0), 1u); // the header record
+  EXPECT_EQ(U32(emf, 40), 0x464D4520u) << "signature \" EMF\"";
+  EXPECT_EQ(U32(emf, 48), emf.size());
+  size_t at = 0;
+  uint32_t count = 0, last = 0;
+  while (at + 8 <= emf.size()) {
+    const uint32_t size = U32(emf, at + 4);
+    EXPECT_EQ(size % 4, 0u) << "record at " << at;
+    if (size < 8 || size > emf.size() - at) {
+      ADD_FAILURE() << "record at " << at << " runs past the end";
+      return {};
+    }
+    last = U32(emf, at);
+    ++count;
+    at += size;
+  }
+  EXPECT_EQ(at, emf.size());
+  EXPECT_EQ(U32(emf, 52), count);
+  EXPECT_EQ(last, 14u); // EMR_EOF
+  EXPECT_EQ(U32(emf, 8), 0u);
+  EXPECT_EQ(U32(emf, 12), 0u);
+  return WinSize{static_cast<int32_t>(U32(emf, 16)), static_cast<int32_t>(U32(emf, 20))};
 }
 
 // A white picture of the size to play into, read back pixel by pixel.
@@ -113,10 +154,73 @@ TEST_F(CardMetafileTest, CopyPutsThePictureOnTheClipboard) {
   EXPECT_TRUE(ClipIsFormatAvailable(CF_DIB)); // for the desktop's other programs
   ClipEmptyClipboard();
   ClipCloseClipboard();
+  // An EMF other programs read, which this one reads back as it was drawn.
+  WinSize bounds = CheckEmf(bits);
+  EXPECT_NEAR(bounds.cx, 529, 1);
+  EXPECT_NEAR(bounds.cy, 357, 1);
   GdiMetafile pasted = GdiSetEnhMetaFileBits(bits);
   ASSERT_NE(pasted, 0u);
-  EXPECT_NEAR(Extent(bits).cx, 530, 1);
+  EXPECT_NEAR(Extent(GdiGetEnhMetaFileBits(pasted)).cx, 530, 1);
+  EXPECT_EQ(GdiGetEnhMetaFileDescription(pasted), std::string("Kinweave 6\0Test Picture\0", 25));
   GdiDeleteEnhMetaFile(pasted);
+}
+
+// LibreOffice reads the card's EMF. Only its Writer may be installed: the EMF goes in as an
+// RTF picture on a page of its own size, the page comes out as PDF and is drawn at 96 dpi.
+TEST_F(CardMetafileTest, LibreOfficeDrawsTheCardsEmf) {
+  if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1"))
+    GTEST_SKIP() << "needs LibreOffice (soffice) and poppler's pdftoppm";
+  GdiMetafile mf = CardMakeMetafile(Family());
+  ASSERT_NE(mf, 0u);
+  std::vector<uint8_t> emf = GdiGetEnhMetaFileEmf(mf);
+  GdiDeleteEnhMetaFile(mf);
+  CheckEmf(emf);
+  const std::string dir = spec_.folder;
+  std::ofstream(dir + "/card.emf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(emf.data()), static_cast<std::streamsize>(emf.size()));
+  {
+    // 530 x 358 pixels at 96 dpi in twips: 7950 x 5370.
+    std::ofstream rtf(dir + "/card.rtf", std::ios::binary);
+    rtf << "{\\rtf1\\ansi\\paperw7950\\paperh5370\\margl0\\margr0\\margt0\\margb0"
+           "{\\pict\\emfblip\\picw14023\\pich9472\\picwgoal7950\\pichgoal5370\n";
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < emf.size(); ++i)
+      rtf << kHex[emf[i] >> 4] << kHex[emf[i] & 15] << ((i + 1) % 64 ? "" : "\n");
+    rtf << "}}\n";
+  }
+  const std::string run = "cd '" + dir + "' && timeout 120 soffice -env:UserInstallation=file://" +
+                          dir + "/lo --headless --convert-to pdf card.rtf >lo.log 2>&1 && " +
+                          "pdftoppm -r 96 -png -singlefile card.pdf card >>lo.log 2>&1";
+  ASSERT_EQ(std::system(run.c_str()), 0) << "see " << dir << "/lo.log";
+  cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/card.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  namespace fs = std::filesystem;
+  fs::copy_file(dir + "/card.png", "card_metafile_libreoffice.png",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(dir + "/card.emf", "card_metafile.emf", fs::copy_options::overwrite_existing);
+  const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  EXPECT_NEAR(w, 530, 2);
+  EXPECT_NEAR(h, 358, 2);
+  cairo_surface_flush(png);
+  const uint8_t* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  // The darkest grey within a pixel of (x, y): drawn lines may fall between two pixels.
+  auto darkest = [&](int x, int y) {
+    int dark = 255;
+    for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+      for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
+        uint32_t p = *reinterpret_cast<const uint32_t*>(data + yy * stride + xx * 4);
+        dark = std::min(dark, static_cast<int>(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3));
+      }
+    return dark;
+  };
+  EXPECT_LT(darkest(5, 73), 128);    // the husband's box
+  EXPECT_LT(darkest(300, 73), 128);  // the empty box of the wife
+  EXPECT_LT(darkest(260, 150), 128); // the line down to the children
+  EXPECT_GT(darkest(100, 58), 230);  // the card between the boxes is white
+  EXPECT_GT(darkest(150, 225), 230);
+  EXPECT_GT(darkest(400, 225), 230);
+  cairo_surface_destroy(png);
 }
 
 } // namespace
