@@ -11,9 +11,9 @@
 #include "platform/clipboard.h"
 #include "platform/win.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,28 +190,32 @@ TEST_F(CardMetafileTest, LibreOfficeDrawsTheCardsEmf) {
   }
   const std::string run = "cd '" + dir + "' && timeout 120 soffice -env:UserInstallation=file://" +
                           dir + "/lo --headless --convert-to pdf card.rtf >lo.log 2>&1 && " +
-                          "pdftoppm -r 96 -png -singlefile card.pdf card >>lo.log 2>&1";
+                          "pdftoppm -r 96 -png -singlefile card.pdf card >>lo.log 2>&1 && " +
+                          "pdftoppm -r 96 -gray -singlefile card.pdf card >>lo.log 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << "see " << dir << "/lo.log";
-  cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/card.png").c_str());
-  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   namespace fs = std::filesystem;
   fs::copy_file(dir + "/card.png", "card_metafile_libreoffice.png",
                 fs::copy_options::overwrite_existing);
   fs::copy_file(dir + "/card.emf", "card_metafile.emf", fs::copy_options::overwrite_existing);
-  const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  // The grey page as pdftoppm writes it: "P5", width, height, 255, then a byte a pixel.
+  std::ifstream pgm(dir + "/card.pgm", std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, depth = 0;
+  pgm >> magic >> w >> h >> depth;
+  pgm.get();
+  ASSERT_EQ(magic, "P5");
+  ASSERT_EQ(depth, 255);
+  std::vector<uint8_t> data(static_cast<size_t>(w) * static_cast<size_t>(h));
+  pgm.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  ASSERT_TRUE(pgm) << "a whole grey page";
   EXPECT_NEAR(w, 530, 2);
   EXPECT_NEAR(h, 358, 2);
-  cairo_surface_flush(png);
-  const uint8_t* data = cairo_image_surface_get_data(png);
-  const int stride = cairo_image_surface_get_stride(png);
   // The darkest grey within a pixel of (x, y): drawn lines may fall between two pixels.
   auto darkest = [&](int x, int y) {
     int dark = 255;
     for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
-      for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
-        uint32_t p = *reinterpret_cast<const uint32_t*>(data + yy * stride + xx * 4);
-        dark = std::min(dark, static_cast<int>(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3));
-      }
+      for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx)
+        dark = std::min(dark, static_cast<int>(data[static_cast<size_t>(yy * w + xx)]));
     return dark;
   };
   EXPECT_LT(darkest(5, 73), 128);    // the husband's box
@@ -220,7 +224,6 @@ TEST_F(CardMetafileTest, LibreOfficeDrawsTheCardsEmf) {
   EXPECT_GT(darkest(100, 58), 230);  // the card between the boxes is white
   EXPECT_GT(darkest(150, 225), 230);
   EXPECT_GT(darkest(400, 225), 230);
-  cairo_surface_destroy(png);
 }
 
 } // namespace
