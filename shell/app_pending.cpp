@@ -7,16 +7,6 @@
 
 #define KW_PENDING __attribute__((weak))
 
-KW_PENDING int16_t PrintEnginePrintFile(const char*) {
-  FrameSetStatusHint("Printing is not available yet.");
-  return 0;
-}
-
-KW_PENDING int16_t PreviewOpen(const char*) {
-  FrameSetStatusHint("Print preview is not available yet.");
-  return 0;
-}
-
 KW_PENDING void AppHelpCommand(int id) {
   if (id == 0) return;
   WinMessageBeep(0);

@@ -5,6 +5,8 @@
 
 #include "core/res_strings.h"
 #include "output/html_writer.h"
+#include "output/print_engine.h"
+#include "output/print_preview.h"
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
