@@ -11,8 +11,8 @@
 #include "core/value_list.h"
 #include "editing/edit_dialogs.h"
 #include "editing/edit_state.h"
-#include "editing/record_dlg.h"
 #include "editing/person_pages.h"
+#include "editing/record_dlg.h"
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -40,10 +40,6 @@ struct NamePage {
   int16_t sex = 0;
 } gPage;
 
-bool Checked(WinHandle page, int32_t id) {
-  return DlgIsButtonChecked(page, id) == BST_CHECKED;
-}
-
 std::string Text(WinHandle page, int16_t id) {
   char text[NAME_PART_MAX + 1] = "";
   DlgGetItemText(page, id, text, sizeof text);
@@ -51,8 +47,8 @@ std::string Text(WinHandle page, int16_t id) {
 }
 
 void StoreChecks(WinHandle page) {
-  SettingsSetLong(FS_OFF_NAME_INITIAL_CAPS, Checked(page, kCaps) ? 1 : 0);
-  SettingsSetLong(FS_OFF_NAME_UPPER_SURNAME, Checked(page, kUpper) ? 1 : 0);
+  SettingsSetLong(FS_OFF_NAME_INITIAL_CAPS, DlgButtonIsOn(page, kCaps) ? 1 : 0);
+  SettingsSetLong(FS_OFF_NAME_UPPER_SURNAME, DlgButtonIsOn(page, kUpper) ? 1 : 0);
 }
 
 void ShowSoundex(WinHandle page) {
@@ -76,9 +72,9 @@ void ShowPreview(WinHandle page) {
   for (const auto& p : parts) {
     std::string text = Text(page, p.ctl);
     if (focus == p.ctl) {
-      if (p.ctl == kLast && Checked(page, kUpper))
+      if (p.ctl == kLast && DlgButtonIsOn(page, kUpper))
         StrUpperCaseName(text.data());
-      else if (Checked(page, kCaps))
+      else if (DlgButtonIsOn(page, kCaps))
         StrInitialCaps(text.data());
     }
     RecSetString(gPage.preview, p.tag, text.data());
@@ -149,7 +145,7 @@ void Store(WinHandle page, MemHandle rec) {
   if (focus >= 100) gNamePageFocus = focus;
   WinSetFocus(0);
   StoreChecks(page);
-  const bool caps = Checked(page, kCaps);
+  const bool caps = DlgButtonIsOn(page, kCaps);
   RecSetShort(rec, TAG_SEX, gPage.sex);
   auto put = [&](int16_t id, int16_t tag, bool capitals) {
     std::string text = Text(page, id);
@@ -161,7 +157,7 @@ void Store(WinHandle page, MemHandle rec) {
   };
   put(kFirst, TAG_FIRST_NAME, caps);
   std::string last = Text(page, kLast);
-  if (Checked(page, kUpper))
+  if (DlgButtonIsOn(page, kUpper))
     StrUpperCaseName(last.data());
   else if (caps)
     StrInitialCaps(last.data());

@@ -86,10 +86,6 @@ std::string RowName(MemHandle list, int16_t row) {
   return name;
 }
 
-bool Checked(WinHandle dialog, int16_t id) {
-  return DlgIsButtonChecked(dialog, id) == BST_CHECKED;
-}
-
 // ---- Define Source Fields
 
 struct DefineFields {
@@ -116,10 +112,10 @@ void StoreFieldControls(WinHandle dialog) {
   RecClear(rec);
   RecSetShort(rec, DEF_TAG_KIND, DEF_SOURCE_FIELD);
   RecSetString(rec, DEF_TAG_NAME, name.data());
-  RecSetShort(rec, TAG_ACTIVE, Checked(dialog, 110) ? 1 : 0);
+  RecSetShort(rec, TAG_ACTIVE, DlgButtonIsOn(dialog, 110) ? 1 : 0);
   RecSetShort(rec, TAG_STYLE, gFields.style);
-  RecSetShort(rec, TAG_QUOTES, Checked(dialog, 104) ? 1 : 0);
-  RecSetShort(rec, TAG_EXCLUDE, Checked(dialog, 108) ? 1 : 0);
+  RecSetShort(rec, TAG_QUOTES, DlgButtonIsOn(dialog, 104) ? 1 : 0);
+  RecSetShort(rec, TAG_EXCLUDE, DlgButtonIsOn(dialog, 108) ? 1 : 0);
   if (tag[0]) RecSetString(rec, DEF_TAG_GEDCOM, tag);
 }
 

@@ -18,10 +18,6 @@ bool Enabled(WinHandle dialog, int32_t id) {
   return item && WinIsEnabled(item);
 }
 
-bool Checked(WinHandle dialog, int32_t id) {
-  return DlgIsButtonChecked(dialog, id) == BST_CHECKED;
-}
-
 WhoButtons PersonSheetButtons(WinHandle dialog, int16_t who) {
   switch (who) {
   case 1: return {100, 101};
@@ -65,16 +61,16 @@ int16_t OutGetWhoRadios(WinHandle dialog, int16_t kind) {
   switch (kind) {
   case REPORT_PERSON_SHEET:
     for (int32_t id = 100; id <= 104; ++id)
-      if (Checked(dialog, id)) return static_cast<int16_t>(id - WHO_FIRST + 1);
+      if (DlgButtonIsOn(dialog, id)) return static_cast<int16_t>(id - WHO_FIRST + 1);
     return 0;
   case REPORT_FAMILY_GROUP:
   case REPORT_CARD_SHEET:
-    if (Checked(dialog, 101)) return 4;
-    if (Checked(dialog, 102)) return 5;
+    if (DlgButtonIsOn(dialog, 101)) return 4;
+    if (DlgButtonIsOn(dialog, 102)) return 5;
     return 3;
   case REPORT_WEB_TREE:
-    if (Checked(dialog, 100)) return 4;
-    if (Checked(dialog, 101)) return 5;
+    if (DlgButtonIsOn(dialog, 100)) return 4;
+    if (DlgButtonIsOn(dialog, 101)) return 5;
     return 0;
   default: return 0;
   }

@@ -66,6 +66,13 @@ bool DlgSetItemInt(WinHandle hDlg, int32_t id, int32_t value, bool isSigned);
 int32_t DlgGetItemInt(WinHandle hDlg, int32_t id, bool* ok, bool isSigned);
 bool DlgCheckButton(WinHandle hDlg, int32_t id, uint32_t check); // BST_*
 uint32_t DlgIsButtonChecked(WinHandle hDlg, int32_t id);
+// The same for a two-state box: whether it is checked; checks or clears it.
+inline bool DlgButtonIsOn(WinHandle hDlg, int32_t id) {
+  return DlgIsButtonChecked(hDlg, id) == BST_CHECKED;
+}
+inline void DlgSetButtonOn(WinHandle hDlg, int32_t id, bool on) {
+  DlgCheckButton(hDlg, id, on ? BST_CHECKED : BST_UNCHECKED);
+}
 bool DlgCheckRadioButton(WinHandle hDlg, int32_t firstId, int32_t lastId, int32_t checkId);
 LResult DlgSendItemMessage(WinHandle hDlg, int32_t id, uint32_t msg, WParam wParam, LParam lParam);
 

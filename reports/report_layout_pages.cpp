@@ -34,19 +34,11 @@ private:
   ReportLayout* p_ = nullptr;
 };
 
-bool Checked(WinHandle page, int32_t id) {
-  return DlgIsButtonChecked(page, id) == BST_CHECKED;
-}
-
-void Check(WinHandle page, int32_t id, bool on) {
-  DlgCheckButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
 template <typename T> void Load(WinHandle page, int32_t id, T value) {
-  Check(page, id, value != 0);
+  DlgSetButtonOn(page, id, value != 0);
 }
 template <typename T> void Store(WinHandle page, int32_t id, T& value) {
-  value = static_cast<T>(Checked(page, id) ? 1 : 0);
+  value = static_cast<T>(DlgButtonIsOn(page, id) ? 1 : 0);
 }
 
 // The answer every page gives: its controls may go at DLG_DESTROY.
@@ -60,10 +52,10 @@ int16_t SortingFieldsPageLogic(WinHandle page, int16_t code, intptr_t data) {
   LayoutAccess l(data);
   if (!l) return Done(code);
   if (code == DLG_INIT) {
-    Check(page, l->orderSwitch ? 101 : 100, true);
+    DlgSetButtonOn(page, l->orderSwitch ? 101 : 100, true);
     Load(page, 102, l->notesLast);
   } else if (code == DLG_SAVE) {
-    l->orderSwitch = Checked(page, 101) ? 1 : 0;
+    l->orderSwitch = DlgButtonIsOn(page, 101) ? 1 : 0;
     Store(page, 102, l->notesLast);
   }
   return Done(code);
@@ -112,18 +104,18 @@ int16_t ParentsOfSpousePageLogic(WinHandle page, int16_t code, intptr_t data) {
   switch (code) {
   case DLG_INIT:
     Load(page, 100, l->parentDates);
-    Check(page, l->longDates ? 102 : 101, true);
+    DlgSetButtonOn(page, l->longDates ? 102 : 101, true);
     [[fallthrough]];
   case DLG_REFRESH:
   case 100: {
-    bool dates = Checked(page, 100);
+    bool dates = DlgButtonIsOn(page, 100);
     WinEnable(DlgGetItem(page, 101), dates);
     WinEnable(DlgGetItem(page, 102), dates);
     break;
   }
   case DLG_SAVE:
     Store(page, 100, l->parentDates);
-    l->longDates = Checked(page, 102) ? 1 : 0;
+    l->longDates = DlgButtonIsOn(page, 102) ? 1 : 0;
     break;
   default: break;
   }
@@ -134,12 +126,12 @@ int16_t IncludeSiblingsPageLogic(WinHandle page, int16_t code, intptr_t data) {
   LayoutAccess l(data);
   if (!l) return Done(code);
   if (code == DLG_INIT) {
-    Check(page, l->siblingsAll ? 102 : l->siblingsSource ? 101 : 100, true);
+    DlgSetButtonOn(page, l->siblingsAll ? 102 : l->siblingsSource ? 101 : 100, true);
     Load(page, 104, l->siblingFields);
   } else if (code == DLG_SAVE) {
-    bool all = Checked(page, 102);
+    bool all = DlgButtonIsOn(page, 102);
     l->siblingsAll = all ? 1 : 0;
-    l->siblingsSource = all || Checked(page, 101) ? 1 : 0;
+    l->siblingsSource = all || DlgButtonIsOn(page, 101) ? 1 : 0;
     Store(page, 104, l->siblingFields);
   }
   return Done(code);
@@ -179,24 +171,24 @@ int16_t NameSetupPageLogic(WinHandle page, int16_t code, intptr_t data) {
   if (!l) return Done(code);
   switch (code) {
   case DLG_INIT:
-    Check(page, 100 + std::clamp<int16_t>(l->nameSetup, 0, 2), true);
+    DlgSetButtonOn(page, 100 + std::clamp<int16_t>(l->nameSetup, 0, 2), true);
     Load(page, 103, l->boldMode);
-    Check(page, l->longDates ? 105 : 104, true);
+    DlgSetButtonOn(page, l->longDates ? 105 : 104, true);
     [[fallthrough]];
   case DLG_REFRESH:
   case 100:
   case 101:
   case 102: {
     // Without life dates there is no date form to choose.
-    bool dates = !Checked(page, 100);
+    bool dates = !DlgButtonIsOn(page, 100);
     WinEnable(DlgGetItem(page, 104), dates);
     WinEnable(DlgGetItem(page, 105), dates);
     break;
   }
   case DLG_SAVE:
-    l->nameSetup = Checked(page, 102) ? 2 : Checked(page, 101) ? 1 : 0;
+    l->nameSetup = DlgButtonIsOn(page, 102) ? 2 : DlgButtonIsOn(page, 101) ? 1 : 0;
     Store(page, 103, l->boldMode);
-    l->longDates = Checked(page, 105) ? 1 : 0;
+    l->longDates = DlgButtonIsOn(page, 105) ? 1 : 0;
     break;
   default: break;
   }
@@ -302,7 +294,8 @@ int16_t IndentOutlinePageLogic(WinHandle page, int16_t code, intptr_t data) {
     return Done(code);
   default: break;
   }
-  ShowSample(page, 104, true, Checked(page, 101), gPopupFirst, Checked(page, 103), gPopupSecond);
+  ShowSample(page, 104, true, DlgButtonIsOn(page, 101), gPopupFirst, DlgButtonIsOn(page, 103),
+             gPopupSecond);
   return Done(code);
 }
 
@@ -321,7 +314,7 @@ int16_t OutlinePageLogic(WinHandle page, int16_t code, intptr_t data) {
     return Done(code);
   default: break;
   }
-  ShowSample(page, 103, false, false, 0, Checked(page, 102), gPopupSecond);
+  ShowSample(page, 103, false, false, 0, DlgButtonIsOn(page, 102), gPopupSecond);
   return Done(code);
 }
 

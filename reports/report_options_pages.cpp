@@ -66,12 +66,6 @@ private:
   uint8_t* p_ = nullptr;
 };
 
-bool Checked(WinHandle page, int32_t id) {
-  return DlgIsButtonChecked(page, id) == BST_CHECKED;
-}
-void Check(WinHandle page, int32_t id, bool on) {
-  DlgCheckButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
 int16_t Done(int16_t code) {
   return code == DLG_DESTROY ? DLG_DESTROY : 0;
 }
@@ -182,7 +176,7 @@ int16_t RtfPageLogic(WinHandle page, int16_t code, intptr_t copy) {
   switch (code) {
   case DLG_INIT:
     PickListFontCombo(DlgGetItem(page, 100), c.Short(ROPT_RTF_FONT), 0);
-    Check(page, 101, c.Long(ROPT_RTF_COLOR) != 0);
+    DlgSetButtonOn(page, 101, c.Long(ROPT_RTF_COLOR) != 0);
     break;
   case 100: {
     LResult at = DlgSendItemMessage(page, 100, CB_GETCURSEL, 0, 0);
@@ -192,7 +186,7 @@ int16_t RtfPageLogic(WinHandle page, int16_t code, intptr_t copy) {
     }
     break;
   }
-  case DLG_SAVE: c.SetLong(ROPT_RTF_COLOR, Checked(page, 101) ? 1 : 0); break;
+  case DLG_SAVE: c.SetLong(ROPT_RTF_COLOR, DlgButtonIsOn(page, 101) ? 1 : 0); break;
   default: break;
   }
   return Done(code);
@@ -203,11 +197,11 @@ int16_t ReturnAddressPageLogic(WinHandle page, int16_t code, intptr_t copy) {
   if (!c) return Done(code);
   if (code == DLG_INIT) {
     LoadText(page, 100, c.Text(ROPT_ADDRESS), ROPT_ADDRESS_MAX + 1);
-    Check(page, 101, c.Short(ROPT_RETURN_ON) != 0);
+    DlgSetButtonOn(page, 101, c.Short(ROPT_RETURN_ON) != 0);
     Focus(page, 100);
   } else if (code == DLG_SAVE) {
     StoreText(page, 100, c.Text(ROPT_ADDRESS), ROPT_ADDRESS_MAX + 1);
-    c.SetShort(ROPT_RETURN_ON, Checked(page, 101) ? 1 : 0);
+    c.SetShort(ROPT_RETURN_ON, DlgButtonIsOn(page, 101) ? 1 : 0);
   }
   return Done(code);
 }
@@ -252,14 +246,14 @@ int16_t IndexPageLogic(WinHandle page, int16_t code, intptr_t copy) {
   if (!c) return Done(code);
   switch (code) {
   case DLG_INIT:
-    Check(page, 101, c.Short(ROPT_INDEX_YEARS) != 0);
-    Check(page, 102, c.Short(ROPT_INDEX_OMIT) != 0);
+    DlgSetButtonOn(page, 101, c.Short(ROPT_INDEX_YEARS) != 0);
+    DlgSetButtonOn(page, 102, c.Short(ROPT_INDEX_OMIT) != 0);
     gPopupValue = PickListNumberedMenu(page, 103, MENU_PER_PAGE, c.Short(ROPT_INDEX_PER_PAGE));
     break;
   case 103: gPopupValue = PickListNumberedMenu(page, 103, MENU_PER_PAGE, gPopupValue); break;
   case DLG_SAVE:
-    c.SetShort(ROPT_INDEX_YEARS, Checked(page, 101) ? 1 : 0);
-    c.SetShort(ROPT_INDEX_OMIT, Checked(page, 102) ? 1 : 0);
+    c.SetShort(ROPT_INDEX_YEARS, DlgButtonIsOn(page, 101) ? 1 : 0);
+    c.SetShort(ROPT_INDEX_OMIT, DlgButtonIsOn(page, 102) ? 1 : 0);
     c.SetShort(ROPT_INDEX_PER_PAGE, static_cast<int16_t>(gPopupValue));
     break;
   default: break;
@@ -272,26 +266,26 @@ int16_t SourceCitationsPageLogic(WinHandle page, int16_t code, intptr_t copy) {
   if (!c) return Done(code);
   switch (code) {
   case DLG_INIT:
-    Check(page, 100 + std::clamp<int16_t>(c.Short(ROPT_CITE_STYLE), 0, 2), true);
-    Check(page, 104 + std::clamp<int32_t>(c.Long(ROPT_CITE_DETAIL), 0, 2), true);
-    Check(page, 103, c.Long(ROPT_CITE_RENUMBER) != 0);
+    DlgSetButtonOn(page, 100 + std::clamp<int16_t>(c.Short(ROPT_CITE_STYLE), 0, 2), true);
+    DlgSetButtonOn(page, 104 + std::clamp<int32_t>(c.Long(ROPT_CITE_DETAIL), 0, 2), true);
+    DlgSetButtonOn(page, 103, c.Long(ROPT_CITE_RENUMBER) != 0);
     [[fallthrough]];
   case DLG_REFRESH:
   case 104:
   case 105:
   case 106: {
     // Details with the endnotes are only right when the numbers follow the endnotes.
-    bool withEndnotes = Checked(page, 104);
-    if (withEndnotes) Check(page, 103, true);
+    bool withEndnotes = DlgButtonIsOn(page, 104);
+    if (withEndnotes) DlgSetButtonOn(page, 103, true);
     WinEnable(DlgGetItem(page, 103), !withEndnotes);
     break;
   }
   case DLG_SAVE: {
-    int16_t style = Checked(page, 102) ? 2 : Checked(page, 101) ? 1 : 0;
-    int32_t detail = Checked(page, 106) ? 2 : Checked(page, 105) ? 1 : 0;
+    int16_t style = DlgButtonIsOn(page, 102) ? 2 : DlgButtonIsOn(page, 101) ? 1 : 0;
+    int32_t detail = DlgButtonIsOn(page, 106) ? 2 : DlgButtonIsOn(page, 105) ? 1 : 0;
     c.SetShort(ROPT_CITE_STYLE, style);
     c.SetLong(ROPT_CITE_DETAIL, detail);
-    c.SetLong(ROPT_CITE_RENUMBER, detail == 0 || Checked(page, 103) ? 1 : 0);
+    c.SetLong(ROPT_CITE_RENUMBER, detail == 0 || DlgButtonIsOn(page, 103) ? 1 : 0);
     break;
   }
   default: break;
@@ -303,13 +297,13 @@ int16_t EndnotesPageLogic(WinHandle page, int16_t code, intptr_t copy) {
   CopyAccess c(copy);
   if (!c) return Done(code);
   if (code == DLG_INIT) {
-    Check(page, 100, c.Long(ROPT_ENDNOTES) != 0);
-    Check(page, 101, c.Long(ROPT_IBIDS) != 0);
-    Check(page, c.Long(ROPT_AT_BATCH_END) ? 103 : 102, true);
+    DlgSetButtonOn(page, 100, c.Long(ROPT_ENDNOTES) != 0);
+    DlgSetButtonOn(page, 101, c.Long(ROPT_IBIDS) != 0);
+    DlgSetButtonOn(page, c.Long(ROPT_AT_BATCH_END) ? 103 : 102, true);
   } else if (code == DLG_SAVE) {
-    c.SetLong(ROPT_ENDNOTES, Checked(page, 100) ? 1 : 0);
-    c.SetLong(ROPT_IBIDS, Checked(page, 101) ? 1 : 0);
-    c.SetLong(ROPT_AT_BATCH_END, Checked(page, 103) ? 1 : 0);
+    c.SetLong(ROPT_ENDNOTES, DlgButtonIsOn(page, 100) ? 1 : 0);
+    c.SetLong(ROPT_IBIDS, DlgButtonIsOn(page, 101) ? 1 : 0);
+    c.SetLong(ROPT_AT_BATCH_END, DlgButtonIsOn(page, 103) ? 1 : 0);
   }
   return Done(code);
 }
@@ -325,12 +319,12 @@ int16_t SensitiveDataPageLogic(WinHandle page, int16_t code, intptr_t copy) {
   switch (code) {
   case DLG_INIT:
     gPopupValue = popup(c.Short(ROPT_SENSITIVE_DELIMS));
-    Check(page, 102, c.Short(ROPT_SENSITIVE_ON) != 0);
+    DlgSetButtonOn(page, 102, c.Short(ROPT_SENSITIVE_ON) != 0);
     break;
   case 101: gPopupValue = popup(gPopupValue); break;
   case DLG_SAVE:
     c.SetShort(ROPT_SENSITIVE_DELIMS, static_cast<int16_t>(gPopupValue));
-    c.SetShort(ROPT_SENSITIVE_ON, Checked(page, 102) ? 1 : 0);
+    c.SetShort(ROPT_SENSITIVE_ON, DlgButtonIsOn(page, 102) ? 1 : 0);
     break;
   default: break;
   }
