@@ -83,11 +83,3 @@ void WebBeginPage(int32_t page, int32_t number) {
 void WebEndPage(int32_t, int16_t) {
   if (gOutFile != FILE_INVALID) OutCloseFile(1);
 }
-
-int16_t WebWriteContentsPage(int16_t value) {
-  return value;
-}
-
-int16_t WebFinishSite(int16_t cancelled) {
-  return cancelled;
-}

@@ -96,7 +96,3 @@ void WebBeginPage(int32_t page, int32_t number);
 void WebEndPage(int32_t id, int16_t navigation);
 // Text with HTML escapes and automatic links; its line breaks become <BR>.
 void HtmlWriteText(const char* text);
-// Endings of a report, chained through a status (0 go on, 1 stopped): the contents page and
-// the finishing of the site on web destinations; elsewhere they pass the status through.
-int16_t WebWriteContentsPage(int16_t value);
-int16_t WebFinishSite(int16_t cancelled);

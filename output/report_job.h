@@ -123,7 +123,9 @@ struct ReportJob {
   int16_t kind;                    // the kind it was made for; sub-reports change word 0
   int16_t styleId;                 // web style loaded, 0 none
   uint8_t style[HTML_STYLE_BYTES]; // the loaded web style
-  MemHandle pictureSet;            // people with a picture on the web site
+  MemHandle pictureSet;            // BitSet: people whose picture a web page shows
+  MemHandle personSet;             // BitSet: people with a sheet (or page) of their own
+  MemHandle familySet;             // BitSet: families with a sheet (or page) of their own
   MemHandle* citations;            // the pending citation list of the current line
   int32_t layoutRoom;              // bytes behind the fixed part
   int32_t layoutLength;            // bytes of the layout read

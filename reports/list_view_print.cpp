@@ -4,6 +4,7 @@
 #include "output/html_writer.h"
 #include "output/report_job.h"
 #include "reports/list_report.h"
+#include "reports/web_site.h"
 
 int16_t ListViewPrintReport(WinHandle dialog, MemHandle model) {
   ReportJobTemplate tmpl = ListReportJobGet();

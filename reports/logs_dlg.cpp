@@ -18,6 +18,7 @@
 #include "reports/list_report.h"
 #include "reports/report_body.h"
 #include "reports/report_layout.h"
+#include "reports/web_site.h"
 #include "ui/color_pick.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
