@@ -27,6 +27,7 @@
 #include "reports/print_cards.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
+#include "reports/sheet_build.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -204,6 +205,7 @@ int16_t AppInit() {
   ExtProgInstall();
   InstallReportOptions();
   PrintCardsInstallDialogLogic();
+  SheetInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
