@@ -23,6 +23,8 @@
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
+#include "reports/report_cite.h"
+#include "reports/report_index.h"
 #include "reports/sheet_writer.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
@@ -391,6 +393,39 @@ TEST_F(SheetDialogs, AReportThatCannotBeWrittenKeepsTheDialogOpen) {
     EXPECT_EQ(result, IDCANCEL) << kind;
     EXPECT_TRUE(stillOpen) << kind;
     EXPECT_EQ(gReportJob, nullptr);
+  }
+}
+
+// Esc while the set of subjects is built (everybody) or between two sheets (the couple): the
+// run stops, nothing is handed on, the dialog stays open and the run leaves nothing behind.
+TEST_F(SheetDialogs, EscStopsTheRunAndKeepsTheDialogOpen) {
+  for (ReportKind kind : {REPORT_PERSON_SHEET, REPORT_FAMILY_GROUP}) {
+    for (int16_t who : {int16_t(5), int16_t(3)}) {
+      StoreJob(kind, [&](ReportJobTemplate& t) {
+        t.words[JOB_DEST] = OUT_WORDPROC;
+        t.words[JOB_WHO] = who;
+        t.words[JOB_SOURCES] = 1;
+      });
+      const char* caption = kind == REPORT_PERSON_SHEET ? "Person Sheet" : "Family Group Sheet";
+      bool stillOpen = false;
+      const uint32_t blocks = MemLiveBlocks();
+      Inside(caption, [&](WinHandle dlg) {
+        WinTestKeyPress(VK_ESCAPE);
+        Command(dlg, IDOK);
+        stillOpen = WinFindWindow(nullptr, caption) == dlg;
+        Close(dlg, IDCANCEL);
+      });
+      int16_t result = kind == REPORT_PERSON_SHEET ? ShowPersonSheetDlg(family_)
+                                                   : ShowFamilyGroupSheetDlg(family_);
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " who " << who);
+      EXPECT_EQ(result, IDCANCEL);
+      EXPECT_TRUE(stillOpen);
+      EXPECT_EQ(gReportJob, nullptr);
+      EXPECT_EQ(gProgressDlg, 0u);
+      EXPECT_EQ(MemLiveBlocks(), blocks);
+      EXPECT_EQ(CiteNumExists(), 0);
+      EXPECT_EQ(gReportIndex, 0u);
+    }
   }
 }
 
