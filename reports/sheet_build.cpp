@@ -12,11 +12,14 @@
 #include "reports/report_index.h"
 #include "reports/report_options.h"
 #include "reports/report_subjects.h"
+#include "reports/sheet_common.h"
 #include "reports/sheet_writer.h"
 #include "reports/web_site.h"
 #include "ui/progress.h"
 
 #include <cstring>
+
+static_assert(JOB_SHEET_FORMAT == SHEET_JOB_FORMAT && JOB_SHEET_ROOM == SHEET_JOB_ROOM);
 
 namespace {
 

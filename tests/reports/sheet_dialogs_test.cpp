@@ -28,6 +28,7 @@
 #include "reports/sheet_writer.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
+#include "tools/name_index.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
@@ -75,6 +76,10 @@ void Command(WinHandle dlg, int32_t id) {
 // Ends the dialog through its queue, so its modal loop sees the end at once.
 void Close(WinHandle dlg, int32_t id) {
   WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
+}
+// After a command that ended the dialog from inside its loop: something for the loop to take.
+void Wake(WinHandle dlg) {
+  WinPostMessage(dlg, WM_NULL, 0, 0);
 }
 void Radio(WinHandle dlg, int32_t first, int32_t last, int32_t id) {
   DlgCheckRadioButton(dlg, first, last, id);
@@ -127,6 +132,7 @@ protected:
     PickListInstallServices({});
     DlgLogicRemoveAll();
     ProgressClose();
+    IndexFree();
     DateTestSetToday(0, 0, 0);
     FieldCatalogueFree();
     RecBuffersFree();
@@ -171,6 +177,7 @@ protected:
     Born(will_, 9, 4, 1880, "Salem");
     Note(REC_PERSON, john_, DEF_ID_PERSON_NOTES, "John kept the village shop.");
     Note(REC_FAMILY, family_, DEF_ID_FAMILY_NOTES, "They married in the spring.");
+    ASSERT_EQ(IndexRebuild(), 0); // the name order of sorted reports
   }
   static void StoreJob(ReportKind kind, std::function<void(ReportJobTemplate&)> change) {
     ReportJobTemplate t = SheetJobGet(kind);
@@ -186,6 +193,17 @@ protected:
         return Inside(caption, fn);
       fn(dlg);
     });
+  }
+  // A sheet report of the stored template run from its dialog's OK, a Save dialog (when the
+  // destination asks for one) taking its proposal; the dialog's end code.
+  static int16_t RunSheets(ReportKind kind, int32_t family) {
+    Inside(kind == REPORT_PERSON_SHEET ? "Person Sheet" : "Family Group Sheet", [](WinHandle dlg) {
+      WinTestKeyPress(VK_RETURN); // for a Save dialog
+      Command(dlg, IDOK);
+      Wake(dlg);
+    });
+    return kind == REPORT_PERSON_SHEET ? ShowPersonSheetDlg(family)
+                                       : ShowFamilyGroupSheetDlg(family);
   }
   std::vector<fs::path> Files(const std::string& ext) const {
     std::vector<fs::path> out;
@@ -475,6 +493,68 @@ TEST_F(SheetDialogs, BlankFormsBorrowTheSheetTemplateAndPutItBack) {
   ASSERT_FALSE(file.empty());
   std::vector<PrintFileRecord> records = PrintFileReadRecords(file);
   EXPECT_FALSE(records.empty());
+}
+
+} // namespace
+
+namespace {
+
+size_t At(const std::string& text, const std::string& what) {
+  return text.find(what);
+}
+
+// Everybody's Person Sheets to the word processor, in name order, one page each; the couple's
+// Family Group Sheet to a text file; the family's sheets on paper through the print file.
+TEST_F(SheetDialogs, SheetsOfTheFamilyGoToRtfTextAndThePrintFile) {
+  StoreJob(REPORT_PERSON_SHEET, [](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_WORDPROC;
+    t.words[JOB_WHO] = 5;
+    t.words[JOB_SORT] = 1;
+  });
+  EXPECT_EQ(RunSheets(REPORT_PERSON_SHEET, family_), OUT_AFTER_WORDPROC);
+  std::vector<fs::path> rtf = Files(".rtf");
+  ASSERT_EQ(rtf.size(), 1u);
+  std::string doc = ReadAll(rtf[0]);
+  std::ofstream(Artifacts() + "/sheet_people.rtf", std::ios::binary) << doc;
+  // Jones, Lone, Smith John, Smith William.
+  size_t mary = At(doc, "Name:\\tab Mary Jones"), hank = At(doc, "Name:\\tab Hank Lone"),
+         john = At(doc, "Name:\\tab John Smith"), will = At(doc, "Name:\\tab William Smith");
+  EXPECT_NE(mary, std::string::npos);
+  EXPECT_LT(mary, hank);
+  EXPECT_LT(hank, john);
+  EXPECT_LT(john, will);
+  EXPECT_NE(will, std::string::npos);
+  EXPECT_NE(At(doc, "John kept the village shop."), std::string::npos);
+  size_t pages = 0;
+  for (size_t at = doc.find("\\page"); at != std::string::npos; at = doc.find("\\page", at + 1))
+    ++pages;
+  EXPECT_GE(pages, 3u) << "a page break after each of the first three sheets";
+
+  StoreJob(REPORT_FAMILY_GROUP, [](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_TEXT_FILE;
+    t.words[JOB_WHO] = 3;
+  });
+  EXPECT_EQ(RunSheets(REPORT_FAMILY_GROUP, family_), OUT_AFTER_NOTHING);
+  std::vector<fs::path> txt = Files(".txt");
+  ASSERT_EQ(txt.size(), 1u);
+  std::string text = ReadAll(txt[0]);
+  std::ofstream(Artifacts() + "/sheet_family.txt", std::ios::binary) << text;
+  EXPECT_NE(At(text, "Family Group Sheet"), std::string::npos) << text;
+  EXPECT_NE(At(text, "John Smith"), std::string::npos) << text;
+  EXPECT_NE(At(text, "Mary Jones"), std::string::npos) << text;
+  EXPECT_NE(At(text, "William Smith"), std::string::npos) << text;
+  EXPECT_NE(At(text, "John kept the village shop."), std::string::npos) << text;
+
+  StoreJob(REPORT_PERSON_SHEET, [](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_PRINTER;
+    t.words[JOB_WHO] = 3;
+  });
+  EXPECT_EQ(RunSheets(REPORT_PERSON_SHEET, family_), OUT_AFTER_PRINT);
+  std::vector<uint8_t> file = PrintFile();
+  std::string all(file.begin(), file.end());
+  EXPECT_NE(all.find("John"), std::string::npos);
+  EXPECT_NE(all.find("Mary"), std::string::npos);
+  EXPECT_FALSE(PrintFileReadRecords(file).empty());
 }
 
 } // namespace
