@@ -558,3 +558,60 @@ TEST_F(SheetDialogs, SheetsOfTheFamilyGoToRtfTextAndThePrintFile) {
 }
 
 } // namespace
+
+namespace {
+
+// From the Internet menu: a web page for every person, each titled "Person Sheet", a spouse's
+// row linking to the spouse's own page, and the name index written at the end.
+TEST_F(SheetDialogs, WebPersonSheetsGiveAPageEachAndTheNameIndex) {
+  gWebMenu = 1;
+  StoreJob(REPORT_PERSON_SHEET, [](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_WEB_FOLDER;
+    t.words[JOB_WHO] = 5;
+    std::snprintf(t.title, sizeof t.title, "Our Family");
+  });
+  EXPECT_EQ(RunSheets(REPORT_PERSON_SHEET, family_), OUT_AFTER_NOTHING);
+  std::vector<fs::path> pages = Files(".htm");
+  std::vector<std::string> people;
+  std::string john, index;
+  for (const fs::path& p : pages) {
+    std::string html = ReadAll(p);
+    if (html.find("<B>Name</B>") != std::string::npos) {
+      people.push_back(html);
+      EXPECT_NE(html.find("<H2><CENTER>Person Sheet</CENTER></H2>"), std::string::npos);
+      if (html.find("<B>John Smith</B>") != std::string::npos) john = html;
+    }
+    if (p.parent_path().filename() == "PS_IDX") index = html;
+  }
+  ASSERT_EQ(people.size(), 4u) << pages.size() << " pages";
+  EXPECT_NE(john.find("<A HREF=\"PS01_002.htm\">Mary Jones</A>"), std::string::npos) << john;
+  // The index, in name order, points at each person's page.
+  size_t mary = index.find("PS01_002.htm\">Mary"), hank = index.find("PS01_004.htm\">Hank"),
+         johnAt = index.find("PS01_001.htm\">John"), will = index.find("PS01_003.htm\">William");
+  EXPECT_NE(mary, std::string::npos) << index;
+  EXPECT_LT(mary, hank);
+  EXPECT_LT(hank, johnAt);
+  EXPECT_LT(johnAt, will);
+  EXPECT_NE(will, std::string::npos);
+}
+
+// Blank Forms to the word processor: one form for nobody, with the dotted places to fill in.
+TEST_F(SheetDialogs, BlankPersonFormForNobodyToRtf) {
+  BlankFormsSettings s = BlankFormsGet();
+  s.destination = OUT_WORDPROC;
+  s.familyForm = 0;
+  s.room = 1;
+  BlankFormsPut(s);
+  Inside("Blank Forms", [](WinHandle dlg) { Close(dlg, IDOK); });
+  EXPECT_EQ(ShowBlankFormsDlg(), OUT_AFTER_WORDPROC);
+  std::vector<fs::path> rtf = Files(".rtf");
+  ASSERT_EQ(rtf.size(), 1u);
+  std::string doc = ReadAll(rtf[0]);
+  std::ofstream(Artifacts() + "/sheet_blank.rtf", std::ios::binary) << doc;
+  EXPECT_EQ(doc.find("Smith"), std::string::npos);
+  EXPECT_EQ(doc.find("Jones"), std::string::npos);
+  EXPECT_NE(doc.find("Name:"), std::string::npos);
+  EXPECT_NE(doc.find("Birth:\\tab ......"), std::string::npos) << doc.substr(0, 3000);
+}
+
+} // namespace
