@@ -151,10 +151,10 @@ protected:
     ListWriteRecord(REC_PERSON, gPersonRec);
     return id;
   }
-  static void Born(int32_t id, int16_t day, int16_t month, int16_t year, const char* place) {
+  static void Born(int32_t id, int16_t month, int16_t day, int16_t year, const char* place) {
     ListReadRecord(REC_PERSON, gPersonRec, id);
     DateEntry d{};
-    d.value = DateMake(day, month, year, 0, nullptr);
+    d.value = DateMake(month, day, year, 0, nullptr);
     ASSERT_EQ(RecSetEvent(gPersonRec, FIELD_BIRTH, &d, place, ""), 0);
     ListWriteRecord(REC_PERSON, gPersonRec);
   }
@@ -612,6 +612,48 @@ TEST_F(SheetDialogs, BlankPersonFormForNobodyToRtf) {
   EXPECT_EQ(doc.find("Jones"), std::string::npos);
   EXPECT_NE(doc.find("Name:"), std::string::npos);
   EXPECT_NE(doc.find("Birth:\\tab ......"), std::string::npos) << doc.substr(0, 3000);
+}
+
+} // namespace
+
+namespace {
+
+// A word processor reads the sheet: the couple's Family Group Sheet as RTF, converted by
+// LibreOffice to PDF, has its title, rows and notes as text; its first page is kept as a PNG.
+TEST_F(SheetDialogs, FamilyGroupSheetRtfReadsInLibreOffice) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "soffice (Debian package libreoffice-writer-nogui) is not installed";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftotext (Debian package poppler-utils) is not installed";
+  StoreJob(REPORT_FAMILY_GROUP, [](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_WORDPROC;
+    t.words[JOB_WHO] = 3;
+  });
+  ASSERT_EQ(RunSheets(REPORT_FAMILY_GROUP, family_), OUT_AFTER_WORDPROC);
+  std::vector<fs::path> rtf = Files(".rtf");
+  ASSERT_EQ(rtf.size(), 1u);
+  const fs::path out = fs::path(folder_) / "converted";
+  fs::create_directories(out);
+  const fs::path source = out / "sheet.rtf";
+  fs::copy_file(rtf[0], source);
+  const std::string o = out.string();
+  std::string cmd = "cd '" + o + "' && HOME='" + o +
+                    "' timeout 180 soffice -env:UserInstallation=file://" + o +
+                    "/profile --headless --convert-to pdf --outdir '" + o + "' '" +
+                    source.string() + "' >/dev/null 2>&1";
+  std::system(cmd.c_str());
+  const fs::path pdf = out / "sheet.pdf";
+  ASSERT_TRUE(fs::exists(pdf)) << "LibreOffice made no PDF";
+  std::system(("pdftotext -layout '" + pdf.string() + "' '" + o + "/sheet.txt'").c_str());
+  std::string text = ReadAll(out / "sheet.txt");
+  for (const char* want :
+       {"Family Group Sheet", "Name:", "John Smith", "Birth:", "Boston, Suffolk", "Mary Jones",
+        "Children:", "William Smith", "Salem", "John kept the village shop.", "Page 1"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0)
+    std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" +
+                 Artifacts() + "/sheet_family_libreoffice'")
+                    .c_str());
 }
 
 } // namespace
