@@ -19,7 +19,9 @@
 #include "core/tagged_record.h"
 #include "editing/definitions.h"
 #include "output/out_pending.h"
+#include "output/print_engine.h"
 #include "output/print_file.h"
+#include "output/printer_setup.h"
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -555,6 +557,16 @@ TEST_F(SheetDialogs, SheetsOfTheFamilyGoToRtfTextAndThePrintFile) {
   EXPECT_NE(all.find("John"), std::string::npos);
   EXPECT_NE(all.find("Mary"), std::string::npos);
   EXPECT_FALSE(PrintFileReadRecords(file).empty());
+  // The print engine lays the couple's two sheets out on a page each.
+  const std::string pdf = folder_ + "/sheets.pdf";
+  int32_t printed = 0;
+  ASSERT_EQ(PrintEngineToPdf(file, pdf.c_str(), 0, 0, &printed), 0);
+  EXPECT_EQ(printed, 2);
+  PrinterFreeSetup(gPrinter);
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0)
+    std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + Artifacts() +
+                 "/sheet_person_printed'")
+                    .c_str());
 }
 
 } // namespace
