@@ -669,3 +669,34 @@ TEST_F(SheetDialogs, FamilyGroupSheetRtfReadsInLibreOffice) {
 }
 
 } // namespace
+
+namespace {
+
+// Family Group Sheets of all families on the web: a page for each family and the name index.
+TEST_F(SheetDialogs, WebFamilyGroupSheetsGiveAPageEachFamily) {
+  gWebMenu = 1;
+  StoreJob(REPORT_FAMILY_GROUP, [](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_WEB_FOLDER;
+    t.words[JOB_WHO] = 5;
+  });
+  EXPECT_EQ(RunSheets(REPORT_FAMILY_GROUP, family_), OUT_AFTER_NOTHING);
+  int sheets = 0;
+  bool smith = false, lone = false, index = false;
+  for (const fs::path& p : Files(".htm")) {
+    std::string html = ReadAll(p);
+    if (html.find("<H2><CENTER>Family Group Sheet</CENTER></H2>") != std::string::npos) {
+      ++sheets;
+      smith |= html.find("<B>John Smith</B>") != std::string::npos &&
+               html.find("William Smith") != std::string::npos;
+      lone |= html.find("<B>Hank Lone</B>") != std::string::npos;
+    }
+    index |= p.parent_path().filename().string().find("_IDX") != std::string::npos &&
+             html.find("Hank") != std::string::npos;
+  }
+  EXPECT_EQ(sheets, 2);
+  EXPECT_TRUE(smith);
+  EXPECT_TRUE(lone);
+  EXPECT_TRUE(index);
+}
+
+} // namespace
