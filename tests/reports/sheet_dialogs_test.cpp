@@ -9,6 +9,7 @@
 #include "core/date_value.h"
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
@@ -17,7 +18,9 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
 #include "editing/definitions.h"
+#include "editing/sources.h"
 #include "output/out_pending.h"
 #include "output/print_engine.h"
 #include "output/print_file.h"
@@ -697,6 +700,57 @@ TEST_F(SheetDialogs, WebFamilyGroupSheetsGiveAPageEachFamily) {
   EXPECT_TRUE(smith);
   EXPECT_TRUE(lone);
   EXPECT_TRUE(index);
+}
+
+} // namespace
+
+namespace {
+
+// "Sources": a cited birth gets its endnote number, and the endnotes come at the end of the
+// report as a source list; without "Sources" neither appears.
+TEST_F(SheetDialogs, SourcesNumberTheCitationsAndListTheEndnotes) {
+  const int32_t source = SourceCreate(SOURCE_TYPE_FREE_FORM);
+  ASSERT_GT(source, 0);
+  {
+    ListReadRecord(REC_SOURCE, gPersonRec2, source);
+    int16_t kind = DEF_SOURCE_FIELD;
+    int16_t field = FieldFindByTag(&kind, "TITL");
+    MemOwned item(ItemNew(1, 0));
+    ItemSetPart(item.get(), 0, 2, &field);
+    const char title[] = "Parish register of Boston";
+    ItemSetPart(item.get(), 1, sizeof title, title);
+    RecPutItem(gPersonRec2, SOURCE_TAG_FIELDS, item.get());
+    ListWriteRecord(REC_SOURCE, gPersonRec2);
+  }
+  ListReadRecord(REC_PERSON, gPersonRec, john_);
+  int16_t index = RecGetEvent(gPersonRec, FIELD_BIRTH, nullptr, nullptr, nullptr, nullptr);
+  const int16_t tag = static_cast<int16_t>(TAG_EVENTS + index);
+  MemOwned item(RecGetItem(gPersonRec, tag));
+  MemOwned cites(ValueListNew());
+  ValueListInsert(cites.get(), -1, source, "page 12");
+  ValueListStore(item.get(), CITE_PART_EVENT, cites.get(), VALUE_LIST_IN_PART);
+  RecPutItem(gPersonRec, tag, item.get());
+  ListWriteRecord(REC_PERSON, gPersonRec);
+
+  for (int32_t sources : {1, 0}) {
+    fs::remove_all(reports_);
+    fs::create_directories(reports_);
+    StoreJob(REPORT_PERSON_SHEET, [&](ReportJobTemplate& t) {
+      t.words[JOB_DEST] = OUT_WORDPROC;
+      t.words[JOB_WHO] = 1;
+      std::memcpy(&t.words[JOB_SOURCES], &sources, sizeof sources);
+    });
+    ASSERT_EQ(RunSheets(REPORT_PERSON_SHEET, family_), OUT_AFTER_WORDPROC);
+    std::vector<fs::path> rtf = Files(".rtf");
+    ASSERT_EQ(rtf.size(), 1u);
+    std::string doc = ReadAll(rtf[0]);
+    SCOPED_TRACE(testing::Message() << "sources " << sources);
+    if (sources) std::ofstream(Artifacts() + "/sheet_sources.rtf", std::ios::binary) << doc;
+    EXPECT_EQ(doc.find("Parish register of Boston") != std::string::npos, sources == 1)
+        << doc.substr(0, 4000);
+    EXPECT_EQ(doc.find("Boston, Suffolk{\\fs16\\up6 1}") != std::string::npos, sources == 1);
+    EXPECT_EQ(CiteNumExists(), 0);
+  }
 }
 
 } // namespace
