@@ -10,6 +10,7 @@
 #include "core/date_value.h"
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
@@ -18,6 +19,7 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "media/image_items.h"
 #include "output/html_writer.h"
 #include "output/print_file.h"
 #include "output/report_job.h"
@@ -26,6 +28,7 @@
 #include "ui/msgbox.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -46,6 +49,10 @@ size_t Count(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
     ++n;
   return n;
+}
+
+void Dump(const std::string& s) {
+  if (std::getenv("SHEET_DUMP")) std::fprintf(stderr, "-----\n%s\n", s.c_str());
 }
 
 std::span<const uint8_t> Bytes(const std::string& s) {
@@ -157,12 +164,28 @@ protected:
     ASSERT_EQ(ListWriteRecord(REC_FAMILY, rec.get()), 0);
   }
 
+  // A picture item of the family marked as the husband's preferred picture.
+  static void HusbandPicture(int32_t family, const std::string& path) {
+    std::ofstream(path, std::ios::binary) << "not really a picture";
+    MemOwned item(ItemNew(1, 0));
+    int16_t kind = IMAGE_KIND_PICTURE, on = 1;
+    ItemSetPart(item.get(), IMAGE_PART_KIND, 2, &kind);
+    ItemSetPart(item.get(), IMAGE_PART_CAPTION, 5, "John");
+    ItemSetPart(item.get(), IMAGE_PART_HUSBAND, 2, &on);
+    ItemSetPart(item.get(), IMAGE_PART_PATH, static_cast<int16_t>(path.size() + 1), path.c_str());
+    MemOwned rec(MemAlloc(64));
+    ASSERT_EQ(ListReadRecord(REC_FAMILY, rec.get(), family), 0);
+    ASSERT_EQ(RecPutItem(rec.get(), IMAGE_FIRST_TAG, item.get()), 0);
+    ASSERT_EQ(ListWriteRecord(REC_FAMILY, rec.get()), 0);
+  }
+
   MemHandle job_ = 0;
 };
 
 TEST_F(SheetWriter, BlankPersonFormHasEveryFieldAndRoomForTwoSpouses) {
   Job(REPORT_PERSON_SHEET, SHEET_BLANK, 2);
   std::string text = Capture(OUT_TEXT_FILE, [] { EXPECT_EQ(SheetWritePerson(0, 0), 1); });
+  Dump(text);
   for (const char* row : {"Name:\t...", "Birth:\t...", "Death:\t...", "Occupation:\t...",
                           "Father:\t...", "Mother:\t...", "Spouses:", "1:\t...", "2:\t..."})
     EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
@@ -188,6 +211,7 @@ TEST_F(SheetWriter, QuestionnaireAddsANumberedEmptyMarriage) {
   FamilyNew(paul, anna);
   Job(REPORT_PERSON_SHEET, SHEET_QUESTIONNAIRE, 1);
   std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  Dump(text);
   EXPECT_NE(text.find("1:\tJohn Brown"), std::string::npos) << text;
   EXPECT_NE(text.find("2:\tPaul Green"), std::string::npos) << text;
   EXPECT_NE(text.find("3:\t..."), std::string::npos) << text;
@@ -270,6 +294,7 @@ TEST_F(SheetWriter, NotesMoveToTheEndInTheOrderMet) {
   Note(REC_FAMILY, family, kFamilyNotes, "The marriage's note");
   Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
   std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  Dump(text);
   size_t children = text.find("Children:\tTom");
   size_t own = text.find("Notes for Anna Smith\r\nAnna's own note");
   size_t spouse = text.find("Notes for John (Spouse 1)\r\nJohn's note");
@@ -362,6 +387,7 @@ TEST_F(SheetWriter, WebSheetLinksToOtherSheetsAndPassesTidy) {
       HtmlWritePageEnd();
     });
     gWebFolderNo = 0;
+    Dump(page);
     EXPECT_NE(page.find("<A HREF=\"PS01_002.htm\">"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
     EXPECT_EQ(page.find("HREF=\"PS01_003"), std::string::npos) << "Tom has no sheet\n" << page;
@@ -413,6 +439,40 @@ TEST_F(SheetWriter, PrintFileSheetReadsBack) {
   EXPECT_NE(find(PRINT_CODE_TEXT), codes.size()) << "the note's text";
 }
 
+TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
+  int32_t john = Person(1, "John", "Brown");
+  int32_t mary = Person(2, "Mary", "White");
+  int32_t family = FamilyNew(john, mary);
+  // Not in the test's folder, which every capture empties.
+  std::string folder = std::string(std::getenv("KW_TEST_TMP")) + "/sheet_pictures";
+  std::filesystem::create_directories(folder);
+  HusbandPicture(family, folder + "/john.jpg");
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  gReportJob->tmpl.words[JOB_PICTURES] = 1;
+  gWebFolderNo = 1;
+  std::string html = Capture(OUT_WEB_FOLDER, [&] { SheetWritePerson(john, 0); });
+  gWebFolderNo = 0;
+  EXPECT_NE(html.find("<TD ALIGN=CENTER VALIGN=TOP><IMG BORDER=0 SRC=\"../PI01/PI01_001.jpg\">"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(Count(html, "<IMG"), 1u) << "Mary has no picture\n" << html;
+  EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john), 1);
+  EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary), 0);
+
+  auto records = PrintFileReadRecords(
+      Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
+  size_t picture = 0;
+  while (picture < records.size() && records[picture].code != PRINT_CODE_PICTURE)
+    ++picture;
+  ASSERT_LT(picture + 1, records.size());
+  EXPECT_EQ(records[picture + 1].code, PRINT_CODE_PERSON_HEAD);
+  EXPECT_EQ(records[picture + 1].Word(8), 1) << "the head knows the picture is beside it";
+  // Pictures off: neither.
+  gReportJob->tmpl.words[JOB_PICTURES] = 0;
+  html = Capture(OUT_WEB_FOLDER, [&] { SheetWritePerson(john, 0); });
+  EXPECT_EQ(html.find("<IMG"), std::string::npos);
+}
+
 TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
   int32_t john = Person(1, "John", "{Brown}");
   int32_t mary = Person(2, "Mary", "White");
@@ -425,6 +485,7 @@ TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
   FamilyNew(kidsHusband, kid);
   Job(REPORT_FAMILY_GROUP, SHEET_NORMAL, 0);
   std::string rtf = Capture(OUT_RTF_FILE, [&] { SheetWriteFamily(family); });
+  Dump(rtf);
   EXPECT_NE(rtf.find("John \\{Brown\\}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("Other Spouses:\\tab "), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("Jane Grey"), std::string::npos) << rtf;
