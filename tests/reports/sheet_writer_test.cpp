@@ -19,11 +19,15 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "editing/sources.h"
 #include "media/image_items.h"
 #include "output/html_writer.h"
 #include "output/print_file.h"
 #include "output/report_job.h"
+#include "reports/report_cite.h"
 #include "reports/report_layout.h"
+#include "reports/report_options.h"
 #include "tests/output/out_capture.h"
 #include "ui/msgbox.h"
 
@@ -459,8 +463,8 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john), 1);
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary), 0);
 
-  auto records = PrintFileReadRecords(
-      Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
+  auto records =
+      PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
   size_t picture = 0;
   while (picture < records.size() && records[picture].code != PRINT_CODE_PICTURE)
     ++picture;
@@ -471,6 +475,69 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   gReportJob->tmpl.words[JOB_PICTURES] = 0;
   html = Capture(OUT_WEB_FOLDER, [&] { SheetWritePerson(john, 0); });
   EXPECT_EQ(html.find("<IMG"), std::string::npos);
+}
+
+TEST_F(SheetWriter, SourcesMarkTheRowsAndEndEachSheet) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  Event(anna, kBirth, DateMake(3, 4, 1950, 0), "Boston");
+  int32_t source = SourceCreate(SOURCE_TYPE_FREE_FORM);
+  ASSERT_GT(source, 0);
+  {
+    MemOwned rec(MemAlloc(64));
+    ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), anna), 0);
+    MemOwned item(RecGetItem(rec.get(), TAG_EVENTS));
+    MemOwned list(ValueListNew());
+    ValueListInsert(list.get(), -1, source, "p. 5");
+    ValueListStore(item.get(), 4, list.get(), VALUE_LIST_IN_PART);
+    ASSERT_EQ(RecPutItem(rec.get(), TAG_EVENTS, item.get()), 0);
+    ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
+  }
+  ASSERT_EQ(CiteNumCreate(), 0);
+  SettingsSetShort(CITE_OPT_STYLE, 1); // [n], plain text
+  SettingsSetLong(CITE_OPT_ENDNOTES, 1);
+  SettingsSetLong(CITE_OPT_AT_BATCH_END, 0);
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  gReportJob->tmpl.words[JOB_SOURCES] = 1;
+  std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  size_t mark = text.find("Boston[1]");
+  size_t sources = text.find("\r\nSources\r\n");
+  EXPECT_NE(mark, std::string::npos) << text;
+  ASSERT_NE(sources, std::string::npos) << text;
+  EXPECT_LT(sources, text.find("Last Modified")) << text;
+  EXPECT_EQ(CiteNumNext(0, nullptr, nullptr), 0) << "the sheet's endnotes restart the numbering";
+  // At the end of the batch instead: the numbers are kept for the builder's source list.
+  SettingsSetLong(CITE_OPT_AT_BATCH_END, 1);
+  text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  EXPECT_EQ(text.find("\r\nSources\r\n"), std::string::npos) << text;
+  EXPECT_NE(CiteNumNext(0, nullptr, nullptr), 0);
+  CiteNumFree();
+}
+
+TEST_F(SheetWriter, BlankFamilyFormAndTheReturnAddressInThePrintFile) {
+  Job(REPORT_FAMILY_GROUP, SHEET_BLANK, 2);
+  std::string text = Capture(OUT_TEXT_FILE, [] { SheetWriteFamily(0); });
+  for (const char* row : {"Name:\t...", "Spouse:\t...", "Other Spouses:\t...", "Marriage:\t...",
+                          "1 M F:\t...", "2 M F:\t...", "Notes for Child 2"})
+    EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+  EXPECT_EQ(Count(text, "Father:\t..."), 2u) << text;
+  EXPECT_EQ(text.find("3 M F"), std::string::npos) << text;
+
+  const char* address = "Anna Smith\r1 Main St";
+  ListWriteText(REC_SETTING, 4, address, static_cast<int32_t>(std::strlen(address)));
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 1);
+  auto records = PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [] { SheetWriteFamily(0); })));
+  size_t block = 0;
+  while (block < records.size() && records[block].code != PRINT_CODE_TEXT_BLOCK)
+    ++block;
+  ASSERT_LT(block + 3, records.size());
+  EXPECT_EQ(records[block + 1].code, 35) << "the note cell ends its line";
+  EXPECT_EQ(records[block + 2].code, 30) << "and turns keep-together on again";
+  EXPECT_EQ(records[block + 3].code, 32) << "the return address's end";
+  EXPECT_EQ(records.back().code, PRINT_CODE_SETUP);
+  // Web pages never carry it.
+  std::string html = Capture(OUT_WEB_FOLDER, [] { SheetWriteFamily(0); });
+  EXPECT_EQ(html.find("1 Main St"), std::string::npos);
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 0);
 }
 
 TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
