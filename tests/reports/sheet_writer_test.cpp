@@ -46,6 +46,8 @@ struct Switches {
   int32_t notesLast = 1;
   int32_t includeAge = 0;
   int16_t layoutOrder = 1;
+  int32_t placesOwnLine = 0;
+  int32_t includeMemo = 0;
 };
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -95,6 +97,8 @@ protected:
     head.notesLast = s.notesLast;
     head.includeAge = s.includeAge;
     head.orderSwitch = s.layoutOrder;
+    head.placesOwnLine = s.placesOwnLine;
+    head.includeMemo = s.includeMemo;
     std::vector<LayoutField> fields = {
         {1, kBirth, 1, 0},      {1, kDeath, 1, 0}, {1, kOccupation, 1, 0},
         {1, kNotes, 1, 0},      {2, kBirth, 1, 0}, {2, kNotes, 1, 0},
@@ -145,12 +149,13 @@ protected:
     RecSetString(rec.get(), tag, copy.data());
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
-  static void Event(int32_t id, int16_t field, DateValue date, const char* place) {
+  static void Event(int32_t id, int16_t field, DateValue date, const char* place,
+                    const char* memo = "") {
     MemOwned rec(MemAlloc(64));
     ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), id), 0);
     DateEntry entry{};
     entry.value = date;
-    ASSERT_EQ(RecSetEvent(rec.get(), field, &entry, place, ""), 0);
+    ASSERT_EQ(RecSetEvent(rec.get(), field, &entry, place, memo), 0);
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
   static void Note(int16_t type, int32_t id, int16_t field, const std::string& text) {
@@ -271,6 +276,37 @@ TEST_F(SheetWriter, AgeOfALivingPersonAndTheNotLivingAge) {
   Event(anna, kDeath, 0, "Salem");
   text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
   EXPECT_EQ(text.find("Age:"), std::string::npos) << text;
+}
+
+TEST_F(SheetWriter, FieldOrderPlacesOnTheirOwnLinesAndMemos) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  // The record holds the death before the birth; the layout lists the birth first.
+  Event(anna, kDeath, DateMake(5, 6, 2001, 0), "Salem", "buried (secret) at sea");
+  Event(anna, kBirth, DateMake(3, 4, 1950, 0), "");
+  struct Case {
+    Switches s;
+    std::vector<std::string> rows; // in the order expected
+  } cases[] = {
+      {{1, 0, 1, 0, 0}, {"Birth:\t4 Mar 1950\t\r\n", "Death:\t6 May 2001\tSalem\r\n"}},
+      {{1, 0, 0, 0, 0}, {"Death:\t6 May 2001\tSalem\r\n", "Birth:\t4 Mar 1950\t\r\n"}},
+      {{1, 0, 1, 1, 1},
+       {"Birth Date:\t4 Mar 1950\r\n", "Death Date:\t6 May 2001\r\n", "Death Place:\tSalem\r\n",
+        "Death Memo:\tburied at sea\r\n"}},
+  };
+  SettingsSetShort(RPT_OPT_SENSITIVE_ON, 1);
+  SettingsSetShort(RPT_OPT_SENSITIVE_DELIMS, 0);
+  for (const Case& c : cases) {
+    Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0, c.s);
+    std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+    size_t at = 0;
+    for (const std::string& row : c.rows) {
+      size_t found = text.find(row, at);
+      EXPECT_NE(found, std::string::npos) << row << "\n" << text;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find("Birth Place"), std::string::npos) << "no empty place row\n" << text;
+  }
+  SettingsSetShort(RPT_OPT_SENSITIVE_ON, 0);
 }
 
 TEST_F(SheetWriter, AParentOfUnknownSexIsAParent) {
