@@ -581,6 +581,7 @@ TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
   int32_t mary = Person(2, "Mary", "White");
   int32_t other = Person(2, "Jane", "Grey");
   int32_t family = FamilyNew(john, mary);
+  ASSERT_GT(FamilyNew(john, 0), 0); // no partner: passed over, the list goes on
   FamilyNew(john, other);
   int32_t kid = Person(2, "Sue", "Brown");
   FamilyAddChild(family, kid);
