@@ -150,7 +150,10 @@ void SheetEndEntry() {
   gEntryPerson = 0;
   if (SheetPicturesOn() && person > 0 && HasPicture(person)) {
     char name[PATH_FULL_MAX + 1] = {};
-    WebMakePageName(nullptr, name, person, KIND_PERSON_PICTURE, gWebFolderNo, nullptr);
+    // The pictures' numbered folders ("PI01") share their numbers with the sheets' ("PS01"),
+    // so the link always climbs out of the page's folder and into the picture's.
+    int16_t from = gWebFolderNo > 0 ? HTML_CURRENT_ANY_NUMBERED : gWebFolderNo;
+    WebMakePageName(nullptr, name, person, KIND_PERSON_PICTURE, from, nullptr);
     HtmlBeginCell(0, 33, 0);
     HtmlWriteItem(name, nullptr, -1, 0);
     HtmlEndCell();

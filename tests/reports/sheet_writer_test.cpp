@@ -10,6 +10,7 @@
 #include "core/date_value.h"
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
@@ -18,14 +19,20 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "editing/sources.h"
+#include "media/image_items.h"
 #include "output/html_writer.h"
 #include "output/print_file.h"
 #include "output/report_job.h"
+#include "reports/report_cite.h"
 #include "reports/report_layout.h"
+#include "reports/report_options.h"
 #include "tests/output/out_capture.h"
 #include "ui/msgbox.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -39,6 +46,8 @@ struct Switches {
   int32_t notesLast = 1;
   int32_t includeAge = 0;
   int16_t layoutOrder = 1;
+  int32_t placesOwnLine = 0;
+  int32_t includeMemo = 0;
 };
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -46,6 +55,10 @@ size_t Count(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
     ++n;
   return n;
+}
+
+void Dump(const std::string& s) {
+  if (std::getenv("SHEET_DUMP")) std::fprintf(stderr, "-----\n%s\n", s.c_str());
 }
 
 std::span<const uint8_t> Bytes(const std::string& s) {
@@ -84,6 +97,8 @@ protected:
     head.notesLast = s.notesLast;
     head.includeAge = s.includeAge;
     head.orderSwitch = s.layoutOrder;
+    head.placesOwnLine = s.placesOwnLine;
+    head.includeMemo = s.includeMemo;
     std::vector<LayoutField> fields = {
         {1, kBirth, 1, 0},      {1, kDeath, 1, 0}, {1, kOccupation, 1, 0},
         {1, kNotes, 1, 0},      {2, kBirth, 1, 0}, {2, kNotes, 1, 0},
@@ -134,12 +149,13 @@ protected:
     RecSetString(rec.get(), tag, copy.data());
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
-  static void Event(int32_t id, int16_t field, DateValue date, const char* place) {
+  static void Event(int32_t id, int16_t field, DateValue date, const char* place,
+                    const char* memo = "") {
     MemOwned rec(MemAlloc(64));
     ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), id), 0);
     DateEntry entry{};
     entry.value = date;
-    ASSERT_EQ(RecSetEvent(rec.get(), field, &entry, place, ""), 0);
+    ASSERT_EQ(RecSetEvent(rec.get(), field, &entry, place, memo), 0);
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
   static void Note(int16_t type, int32_t id, int16_t field, const std::string& text) {
@@ -157,12 +173,28 @@ protected:
     ASSERT_EQ(ListWriteRecord(REC_FAMILY, rec.get()), 0);
   }
 
+  // A picture item of the family marked as the husband's preferred picture.
+  static void HusbandPicture(int32_t family, const std::string& path) {
+    std::ofstream(path, std::ios::binary) << "not really a picture";
+    MemOwned item(ItemNew(1, 0));
+    int16_t kind = IMAGE_KIND_PICTURE, on = 1;
+    ItemSetPart(item.get(), IMAGE_PART_KIND, 2, &kind);
+    ItemSetPart(item.get(), IMAGE_PART_CAPTION, 5, "John");
+    ItemSetPart(item.get(), IMAGE_PART_HUSBAND, 2, &on);
+    ItemSetPart(item.get(), IMAGE_PART_PATH, static_cast<int16_t>(path.size() + 1), path.c_str());
+    MemOwned rec(MemAlloc(64));
+    ASSERT_EQ(ListReadRecord(REC_FAMILY, rec.get(), family), 0);
+    ASSERT_EQ(RecPutItem(rec.get(), IMAGE_FIRST_TAG, item.get()), 0);
+    ASSERT_EQ(ListWriteRecord(REC_FAMILY, rec.get()), 0);
+  }
+
   MemHandle job_ = 0;
 };
 
 TEST_F(SheetWriter, BlankPersonFormHasEveryFieldAndRoomForTwoSpouses) {
   Job(REPORT_PERSON_SHEET, SHEET_BLANK, 2);
   std::string text = Capture(OUT_TEXT_FILE, [] { EXPECT_EQ(SheetWritePerson(0, 0), 1); });
+  Dump(text);
   for (const char* row : {"Name:\t...", "Birth:\t...", "Death:\t...", "Occupation:\t...",
                           "Father:\t...", "Mother:\t...", "Spouses:", "1:\t...", "2:\t..."})
     EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
@@ -188,6 +220,7 @@ TEST_F(SheetWriter, QuestionnaireAddsANumberedEmptyMarriage) {
   FamilyNew(paul, anna);
   Job(REPORT_PERSON_SHEET, SHEET_QUESTIONNAIRE, 1);
   std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  Dump(text);
   EXPECT_NE(text.find("1:\tJohn Brown"), std::string::npos) << text;
   EXPECT_NE(text.find("2:\tPaul Green"), std::string::npos) << text;
   EXPECT_NE(text.find("3:\t..."), std::string::npos) << text;
@@ -245,6 +278,37 @@ TEST_F(SheetWriter, AgeOfALivingPersonAndTheNotLivingAge) {
   EXPECT_EQ(text.find("Age:"), std::string::npos) << text;
 }
 
+TEST_F(SheetWriter, FieldOrderPlacesOnTheirOwnLinesAndMemos) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  // The record holds the death before the birth; the layout lists the birth first.
+  Event(anna, kDeath, DateMake(5, 6, 2001, 0), "Salem", "buried (secret) at sea");
+  Event(anna, kBirth, DateMake(3, 4, 1950, 0), "");
+  struct Case {
+    Switches s;
+    std::vector<std::string> rows; // in the order expected
+  } cases[] = {
+      {{1, 0, 1, 0, 0}, {"Birth:\t4 Mar 1950\t\r\n", "Death:\t6 May 2001\tSalem\r\n"}},
+      {{1, 0, 0, 0, 0}, {"Death:\t6 May 2001\tSalem\r\n", "Birth:\t4 Mar 1950\t\r\n"}},
+      {{1, 0, 1, 1, 1},
+       {"Birth Date:\t4 Mar 1950\r\n", "Death Date:\t6 May 2001\r\n", "Death Place:\tSalem\r\n",
+        "Death Memo:\tburied at sea\r\n"}},
+  };
+  SettingsSetShort(RPT_OPT_SENSITIVE_ON, 1);
+  SettingsSetShort(RPT_OPT_SENSITIVE_DELIMS, 0);
+  for (const Case& c : cases) {
+    Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0, c.s);
+    std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+    size_t at = 0;
+    for (const std::string& row : c.rows) {
+      size_t found = text.find(row, at);
+      EXPECT_NE(found, std::string::npos) << row << "\n" << text;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find("Birth Place"), std::string::npos) << "no empty place row\n" << text;
+  }
+  SettingsSetShort(RPT_OPT_SENSITIVE_ON, 0);
+}
+
 TEST_F(SheetWriter, AParentOfUnknownSexIsAParent) {
   int32_t father = Person(0, "Lee", "Smith");
   int32_t mother = Person(2, "Mary", "Smith");
@@ -270,6 +334,7 @@ TEST_F(SheetWriter, NotesMoveToTheEndInTheOrderMet) {
   Note(REC_FAMILY, family, kFamilyNotes, "The marriage's note");
   Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
   std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  Dump(text);
   size_t children = text.find("Children:\tTom");
   size_t own = text.find("Notes for Anna Smith\r\nAnna's own note");
   size_t spouse = text.find("Notes for John (Spouse 1)\r\nJohn's note");
@@ -362,6 +427,7 @@ TEST_F(SheetWriter, WebSheetLinksToOtherSheetsAndPassesTidy) {
       HtmlWritePageEnd();
     });
     gWebFolderNo = 0;
+    Dump(page);
     EXPECT_NE(page.find("<A HREF=\"PS01_002.htm\">"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
     EXPECT_EQ(page.find("HREF=\"PS01_003"), std::string::npos) << "Tom has no sheet\n" << page;
@@ -413,11 +479,109 @@ TEST_F(SheetWriter, PrintFileSheetReadsBack) {
   EXPECT_NE(find(PRINT_CODE_TEXT), codes.size()) << "the note's text";
 }
 
+TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
+  int32_t john = Person(1, "John", "Brown");
+  int32_t mary = Person(2, "Mary", "White");
+  int32_t family = FamilyNew(john, mary);
+  // Not in the test's folder, which every capture empties.
+  std::string folder = std::string(std::getenv("KW_TEST_TMP")) + "/sheet_pictures";
+  std::filesystem::create_directories(folder);
+  HusbandPicture(family, folder + "/john.jpg");
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  gReportJob->tmpl.words[JOB_PICTURES] = 1;
+  gWebFolderNo = 1;
+  std::string html = Capture(OUT_WEB_FOLDER, [&] { SheetWritePerson(john, 0); });
+  gWebFolderNo = 0;
+  EXPECT_NE(html.find("<TD ALIGN=CENTER VALIGN=TOP><IMG BORDER=0 SRC=\"../PI01/PI01_001.jpg\">"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(Count(html, "<IMG"), 1u) << "Mary has no picture\n" << html;
+  EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john), 1);
+  EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary), 0);
+
+  auto records =
+      PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
+  size_t picture = 0;
+  while (picture < records.size() && records[picture].code != PRINT_CODE_PICTURE)
+    ++picture;
+  ASSERT_LT(picture + 1, records.size());
+  EXPECT_EQ(records[picture + 1].code, PRINT_CODE_PERSON_HEAD);
+  EXPECT_EQ(records[picture + 1].Word(8), 1) << "the head knows the picture is beside it";
+  // Pictures off: neither.
+  gReportJob->tmpl.words[JOB_PICTURES] = 0;
+  html = Capture(OUT_WEB_FOLDER, [&] { SheetWritePerson(john, 0); });
+  EXPECT_EQ(html.find("<IMG"), std::string::npos);
+}
+
+TEST_F(SheetWriter, SourcesMarkTheRowsAndEndEachSheet) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  Event(anna, kBirth, DateMake(3, 4, 1950, 0), "Boston");
+  int32_t source = SourceCreate(SOURCE_TYPE_FREE_FORM);
+  ASSERT_GT(source, 0);
+  {
+    MemOwned rec(MemAlloc(64));
+    ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), anna), 0);
+    MemOwned item(RecGetItem(rec.get(), TAG_EVENTS));
+    MemOwned list(ValueListNew());
+    ValueListInsert(list.get(), -1, source, "p. 5");
+    ValueListStore(item.get(), 4, list.get(), VALUE_LIST_IN_PART);
+    ASSERT_EQ(RecPutItem(rec.get(), TAG_EVENTS, item.get()), 0);
+    ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
+  }
+  ASSERT_EQ(CiteNumCreate(), 0);
+  SettingsSetShort(CITE_OPT_STYLE, 1); // [n], plain text
+  SettingsSetLong(CITE_OPT_ENDNOTES, 1);
+  SettingsSetLong(CITE_OPT_AT_BATCH_END, 0);
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  gReportJob->tmpl.words[JOB_SOURCES] = 1;
+  std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  size_t mark = text.find("Boston[1]");
+  size_t sources = text.find("\r\nSources\r\n");
+  EXPECT_NE(mark, std::string::npos) << text;
+  ASSERT_NE(sources, std::string::npos) << text;
+  EXPECT_LT(sources, text.find("Last Modified")) << text;
+  EXPECT_EQ(CiteNumNext(0, nullptr, nullptr), 0) << "the sheet's endnotes restart the numbering";
+  // At the end of the batch instead: the numbers are kept for the builder's source list.
+  SettingsSetLong(CITE_OPT_AT_BATCH_END, 1);
+  text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  EXPECT_EQ(text.find("\r\nSources\r\n"), std::string::npos) << text;
+  EXPECT_NE(CiteNumNext(0, nullptr, nullptr), 0);
+  CiteNumFree();
+}
+
+TEST_F(SheetWriter, BlankFamilyFormAndTheReturnAddressInThePrintFile) {
+  Job(REPORT_FAMILY_GROUP, SHEET_BLANK, 2);
+  std::string text = Capture(OUT_TEXT_FILE, [] { SheetWriteFamily(0); });
+  for (const char* row : {"Name:\t...", "Spouse:\t...", "Other Spouses:\t...", "Marriage:\t...",
+                          "1 M F:\t...", "2 M F:\t...", "Notes for Child 2"})
+    EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+  EXPECT_EQ(Count(text, "Father:\t..."), 2u) << text;
+  EXPECT_EQ(text.find("3 M F"), std::string::npos) << text;
+
+  const char* address = "Anna Smith\r1 Main St";
+  ListWriteText(REC_SETTING, 4, address, static_cast<int32_t>(std::strlen(address)));
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 1);
+  auto records = PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [] { SheetWriteFamily(0); })));
+  size_t block = 0;
+  while (block < records.size() && records[block].code != PRINT_CODE_TEXT_BLOCK)
+    ++block;
+  ASSERT_LT(block + 3, records.size());
+  EXPECT_EQ(records[block + 1].code, 35) << "the note cell ends its line";
+  EXPECT_EQ(records[block + 2].code, 30) << "and turns keep-together on again";
+  EXPECT_EQ(records[block + 3].code, 32) << "the return address's end";
+  EXPECT_EQ(records.back().code, PRINT_CODE_SETUP);
+  // Web pages never carry it.
+  std::string html = Capture(OUT_WEB_FOLDER, [] { SheetWriteFamily(0); });
+  EXPECT_EQ(html.find("1 Main St"), std::string::npos);
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 0);
+}
+
 TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
   int32_t john = Person(1, "John", "{Brown}");
   int32_t mary = Person(2, "Mary", "White");
   int32_t other = Person(2, "Jane", "Grey");
   int32_t family = FamilyNew(john, mary);
+  ASSERT_GT(FamilyNew(john, 0), 0); // no partner: passed over, the list goes on
   FamilyNew(john, other);
   int32_t kid = Person(2, "Sue", "Brown");
   FamilyAddChild(family, kid);
@@ -425,6 +589,7 @@ TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
   FamilyNew(kidsHusband, kid);
   Job(REPORT_FAMILY_GROUP, SHEET_NORMAL, 0);
   std::string rtf = Capture(OUT_RTF_FILE, [&] { SheetWriteFamily(family); });
+  Dump(rtf);
   EXPECT_NE(rtf.find("John \\{Brown\\}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("Other Spouses:\\tab "), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("Jane Grey"), std::string::npos) << rtf;
