@@ -40,8 +40,9 @@ void Init(WinHandle dlg) {
   if (!gWork.title[0]) {
     char title[OUT_TITLE_SIZE];
     OutMakeTitle(title, REPORT_BLANK_FORM, 0);
+    // The default title is cut to what the stored field holds.
     std::memset(gWork.title, 0, sizeof gWork.title);
-    std::strncpy(gWork.title, title, sizeof gWork.title - 1);
+    std::memcpy(gWork.title, title, strnlen(title, sizeof gWork.title - 1));
   }
   DlgSendItemMessage(dlg, kTitle, EM_LIMITTEXT, kTitleMax, 0);
   DlgSetItemText(dlg, kTitle, gWork.title);
