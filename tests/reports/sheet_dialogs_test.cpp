@@ -313,6 +313,7 @@ TEST_F(SheetDialogs, RefreshShowsWhatTheDestinationUses) {
       roomBefore = Visible(dlg, 110);
       Radio(dlg, 107, 108, 108);
       roomAfter = Visible(dlg, 110) && Visible(dlg, 109);
+      if (c.webMenu && c.stored == OUT_WEB_FOLDER) Shot(dlg, "sheet_dlg_162_web.png");
       Radio(dlg, 100, 104, 102);
       sortForBoth = Visible(dlg, 106);
       Close(dlg, IDCANCEL);
