@@ -499,8 +499,8 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john), 1);
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary), 0);
 
-  auto records =
-      PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
+  std::string bytes = Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); });
+  auto records = PrintFileReadRecords(Bytes(bytes));
   size_t picture = 0;
   while (picture < records.size() && records[picture].code != PRINT_CODE_PICTURE)
     ++picture;
@@ -561,7 +561,8 @@ TEST_F(SheetWriter, BlankFamilyFormAndTheReturnAddressInThePrintFile) {
   const char* address = "Anna Smith\r1 Main St";
   ListWriteText(REC_SETTING, 4, address, static_cast<int32_t>(std::strlen(address)));
   SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 1);
-  auto records = PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [] { SheetWriteFamily(0); })));
+  std::string bytes = Capture(OUT_PRINTER, [] { SheetWriteFamily(0); });
+  auto records = PrintFileReadRecords(Bytes(bytes));
   size_t block = 0;
   while (block < records.size() && records[block].code != PRINT_CODE_TEXT_BLOCK)
     ++block;
