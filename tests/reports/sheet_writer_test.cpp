@@ -415,22 +415,42 @@ TEST_F(SheetWriter, WebSheetLinksToOtherSheetsAndPassesTidy) {
   Event(anna, kBirth, DateMake(3, 4, 1950, 0), "Boston & Salem");
   Note(REC_PERSON, anna, kNotes, "A note <b>with</b> markup\rand two lines");
   Note(REC_FAMILY, family, kFamilyNotes, "Married in June");
-  for (int32_t notesLast : {1, 0}) {
+  int32_t kidsWife = Person(2, "Amy", "Stone");
+  int32_t kidsFamily = FamilyNew(kid, kidsWife);
+  // Person Sheets with notes at the end and in place, a Family Group Sheet and a blank one.
+  struct Case {
+    ReportKind kind;
+    int16_t format;
+    int32_t notesLast;
+    std::vector<std::string> links, noLinks;
+  } cases[] = {
+      {REPORT_PERSON_SHEET, SHEET_NORMAL, 1, {"<A HREF=\"PS01_002.htm\">"}, {"HREF=\"PS01_003"}},
+      {REPORT_PERSON_SHEET, SHEET_NORMAL, 0, {"<A HREF=\"PS01_002.htm\">"}, {"HREF=\"PS01_003"}},
+      {REPORT_FAMILY_GROUP, SHEET_NORMAL, 1, {"<A HREF=\"FG01_002.htm\">"}, {"HREF=\"FG01_001"}},
+      {REPORT_FAMILY_GROUP, SHEET_BLANK, 0, {}, {"HREF="}},
+  };
+  for (const Case& c : cases) {
     Switches s;
-    s.notesLast = notesLast;
-    Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0, s);
-    BitSetPut(gReportJob->personSet, john, 1);
+    s.notesLast = c.notesLast;
+    Job(c.kind, c.format, 1, s);
+    BitSetPut(gReportJob->personSet, john, 1);       // John has a Person Sheet, Tom has none
+    BitSetPut(gReportJob->familySet, kidsFamily, 1); // Tom's marriage has a family sheet
     gWebFolderNo = 1;
     std::string page = Capture(OUT_WEB_FOLDER, [&] {
-      HtmlWritePageHead("Person Sheet", 1);
-      SheetWritePerson(anna, 0);
+      HtmlWritePageHead("Sheet", 1);
+      if (c.kind == REPORT_PERSON_SHEET)
+        SheetWritePerson(anna, 0);
+      else
+        SheetWriteFamily(c.format == SHEET_BLANK ? 0 : family);
       HtmlWritePageEnd();
     });
     gWebFolderNo = 0;
     Dump(page);
-    EXPECT_NE(page.find("<A HREF=\"PS01_002.htm\">"), std::string::npos) << page;
+    for (const std::string& link : c.links)
+      EXPECT_NE(page.find(link), std::string::npos) << link << "\n" << page;
+    for (const std::string& link : c.noLinks)
+      EXPECT_EQ(page.find(link), std::string::npos) << link << "\n" << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
-    EXPECT_EQ(page.find("HREF=\"PS01_003"), std::string::npos) << "Tom has no sheet\n" << page;
     std::string path = TestFolder() + "/sheet.htm";
     std::ofstream(path, std::ios::binary) << page;
     if (std::system("command -v tidy >/dev/null 2>&1") != 0)
@@ -499,8 +519,8 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john), 1);
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary), 0);
 
-  auto records =
-      PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
+  std::string bytes = Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); });
+  auto records = PrintFileReadRecords(Bytes(bytes));
   size_t picture = 0;
   while (picture < records.size() && records[picture].code != PRINT_CODE_PICTURE)
     ++picture;
@@ -561,7 +581,8 @@ TEST_F(SheetWriter, BlankFamilyFormAndTheReturnAddressInThePrintFile) {
   const char* address = "Anna Smith\r1 Main St";
   ListWriteText(REC_SETTING, 4, address, static_cast<int32_t>(std::strlen(address)));
   SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 1);
-  auto records = PrintFileReadRecords(Bytes(Capture(OUT_PRINTER, [] { SheetWriteFamily(0); })));
+  std::string bytes = Capture(OUT_PRINTER, [] { SheetWriteFamily(0); });
+  auto records = PrintFileReadRecords(Bytes(bytes));
   size_t block = 0;
   while (block < records.size() && records[block].code != PRINT_CODE_TEXT_BLOCK)
     ++block;
