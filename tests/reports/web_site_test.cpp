@@ -5,12 +5,17 @@
 // its failures reported.
 #include "reports/web_site.h"
 
+#include "core/bitset.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/path.h"
 #include "core/settings_block.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/report_job.h"
+#include "media/image_items.h"
+#include "media/image_kit.h"
+#include "platform/gdi.h"
 #include "reports/report_index.h"
 #include "reports/report_options.h"
 #include "reports/web_cover.h"
@@ -327,6 +332,44 @@ TEST_F(WebSiteTest, TheFinishCopiesOnlyTheIconsAndBackgroundsThePagesUse) {
   EXPECT_EQ(WebFinishSite(1), 1);
   EXPECT_FALSE(fs::exists(root_ + "/IMG"));
   EXPECT_EQ(OutCloseReport(0), OUT_AFTER_NOTHING);
+}
+
+TEST_F(WebSiteTest, PicturedPeopleGetTheirPictureAsAJpegInTheNumberedPictureFolders) {
+  ImageKitTestQuietBoxes(true);
+  std::string png = folder_ + "/john.png";
+  GdiBitmap bmp = GdiCreateBitmap(40, 30, 1, 32);
+  ASSERT_TRUE(GdiSaveBitmapPng(bmp, png));
+  GdiDeleteObject(bmp);
+  MemOwned family(MemAlloc(64));
+  RecClear(family.get());
+  RecSetLong(family.get(), TAG_HUSBAND, 1);
+  RecSetLong(family.get(), TAG_WIFE, 2);
+  PathSpec spec;
+  ASSERT_EQ(PathSplit(spec, png.c_str()), 0);
+  MemHandle item = ImagesNewItem(spec, 1);
+  ASSERT_NE(item, 0u);
+  int16_t one = 1;
+  ItemSetPart(item, IMAGE_PART_HUSBAND, 2, &one);
+  ASSERT_EQ(ImagesAppendItem(family.get(), item), 0);
+  MemFree(item);
+  ASSERT_EQ(ListReadRecord(REC_FAMILY, 0, 1), 0);
+  ASSERT_EQ(ListWriteRecord(REC_FAMILY, family.get()), 0);
+  Job(REPORT_WEB_TREE);
+  int32_t on = 1;
+  std::memcpy(&gReportJob->tmpl.words[JOB_PICTURES], &on, sizeof on);
+  gReportJob->pictureSet = BitSetCreate(10, 0);
+  BitSetPut(gReportJob->pictureSet, 1, 1);
+  BitSetPut(gReportJob->pictureSet, 2, 1); // no picture of her own: nothing to save
+  EXPECT_EQ(WebFinishSite(0), 0);
+  BitSetFree(gReportJob->pictureSet);
+  gReportJob->pictureSet = 0;
+  ImageKitTestQuietBoxes(false);
+  std::string jpeg = ReadFileBytes(root_ + "/PI01/PI01_001.jpg");
+  ASSERT_GE(jpeg.size(), 2u);
+  EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  EXPECT_FALSE(fs::exists(root_ + "/PI01/PI01_002.jpg"));
+  EXPECT_TRUE(fs::is_directory(root_ + "/IMG"));
+  EXPECT_EQ(MsgBoxShownCount(), 0);
 }
 
 TEST_F(WebSiteTest, TheCoverGraphicIsCopiedOrConvertedUnderItsOwnName) {
