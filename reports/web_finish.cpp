@@ -145,7 +145,9 @@ int16_t CopyCoverGraphic(const WebCover& cover, int16_t kind) {
   if (OutCheckDiskSpace(&target, 0)) return 1;
   FileDeleteIfExists(target);
   ImagesConvertToJpeg(target, source);
-  return FileExists(target) ? 0 : Failed(target);
+  if (FileExists(target)) return 0;
+  gOutWriteFailed = 1; // the imaging kit has shown why the picture could not be converted
+  return 1;
 }
 
 int16_t CopyBackgrounds(const WebCover& cover, int16_t kind) {
