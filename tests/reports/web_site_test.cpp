@@ -236,13 +236,13 @@ TEST_F(WebSiteTest, ASeparateSurnamePageLeavesTheContentsAndHasNoSurnamesEntry) 
       << surnames;
   EXPECT_FALSE(Has(surnames, ">Surnames</A>"));
   EXPECT_TRUE(Has(Page("WC_IDX/IDX001.htm"), "<A HREF=\"SUR.htm\">Surnames</A>"));
+  Tidy({"WC_TOC.htm", "WC_IDX/IDX001.htm", "WC_IDX/SUR.htm"});
   // Off, or not on the web, nothing more is written.
   WebCoverSetSeparateSurnames(0);
   fs::remove(root_ + "/WC_IDX/SUR.htm");
   EXPECT_EQ(ReportWriteSurnamePage(0), 0);
   EXPECT_EQ(ReportWriteSurnamePage(1), 1);
   EXPECT_FALSE(fs::exists(root_ + "/WC_IDX/SUR.htm"));
-  Tidy({"WC_TOC.htm", "WC_IDX/IDX001.htm"});
 }
 
 TEST_F(WebSiteTest, PagesWearTheirStylesAndADefaultBackgroundWritesNone) {
