@@ -589,7 +589,7 @@ TEST_F(SheetDialogs, WebPersonSheetsGiveAPageEachAndTheNameIndex) {
   EXPECT_EQ(RunSheets(REPORT_PERSON_SHEET, family_), OUT_AFTER_NOTHING);
   std::vector<fs::path> pages = Files(".htm");
   std::vector<std::string> people;
-  std::string john, index;
+  std::string john, index, names;
   for (const fs::path& p : pages) {
     std::string html = ReadAll(p);
     if (html.find("<B>Name</B>") != std::string::npos) {
@@ -597,9 +597,11 @@ TEST_F(SheetDialogs, WebPersonSheetsGiveAPageEachAndTheNameIndex) {
       EXPECT_NE(html.find("<H2><CENTER>Person Sheet</CENTER></H2>"), std::string::npos);
       if (html.find("<B>John Smith</B>") != std::string::npos) john = html;
     }
-    if (p.parent_path().filename() == "PS_IDX") index = html;
+    if (p.parent_path().filename() == "PS_IDX" && p.filename() == "IDX001.htm") index = html;
+    names += p.filename().string() + " ";
   }
-  ASSERT_EQ(people.size(), 4u) << pages.size() << " pages";
+  ASSERT_EQ(people.size(), 4u) << names;
+  EXPECT_NE(names.find("PS_TOC.htm"), std::string::npos) << "no contents page: " << names;
   EXPECT_NE(john.find("<A HREF=\"PS01_002.htm\">Mary Jones</A>"), std::string::npos) << john;
   // The index, in name order, points at each person's page.
   size_t mary = index.find("PS01_002.htm\">Mary"), hank = index.find("PS01_004.htm\">Hank"),
