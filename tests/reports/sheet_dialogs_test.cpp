@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -602,6 +603,23 @@ TEST_F(SheetDialogs, WebPersonSheetsGiveAPageEachAndTheNameIndex) {
   }
   ASSERT_EQ(people.size(), 4u) << names;
   EXPECT_NE(names.find("PS_TOC.htm"), std::string::npos) << "no contents page: " << names;
+  // Every page is well-formed enough for tidy, and every link inside the site resolves.
+  const bool tidy = std::system("command -v tidy >/dev/null 2>&1") == 0;
+  for (const fs::path& p : pages) {
+    if (tidy) {
+      int rc = std::system(("tidy -errors -q '" + p.string() + "' >/dev/null 2>&1").c_str());
+      EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) < 2) << p;
+    }
+    std::string html = ReadAll(p);
+    for (size_t at = html.find("HREF=\""); at != std::string::npos;
+         at = html.find("HREF=\"", at + 1)) {
+      std::string target = html.substr(at + 6, html.find('"', at + 6) - at - 6);
+      target = target.substr(0, target.find('#'));
+      if (target.empty() || target.rfind("http", 0) == 0 || target.rfind("mailto:", 0) == 0)
+        continue; // the maker's page and addresses lead out of the site
+      EXPECT_TRUE(fs::exists(p.parent_path() / target)) << p << " -> " << target;
+    }
+  }
   EXPECT_NE(john.find("<A HREF=\"PS01_002.htm\">Mary Jones</A>"), std::string::npos) << john;
   // The index, in name order, points at each person's page.
   size_t mary = index.find("PS01_002.htm\">Mary"), hank = index.find("PS01_004.htm\">Hank"),
