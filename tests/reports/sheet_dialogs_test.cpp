@@ -267,6 +267,17 @@ TEST_F(SheetDialogs, PersonSheetWhoRadiosNameThePartnersAndFallBack) {
   EXPECT_FALSE(wifeEnabled);
   EXPECT_TRUE(husbandChecked);
 
+  // No family on the card: neither partner nor "Both"; everybody is chosen.
+  bool everybodyChecked = false, husbandEnabled = true;
+  Inside("Person Sheet", [&](WinHandle dlg) {
+    everybodyChecked = DlgButtonIsOn(dlg, 104);
+    husbandEnabled = Enabled(dlg, 100);
+    Close(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(ShowPersonSheetDlg(0), IDCANCEL);
+  EXPECT_TRUE(everybodyChecked);
+  EXPECT_FALSE(husbandEnabled);
+
   // With somebody marked the choice is kept and counted.
   ListSetFlag(REC_PERSON, will_, 1, 1);
   StoreJob(REPORT_PERSON_SHEET, [](ReportJobTemplate& t) { t.words[JOB_WHO] = 4; });
