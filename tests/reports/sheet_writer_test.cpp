@@ -23,7 +23,9 @@
 #include "editing/sources.h"
 #include "media/image_items.h"
 #include "output/html_writer.h"
+#include "output/print_engine.h"
 #include "output/print_file.h"
+#include "output/printer_setup.h"
 #include "output/report_job.h"
 #include "reports/report_cite.h"
 #include "reports/report_layout.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,27 @@ void Dump(const std::string& s) {
 
 std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// A printer set-up without a CUPS server: no queues, the default paper.
+class NoPrinters final : public PrinterBackend {
+public:
+  std::vector<PrinterQueue> List() override { return {}; }
+  std::vector<PrinterPaper> Papers(const std::string&) override { return {}; }
+  bool IsColor(const std::string&) override { return false; }
+  int32_t Submit(const std::string&, const char*, const char*, int16_t, bool) override { return 0; }
+};
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 class SheetWriter : public testing::Test {
@@ -531,6 +555,55 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   gReportJob->tmpl.words[JOB_PICTURES] = 0;
   html = Capture(OUT_WEB_FOLDER, [&] { SheetWritePerson(john, 0); });
   EXPECT_EQ(html.find("<IMG"), std::string::npos);
+}
+
+// A long Person Sheet through the print engine into a PDF: every page lays out, and each
+// marriage and note is on the pages, in order.
+TEST_F(SheetWriter, ALongPrintedSheetKeepsEveryRow) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  Note(REC_PERSON, anna, kNotes, "note of Anna");
+  for (int i = 0; i < 30; ++i) {
+    int32_t spouse = Person(1, ("Spouse" + std::to_string(i)).c_str(), "Brown");
+    int32_t family = FamilyNew(spouse, anna);
+    Note(REC_FAMILY, family, kFamilyNotes, "family note " + std::to_string(i) + ".");
+  }
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  std::string file = Capture(OUT_PRINTER, [&] {
+    PrintFileWriteHeader();
+    SheetWritePerson(anna, 0);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  bool complete = false;
+  PrintFileReadRecords(Bytes(file), &complete);
+  EXPECT_TRUE(complete);
+  auto previous = PrinterSetBackend(std::make_unique<NoPrinters>());
+  PrinterFreeSetup(gPrinter);
+  std::string pdf = TestFolder() + "/sheet.pdf";
+  int32_t pages = 0;
+  EXPECT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0, &pages), 0);
+  PrinterFreeSetup(gPrinter);
+  PrinterSetBackend(std::move(previous));
+  EXPECT_GE(pages, 2);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils are not installed";
+  std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  size_t last = text.find("Anna Smith");
+  ASSERT_NE(last, std::string::npos) << text;
+  // The marriages in order, then (moved to the end) the notes in the same order.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 30; ++i)
+    expected.push_back("Spouse" + std::to_string(i) + " Brown");
+  expected.push_back("note of Anna");
+  for (int i = 0; i < 30; ++i)
+    expected.push_back("family note " + std::to_string(i) + ".");
+  for (const std::string& what : expected) {
+    size_t at = text.find(what, last);
+    EXPECT_NE(at, std::string::npos) << what << "\n" << text;
+    if (at != std::string::npos) last = at;
+  }
+  std::string png = (std::getenv("KW_ARTIFACTS") ? std::string(std::getenv("KW_ARTIFACTS")) : ".") +
+                    "/sheet_printed";
+  Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + png + "' 2>/dev/null");
 }
 
 TEST_F(SheetWriter, SourcesMarkTheRowsAndEndEachSheet) {
