@@ -97,6 +97,7 @@ void Shot(WinHandle dlg, const std::string& file) {
 }
 
 uint8_t gWebMenu = 0;
+std::string gStatus; // the frame's status bar as the dialog shells see it
 
 class SheetDialogs : public testing::Test {
 protected:
@@ -375,6 +376,10 @@ TEST_F(SheetDialogs, RefreshShowsWhatTheDestinationUses) {
 
 // The Fonts dialog is not built yet: its button refuses visibly and the sheet dialog stays.
 TEST_F(SheetDialogs, FontsButtonRefusesVisiblyWhileItsDialogIsMissing) {
+  DlgShellServices services;
+  services.statusText = [](const char* text) { gStatus = text; };
+  DlgShellInstallServices(services);
+  gStatus.clear();
   StoreJob(REPORT_PERSON_SHEET, [](ReportJobTemplate& t) { t.words[JOB_DEST] = OUT_PREVIEW; });
   bool stillOpen = false;
   Inside("Person Sheet", [&](WinHandle dlg) {
@@ -384,6 +389,19 @@ TEST_F(SheetDialogs, FontsButtonRefusesVisiblyWhileItsDialogIsMissing) {
   });
   EXPECT_EQ(ShowPersonSheetDlg(family_), IDCANCEL);
   EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(gStatus, "The Fonts dialog is not available yet.");
+  // The same for "Cover Page..." on the web while the cover page dialog's logic is not there.
+  gWebMenu = 1;
+  stillOpen = false;
+  Inside("Person Sheet", [&](WinHandle dlg) {
+    Command(dlg, 118);
+    stillOpen = WinFindWindow(nullptr, "Person Sheet") == dlg;
+    Close(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(ShowPersonSheetDlg(family_), IDCANCEL);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(gStatus, "The Cover Page dialog is not available yet.");
+  DlgShellInstallServices({});
 }
 
 TEST_F(SheetDialogs, OkStoresTheChoicesAndWritesTheSheets) {
