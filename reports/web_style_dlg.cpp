@@ -21,6 +21,7 @@
 #include "ui/decor_controls.h"
 #include "ui/dialog_shell.h"
 #include "ui/dynalist.h"
+#include "ui/item_list.h"
 #include "ui/pick_lists.h"
 
 #include <cstdio>
@@ -43,7 +44,8 @@ enum : int16_t {
   kPreview = 113,
 };
 constexpr int16_t LIST_KIND_NAMES = 7;
-constexpr int16_t STR_COLOR_CHOICE = 1116;   // "Default|Custom Color"
+constexpr int16_t STR_COLOR_CHOICE = 1116; // "Default|Custom Color"
+constexpr uint16_t MENU_RULE_STYLES = 139;
 constexpr int16_t DEFAULT_COLOR_SHIFT = 100; // a default text colour keeps its code minus 100
 constexpr uint8_t BACK_COLOR = 1;
 constexpr size_t BACK_NAME_MAX = sizeof(HtmlStyle::background) - 1;
@@ -92,6 +94,17 @@ std::string ColorChoiceText(int16_t piece) {
   return text;
 }
 
+std::string RuleText(int16_t rule) {
+  char text[RES_STRING_MAX + 1] = {};
+  if (ItemList items = ItemListLoadMenu(MENU_RULE_STYLES)) {
+    ItemListGetText(items, static_cast<int16_t>(rule + 1), text, sizeof text);
+    ItemListFree(items);
+  }
+  return text;
+}
+
+// The buttons show the choices through the dialog's own texts: the pick lists would pop up
+// here while the button that chose is still being let go.
 // The background button names the choice itself, so that a picture no longer in the folder
 // still shows under its own name (and is kept) instead of reading as "Default".
 void ShowBackground(WinHandle dialog, const HtmlStyle& s) {
@@ -110,14 +123,14 @@ void Refresh(WinHandle dialog) {
   MemHandle record = Selected();
   HtmlStyle s = Read(record);
   bool custom = IsCustomText(s);
-  PickListColorChoice(dialog, kTextChoice, custom ? 1 : 0);
+  DlgSetItemText(dialog, kTextChoice, ColorChoiceText(custom ? 1 : 0));
   ShowItem(dialog, kTextColor, custom);
   if (custom) DlgSendItemMessage(dialog, kTextColor, PICTBTN_SETCOLOR, s.textColor, 0);
   ShowBackground(dialog, s);
   bool colour = static_cast<uint8_t>(s.background[0]) == BACK_COLOR && s.background[1] == 0;
   ShowItem(dialog, kBackColor, colour);
   if (colour) DlgSendItemMessage(dialog, kBackColor, PICTBTN_SETCOLOR, s.backColor, 0);
-  PickListRuleStyle(dialog, kRule, s.ruleStyle);
+  DlgSetItemText(dialog, kRule, RuleText(s.ruleStyle));
   HtmlSampleSetStyle(dialog, kPreview, record);
   WinEnable(DlgGetItem(dialog, kDelete), DynaListGetCount(gStyle.grid) > 1);
   int16_t row = DynaListGetSel(gStyle.grid);
