@@ -171,6 +171,7 @@ protected:
   void TearDown() override {
     gShown.clear();
     OsSetKeyDown(VK_LBUTTON, false);
+    OsSetKeyDown(VK_SHIFT, false);
     DlgLogicRemoveAll();
     gProgramFolder[0] = 0;
     FieldCatalogueFree();
@@ -564,6 +565,40 @@ TEST_F(WebDialogs, TheGraphicChooserOffersNoneTheGraphicsPicturesTheCurrentOneAn
   EXPECT_EQ(paths[3], Folder(4) + "/FamTree.gif");
   EXPECT_EQ(shown[4], "FamTree.gif");
   EXPECT_EQ(on[4], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebDialogs, TheCoverPagesStylePopupDefinesAStyleAndTheNewOneIsKept) {
+  std::string shown;
+  Steps({{"Cover Page", [&](WinHandle dlg) {
+            Watch(dlg, {102});
+            // Shift takes the define entry at once: the Define HTML Style dialog.
+            Steps({{"Define HTML Style", [](WinHandle style) {
+                      WinSendMessage(style, WM_COMMAND, 101, 0); // New...
+                      DynaListEndEdit(DynaListGetHandle(style, 100));
+                      Click(style, IDOK);
+                    }}});
+            GdiRect r{};
+            CtlGetScreenRect(dlg, 102, r);
+            WinSetCursorPos(r.left + 5, r.top + 5);
+            CtlSetFocus(dlg, 102);
+            OsSetKeyDown(VK_SHIFT, true);
+            Hold(DlgGetItem(dlg, 102), r);
+            WinSendMessage(dlg, WM_COMMAND, 102, 0);
+            OsSetKeyDown(VK_SHIFT, false);
+            shown = TextOf(dlg, 102);
+            Click(dlg, IDOK);
+          }}});
+  EXPECT_EQ(ShowCoverPageDlg(), IDOK);
+  EXPECT_EQ(shown, "New Web Style");
+  std::vector<Stored> styles = StoredStyles();
+  ASSERT_EQ(styles.size(), 2u);
+  WebCover cover;
+  ASSERT_EQ(WebCoverLoad(cover), 0);
+  EXPECT_EQ(cover.styleId, styles[1].number);
 }
 
 } // namespace
