@@ -74,7 +74,6 @@ HtmlStyle Read(MemHandle record) {
     MemLocked<uint8_t> p(record);
     std::memcpy(&style, p.get(), sizeof style);
   }
-  style.background[BACK_NAME_MAX] = 0;
   return style;
 }
 
@@ -103,15 +102,14 @@ std::string RuleText(int16_t rule) {
   return text;
 }
 
-// The buttons show the choices through the dialog's own texts: the pick lists would pop up
-// here while the button that chose is still being let go.
 // The background button names the choice itself, so that a picture no longer in the folder
 // still shows under its own name (and is kept) instead of reading as "Default".
 void ShowBackground(WinHandle dialog, const HtmlStyle& s) {
   uint8_t first = static_cast<uint8_t>(s.background[0]);
-  std::string text = first == 0            ? ColorChoiceText(0)
-                     : first == BACK_COLOR ? ColorChoiceText(1)
-                                           : std::string(s.background);
+  std::string text = first == 0 ? ColorChoiceText(0)
+                     : first == BACK_COLOR
+                         ? ColorChoiceText(1)
+                         : std::string(s.background, strnlen(s.background, sizeof s.background));
   DlgSetItemText(dialog, kBackChoice, text);
 }
 
@@ -119,6 +117,8 @@ void ShowItem(WinHandle dialog, int16_t id, bool shown) {
   WinShow(DlgGetItem(dialog, id), shown ? SW_SHOW : SW_HIDE);
 }
 
+// The buttons show the choices through the dialog's own texts: the pick lists would pop up
+// here while the button that chose is still being let go.
 void Refresh(WinHandle dialog) {
   MemHandle record = Selected();
   HtmlStyle s = Read(record);
