@@ -29,6 +29,7 @@
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/dynalist.h"
+#include "ui/file_box.h"
 #include "ui/popup_menu.h"
 #include "ui/services/dialog_logic.h"
 #include "ui/sys_palette.h"
@@ -98,6 +99,15 @@ void WhenOpen(std::function<void(WinHandle)> fn) {
       fn(p);
     else
       WhenOpen(fn);
+  });
+}
+
+void WhenBox(std::function<void(WinHandle)> fn) {
+  WinTestCall([fn] {
+    if (WinHandle box = FileBoxCurrent(); box && WinIsVisible(box))
+      fn(box);
+    else
+      WhenBox(fn);
   });
 }
 
@@ -513,6 +523,12 @@ TEST_F(WebDialogs, TheGraphicChooserOffersNoneTheGraphicsPicturesTheCurrentOneAn
   ASSERT_GE(WebInstallGraphics(), 0);
   { std::ofstream(Folder(4) + "/Oak.jpg") << "not really a picture"; }
   std::string current = folder_ + "/elsewhere/Portrait.gif";
+  std::string chosen = folder_ + "/elsewhere/Chosen.jpg";
+  std::string tooLong = folder_ + "/" + std::string(200, 'd') + "/Far.jpg";
+  for (const std::string& file : {chosen, tooLong}) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file) << "picture";
+  }
   std::vector<std::string> shown;
   std::vector<int16_t> on;
   std::vector<std::string> paths;
@@ -550,10 +566,20 @@ TEST_F(WebDialogs, TheGraphicChooserOffersNoneTheGraphicsPicturesTheCurrentOneAn
             WhenOpen([](WinHandle p) { ClickRow(p, 7, 5); });
             WebChooseGraphic(dlg, 101, path, &graphicOn);
             note(); // 4: the current one again: nothing changes
+            for (const std::string& file : {chosen, tooLong}) {
+              Hold(DlgGetItem(dlg, 101), r);
+              WhenOpen([](WinHandle p) { ClickRow(p, 7, 6); }); // Choose...
+              WhenBox([file](WinHandle box) {
+                FileBoxSetName(box, file);
+                WinPostMessage(DlgGetItem(box, IDOK), BM_CLICK, 0, 0);
+              });
+              WebChooseGraphic(dlg, 101, path, &graphicOn);
+              note(); // 5: a file of the user's; 6: one whose path the settings cannot hold
+            }
             Click(dlg, IDCANCEL);
           }}});
   EXPECT_EQ(ShowCoverPageDlg(), IDCANCEL);
-  ASSERT_EQ(shown.size(), 5u);
+  ASSERT_EQ(shown.size(), 7u);
   EXPECT_EQ(shown[0], "Portrait.gif");
   EXPECT_EQ(paths[0], current);
   EXPECT_EQ(shown[1], "Oak.jpg");
@@ -565,6 +591,9 @@ TEST_F(WebDialogs, TheGraphicChooserOffersNoneTheGraphicsPicturesTheCurrentOneAn
   EXPECT_EQ(paths[3], Folder(4) + "/FamTree.gif");
   EXPECT_EQ(shown[4], "FamTree.gif");
   EXPECT_EQ(on[4], 1);
+  EXPECT_EQ(shown[5], "Chosen.jpg");
+  EXPECT_EQ(paths[5], chosen);
+  EXPECT_EQ(paths[6], chosen); // refused: a cut path would name another file
 }
 
 } // namespace
