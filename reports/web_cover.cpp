@@ -5,6 +5,7 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "media/image_kit.h"
 #include "platform/memory.h"
 #include "reports/report_options.h"
 
@@ -77,4 +78,14 @@ int16_t WebCoverSeparateSurnames() {
 
 void WebCoverSetSeparateSurnames(int16_t on) {
   SettingsSetShort(RIDX_OPT_SURNAME_PAGE, on ? 1 : 0);
+}
+
+std::string WebCoverGraphicName(const std::string& path) {
+  std::string name =
+      path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+  if (name.empty() || name == "." || name == "..") return "";
+  size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (ImagesIsWebExtension(extension.c_str())) return name;
+  return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".jpg";
 }

@@ -54,3 +54,8 @@ int16_t WebCoverStore(const WebCover& cover);
 // "Separate Web Page for Surnames".
 int16_t WebCoverSeparateSurnames();
 void WebCoverSetSeparateSurnames(int16_t on);
+
+// The cover graphic's file name in the site's picture folder: the last part of its path, with
+// the extension "jpg" unless it already is "jpg", "gif" or "bmp" (the others are converted).
+// Empty when the path names no file.
+std::string WebCoverGraphicName(const std::string& path);
