@@ -12,6 +12,7 @@
 #include "core/list.h"
 #include "core/path.h"
 #include "core/record_buffers.h"
+#include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
@@ -187,6 +188,7 @@ protected:
     FieldCatalogueFree();
     RecBuffersFree();
     StoreCloseFile();
+    StoreResetSettings(); // the separate-surnames option is a program-wide setting meanwhile
     WinTestReset();
   }
   static std::string Folder(int16_t kind) {
