@@ -28,6 +28,8 @@
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "reports/sheet_build.h"
+#include "reports/web_dialogs.h"
+#include "reports/web_graphics.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -212,6 +214,7 @@ int16_t AppInit() {
   TrashInstallDialogs();
   LinkInstallDialogs();
   DefineViewsInstall();
+  WebInstallDialogLogic();
   return 1;
 }
 
@@ -258,6 +261,7 @@ int AppStart(const char* commandLine, int32_t showCommand) {
   // A folder longer than the preferences keep is not cut (that would name another folder).
   size_t length = std::strlen(path);
   if (length < sizeof gReportFolder) std::memcpy(gReportFolder, path, length + 1);
+  WebInstallGraphics(); // the web sites' own pictures, where the program folder lacks them
   gStartCommand = AppParseCommandLine(commandLine, gStartPath);
   AppInit();
 
