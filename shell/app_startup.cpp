@@ -27,6 +27,7 @@
 #include "reports/print_cards.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
+#include "reports/web_site.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -196,8 +197,8 @@ int16_t AppInit() {
   FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
-  ToolsInstallShellServices({[] { return gCardWnd; }, TrashFindPerson,
-                             [](int16_t index) { TrashRemoveAt(index); }});
+  ToolsInstallShellServices(
+      {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
@@ -210,6 +211,11 @@ int16_t AppInit() {
   TrashInstallDialogs();
   LinkInstallDialogs();
   DefineViewsInstall();
+  WebTreeInstall([] {
+    int32_t family = 0;
+    CmdDispatchWith(659, &family);
+    return family;
+  });
   return 1;
 }
 

@@ -1,0 +1,347 @@
+// The Internet Family Tree over a family file of 1,200 families built in the test: the page
+// folders and the links between them, every page well formed and every link resolving
+// inside the site, person links only with person sheets, a cancelled run, a page that cannot
+// be made, and the dialog.
+#include "reports/web_site.h"
+
+#include "core/date_value.h"
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/list.h"
+#include "core/person_links.h"
+#include "core/record_buffers.h"
+#include "core/record_items.h"
+#include "core/record_tags.h"
+#include "core/services/messages.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "output/html_writer.h"
+#include "output/out_pending.h"
+#include "output/report_job.h"
+#include "platform/dlg.h"
+#include "platform/win.h"
+#include "reports/report_layout.h"
+#include "reports/report_options.h"
+#include "tests/test_util.h"
+#include "ui/ctl_basics.h"
+#include "ui/dialog_shells.h"
+#include "ui/msgbox.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kFamilies = 1200;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every local link target of a page (HREF, SRC, BACKGROUND), anchors and %20 undone.
+std::vector<std::string> LocalLinks(const std::string& html) {
+  std::vector<std::string> links;
+  for (const char* attr : {"HREF=\"", "SRC=\"", "BACKGROUND=\""}) {
+    const size_t n = std::strlen(attr);
+    for (size_t at = html.find(attr); at != std::string::npos; at = html.find(attr, at + 1)) {
+      size_t start = at + n;
+      std::string target = html.substr(start, html.find('"', start) - start);
+      if (target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0 ||
+          target.rfind("mailto:", 0) == 0)
+        continue;
+      target = target.substr(0, target.find('#'));
+      if (target.empty()) continue; // a link inside the page
+      for (size_t p; (p = target.find("%20")) != std::string::npos;)
+        target.replace(p, 3, " ");
+      links.push_back(target);
+    }
+  }
+  return links;
+}
+
+std::vector<fs::path> Pages(const fs::path& root) {
+  std::vector<fs::path> pages;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file() && e.path().extension() == ".htm") pages.push_back(e.path());
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+int32_t gCancelAt = -1;
+
+class WebTree : public testing::Test {
+protected:
+  void SetUp() override {
+    MsgBoxTestReset(1);
+    WinTestReset();
+    DlgRegisterClasses();
+    CtlRegisterClasses();
+    PathSpec spec;
+    PathSplit(spec, (TestFolder() + "/tree.kfw").c_str());
+    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
+    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
+    ASSERT_EQ(RecBuffersAlloc(), 0);
+    StoreResetSettings();
+    FieldCatalogueBuild();
+    StoreSetWriteThrough(0);
+    reports_ = TestFolder() + "/Reports";
+    fs::create_directories(reports_);
+    std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports_.c_str());
+    gReportCounter = 1;
+    gOutMinFree = 0;
+    BuildFamilies();
+    ReportJobTemplate& t = WebTreeTemplate();
+    t = ReportJobTemplate{};
+    t.words[JOB_KIND] = REPORT_WEB_TREE;
+    t.words[JOB_DEST] = OUT_BROWSER;
+    t.words[JOB_WHO] = 5;
+    MemHandle layouts = LayoutLoadNameList(REPORT_WEB_TREE);
+    int32_t layout = 0;
+    ValueListGet(layouts, 0, &layout, nullptr, 0);
+    MemFree(layouts);
+    t.words[JOB_LAYOUT2] = static_cast<int16_t>(layout);
+    layouts = LayoutLoadNameList(REPORT_PERSON_SHEET);
+    ValueListGet(layouts, 0, &layout, nullptr, 0);
+    MemFree(layouts);
+    t.words[JOB_LAYOUT] = static_cast<int16_t>(layout);
+    WebTreeInstallCurrentFamily([] { return int32_t{1}; });
+    gCancelAt = -1;
+    WebTreeTestSetPageHook([](int32_t index) {
+      if (index == gCancelAt) WinTestKeyPress(VK_ESCAPE);
+    });
+  }
+  void TearDown() override {
+    WebTreeTestSetPageHook(nullptr);
+    WebTreeInstallCurrentFamily(nullptr);
+    WinTestReset();
+    gReportFolder[0] = 0;
+    gReportCounter = 0;
+    FieldCatalogueFree();
+    RecBuffersFree();
+    while (StoreIsOpen())
+      StoreCloseFile();
+  }
+
+  static int32_t NewPerson(int16_t sex, const std::string& first, const std::string& last,
+                           int32_t n) {
+    int32_t id = PersonNew(sex);
+    ListReadRecord(REC_PERSON, gPersonRec, id);
+    std::string f = first, l = last;
+    RecSetString(gPersonRec, TAG_FIRST_NAME, f.data());
+    RecSetString(gPersonRec, TAG_LAST_NAME, l.data());
+    DateEntry birth{};
+    birth.value = DateMake(static_cast<int16_t>(1 + n % 12), static_cast<int16_t>(1 + n % 28),
+                           static_cast<int16_t>(1700 + n % 200), 0, nullptr);
+    RecSetEvent(gPersonRec, FIELD_BIRTH, &birth, "K\xF6ln & <Bonn>", nullptr);
+    DateEntry death{};
+    death.value = DateMake(3, 4, static_cast<int16_t>(1760 + n % 200), 0, nullptr);
+    RecSetEvent(gPersonRec, FIELD_DEATH, &death, nullptr, nullptr);
+    ListReadRecord(REC_PERSON, 0, id);
+    ListWriteRecord(REC_PERSON, gPersonRec);
+    return id;
+  }
+
+  // Family k's husband is a child of family k / 2 (of family k - 1000 past 1000), its wife a
+  // child of family k - 1, and every family has one child of its own; the husband of the last
+  // family also heads the one before it.
+  void BuildFamilies() {
+    std::vector<int32_t> husbands(kFamilies + 1), wives(kFamilies + 1);
+    for (int32_t k = 1; k <= kFamilies; ++k) {
+      husbands[k] =
+          k == kFamilies ? husbands[k - 1] : NewPerson(1, "John " + std::to_string(k), "Smith", k);
+      wives[k] = NewPerson(2,
+                           "Ren\xE9"
+                           "e " +
+                               std::to_string(k),
+                           k % 7 ? "Jones" : "O'Brien", k);
+      families_.push_back(FamilyNew(husbands[k], wives[k]));
+    }
+    auto family = [&](int32_t k) { return families_[static_cast<size_t>(k - 1)]; };
+    for (int32_t k = 2; k < kFamilies; ++k) {
+      FamilyAddChild(family(k > 1000 ? k - 1000 : k / 2), husbands[k]);
+      FamilyAddChild(family(k - 1), wives[k]);
+    }
+    for (int32_t k = 1; k <= kFamilies; ++k)
+      FamilyAddChild(family(k), NewPerson(0, "Child " + std::to_string(k), "Smith", k));
+  }
+
+  // The site through the builder, the web folder taken as proposed.
+  int16_t Export() {
+    WinTestKeyPress(VK_RETURN);
+    int16_t followUp = WebExportFamilyTree(0);
+    WinTestReset();
+    PathSpec start;
+    root_ = PathGetFullName(gWebFolder);
+    return followUp;
+  }
+
+  std::string Page(int32_t familyId) {
+    char name[PATH_FULL_MAX + 1];
+    char folder[PATH_FULL_MAX + 1];
+    WebMakePageName(folder, name, familyId, REPORT_WEB_TREE, 0, nullptr);
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    return ReadAll(fs::path(root_) / name);
+  }
+
+  // Every page's links resolve to files inside the site; answers the pages walked.
+  size_t CheckLinks() {
+    const fs::path root = fs::canonical(root_);
+    size_t pages = 0;
+    std::set<std::string> missing;
+    for (const fs::path& page : Pages(root)) {
+      ++pages;
+      for (const std::string& link : LocalLinks(ReadAll(page))) {
+        fs::path target = fs::weakly_canonical(page.parent_path() / link);
+        if (!fs::exists(target) || target.string().rfind(root.string(), 0) != 0)
+          missing.insert(fs::relative(page, root).string() + " -> " + link);
+      }
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " broken, first " << *missing.begin();
+    if (std::system("command -v linkchecker >/dev/null 2>&1") == 0) {
+      // linkchecker run as root reads as nobody: it checks a copy that anyone may read.
+      std::string copy = (fs::temp_directory_path() / "kw-webtree-XXXXXX").string();
+      if (mkdtemp(copy.data())) {
+        fs::copy(root, fs::path(copy) / "site", fs::copy_options::recursive);
+        const fs::perms file = fs::perms::owner_read | fs::perms::owner_write |
+                               fs::perms::group_read | fs::perms::others_read;
+        const fs::perms folder = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+        for (const auto& e : fs::recursive_directory_iterator(copy))
+          fs::permissions(e.path(), e.is_directory() ? folder : file);
+        fs::permissions(copy, folder);
+        std::string cmd = "cd /tmp && linkchecker --no-status --no-warnings 'file://" + copy +
+                          "/site/WC01/WC01_001.htm' >'" + copy + "/out.txt' 2>&1";
+        int status = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(copy + "/out.txt");
+        fs::remove_all(copy);
+      }
+    }
+    return pages;
+  }
+
+  std::vector<int32_t> families_;
+  std::string reports_, root_;
+};
+
+TEST_F(WebTree, ASiteOf1200FamiliesHasThreeFoldersLinkedThroughTheParentFolder) {
+  ASSERT_EQ(Export(), OUT_AFTER_BROWSER);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  for (const char* folder : {"WC01", "WC02", "WC03"})
+    EXPECT_TRUE(fs::is_directory(fs::path(root_) / folder)) << folder;
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "WC03" / "WC03_200.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC03" / "WC03_201.htm"));
+  // Family 1's child heads family 1001: a link from WC01 into WC03.
+  std::string first = Page(families_[0]);
+  EXPECT_NE(first.find("HREF=\"../WC03/WC03_001.htm\""), std::string::npos);
+  // Family 1001's husband has family 1 for parents: the grandparent cells link back.
+  std::string far = Page(families_[1000]);
+  EXPECT_NE(far.find("HREF=\"../WC01/WC01_001.htm\""), std::string::npos);
+  // Text from the file is escaped; names carry no person link without person sheets.
+  EXPECT_NE(first.find("K&ouml;ln &amp; &lt;Bonn&gt;"), std::string::npos);
+  EXPECT_NE(first.find("Ren&eacute;e 1"), std::string::npos);
+  EXPECT_EQ(first.find("PS01"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "PS01"));
+  EXPECT_NE(first.find("Children:"), std::string::npos);
+  // The man of two families lists both, linking the other one.
+  std::string last = Page(families_[kFamilies - 1]);
+  EXPECT_NE(last.find("spouses: "), std::string::npos);
+  EXPECT_NE(last.find("HREF=\"WC03_199.htm\""), std::string::npos);
+  // The name index has everyone with a family page.
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "WC_IDX" / "IDX001.htm"));
+  EXPECT_GT(CheckLinks(), static_cast<size_t>(kFamilies));
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::ofstream(fs::path(artifacts ? artifacts : ".") / "web_tree_family.htm", std::ios::binary)
+      << first;
+  if (std::system("command -v tidy >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "tidy (Debian package tidy) is not installed";
+  // tidy names errors "Error:"; warnings (such as the HTML 3.2 markup's) are not counted.
+  std::string out = reports_ + "/tidy.txt";
+  std::string cmd =
+      "find '" + root_ + "' -name '*.htm' -exec tidy -errors -quiet {} + >'" + out + "' 2>&1";
+  std::system(cmd.c_str());
+  std::string report = ReadAll(out);
+  EXPECT_EQ(report.find("Error:"), std::string::npos) << report.substr(0, 2000);
+}
+
+TEST_F(WebTree, WithPersonSheetsEveryPersonShownGetsOneSheetPage) {
+  WebTreeTemplate().words[JOB_FIXED_LAYOUT] = 1;
+  ASSERT_EQ(Export(), OUT_AFTER_BROWSER);
+  std::string first = Page(families_[0]);
+  // The partners link their sheet pages.
+  std::regex sheetLink("HREF=\"\\.\\./PS0[0-9]/PS0[0-9]_[0-9]{3}\\.htm\"");
+  EXPECT_TRUE(std::regex_search(first, sheetLink));
+  // One sheet page per partner shown, and none for anyone else.
+  std::set<int32_t> partners;
+  for (int32_t f : families_) {
+    int32_t h = 0, w = 0;
+    FamilyGetPartners(f, &h, &w);
+    partners.insert(h);
+    partners.insert(w);
+  }
+  size_t sheets = 0;
+  for (const char* folder : {"PS01", "PS02", "PS03", "PS04", "PS05", "PS06", "PS07", "PS08"})
+    if (fs::is_directory(fs::path(root_) / folder))
+      for (const auto& e : fs::directory_iterator(fs::path(root_) / folder))
+        sheets += e.path().extension() == ".htm";
+  EXPECT_EQ(sheets, partners.size());
+  for (int32_t p : partners) {
+    char name[PATH_FULL_MAX + 1], folder[PATH_FULL_MAX + 1];
+    WebMakePageName(folder, name, p, REPORT_PERSON_SHEET, 0, nullptr);
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    EXPECT_TRUE(fs::exists(fs::path(root_) / name)) << p;
+  }
+  CheckLinks();
+}
+
+TEST_F(WebTree, CancellingKeepsThePagesWrittenAndEndsWithoutAFollowUp) {
+  gCancelAt = 40;
+  EXPECT_EQ(Export(), 0);
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "WC01" / "WC01_040.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC01" / "WC01_041.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_TOC.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_IDX"));
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+}
+
+TEST_F(WebTree, APageThatCannotBeMadeStopsTheTree) {
+  // A plain file where the second folder must go.
+  WinTestKeyPress(VK_RETURN);
+  std::string site;
+  gCancelAt = -1;
+  WebTreeTestSetPageHook([](int32_t index) {
+    if (index != 0) return;
+    fs::path folder = fs::path(PathGetFullName(gWebFolder)) / "WC02";
+    std::ofstream(folder.string()) << "x";
+  });
+  EXPECT_EQ(WebExportFamilyTree(0), 0);
+  WinTestReset();
+  root_ = PathGetFullName(gWebFolder);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 63);
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "WC01" / "WC01_500.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC03"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_TOC.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_IDX"));
+}
+
+} // namespace
