@@ -197,8 +197,8 @@ int16_t AppInit() {
   FeasInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
-  ToolsInstallShellServices(
-      {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
+  ToolsInstallShellServices({[] { return gCardWnd; }, TrashFindPerson,
+                             [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
