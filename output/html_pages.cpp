@@ -8,6 +8,7 @@
 #include "output/out_emit.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "output/services/web_pages.h"
 #include "ui/msgbox.h"
 
 #include <cstdio>
@@ -48,8 +49,16 @@ void WebBeginPage(int32_t page, int32_t number) {
   int16_t folderNo = WebMakePageName(folder, name, page, kind, 0, nullptr);
   if (!name[0]) return;
   if (page == WEB_PAGE_INDEX) WebFormatIndexName(name, number);
-  bool tree = gReportJob->tmpl.words[JOB_KIND] == REPORT_WEB_TREE;
-  LoadPageStyle(gReportJob->tmpl.words[tree ? JOB_STYLE2 : JOB_STYLE]);
+  // The contents, index and sources pages wear the cover page's style; the family pages of
+  // the tree its second style, every other page the job's first.
+  int16_t style = 0;
+  if (page == WEB_PAGE_INDEX || page == WEB_PAGE_SOURCES || page == WEB_PAGE_CONTENTS)
+    style = WebCoverStyle();
+  if (style <= 0) {
+    bool tree = gReportJob->tmpl.words[JOB_KIND] == REPORT_WEB_TREE;
+    style = gReportJob->tmpl.words[tree ? JOB_STYLE2 : JOB_STYLE];
+  }
+  LoadPageStyle(style);
   std::string root = SiteRoot();
   if (folderNo != gWebFolderNo) {
     if (folder[0]) {
@@ -80,6 +89,10 @@ void WebBeginPage(int32_t page, int32_t number) {
   OutWriteHeader();
 }
 
-void WebEndPage(int32_t, int16_t) {
-  if (gOutFile != FILE_INVALID) OutCloseFile(1);
+void WebEndPage(int32_t id, int16_t navigation) {
+  if (gOutFile == FILE_INVALID) return; // a page never opened has nothing to end
+  int16_t kind = gReportJob ? gReportJob->tmpl.words[JOB_KIND] : 0;
+  WebWriteAdjacentLinks(navigation, id, kind);
+  if (navigation != 0) WebWriteNavBar(navigation, kind);
+  OutCloseFile(1);
 }

@@ -94,5 +94,16 @@ void WebFormatIndexName(char* name, int32_t number);
 // The web part of OutBeginPage and OutEndPage: one file per page.
 void WebBeginPage(int32_t page, int32_t number);
 void WebEndPage(int32_t id, int16_t navigation);
+// Navigation codes of OutEndPage besides the report kinds (115 the Tiny Tafel page, 121 a
+// family page, 146 a page at the root).
+constexpr int16_t WEB_NAV_SURNAMES = 220;
+constexpr int16_t WEB_NAV_INDEX = 221;
+constexpr int16_t WEB_NAV_CONTENTS = 222;
+// The "Previous * Next" line of a page with neighbours (index pages by number, the narrative
+// reports' pages by id), links made from the current page's folder.
+void WebWriteAdjacentLinks(int16_t code, int32_t id, int16_t kind);
+// The bar of links to the contents, index, surnames and contact entries, and the footer on
+// the contents, index, surnames, sources and Tiny Tafel pages.
+void WebWriteNavBar(int16_t code, int16_t kind);
 // Text with HTML escapes and automatic links; its line breaks become <BR>.
 void HtmlWriteText(const char* text);

@@ -17,6 +17,8 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "reports/report_options.h"
+#include "reports/web_cover.h"
+#include "reports/web_site.h"
 #include "tools/id_list.h"
 #include "tools/name_index.h"
 #include "ui/progress.h"
@@ -360,7 +362,7 @@ int16_t ReportWriteNameIndex(int16_t status) {
     uint8_t payload[INDEX_PAYLOAD_MAX] = {};
     ReadEntry(i, &personId, &relation, &page, payloadSize, payload);
     if (page != openPage) {
-      if (openPage) OutEndPage(KIND_INDEX_PAGE, 0);
+      if (openPage) OutEndPage(openPage, KIND_INDEX_PAGE);
       if (OutCheckDiskSpace(nullptr, 0)) return 1;
       ReportWriteIndexPageHead(page);
       openPage = page;
@@ -418,11 +420,13 @@ int16_t ReportWriteNameIndex(int16_t status) {
       }
     }
   }
-  if (openPage) OutEndPage(KIND_INDEX_PAGE, 0);
+  if (openPage) OutEndPage(openPage, KIND_INDEX_PAGE);
   return status;
 }
 
 int16_t ReportWriteSurnamePage(int16_t status) {
-  // The surnames page itself is written by the web site's contents writer when it has one.
-  return status;
+  if (status != 0 || !gReportIndex || !OutIsWebDest(gOutDest) || !WebCoverSeparateSurnames())
+    return status;
+  WebWriteSurnameIndex(1);
+  return gOutWriteFailed ? 1 : status;
 }

@@ -35,7 +35,6 @@ ReportJobTemplate gTreeJob = [] {
 }();
 
 int32_t (*gCurrentFamily)() = nullptr;
-int32_t gWebTreeHomeFamily = 0;
 void (*gPageHook)(int32_t) = nullptr;
 
 int32_t HighestId(int16_t type) {
@@ -195,7 +194,7 @@ int16_t WebExportFamilyTree(WinHandle owner) {
   SubjectSet set = SubjectBuildSet(current, t.words[JOB_WHO], 1, job->familySet);
   bool stopped = set == 0 || SubjectCount(set) == 0;
   if (!stopped) {
-    gWebTreeHomeFamily = HomeFamilyPage(set, job->familySet, current);
+    WebSetHomeFamily(HomeFamilyPage(set, job->familySet, current));
     stopped = !WriteFamilyPages(set);
   }
   SubjectFreeSet(set);
