@@ -225,8 +225,7 @@ void WebWriteCoupleEvents(MemHandle familyRec) {
     if (date.value || date.text[0]) DateFormat(shown, &date, gDateStyle, 0);
     if (status > 0 && (shown[0] || place[0])) {
       char name[FIELD_NAME_MAX + 1] = "";
-      DefGetFieldLabel(status, name, 0);
-      if (!name[0]) FieldGetKindAndName(status, name);
+      FieldGetKindAndName(status, name);
       std::string text = name;
       text += ": ";
       text += shown;

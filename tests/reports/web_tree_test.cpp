@@ -7,6 +7,7 @@
 #include "core/date_value.h"
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
@@ -24,6 +25,7 @@
 #include "platform/win.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
+#include "tests/platform/dlg_test_util.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
@@ -35,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
@@ -180,6 +183,17 @@ protected:
     }
     for (int32_t k = 1; k <= kFamilies; ++k)
       FamilyAddChild(family(k), NewPerson(0, "Child " + std::to_string(k), "Smith", k));
+    // Family 600 married in a place with a name to escape.
+    ListReadRecord(REC_FAMILY, gFamilyRec, family(600));
+    int16_t status = 0;
+    MemOwned item(FamilyRecLoadCoupleItem(gFamilyRec, 0, &status));
+    DateEntry married{};
+    married.value = DateMake(6, 12, 1788, 0, nullptr);
+    ItemSetDate(item.get(), 0, &married);
+    const char place[] = "St. Mary's & St. John's, Dublin";
+    ItemSetPart(item.get(), 1, sizeof place, place);
+    FamilyRecPutCoupleItem(gFamilyRec, 0, FIELD_MARRIAGE, item.get());
+    ListWriteRecord(REC_FAMILY, gFamilyRec);
   }
 
   // The site through the builder, the web folder taken as proposed.
@@ -265,8 +279,12 @@ TEST_F(WebTree, ASiteOf1200FamiliesHasThreeFoldersLinkedThroughTheParentFolder) 
   std::string last = Page(families_[kFamilies - 1]);
   EXPECT_NE(last.find("spouses: "), std::string::npos);
   EXPECT_NE(last.find("HREF=\"WC03_199.htm\""), std::string::npos);
-  // The name index has everyone with a family page.
+  // The couple's events.
+  EXPECT_NE(Page(families_[599]).find("St. Mary's &amp; St. John's, Dublin"), std::string::npos);
+  // The name index, and the contents page whose Home Card is the current family's page.
   EXPECT_TRUE(fs::exists(fs::path(root_) / "WC_IDX" / "IDX001.htm"));
+  std::string contents = ReadAll(fs::path(root_) / "WC_TOC.htm");
+  EXPECT_NE(contents.find("HREF=\"WC01/WC01_001.htm\""), std::string::npos);
   EXPECT_GT(CheckLinks(), static_cast<size_t>(kFamilies));
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::ofstream(fs::path(artifacts ? artifacts : ".") / "web_tree_family.htm", std::ios::binary)
@@ -342,6 +360,72 @@ TEST_F(WebTree, APageThatCannotBeMadeStopsTheTree) {
   EXPECT_FALSE(fs::exists(fs::path(root_) / "WC03"));
   EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_TOC.htm"));
   EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_IDX"));
+}
+
+TEST_F(WebTree, AFamilyPageRendersInAHeadlessBrowser) {
+  ASSERT_EQ(Export(), OUT_AFTER_BROWSER);
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  fs::path folder = fs::absolute(artifacts ? artifacts : ".");
+  fs::create_directories(folder);
+  std::ofstream(folder / "web_tree_family.htm", std::ios::binary) << Page(families_[599]);
+  if (std::system("command -v chromium-headless-shell >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium-headless-shell (Debian package of that name) is not installed";
+  fs::path png = folder / "web_tree_family.png";
+  fs::remove(png);
+  std::string cmd = "timeout 120 chromium-headless-shell --no-sandbox --disable-gpu "
+                    "--user-data-dir='" +
+                    reports_ + "/browser' --window-size=900,700 --screenshot='" + png.string() +
+                    "' 'file://" + root_ + "/WC02/WC02_100.htm' >'" + reports_ +
+                    "/browser.txt' 2>&1";
+  std::system(cmd.c_str());
+  ASSERT_TRUE(fs::exists(png)) << ReadAll(reports_ + "/browser.txt");
+  EXPECT_GT(fs::file_size(png), 1000u);
+}
+
+TEST_F(WebTree, TheDialogShowsTheSheetChoicesOnlyForSheetsAndKeepsItsChoices) {
+  WebTreeInstall(nullptr);
+  WebTreeTemplate().words[JOB_DEST] = OUT_WEB_FOLDER;
+  std::string all;
+  bool enabledMarked = true, shownBefore = true, shownAfter = false;
+  std::function<void()> steps = [&] {
+    WinHandle dlg = WinFindWindow(nullptr, "Internet Family Tree");
+    if (!dlg || DlgGetItemTextString(dlg, 101).rfind("All Families (", 0) != 0) {
+      WinTestCall(steps); // still being made: its popups pump messages
+      return;
+    }
+    all = DlgGetItemTextString(dlg, 101);
+    enabledMarked = WinIsEnabled(DlgGetItem(dlg, 100));
+    shownBefore = (WinGetStyle(DlgGetItem(dlg, 107)) & WS_VISIBLE) != 0;
+    DlgCheckRadioButton(dlg, 102, 103, 103);
+    WinSendMessage(dlg, WM_COMMAND, 103, 0);
+    shownAfter = (WinGetStyle(DlgGetItem(dlg, 107)) & WS_VISIBLE) != 0;
+    DlgSetButtonOn(dlg, 110, true);
+    DlgSetItemText(dlg, 112, "");
+    DlgTestPump(dlg);
+    const char* artifacts = std::getenv("KW_ARTIFACTS");
+    fs::path folder = artifacts ? artifacts : ".";
+    fs::create_directories(folder);
+    EXPECT_TRUE(WinSaveScreenshot(dlg, (folder / "web_tree_dialog.png").string()));
+    // Save, then Esc in the folder dialog: nothing is written and the dialog stays.
+    WinTestKeyPress(VK_ESCAPE);
+    WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WinFindWindow(nullptr, "Internet Family Tree"), dlg);
+    WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  };
+  WinTestCall(steps);
+  EXPECT_EQ(ShowInternetFamilyTreeDlg(), IDCANCEL);
+  EXPECT_EQ(all, "All Families (1200)");
+  EXPECT_FALSE(enabledMarked); // nobody is marked
+  EXPECT_FALSE(shownBefore);
+  EXPECT_TRUE(shownAfter);
+  const ReportJobTemplate& t = WebTreeTemplate();
+  EXPECT_EQ(t.words[JOB_FIXED_LAYOUT], 1);
+  EXPECT_EQ(t.words[JOB_SOURCES], 1);
+  EXPECT_EQ(t.words[JOB_WHO], 5);
+  EXPECT_EQ(t.words[JOB_DEST], OUT_WEB_FOLDER);
+  EXPECT_STREQ(t.title, "Internet Family Tree"); // an empty title is the kind's
+  EXPECT_GT(t.words[JOB_LAYOUT], 0);
+  EXPECT_GT(t.words[JOB_LAYOUT2], 0);
 }
 
 } // namespace
