@@ -18,6 +18,7 @@
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
+#include "editing/sources.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/report_job.h"
@@ -183,6 +184,15 @@ protected:
     }
     for (int32_t k = 1; k <= kFamilies; ++k)
       FamilyAddChild(family(k), NewPerson(0, "Child " + std::to_string(k), "Smith", k));
+    // The first husband's name is cited.
+    int32_t source = SourceCreate(SOURCE_TYPE_FREE_FORM);
+    ListReadRecord(REC_PERSON, gPersonRec, husbands[1]);
+    MemOwned names(ValueListNew());
+    ValueListInsert(names.get(), -1, source, "p. 2");
+    ValueListStore(gPersonRec, TAG_NAME_CITATIONS, names.get(), VALUE_LIST_IN_FIELD);
+    ListReadRecord(REC_PERSON, 0, husbands[1]);
+    ListWriteRecord(REC_PERSON, gPersonRec);
+    SettingsSetLong(CITE_OPT_ENDNOTES, 1);
     // Family 600 married in a place with a name to escape.
     ListReadRecord(REC_FAMILY, gFamilyRec, family(600));
     int16_t status = 0;
@@ -257,6 +267,7 @@ protected:
 };
 
 TEST_F(WebTree, ASiteOf1200FamiliesHasThreeFoldersLinkedThroughTheParentFolder) {
+  WebTreeTemplate().words[JOB_SOURCES] = 1;
   ASSERT_EQ(Export(), OUT_AFTER_BROWSER);
   EXPECT_EQ(MsgBoxShownCount(), 0);
   for (const char* folder : {"WC01", "WC02", "WC03"})
@@ -275,6 +286,7 @@ TEST_F(WebTree, ASiteOf1200FamiliesHasThreeFoldersLinkedThroughTheParentFolder) 
   EXPECT_EQ(first.find("PS01"), std::string::npos);
   EXPECT_FALSE(fs::exists(fs::path(root_) / "PS01"));
   EXPECT_NE(first.find("Children:"), std::string::npos);
+  EXPECT_NE(first.find("HREF=\"../WC_SRC.htm#C1\""), std::string::npos);
   // The man of two families lists both, linking the other one.
   std::string last = Page(families_[kFamilies - 1]);
   EXPECT_NE(last.find("spouses: "), std::string::npos);
@@ -302,8 +314,12 @@ TEST_F(WebTree, ASiteOf1200FamiliesHasThreeFoldersLinkedThroughTheParentFolder) 
 
 TEST_F(WebTree, WithPersonSheetsEveryPersonShownGetsOneSheetPage) {
   WebTreeTemplate().words[JOB_FIXED_LAYOUT] = 1;
+  WebTreeTemplate().words[JOB_SOURCES] = 1;
   ASSERT_EQ(Export(), OUT_AFTER_BROWSER);
   std::string first = Page(families_[0]);
+  // The endnotes are on the sheets' sources page, and the family pages' marks link there.
+  EXPECT_NE(first.find("HREF=\"../PS_SRC.htm#C1\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "PS_SRC.htm"));
   // The partners link their sheet pages.
   std::regex sheetLink("HREF=\"\\.\\./PS0[0-9]/PS0[0-9]_[0-9]{3}\\.htm\"");
   EXPECT_TRUE(std::regex_search(first, sheetLink));
