@@ -83,9 +83,8 @@ void BM_InternetFamilyTree(benchmark::State& state) {
     WinTestReset();
   }
   state.counters["families"] = families;
-  state.counters["us_per_family"] = benchmark::Counter(
-      static_cast<double>(families) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["families_per_s"] =
+      benchmark::Counter(families, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_InternetFamilyTree)
     ->Args({3000, 10000})
