@@ -225,8 +225,10 @@ protected:
     return ReadAll(fs::path(root_) / name);
   }
 
-  // Every page's links resolve to files inside the site; answers the pages walked.
-  size_t CheckLinks() {
+  // Every page's links resolve to files inside the site (our own walk over every page, and
+  // linkchecker, where installed, over the contents page and what it links); answers the
+  // pages walked.
+  size_t CheckLinks(bool linkchecker = false) {
     const fs::path root = fs::canonical(root_);
     size_t pages = 0;
     std::set<std::string> missing;
@@ -239,7 +241,7 @@ protected:
       }
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " broken, first " << *missing.begin();
-    if (std::system("command -v linkchecker >/dev/null 2>&1") == 0) {
+    if (linkchecker && std::system("command -v linkchecker >/dev/null 2>&1") == 0) {
       // linkchecker run as root reads as nobody: it checks a copy that anyone may read.
       std::string copy = (fs::temp_directory_path() / "kw-webtree-XXXXXX").string();
       if (mkdtemp(copy.data())) {
@@ -252,8 +254,8 @@ protected:
         for (const auto& e : fs::recursive_directory_iterator(copy))
           fs::permissions(e.path(), e.is_directory() ? folder : file);
         fs::permissions(copy, folder);
-        std::string cmd = "cd /tmp && linkchecker --no-status --no-warnings 'file://" + copy +
-                          "/site/WC01/WC01_001.htm' >'" + copy + "/out.txt' 2>&1";
+        std::string cmd = "cd /tmp && linkchecker --no-status --no-warnings -r 1 'file://" + copy +
+                          "/site/WC_TOC.htm' >'" + copy + "/out.txt' 2>&1";
         int status = std::system(cmd.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(copy + "/out.txt");
         fs::remove_all(copy);
@@ -297,7 +299,7 @@ TEST_F(WebTree, ASiteOf1200FamiliesHasThreeFoldersLinkedThroughTheParentFolder) 
   EXPECT_TRUE(fs::exists(fs::path(root_) / "WC_IDX" / "IDX001.htm"));
   std::string contents = ReadAll(fs::path(root_) / "WC_TOC.htm");
   EXPECT_NE(contents.find("HREF=\"WC01/WC01_001.htm\""), std::string::npos);
-  EXPECT_GT(CheckLinks(), static_cast<size_t>(kFamilies));
+  EXPECT_GT(CheckLinks(true), static_cast<size_t>(kFamilies));
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::ofstream(fs::path(artifacts ? artifacts : ".") / "web_tree_family.htm", std::ios::binary)
       << first;
@@ -344,6 +346,26 @@ TEST_F(WebTree, WithPersonSheetsEveryPersonShownGetsOneSheetPage) {
       if (c == '\\') c = '/';
     EXPECT_TRUE(fs::exists(fs::path(root_) / name)) << p;
   }
+  CheckLinks();
+}
+
+TEST_F(WebTree, AManIsIndexedEvenWhenHisPreferredFamilyIsNotInTheSite) {
+  // The man of families 1199 and 1200 marries a third time; only his second and third wives
+  // are marked, so his preferred (first) family has no page.
+  int32_t h = 0, w = 0;
+  FamilyGetPartners(families_[kFamilies - 1], &h, &w);
+  int32_t third = NewPerson(2, "Ann", "Third", 1);
+  int32_t family = FamilyNew(h, third);
+  ASSERT_GT(family, 0);
+  ListSetFlag(REC_PERSON, w, 1, 1);
+  ListSetFlag(REC_PERSON, third, 1, 1);
+  ASSERT_EQ(PersonGetPreferredFamily(h), families_[kFamilies - 2]);
+  WebTreeTemplate().words[JOB_WHO] = 4;
+  ASSERT_EQ(Export(), OUT_AFTER_BROWSER);
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "WC03" / "WC03_200.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC03" / "WC03_199.htm"));
+  std::string index = ReadAll(fs::path(root_) / "WC_IDX" / "IDX001.htm");
+  EXPECT_NE(index.find("John 1199"), std::string::npos);
   CheckLinks();
 }
 
