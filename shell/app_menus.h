@@ -56,6 +56,7 @@ enum MenuSubmenuId : int {
   MENU_SUB_INTERNET,   // Internet
   MENU_SUB_VIEW,       // Window > View
   MENU_SUB_PREV_LISTS, // Window > Previous Lists
+  MENU_SUB_FIND,       // Find (its Presets, Back and Forward items)
   MENU_SUB_COUNT
 };
 void MenuCacheSubmenus();

@@ -56,6 +56,7 @@ void MenuCacheSubmenus() {
   MenuHandle find = PopupNamed(gMenuMain, "Find");
   MenuHandle window = PopupNamed(gMenuMain, "Window");
   if (edit) gSubmenus[MENU_SUB_PERSON] = PopupNamed(*edit, "Person");
+  gSubmenus[MENU_SUB_FIND] = find;
   if (find) {
     gSubmenus[MENU_SUB_PRESETS] = PopupNamed(*find, "Presets");
     gSubmenus[MENU_SUB_MARK] = PopupNamed(*find, "Mark");

@@ -1,4 +1,7 @@
-// Menu items that follow the family card (partners' names, presets, views).
+// The main menu's items that follow the family card: the partners' names in Edit > Person and
+// Find > Mark, the saved presets in Find > Presets, and the commands greyed for a family
+// without parents or children. MenuUpdateForCard (core/services/card.h): -1 flags the presets
+// for rebuilding, 0 (the frame, as a menu is about to open) applies what was handed over.
 #pragma once
 
 #include "core/services/card.h" // MenuUpdateForCard
