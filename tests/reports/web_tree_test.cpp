@@ -19,10 +19,13 @@
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/sources.h"
+#include "media/image_items.h"
+#include "media/image_kit.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/report_job.h"
 #include "platform/dlg.h"
+#include "platform/gdi.h"
 #include "platform/win.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
@@ -366,6 +369,50 @@ TEST_F(WebTree, AManIsIndexedEvenWhenHisPreferredFamilyIsNotInTheSite) {
   EXPECT_FALSE(fs::exists(fs::path(root_) / "WC03" / "WC03_199.htm"));
   std::string index = ReadAll(fs::path(root_) / "WC_IDX" / "IDX001.htm");
   EXPECT_NE(index.find("John 1199"), std::string::npos);
+  CheckLinks();
+}
+
+TEST_F(WebTree, APicturedPartnerGetsThePhotoIconLinkedToHisPicture) {
+  std::string saved = gProgramFolder;
+  const std::string here = fs::path(reports_).parent_path().string();
+  std::string program = here + "/Prog";
+  fs::create_directories(program + "/Graphics/Icons");
+  for (const char* icon : {"Email", "Home", "Addr", "Phone", "Fax", "Photo", "Parent"})
+    std::ofstream(program + "/Graphics/Icons/" + icon + ".gif") << "GIF89a" << icon;
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  ImageKitTestQuietBoxes(true);
+  std::string png = here + "/john.png";
+  GdiBitmap bmp = GdiCreateBitmap(40, 30, 1, 32);
+  ASSERT_TRUE(GdiSaveBitmapPng(bmp, png));
+  GdiDeleteObject(bmp);
+  int32_t husband = 0, wife = 0;
+  FamilyGetPartners(families_[0], &husband, &wife);
+  ListReadRecord(REC_FAMILY, gFamilyRec, families_[0]);
+  PathSpec spec;
+  ASSERT_EQ(PathSplit(spec, png.c_str()), 0);
+  MemHandle item = ImagesNewItem(spec, 1);
+  ASSERT_NE(item, 0u);
+  int16_t one = 1;
+  ItemSetPart(item, IMAGE_PART_HUSBAND, 2, &one);
+  ASSERT_EQ(ImagesAppendItem(gFamilyRec, item), 0);
+  MemFree(item);
+  ListReadRecord(REC_FAMILY, 0, families_[0]);
+  ASSERT_EQ(ListWriteRecord(REC_FAMILY, gFamilyRec), 0);
+  WebTreeTemplate().words[JOB_PICTURES] = 1;
+  EXPECT_EQ(Export(), OUT_AFTER_BROWSER);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", saved.c_str());
+  ImageKitTestQuietBoxes(false);
+  char picture[PATH_FULL_MAX + 1], folder[PATH_FULL_MAX + 1];
+  WebMakePageName(folder, picture, husband, 250, 0, nullptr);
+  for (char& c : picture)
+    if (c == '\\') c = '/';
+  std::string link =
+      "<A HREF=\"../" + std::string(picture) + "\"><IMG BORDER=0 SRC=\"../IMG/I_Photo.gif\"></A>";
+  EXPECT_NE(Page(families_[0]).find(link), std::string::npos) << link;
+  EXPECT_TRUE(fs::exists(fs::path(root_) / picture));
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "IMG" / "I_Photo.gif"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "IMG" / "I_Email.gif")); // no page used it
+  EXPECT_EQ(MsgBoxShownCount(), 0);
   CheckLinks();
 }
 
