@@ -26,6 +26,7 @@
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
+#include "platform/os_file.h"
 #include "platform/win.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
@@ -414,6 +415,21 @@ TEST_F(WebTree, APicturedPartnerGetsThePhotoIconLinkedToHisPicture) {
   EXPECT_FALSE(fs::exists(fs::path(root_) / "IMG" / "I_Email.gif")); // no page used it
   EXPECT_EQ(MsgBoxShownCount(), 0);
   CheckLinks();
+}
+
+TEST_F(WebTree, AFullDiskStopsTheTreeWithOneMessage) {
+  WinTestKeyPress(VK_RETURN);
+  OsSimulateDiskFull(200000);
+  int16_t followUp = WebExportFamilyTree(0);
+  OsSimulateDiskFull(-1);
+  WinTestReset();
+  root_ = PathGetFullName(gWebFolder);
+  EXPECT_EQ(followUp, 0);
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 36);
+  EXPECT_TRUE(fs::exists(fs::path(root_) / "WC01" / "WC01_001.htm"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC03"));
+  EXPECT_FALSE(fs::exists(fs::path(root_) / "WC_TOC.htm"));
 }
 
 TEST_F(WebTree, CancellingKeepsThePagesWrittenAndEndsWithoutAFollowUp) {
