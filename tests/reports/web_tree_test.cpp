@@ -350,6 +350,9 @@ TEST_F(WebTree, WithPersonSheetsEveryPersonShownGetsOneSheetPage) {
       if (c == '\\') c = '/';
     EXPECT_TRUE(fs::exists(fs::path(root_) / name)) << p;
   }
+  const char* artifacts = std::getenv("KW_ARTIFACTS");
+  std::ofstream(fs::path(artifacts ? artifacts : ".") / "web_tree_sheet.htm", std::ios::binary)
+      << ReadAll(fs::path(root_) / "PS01" / "PS01_001.htm");
   CheckLinks();
 }
 
