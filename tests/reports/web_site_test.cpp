@@ -10,11 +10,11 @@
 #include "core/list.h"
 #include "core/path.h"
 #include "core/settings_block.h"
+#include "media/image_items.h"
+#include "media/image_kit.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
 #include "output/report_job.h"
-#include "media/image_items.h"
-#include "media/image_kit.h"
 #include "platform/gdi.h"
 #include "reports/report_index.h"
 #include "reports/report_options.h"
@@ -159,6 +159,39 @@ TEST_F(WebSiteTest, IndexPagesLinkTheirNeighboursAndCarryTheNavigationBar) {
     EXPECT_TRUE(Has(page, "</BODY></HTML>"));
   }
   Tidy({"WC_IDX/IDX001.htm", "WC_IDX/IDX002.htm", "WC_IDX/IDX003.htm"});
+}
+
+TEST_F(WebSiteTest, TheNavigationBarLinksFromThePagesOwnFolder) {
+  struct Case {
+    int32_t page;
+    int16_t code;
+    const char* file;
+    const char* bar; // nullptr: no bar
+    bool footer;
+  } cases[] = {
+      {3, REPORT_WEB_TREE, "WC01/WC01_003.htm",
+       "<B><A HREF=\"../WC_TOC.htm\">Contents</A> * <A HREF=\"../WC_IDX/IDX001.htm\">Index</A> * "
+       "<A HREF=\"../WC_TOC.htm#SURN\">Surnames</A> * <A "
+       "HREF=\"../WC_TOC.htm#CNTC\">Contact</A></B>",
+       false},
+      {WEB_PAGE_SOURCES, WEB_PAGE_SOURCES, "WC_SRC.htm",
+       "<B><A HREF=\"WC_TOC.htm\">Contents</A> * <A HREF=\"WC_IDX/IDX001.htm\">Index</A>", true},
+      {WEB_PAGE_LIST, REPORT_SOURCES, "WC_LIST.htm", "<A HREF=\"WC_TOC.htm\">Contents</A>", false},
+      {WEB_PAGE_TINY_TAFEL, REPORT_TINY_TAFEL, "WC_TT.htm", nullptr, true},
+      {4, 0, "WC01/WC01_004.htm", nullptr, false},
+  };
+  Job(REPORT_WEB_TREE);
+  for (const Case& c : cases) {
+    OutBeginPage(c.page, 0);
+    OutEndPage(0, c.code);
+    std::string page = Page(c.file);
+    if (c.bar)
+      EXPECT_TRUE(Has(page, c.bar)) << c.file << "\n" << page;
+    else
+      EXPECT_FALSE(Has(page, ">Contents</A>")) << c.file << "\n" << page;
+    EXPECT_EQ(Has(page, "by Kinweave, from "), c.footer) << c.file;
+    EXPECT_FALSE(Has(page, "Previous")) << c.file;
+  }
 }
 
 TEST_F(WebSiteTest, TheContentsPageHasEveryEntryTheSiteHas) {
