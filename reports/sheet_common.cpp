@@ -86,7 +86,7 @@ bool SheetLayoutOrder() {
 }
 
 bool SheetSourcesOn() {
-  return gReportJob && gReportJob->citations && Flag32(JOB_SOURCES);
+  return Flag32(JOB_SOURCES);
 }
 
 bool SheetPicturesOn() {

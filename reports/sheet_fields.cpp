@@ -113,7 +113,7 @@ int16_t Age(int16_t fieldId, DateValue birth, DateValue date, int16_t deathKnown
     years = DateAgeBetween(nullptr, birth, date) & 0xFFFF;
   }
   int16_t limit = SettingsGetShort(FS_OFF_NOT_LIVING_AGE);
-  if (years < 1 || (limit > 0 && years > limit)) return 0;
+  if (years < 1 || years > limit) return 0;
   return static_cast<int16_t>(years);
 }
 

@@ -238,7 +238,9 @@ int16_t SheetWriteOtherSpouses(int32_t personId, int32_t partnerId, int16_t form
   if (SheetIsPrint()) label += ":";
   for (int32_t family : SheetSpouseFamilies(personId)) {
     int32_t partner = FamilyGetSpouseOf(personId, family) & static_cast<int32_t>(LINK_ID_MASK);
-    if (partner <= 0) break;
+    // A family without a partner is passed over, not taken for the end of the list: the
+    // spouses behind it are other spouses all the same.
+    if (partner <= 0) continue;
     if (partner == (partnerId & static_cast<int32_t>(LINK_ID_MASK))) continue;
     std::string value = FullName(partner);
     ReportFormatNameExtras(value, static_cast<uint32_t>(partner), 0, EXTRAS_ALL);

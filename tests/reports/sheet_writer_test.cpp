@@ -19,11 +19,17 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "editing/sources.h"
 #include "media/image_items.h"
 #include "output/html_writer.h"
+#include "output/print_engine.h"
 #include "output/print_file.h"
+#include "output/printer_setup.h"
 #include "output/report_job.h"
+#include "reports/report_cite.h"
 #include "reports/report_layout.h"
+#include "reports/report_options.h"
 #include "tests/output/out_capture.h"
 #include "ui/msgbox.h"
 
@@ -31,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +49,8 @@ struct Switches {
   int32_t notesLast = 1;
   int32_t includeAge = 0;
   int16_t layoutOrder = 1;
+  int32_t placesOwnLine = 0;
+  int32_t includeMemo = 0;
 };
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -57,6 +66,27 @@ void Dump(const std::string& s) {
 
 std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// A printer set-up without a CUPS server: no queues, the default paper.
+class NoPrinters final : public PrinterBackend {
+public:
+  std::vector<PrinterQueue> List() override { return {}; }
+  std::vector<PrinterPaper> Papers(const std::string&) override { return {}; }
+  bool IsColor(const std::string&) override { return false; }
+  int32_t Submit(const std::string&, const char*, const char*, int16_t, bool) override { return 0; }
+};
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 class SheetWriter : public testing::Test {
@@ -91,6 +121,8 @@ protected:
     head.notesLast = s.notesLast;
     head.includeAge = s.includeAge;
     head.orderSwitch = s.layoutOrder;
+    head.placesOwnLine = s.placesOwnLine;
+    head.includeMemo = s.includeMemo;
     std::vector<LayoutField> fields = {
         {1, kBirth, 1, 0},      {1, kDeath, 1, 0}, {1, kOccupation, 1, 0},
         {1, kNotes, 1, 0},      {2, kBirth, 1, 0}, {2, kNotes, 1, 0},
@@ -141,12 +173,13 @@ protected:
     RecSetString(rec.get(), tag, copy.data());
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
-  static void Event(int32_t id, int16_t field, DateValue date, const char* place) {
+  static void Event(int32_t id, int16_t field, DateValue date, const char* place,
+                    const char* memo = "") {
     MemOwned rec(MemAlloc(64));
     ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), id), 0);
     DateEntry entry{};
     entry.value = date;
-    ASSERT_EQ(RecSetEvent(rec.get(), field, &entry, place, ""), 0);
+    ASSERT_EQ(RecSetEvent(rec.get(), field, &entry, place, memo), 0);
     ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
   }
   static void Note(int16_t type, int32_t id, int16_t field, const std::string& text) {
@@ -269,6 +302,37 @@ TEST_F(SheetWriter, AgeOfALivingPersonAndTheNotLivingAge) {
   EXPECT_EQ(text.find("Age:"), std::string::npos) << text;
 }
 
+TEST_F(SheetWriter, FieldOrderPlacesOnTheirOwnLinesAndMemos) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  // The record holds the death before the birth; the layout lists the birth first.
+  Event(anna, kDeath, DateMake(5, 6, 2001, 0), "Salem", "buried (secret) at sea");
+  Event(anna, kBirth, DateMake(3, 4, 1950, 0), "");
+  struct Case {
+    Switches s;
+    std::vector<std::string> rows; // in the order expected
+  } cases[] = {
+      {{1, 0, 1, 0, 0}, {"Birth:\t4 Mar 1950\t\r\n", "Death:\t6 May 2001\tSalem\r\n"}},
+      {{1, 0, 0, 0, 0}, {"Death:\t6 May 2001\tSalem\r\n", "Birth:\t4 Mar 1950\t\r\n"}},
+      {{1, 0, 1, 1, 1},
+       {"Birth Date:\t4 Mar 1950\r\n", "Death Date:\t6 May 2001\r\n", "Death Place:\tSalem\r\n",
+        "Death Memo:\tburied at sea\r\n"}},
+  };
+  SettingsSetShort(RPT_OPT_SENSITIVE_ON, 1);
+  SettingsSetShort(RPT_OPT_SENSITIVE_DELIMS, 0);
+  for (const Case& c : cases) {
+    Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0, c.s);
+    std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+    size_t at = 0;
+    for (const std::string& row : c.rows) {
+      size_t found = text.find(row, at);
+      EXPECT_NE(found, std::string::npos) << row << "\n" << text;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find("Birth Place"), std::string::npos) << "no empty place row\n" << text;
+  }
+  SettingsSetShort(RPT_OPT_SENSITIVE_ON, 0);
+}
+
 TEST_F(SheetWriter, AParentOfUnknownSexIsAParent) {
   int32_t father = Person(0, "Lee", "Smith");
   int32_t mother = Person(2, "Mary", "Smith");
@@ -375,22 +439,42 @@ TEST_F(SheetWriter, WebSheetLinksToOtherSheetsAndPassesTidy) {
   Event(anna, kBirth, DateMake(3, 4, 1950, 0), "Boston & Salem");
   Note(REC_PERSON, anna, kNotes, "A note <b>with</b> markup\rand two lines");
   Note(REC_FAMILY, family, kFamilyNotes, "Married in June");
-  for (int32_t notesLast : {1, 0}) {
+  int32_t kidsWife = Person(2, "Amy", "Stone");
+  int32_t kidsFamily = FamilyNew(kid, kidsWife);
+  // Person Sheets with notes at the end and in place, a Family Group Sheet and a blank one.
+  struct Case {
+    ReportKind kind;
+    int16_t format;
+    int32_t notesLast;
+    std::vector<std::string> links, noLinks;
+  } cases[] = {
+      {REPORT_PERSON_SHEET, SHEET_NORMAL, 1, {"<A HREF=\"PS01_002.htm\">"}, {"HREF=\"PS01_003"}},
+      {REPORT_PERSON_SHEET, SHEET_NORMAL, 0, {"<A HREF=\"PS01_002.htm\">"}, {"HREF=\"PS01_003"}},
+      {REPORT_FAMILY_GROUP, SHEET_NORMAL, 1, {"<A HREF=\"FG01_002.htm\">"}, {"HREF=\"FG01_001"}},
+      {REPORT_FAMILY_GROUP, SHEET_BLANK, 0, {}, {"HREF="}},
+  };
+  for (const Case& c : cases) {
     Switches s;
-    s.notesLast = notesLast;
-    Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0, s);
-    BitSetPut(gReportJob->personSet, john, 1);
+    s.notesLast = c.notesLast;
+    Job(c.kind, c.format, 1, s);
+    BitSetPut(gReportJob->personSet, john, 1);       // John has a Person Sheet, Tom has none
+    BitSetPut(gReportJob->familySet, kidsFamily, 1); // Tom's marriage has a family sheet
     gWebFolderNo = 1;
     std::string page = Capture(OUT_WEB_FOLDER, [&] {
-      HtmlWritePageHead("Person Sheet", 1);
-      SheetWritePerson(anna, 0);
+      HtmlWritePageHead("Sheet", 1);
+      if (c.kind == REPORT_PERSON_SHEET)
+        SheetWritePerson(anna, 0);
+      else
+        SheetWriteFamily(c.format == SHEET_BLANK ? 0 : family);
       HtmlWritePageEnd();
     });
     gWebFolderNo = 0;
     Dump(page);
-    EXPECT_NE(page.find("<A HREF=\"PS01_002.htm\">"), std::string::npos) << page;
+    for (const std::string& link : c.links)
+      EXPECT_NE(page.find(link), std::string::npos) << link << "\n" << page;
+    for (const std::string& link : c.noLinks)
+      EXPECT_EQ(page.find(link), std::string::npos) << link << "\n" << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
-    EXPECT_EQ(page.find("HREF=\"PS01_003"), std::string::npos) << "Tom has no sheet\n" << page;
     std::string path = TestFolder() + "/sheet.htm";
     std::ofstream(path, std::ios::binary) << page;
     if (std::system("command -v tidy >/dev/null 2>&1") != 0)
@@ -459,8 +543,8 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john), 1);
   EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary), 0);
 
-  auto records = PrintFileReadRecords(
-      Bytes(Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); })));
+  std::string bytes = Capture(OUT_PRINTER, [&] { SheetWritePerson(john, 0); });
+  auto records = PrintFileReadRecords(Bytes(bytes));
   size_t picture = 0;
   while (picture < records.size() && records[picture].code != PRINT_CODE_PICTURE)
     ++picture;
@@ -473,11 +557,125 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   EXPECT_EQ(html.find("<IMG"), std::string::npos);
 }
 
+// A long Person Sheet through the print engine into a PDF: every page lays out, and each
+// marriage and note is on the pages, in order.
+TEST_F(SheetWriter, ALongPrintedSheetKeepsEveryRow) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  Note(REC_PERSON, anna, kNotes, "note of Anna");
+  for (int i = 0; i < 30; ++i) {
+    int32_t spouse = Person(1, ("Spouse" + std::to_string(i)).c_str(), "Brown");
+    int32_t family = FamilyNew(spouse, anna);
+    Note(REC_FAMILY, family, kFamilyNotes, "family note " + std::to_string(i) + ".");
+  }
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  std::string file = Capture(OUT_PRINTER, [&] {
+    PrintFileWriteHeader();
+    SheetWritePerson(anna, 0);
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+  bool complete = false;
+  PrintFileReadRecords(Bytes(file), &complete);
+  EXPECT_TRUE(complete);
+  auto previous = PrinterSetBackend(std::make_unique<NoPrinters>());
+  PrinterFreeSetup(gPrinter);
+  std::string pdf = TestFolder() + "/sheet.pdf";
+  int32_t pages = 0;
+  EXPECT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0, &pages), 0);
+  PrinterFreeSetup(gPrinter);
+  PrinterSetBackend(std::move(previous));
+  EXPECT_GE(pages, 2);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils are not installed";
+  std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  size_t last = text.find("Anna Smith");
+  ASSERT_NE(last, std::string::npos) << text;
+  // The marriages in order, then (moved to the end) the notes in the same order.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 30; ++i)
+    expected.push_back("Spouse" + std::to_string(i) + " Brown");
+  expected.push_back("note of Anna");
+  for (int i = 0; i < 30; ++i)
+    expected.push_back("family note " + std::to_string(i) + ".");
+  for (const std::string& what : expected) {
+    size_t at = text.find(what, last);
+    EXPECT_NE(at, std::string::npos) << what << "\n" << text;
+    if (at != std::string::npos) last = at;
+  }
+  std::string png = (std::getenv("KW_ARTIFACTS") ? std::string(std::getenv("KW_ARTIFACTS")) : ".") +
+                    "/sheet_printed";
+  Shell("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + png + "' 2>/dev/null");
+}
+
+TEST_F(SheetWriter, SourcesMarkTheRowsAndEndEachSheet) {
+  int32_t anna = Person(2, "Anna", "Smith");
+  Event(anna, kBirth, DateMake(3, 4, 1950, 0), "Boston");
+  int32_t source = SourceCreate(SOURCE_TYPE_FREE_FORM);
+  ASSERT_GT(source, 0);
+  {
+    MemOwned rec(MemAlloc(64));
+    ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), anna), 0);
+    MemOwned item(RecGetItem(rec.get(), TAG_EVENTS));
+    MemOwned list(ValueListNew());
+    ValueListInsert(list.get(), -1, source, "p. 5");
+    ValueListStore(item.get(), 4, list.get(), VALUE_LIST_IN_PART);
+    ASSERT_EQ(RecPutItem(rec.get(), TAG_EVENTS, item.get()), 0);
+    ASSERT_EQ(ListWriteRecord(REC_PERSON, rec.get()), 0);
+  }
+  ASSERT_EQ(CiteNumCreate(), 0);
+  SettingsSetShort(CITE_OPT_STYLE, 1); // [n], plain text
+  SettingsSetLong(CITE_OPT_ENDNOTES, 1);
+  SettingsSetLong(CITE_OPT_AT_BATCH_END, 0);
+  Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
+  gReportJob->tmpl.words[JOB_SOURCES] = 1;
+  std::string text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  size_t mark = text.find("Boston[1]");
+  size_t sources = text.find("\r\nSources\r\n");
+  EXPECT_NE(mark, std::string::npos) << text;
+  ASSERT_NE(sources, std::string::npos) << text;
+  EXPECT_LT(sources, text.find("Last Modified")) << text;
+  EXPECT_EQ(CiteNumNext(0, nullptr, nullptr), 0) << "the sheet's endnotes restart the numbering";
+  // At the end of the batch instead: the numbers are kept for the builder's source list.
+  SettingsSetLong(CITE_OPT_AT_BATCH_END, 1);
+  text = Capture(OUT_TEXT_FILE, [&] { SheetWritePerson(anna, 0); });
+  EXPECT_EQ(text.find("\r\nSources\r\n"), std::string::npos) << text;
+  EXPECT_NE(CiteNumNext(0, nullptr, nullptr), 0);
+  CiteNumFree();
+}
+
+TEST_F(SheetWriter, BlankFamilyFormAndTheReturnAddressInThePrintFile) {
+  Job(REPORT_FAMILY_GROUP, SHEET_BLANK, 2);
+  std::string text = Capture(OUT_TEXT_FILE, [] { SheetWriteFamily(0); });
+  for (const char* row : {"Name:\t...", "Spouse:\t...", "Other Spouses:\t...", "Marriage:\t...",
+                          "1 M F:\t...", "2 M F:\t...", "Notes for Child 2"})
+    EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+  EXPECT_EQ(Count(text, "Father:\t..."), 2u) << text;
+  EXPECT_EQ(text.find("3 M F"), std::string::npos) << text;
+
+  const char* address = "Anna Smith\r1 Main St";
+  ListWriteText(REC_SETTING, 4, address, static_cast<int32_t>(std::strlen(address)));
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 1);
+  std::string bytes = Capture(OUT_PRINTER, [] { SheetWriteFamily(0); });
+  auto records = PrintFileReadRecords(Bytes(bytes));
+  size_t block = 0;
+  while (block < records.size() && records[block].code != PRINT_CODE_TEXT_BLOCK)
+    ++block;
+  ASSERT_LT(block + 3, records.size());
+  EXPECT_EQ(records[block + 1].code, 35) << "the note cell ends its line";
+  EXPECT_EQ(records[block + 2].code, 30) << "and turns keep-together on again";
+  EXPECT_EQ(records[block + 3].code, 32) << "the return address's end";
+  EXPECT_EQ(records.back().code, PRINT_CODE_SETUP);
+  // Web pages never carry it.
+  std::string html = Capture(OUT_WEB_FOLDER, [] { SheetWriteFamily(0); });
+  EXPECT_EQ(html.find("1 Main St"), std::string::npos);
+  SettingsSetShort(RPT_OPT_RETURN_ADDRESS, 0);
+}
+
 TEST_F(SheetWriter, FamilyGroupSheetOnRtf) {
   int32_t john = Person(1, "John", "{Brown}");
   int32_t mary = Person(2, "Mary", "White");
   int32_t other = Person(2, "Jane", "Grey");
   int32_t family = FamilyNew(john, mary);
+  ASSERT_GT(FamilyNew(john, 0), 0); // no partner: passed over, the list goes on
   FamilyNew(john, other);
   int32_t kid = Person(2, "Sue", "Brown");
   FamilyAddChild(family, kid);
