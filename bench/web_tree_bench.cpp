@@ -1,6 +1,7 @@
 // Speed of the Internet Family Tree: the whole site (family pages, name index, contents and
 // surname pages) of a family file of 100,000 people in 30,000 families, and of one a tenth
-// that size to show that the time grows with the families. Every husband but the first
+// that size to show that the time grows with the families, and the big one with a person
+// sheet for each of its 60,000 partners. Every husband but the first
 // family's is a child of an earlier family, so the pages carry grandparents and links. Run
 // by hand in a release build:
 //   build/rel/bench_web_tree_bench --benchmark_counters_tabular=true
@@ -71,6 +72,11 @@ void BM_InternetFamilyTree(benchmark::State& state) {
   ValueListGet(layouts, 0, &layout, nullptr, 0);
   MemFree(layouts);
   t.words[JOB_LAYOUT2] = static_cast<int16_t>(layout);
+  layouts = LayoutLoadNameList(REPORT_PERSON_SHEET);
+  ValueListGet(layouts, 0, &layout, nullptr, 0);
+  MemFree(layouts);
+  t.words[JOB_LAYOUT] = static_cast<int16_t>(layout);
+  t.words[JOB_FIXED_LAYOUT] = static_cast<int16_t>(state.range(2)); // person sheets too
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(reports);
@@ -87,8 +93,9 @@ void BM_InternetFamilyTree(benchmark::State& state) {
       benchmark::Counter(families, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_InternetFamilyTree)
-    ->Args({3000, 10000})
-    ->Args({30000, 100000})
+    ->Args({3000, 10000, 0})
+    ->Args({30000, 100000, 0})
+    ->Args({30000, 100000, 1})
     ->Iterations(2)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
