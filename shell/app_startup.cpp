@@ -27,6 +27,9 @@
 #include "reports/print_cards.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
+#include "reports/sheet_build.h"
+#include "reports/web_dialogs.h"
+#include "reports/web_graphics.h"
 #include "reports/web_site.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
@@ -205,12 +208,14 @@ int16_t AppInit() {
   ExtProgInstall();
   InstallReportOptions();
   PrintCardsInstallDialogLogic();
+  SheetInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
   TrashInstallDialogs();
   LinkInstallDialogs();
   DefineViewsInstall();
+  WebInstallDialogLogic();
   WebTreeInstall([] {
     int32_t family = 0;
     CmdDispatchWith(659, &family);
@@ -262,6 +267,7 @@ int AppStart(const char* commandLine, int32_t showCommand) {
   // A folder longer than the preferences keep is not cut (that would name another folder).
   size_t length = std::strlen(path);
   if (length < sizeof gReportFolder) std::memcpy(gReportFolder, path, length + 1);
+  WebInstallGraphics(); // the web sites' own pictures, where the program folder lacks them
   gStartCommand = AppParseCommandLine(commandLine, gStartPath);
   AppInit();
 

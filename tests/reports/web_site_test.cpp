@@ -39,6 +39,10 @@ protected:
   void SetUp() override {
     NameIndexTest::SetUp();
     CreateFamilyFile();
+    // The settings block is program-wide: an earlier test in this process may have left the
+    // separate-surnames page on.
+    WebCoverSetSeparateSurnames(0);
+    SettingsSetShort(RIDX_OPT_PER_PAGE, 0);
     Person(1, "John", "Smith", 1, 1);
     Person(2, "Mary", "Brown", 2, 1);
     Person(3, "Anna", "Smith", 2);
