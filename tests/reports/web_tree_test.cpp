@@ -215,7 +215,6 @@ protected:
     WinTestKeyPress(VK_RETURN);
     int16_t followUp = WebExportFamilyTree(0);
     WinTestReset();
-    PathSpec start;
     root_ = PathGetFullName(gWebFolder);
     return followUp;
   }
