@@ -26,6 +26,12 @@ struct EntityTable {
 
 EntityTable gEntities;
 
+// Control bytes other than tab and the line ends have no place in a page (a damaged or
+// foreign file may hold them): they are left out.
+bool IsStrayControl(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
+
 bool EntityNameOk(const uint8_t* name, size_t n) {
   if (n == 0) return false;
   for (size_t i = 0; i < n; ++i)
@@ -70,6 +76,7 @@ const char* MarkupEntity(unsigned char c) {
 }
 
 void AppendEscapedChar(std::string& out, unsigned char c) {
+  if (IsStrayControl(c)) return;
   if (const char* e = MarkupEntity(c)) {
     out += e;
     return;
@@ -118,7 +125,8 @@ template <typename Put> void EscapePieces(std::string_view text, Put put) {
   size_t i = 0;
   while (i < text.size()) {
     piece.clear();
-    if (size_t n = LinkLength(text.substr(i))) {
+    // Inside a link's text an address stays text: a link may not hold another.
+    if (size_t n = gHtmlInLink ? 0 : LinkLength(text.substr(i))) {
       std::string_view address = text.substr(i, n);
       piece = "<A HREF=\"" + HtmlAttributeText(address) + "\">";
       for (char c : address)
@@ -134,6 +142,8 @@ template <typename Put> void EscapePieces(std::string_view text, Put put) {
 }
 
 } // namespace
+
+int16_t gHtmlInLink = 0;
 
 std::string HtmlEscapeString(std::string_view text) {
   text = text.substr(0, std::min(text.size(), text.find('\0')));
@@ -170,6 +180,7 @@ std::string HtmlAttributeText(std::string_view value) {
   std::string out;
   out.reserve(value.size());
   for (char c : value) {
+    if (IsStrayControl(static_cast<unsigned char>(c))) continue;
     if (const char* e = MarkupEntity(static_cast<unsigned char>(c)))
       out += e;
     else

@@ -43,6 +43,7 @@ std::string SiteRoot() {
 void WebBeginPage(int32_t page, int32_t number) {
   if (!gReportJob) return;
   if (gOutFile != FILE_INVALID) OutCloseFile(1); // a page left open ends before the next
+  gHtmlInLink = 0;
   int16_t kind = page == WEB_PAGE_SOURCES ? gReportJob->kind : gReportJob->tmpl.words[JOB_KIND];
   char folder[PATH_FULL_MAX + 1];
   char name[PATH_FULL_MAX + 1];

@@ -184,7 +184,10 @@ void HtmlWriteItem(const char* text, const char* href, int16_t mode, int16_t lin
     OutEmit(HtmlAttributeText(text));
     OutEmit("\">");
   } else {
+    const int16_t inLink = gHtmlInLink;
+    if (link) gHtmlInLink = 1;
     OutEmit(HtmlEscapeString(text));
+    gHtmlInLink = inLink;
   }
   if (link) OutEmit("</A>");
   if (mode > 0) OutEmit("</B>");

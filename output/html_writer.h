@@ -58,6 +58,9 @@ void HtmlWritePageEnd();
 // In place in a buffer of size bytes; answers 0, or 1 when the text had to be cut (always
 // between whole characters, entities and links, so the page stays well formed).
 int16_t HtmlEscapeText(char* text, int32_t size);
+// Set while a link's text is written (OutWriteLink, HtmlWriteItem): the escapers then make
+// no automatic links, since a link cannot hold another.
+extern int16_t gHtmlInLink;
 // The same without a bound.
 std::string HtmlEscapeString(std::string_view text);
 // A value to write between double quotes: '&', '<', '>' and '"' as entities.

@@ -250,8 +250,10 @@ void OutWriteLink(const char* href) {
     OutEmit("<A HREF=\"");
     OutEmit(HtmlAttribute(href));
     OutEmit("\">");
+    gHtmlInLink = 1;
   } else {
     OutEmit("</A>");
+    gHtmlInLink = 0;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "core/tagged_record.h"
 #include "editing/definitions.h"
 #include "media/image_items.h"
+#include "media/image_kit.h"
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "reports/report_index.h"
@@ -196,6 +197,17 @@ std::string AgeText(int32_t years) {
   return text;
 }
 
+// Frees the person's picture item; true when its file reads as a picture, so the picture
+// page the icon links to can be made (the kit has shown why one cannot).
+bool PictureReadable(MemHandle item) {
+  if (!item) return false;
+  char path[PATH_FULL_MAX + 1] = "";
+  ImagesGetFullPath(item, path);
+  MemFree(item);
+  PathSpec spec;
+  return PathSplit(spec, path) == 0 && ImagesGetImageSize(spec, nullptr, nullptr) == 0;
+}
+
 } // namespace
 
 void WebTreeResetPageCache() {
@@ -252,8 +264,7 @@ void WebWritePersonCell(int32_t personId) {
       WriteCitations(cites);
     }
     if (WithPictures()) {
-      if (MemHandle picture = ImagesFindPersonPicture(personId)) {
-        MemFree(picture);
+      if (MemHandle picture = ImagesFindPersonPicture(personId); PictureReadable(picture)) {
         std::string icon = PageLink(kPhotoIcon, REPORT_WEB_TREE); // marks the icon used
         OutWriteText(" ");
         Item(icon, OtherCodeLink(personId, kPictureKind), -1, 0);

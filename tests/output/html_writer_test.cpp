@@ -53,6 +53,8 @@ TEST(HtmlEscape, EveryCharacterOfTheTable) {
     std::string expected(1, static_cast<char>(c));
     if (c >= 0xC0 && kLetterNames[c - 0xC0])
       expected = "&" + std::string(kLetterNames[c - 0xC0]) + ";";
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
+      expected.clear(); // a stray control byte is left out of the page
     switch (c) {
     case '<': expected = "&lt;"; break;
     case '>': expected = "&gt;"; break;
