@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -396,6 +397,13 @@ const std::vector<Case>& WebTreeRobust::Cases() {
          t.Style(StyleBytes(name.c_str(), 32));
        },
        true},
+      {"StyleOfWildValues",
+       [](WebTreeRobust& t) {
+         std::string bytes(sizeof(HtmlStyle), '\xFF');
+         bytes[offsetof(HtmlStyle, background)] = 1; // the colour, of a code past the table
+         t.Style(bytes);
+       },
+       false},
       {"PictureMissing",
        [](WebTreeRobust& t) {
          t.Picture(t.here_ + "/john.png");
