@@ -69,7 +69,14 @@ const char* MarkupEntity(unsigned char c) {
   }
 }
 
+// Control bytes other than tab and the line ends (a damaged or imported text may hold them)
+// have no place on a page: they are left out.
+bool IsStrayControl(unsigned char c) {
+  return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
 void AppendEscapedChar(std::string& out, unsigned char c) {
+  if (IsStrayControl(c)) return;
   if (const char* e = MarkupEntity(c)) {
     out += e;
     return;
@@ -170,6 +177,7 @@ std::string HtmlAttributeText(std::string_view value) {
   std::string out;
   out.reserve(value.size());
   for (char c : value) {
+    if (IsStrayControl(static_cast<unsigned char>(c))) continue;
     if (const char* e = MarkupEntity(static_cast<unsigned char>(c)))
       out += e;
     else
