@@ -41,6 +41,7 @@
 #include "ui/services/pick_services.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,22 @@ public:
     FamilyAddChild(family_, will_);
     Event(john_, FIELD_BIRTH, DateMake(3, 12, 1850, 0, nullptr), "Boston", "born at home");
     Note(REC_PERSON, john_, DEF_ID_PERSON_NOTES, "John kept the village shop.");
+    // Every kind of row for every section: the Person Sheet in the layout's order, the
+    // Family Group Sheet in the records' own.
+    std::vector<LayoutField> rows;
+    for (int16_t section : {LAYOUT_PERSON, LAYOUT_SPOUSE, LAYOUT_CHILDREN})
+      for (int16_t f : {int16_t(FIELD_BIRTH), int16_t(FIELD_DEATH), int16_t(60),
+                        int16_t(DEF_ID_PERSON_NOTES), LAYOUT_PSEUDO_FLAGS, ADDRESS_FIELD_LINES,
+                        ADDRESS_FIELD_PHONE, ADDRESS_FIELD_EMAIL, ADDRESS_FIELD_WEB})
+        rows.push_back({section, f, 1, 0});
+    for (int16_t f : {LAYOUT_PSEUDO_MARRIAGE, LAYOUT_PSEUDO_DIVORCE, int16_t(DEF_ID_FAMILY_NOTES)})
+      rows.push_back({LAYOUT_FAMILY, f, 1, 0});
+    rows.push_back({0, 0, 0, 0});
+    Layout(LayoutBytes(REPORT_PERSON_SHEET, 1, rows));
+    personLayout_ = layout_;
+    Layout(LayoutBytes(REPORT_FAMILY_GROUP, 0, rows));
+    familyLayout_ = layout_;
+    layout_ = 0;
   }
   void TearDown() override {
     gReportFolder[0] = '\0';
@@ -245,7 +262,9 @@ public:
     }
     case OUT_WORDPROC_TEXT: {
       EXPECT_EQ(code, OUT_AFTER_WORDPROC);
-      ASSERT_EQ(Files(".doc").size(), 1u);
+      std::vector<fs::path> doc = Files(".doc");
+      ASSERT_EQ(doc.size(), 1u);
+      if (std::getenv("SHEET_DUMP")) std::fprintf(stderr, "-----\n%s\n", ReadAll(doc[0]).c_str());
       break;
     }
     case OUT_WEB_FOLDER: {
@@ -290,7 +309,9 @@ public:
     t.words[JOB_SORT] = 1;
     t.words[JOB_SHEET_FORMAT] = format;
     t.words[JOB_SHEET_ROOM] = 8;
-    t.words[JOB_LAYOUT] = layout_;
+    t.words[JOB_LAYOUT] = layout_                       ? layout_
+                          : kind == REPORT_PERSON_SHEET ? personLayout_
+                                                        : familyLayout_;
     int32_t sources = 1;
     std::memcpy(&t.words[JOB_SOURCES], &sources, sizeof sources);
     SheetJobPut(kind, t);
@@ -323,7 +344,8 @@ public:
   uint8_t webMenu_ = 1;
   std::string folder_, program_, reports_, savedProgram_;
   int32_t john_ = 0, mary_ = 0, will_ = 0, family_ = 0;
-  int16_t layout_ = 0;
+  int16_t layout_ = 0; // a case's own layout for both sheets, else the two below
+  int16_t personLayout_ = 0, familyLayout_ = 0;
   bool printed_ = false;
 };
 
