@@ -53,6 +53,7 @@ TEST(HtmlEscape, EveryCharacterOfTheTable) {
     std::string expected(1, static_cast<char>(c));
     if (c >= 0xC0 && kLetterNames[c - 0xC0])
       expected = "&" + std::string(kLetterNames[c - 0xC0]) + ";";
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') expected.clear(); // stray controls
     switch (c) {
     case '<': expected = "&lt;"; break;
     case '>': expected = "&gt;"; break;

@@ -41,6 +41,7 @@
 #include "ui/services/pick_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -508,6 +509,14 @@ const RobustCase kCases[] = {
          for (int16_t section : {1, 2, 3, 5, 99, -1})
            wild.push_back({section, f, 1, static_cast<int16_t>(f)});
        s.Layout(s.LayoutBytes(REPORT_FAMILY_GROUP, 1, wild));
+     }},
+    {"LayoutOfMostEntries",
+     [](SheetRobustBase& s) {
+       // As many entries as a layout can have, all checked, none of a field that exists.
+       std::vector<LayoutField> many;
+       for (int32_t i = 0; i < LAYOUT_MAX_FIELDS; ++i)
+         many.push_back({std::array<int16_t, 4>{1, 2, 3, 5}[i % 4], 9999, 1, 0});
+       s.Layout(s.LayoutBytes(REPORT_PERSON_SHEET, 1, many));
      }},
 };
 
