@@ -275,6 +275,8 @@ public:
       for (const fs::path& p : pages) {
         std::string html = ReadAll(p);
         EXPECT_EQ(Lower(html).find("<script"), std::string::npos) << p;
+        EXPECT_EQ(Lower(html).find("href=\"javascript"), std::string::npos) << p;
+        EXPECT_EQ(Lower(html).find("\"onmouseover"), std::string::npos) << p;
         EXPECT_EQ(ControlByte(html), "") << p;
       }
       break;
@@ -394,8 +396,30 @@ const RobustCase kCases[] = {
        s.Links(REC_PERSON, s.john_, TAG_PARENTS, {f});
        s.Links(REC_FAMILY, s.family_, TAG_CHILDREN, {s.will_, s.john_});
      }},
-    {"HusbandIsWife",
-     [](SheetRobustBase& s) { s.Links(REC_FAMILY, s.family_, TAG_WIFE, {s.john_}); }},
+    {"HusbandIsWifeAndWildSexes",
+     [](SheetRobustBase& s) {
+       s.Links(REC_FAMILY, s.family_, TAG_WIFE, {s.john_});
+       s.Edit(REC_PERSON, s.mary_, [](MemHandle rec) { RecSetShort(rec, TAG_SEX, -7); });
+       s.Edit(REC_PERSON, s.will_, [](MemHandle rec) { RecSetShort(rec, TAG_SEX, 300); });
+     }},
+    {"LongTexts",
+     [](SheetRobustBase& s) {
+       // Texts far past what the editors let anyone type.
+       std::string name(3000, 'N'), place(3000, 'P'), memo(6000, 'M');
+       s.Edit(REC_PERSON, s.will_, [&](MemHandle rec) {
+         std::string first = name, last = name, prefix = name, address = place;
+         RecSetString(rec, TAG_FIRST_NAME, first.data());
+         RecSetString(rec, TAG_LAST_NAME, last.data());
+         RecSetString(rec, TAG_PREFIX_TITLE, prefix.data());
+         RecSetString(rec, TAG_SUFFIX_TITLE, prefix.data());
+         RecSetString(rec, TAG_ADDRESS_1, address.data());
+         RecSetString(rec, TAG_WEB_PAGE, address.data());
+       });
+       s.Event(s.will_, FIELD_BIRTH, DateMake(1, 2, 1880, 0, nullptr), place.c_str(), memo.c_str());
+       s.RawField(REC_PERSON, s.mary_, TAG_EVENTS,
+                  ItemBytes(0, {Short(FIELD_BIRTH), std::vector<uint8_t>(ITEM_DATE_MAX, 0x41),
+                                std::vector<uint8_t>(3000, 'p'), std::vector<uint8_t>(3000, 'm')}));
+     }},
     {"FiftyLinksNoEnd",
      [](SheetRobustBase& s) {
        std::vector<int32_t> children, spouses;
@@ -447,6 +471,13 @@ const RobustCase kCases[] = {
        s.Event(s.will_, FIELD_DEATH, 0, kMarkup, kMarkup);
        s.Note(REC_PERSON, s.mary_, DEF_ID_PERSON_NOTES, std::string(kMarkup) + "\r\n" + kMarkup);
        s.Note(REC_FAMILY, s.family_, DEF_ID_FAMILY_NOTES, kMarkup);
+       s.Edit(REC_PERSON, s.mary_, [](MemHandle rec) {
+         std::string web = "javascript:alert(1)", mail = "x\"onmouseover=\"alert(1)@a.b",
+                     line = kMarkup;
+         RecSetString(rec, TAG_WEB_PAGE, web.data());
+         RecSetString(rec, TAG_WEB_PAGE - 1, mail.data());
+         RecSetString(rec, TAG_ADDRESS_1, line.data());
+       });
      }},
     {"HugeNote",
      [](SheetRobustBase& s) {
