@@ -265,7 +265,10 @@ public:
       EXPECT_EQ(code, OUT_AFTER_WORDPROC);
       std::vector<fs::path> doc = Files(".doc");
       ASSERT_EQ(doc.size(), 1u);
-      if (std::getenv("SHEET_DUMP")) std::fprintf(stderr, "-----\n%s\n", ReadAll(doc[0]).c_str());
+      if (std::getenv("SHEET_DUMP")) {
+        std::string all = ReadAll(doc[0]);
+        std::fwrite(all.data(), 1, all.size(), stderr);
+      }
       break;
     }
     case OUT_WEB_FOLDER: {
@@ -442,6 +445,11 @@ const RobustCase kCases[] = {
        s.Links(REC_FAMILY, s.family_, TAG_HUSBAND, {0x00ABCDEF});
        s.Links(REC_PERSON, s.mary_, TAG_SPOUSES, {s.family_, goneFamily, 8888888, -1});
        s.Links(REC_PERSON, s.will_, TAG_PARENTS, {goneFamily, 5555555});
+     }},
+    {"FamilyRecordGone",
+     [](SheetRobustBase& s) {
+       // The couple's family record is gone while its people (and the card) still point at it.
+       ASSERT_EQ(ListDeleteRecord(REC_FAMILY, s.family_), 0);
      }},
     {"NoChildrenMarkerThenChildren",
      [](SheetRobustBase& s) {
