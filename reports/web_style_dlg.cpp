@@ -49,7 +49,7 @@ constexpr uint16_t MENU_RULE_STYLES = 139;
 constexpr int16_t DEFAULT_COLOR_SHIFT = 100; // a default text colour keeps its code minus 100
 constexpr uint8_t BACK_COLOR = 1;
 constexpr size_t BACK_NAME_MAX = sizeof(HtmlStyle::background) - 1;
-// PickListBackground copies a file name of up to 259 characters into the buffer it is given.
+// Room to spare: PickListBackground writes no more than PICK_BACKGROUND_NAME_SIZE bytes.
 constexpr size_t PICK_NAME_ROOM = 260;
 
 struct StyleDlg {

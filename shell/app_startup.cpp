@@ -30,6 +30,7 @@
 #include "reports/sheet_build.h"
 #include "reports/web_dialogs.h"
 #include "reports/web_graphics.h"
+#include "reports/web_site.h"
 #include "shell/app_menus.h"
 #include "shell/app_pending.h"
 #include "shell/card_couple.h"
@@ -215,6 +216,11 @@ int16_t AppInit() {
   LinkInstallDialogs();
   DefineViewsInstall();
   WebInstallDialogLogic();
+  WebTreeInstall([] {
+    int32_t family = 0;
+    CmdDispatchWith(659, &family);
+    return family;
+  });
   return 1;
 }
 

@@ -89,7 +89,9 @@ int16_t PickListEvent(WinHandle hDlg, int16_t ctlId, int16_t operation);
 int16_t PickListFlag(WinHandle hDlg, int16_t ctlId, int16_t operation);
 // "Default", "Custom Color" and the program folder's pictures: operation 1 builds, 2 frees, 0
 // chooses; name (a web style's 32-byte field) becomes "" for Default, the byte 1 for Custom
-// Color, the picture's file name otherwise. Answers the item number, 0 when nothing.
+// Color, the picture's file name otherwise. Answers the item number, 0 when nothing. A picture
+// whose name does not fit the field (31 characters and its NUL) is refused with a beep: the
+// answer is 0 and name stays as it was.
 constexpr int32_t PICK_BACKGROUND_NAME_SIZE = 32;
 int16_t PickListBackground(WinHandle hDlg, int16_t ctlId, int16_t operation, char* name);
 // The Overview's family menu: PICK_BUILD, PICK_FREE, n > 0 fills it for person n (answers the

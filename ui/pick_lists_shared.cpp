@@ -10,6 +10,7 @@
 #include "core/res_strings.h"
 #include "core/str_compare.h"
 #include "core/tagged_record.h"
+#include "platform/win.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/font_list.h"
@@ -34,7 +35,6 @@ constexpr int16_t FLAG_FIRST_ITEM = 6;
 constexpr int16_t COUPLE_EVENTS[] = {14, 19};
 constexpr int16_t BUSY_ON = -1, BUSY_OFF = 0; // the hourglass, the arrow
 constexpr int16_t BACKGROUND_FOLDER = 5;      // Graphics/Backg
-constexpr int32_t BACKGROUND_NAME_MAX = 259;
 
 ItemList gEventList = 0, gFlagList = 0, gBackgroundList = 0, gOverviewList = 0, gFontItems = 0;
 ItemList gSourceLists[2] = {0, 0}; // the fields, the types
@@ -232,13 +232,16 @@ int16_t PickListBackground(WinHandle hDlg, int16_t ctlId, int16_t operation, cha
     gBackgroundList = pick::FromPieces(STR_COLOR_CHOICE, 2);
     ItemListAddPictureFiles(gBackgroundList, 1, BACKGROUND_FOLDER);
   }
+  // name is a fixed field: read no further than its room, even without a NUL.
+  char current[PICK_BACKGROUND_NAME_SIZE + 1] = {};
+  if (name) std::memcpy(current, name, strnlen(name, PICK_BACKGROUND_NAME_SIZE));
   int16_t count = ItemListGetCount(gBackgroundList), item = 0;
   char text[pick::TEXT_MAX];
   for (int16_t i = 4; i <= count && !item && name; ++i) {
     ItemListGetText(gBackgroundList, i, text, sizeof text);
-    if (StrCompareNoCase(text, name) == 0) item = i;
+    if (StrCompareNoCase(text, current) == 0) item = i;
   }
-  if (!item) item = name && name[0] == 1 && name[1] == 0 ? 2 : 1;
+  if (!item) item = current[0] == 1 && current[1] == 0 ? 2 : 1;
   pick::TickOnly(gBackgroundList, item);
   int16_t chosen = pick::Run(hDlg, ctlId, gBackgroundList, item);
   if (chosen > 0 && name) {
@@ -249,8 +252,14 @@ int16_t PickListBackground(WinHandle hDlg, int16_t ctlId, int16_t operation, cha
       name[1] = 0;
     } else {
       ItemListGetText(gBackgroundList, chosen, text, sizeof text);
-      std::strncpy(name, text, BACKGROUND_NAME_MAX);
-      name[BACKGROUND_NAME_MAX] = 0;
+      const size_t length = std::strlen(text);
+      // A cut name would name another file: a picture whose name does not fit is no choice.
+      if (length >= static_cast<size_t>(PICK_BACKGROUND_NAME_SIZE)) {
+        WinMessageBeep(0);
+        pick::Show(hDlg, ctlId, gBackgroundList, item);
+        return 0;
+      }
+      std::memcpy(name, text, length + 1);
     }
   }
   return chosen;

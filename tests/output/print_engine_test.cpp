@@ -556,6 +556,71 @@ TEST_F(PrintEngineTest, HeadingsRowsFormsAndCardsArePlacedAsLaidOut) {
     Shell("pdftoppm -png -r 60 '" + pdf + "' '" + Artifact("print_engine_records") + "'");
 }
 
+// A batch of sheets as the sheet reports write it: every sheet opens with its own title, so
+// every sheet's pages are numbered on their own ("Page 2 of 3" is the sheet's second page of
+// three), a long sheet over several pages and a short one "Page 1 of 1".
+std::string SheetBatch(uint16_t kind, int sheets, int rows) {
+  return Capture(OUT_PRINTER, [&] {
+    PrintFileWriteHeader();
+    PrintFileWriteSetup();
+    MemHandle none = 0;
+    for (int s = 1; s <= sheets; ++s) {
+      PrintFileWriteTitle(kind, 0, 0, "Batch Sheet", "Last Modified", "Created");
+      PrintFileWriteFont(0, 9);
+      PrintFileWriteCode(30);
+      std::string name = "Person" + std::to_string(s);
+      PrintFileWritePersonHead("Name", "", name.c_str(), "", none, 0, 1, 1);
+      PrintFileWriteHeading("Events", 0);
+      for (int i = 1; i <= rows; ++i)
+        PrintFileWriteFieldRow(("Row" + std::to_string(i)).c_str(), "1 Jan 1900", nullptr, none, 0,
+                               0);
+      PrintFileWriteCode(31);
+      PrintFileWriteCode(PRINT_CODE_PERSON_END);
+    }
+    PrintFileWriteCode(PRINT_CODE_END);
+  });
+}
+
+TEST_F(PrintEngineTest, EachSheetOfABatchNumbersItsOwnPages) {
+  struct Case {
+    uint16_t kind;
+    int sheets, rows;
+    bool long_;
+  };
+  for (const Case& c : {Case{110, 2, 130, true}, Case{111, 3, 5, false}}) {
+    SCOPED_TRACE(c.kind);
+    const std::string file = SheetBatch(c.kind, c.sheets, c.rows);
+    PrintPageTable table;
+    const int32_t pages = LayOut(file, table);
+    ASSERT_EQ(pages % c.sheets, 0);
+    const int32_t each = pages / c.sheets;
+    if (c.long_)
+      EXPECT_GE(each, 2) << "a long sheet goes over more than one page";
+    else
+      EXPECT_EQ(each, 1);
+    for (const PrintPageEntry& e : table.pages) {
+      EXPECT_EQ(e.blockPages, each) << e.number;
+      EXPECT_EQ(e.pageInBlock, (e.number - 1) % each + 1) << e.number;
+    }
+    if (!Have("pdftotext")) continue;
+    const std::string pdf = TestFolder() + "/batch" + std::to_string(c.kind) + ".pdf";
+    int32_t printed = 0;
+    ASSERT_EQ(PrintEngineToPdf(Bytes(file), pdf.c_str(), 0, 0, &printed), 0);
+    ASSERT_EQ(printed, pages);
+    for (int32_t n = 1; n <= pages; ++n) {
+      const std::string text = Shell("pdftotext -layout -f " + std::to_string(n) + " -l " +
+                                     std::to_string(n) + " '" + pdf + "' -");
+      const int32_t sheet = (n - 1) / each + 1, page = (n - 1) % each + 1;
+      const std::string header = "Page " + std::to_string(page) + " of " + std::to_string(each);
+      EXPECT_NE(text.find(header), std::string::npos) << "page " << n << ":\n" << text;
+      EXPECT_NE(text.find("Person" + std::to_string(sheet)), std::string::npos) << n;
+      EXPECT_EQ(text.find("Batch Sheet") != std::string::npos, page == 1) << n;
+    }
+    if (c.long_ && Have("pdftoppm"))
+      Shell("pdftoppm -png -r 50 -f 2 -l 3 '" + pdf + "' '" + Artifact("print_sheet_batch") + "'");
+  }
+}
+
 // The chart-printing options come from [Bigsheet] of the settings file when the printer is
 // checked; the options dialog writes them back keeping the file's other lines, and refuses an
 // overlap outside 0..30.

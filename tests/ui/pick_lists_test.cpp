@@ -8,6 +8,7 @@
 #include "core/services/card.h"
 #include "core/services/messages.h"
 #include "platform/dlg.h"
+#include "platform/os_system.h"
 #include "platform/win.h"
 #include "tests/platform/dlg_test_util.h"
 #include "ui/ctl_basics.h"
@@ -572,6 +573,7 @@ TEST_F(PickLists, APickListOverItsButtonAsTheUserSeesIt) {
 #include "core/family_file.h"
 #include "core/field_catalogue.h"
 #include "core/list.h"
+#include "core/path.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
@@ -835,4 +837,42 @@ TEST_F(PickListsFile, BackgroundOverviewAndFontsAreSharedLists) {
   EXPECT_EQ(ItemListGetCount(PickListFontItems()), FontListGetCount());
   EXPECT_EQ(PickListFont(0, 0), -1);
   EXPECT_EQ(PickListFontItems(), 0u);
+}
+
+// The program folder's background pictures: a name that fits the style's field is taken
+// whole; a longer one is refused, since a cut name would name another file, and nothing is
+// written past the field.
+TEST_F(PickListsFile, BackgroundPictureNamesNeverOverrunTheStyleField) {
+  const std::string saved = gProgramFolder, program = TestFolder() + "/Program";
+  const std::string fits = std::string(27, 'f') + ".jpg";    // 31 characters and its NUL
+  const std::string tooLong = std::string(36, 'L') + ".gif"; // 40 characters
+  std::filesystem::create_directories(program + "/Graphics/Backg");
+  for (const std::string& file : {fits, tooLong})
+    std::fclose(std::fopen((program + "/Graphics/Backg/" + file).c_str(), "wb"));
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+
+  struct {
+    char name[PICK_BACKGROUND_NAME_SIZE] = "\x01";
+    char guard[16] = "guard";
+  } field;
+  EXPECT_EQ(PickListBackground(dlg_, kButton, 1, field.name), 2);
+  Seen seen;
+  auto call = [&field](WinHandle d, int16_t c) { return PickListBackground(d, c, 0, field.name); };
+  // Default, Custom Color, a separator, the .jpg pictures, then the .gif ones.
+  EXPECT_EQ(Press(call, 4, seen), 4);
+  EXPECT_EQ(seen.rows, 5);
+  EXPECT_EQ(std::string(field.name), fits);
+  EXPECT_EQ(Text(), fits);
+  const uint32_t beeps = OsBeepCount();
+  EXPECT_EQ(Press(call, 5, seen), 0);
+  EXPECT_EQ(OsBeepCount() - beeps, 1u);
+  EXPECT_EQ(std::string(field.name), fits) << "the name stays as it was";
+  EXPECT_EQ(Text(), fits) << "the control shows the name kept";
+  EXPECT_STREQ(field.guard, "guard");
+  // A field filled to its last byte without a NUL is read no further than its room.
+  std::memset(field.name, 'x', sizeof field.name);
+  EXPECT_EQ(PickListBackground(dlg_, kButton, 0, field.name), 1) << "not listed: Default";
+  EXPECT_STREQ(field.name, "");
+  PickListBackground(dlg_, kButton, 2, nullptr);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", saved.c_str());
 }
