@@ -359,6 +359,10 @@ struct RobustCase {
   const char* name;
   std::function<void(SheetRobustBase&)> spoil;
 };
+// The case's name in test listings (rather than the struct's bytes).
+void PrintTo(const RobustCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SheetRobust : public SheetRobustBase, public testing::WithParamInterface<RobustCase> {};
 class SheetRobustSettings : public SheetRobustBase {};
