@@ -26,12 +26,6 @@ struct EntityTable {
 
 EntityTable gEntities;
 
-// Control bytes other than tab and the line ends have no place in a page (a damaged or
-// foreign file may hold them): they are left out.
-bool IsStrayControl(unsigned char c) {
-  return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
-}
-
 bool EntityNameOk(const uint8_t* name, size_t n) {
   if (n == 0) return false;
   for (size_t i = 0; i < n; ++i)
@@ -73,6 +67,12 @@ const char* MarkupEntity(unsigned char c) {
   case '"': return "&quot;";
   default: return nullptr;
   }
+}
+
+// Control bytes other than tab and the line ends (a damaged or imported text may hold them)
+// have no place on a page: they are left out.
+bool IsStrayControl(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
 }
 
 void AppendEscapedChar(std::string& out, unsigned char c) {

@@ -1,5 +1,6 @@
 // Escaping text for RTF. Every backslash is doubled, also one right after a brace: a text
-// such as "{\b" must stay text and never become a group with a control word.
+// such as "{\b" must stay text and never become a group with a control word. Control bytes
+// other than tab and the line ends (a damaged or imported text may hold them) are left out.
 #include "output/rtf_writer.h"
 
 #include "output/out_emit.h"
@@ -10,12 +11,17 @@ namespace {
 bool NeedsEscape(char c) {
   return c == '\\' || c == '{' || c == '}';
 }
+bool IsStrayControl(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
 } // namespace
 
 std::string RtfEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
+    if (IsStrayControl(c)) continue;
     if (NeedsEscape(c)) out.push_back('\\');
     out.push_back(c);
   }

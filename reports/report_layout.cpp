@@ -245,6 +245,16 @@ int16_t LayoutGetCheckedField(std::span<const uint8_t> layout, int16_t section, 
   return n == -1 ? seen : 0;
 }
 
+std::vector<int16_t> LayoutCheckedFields(std::span<const uint8_t> layout, int16_t section) {
+  std::vector<int16_t> fields;
+  int32_t count = CountEntries(layout, false);
+  for (int32_t i = 0; i < count; ++i) {
+    LayoutField f = EntryAt(layout, i);
+    if (f.section == section && EntryChecked(f)) fields.push_back(f.fieldId);
+  }
+  return fields;
+}
+
 int16_t LayoutIsFieldChecked(std::span<const uint8_t> layout, int16_t section, int16_t fieldId) {
   int32_t count = CountEntries(layout, false);
   for (int32_t i = 0; i < count; ++i) {

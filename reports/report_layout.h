@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 constexpr int16_t LAYOUT_PERSON = 1;
 constexpr int16_t LAYOUT_SPOUSE = 2;
@@ -105,6 +106,9 @@ int16_t LayoutParseDefault(MemHandle layout, int16_t kind, char* nameOut, int16_
 // The field id of the n-th checked entry of the section (0 none); n -1: how many there are.
 int16_t LayoutGetCheckedField(std::span<const uint8_t> layout, int16_t section, int16_t n);
 int16_t LayoutIsFieldChecked(std::span<const uint8_t> layout, int16_t section, int16_t fieldId);
+// The field ids of the section's checked entries in order, read in one walk (what
+// LayoutGetCheckedField answers for n = 0, 1, ...).
+std::vector<int16_t> LayoutCheckedFields(std::span<const uint8_t> layout, int16_t section);
 // Replaces the section's entries by the rows given, in order; the block grows first when
 // the entries need more room. Answers the number of checked rows, -1 when memory runs out
 // (the layout is then unchanged).

@@ -331,10 +331,10 @@ int16_t SheetWriteFieldsInLayoutOrder(int32_t recordId, int16_t section, int16_t
   if (section != LAYOUT_FAMILY) LifeFacts(rec, &birth, &deathKnown);
   std::span<const uint8_t> layout = SheetLayoutBytes();
   bool blank = SheetIsBlank(format);
-  int16_t count = LayoutGetCheckedField(layout, section, -1);
   int16_t wrote = 0;
-  for (int16_t n = 0; n < count; ++n) {
-    int16_t field = LayoutGetCheckedField(layout, section, n);
+  // The checked fields in one walk: asking for the n-th each time is quadratic in the
+  // entries, and a damaged layout may hold thousands.
+  for (int16_t field : LayoutCheckedFields(layout, section)) {
     int16_t kind = 0;
     SheetFieldName(field, &kind);
     switch (kind) {

@@ -110,11 +110,9 @@ int16_t WriteNotes(int32_t id, int16_t section, int16_t number, int16_t format, 
       ListReadRecord(section == LAYOUT_FAMILY ? REC_FAMILY : REC_PERSON, rec.get(), id) == 0;
   MemHandle r = loaded ? rec.get() : 0;
   std::span<const uint8_t> layout = SheetLayoutBytes();
-  int16_t count = LayoutGetCheckedField(layout, section, -1);
   bool wrote = false;
   bool first = true; // the record's first note gets the full heading when notes go last
-  for (int16_t n = 0; n < count; ++n) {
-    int16_t field = LayoutGetCheckedField(layout, section, n);
+  for (int16_t field : LayoutCheckedFields(layout, section)) {
     int16_t kind = 0;
     SheetFieldName(field, &kind);
     if (kind != DEF_NOTE && kind != DEF_FAMILY_NOTE) continue;
