@@ -70,9 +70,17 @@ bool WritePrintPicture(int32_t personId) {
   return true;
 }
 
-bool HasPicture(int32_t personId) {
+// A web sheet shows the person's picture only when its file reads as a picture, so the
+// picture page the cell links to can be made at the end (the kit has said why one cannot).
+// A person already in the job's pictured set has been read by an earlier page.
+bool HasReadablePicture(int32_t personId) {
+  if (gReportJob && BitSetTest(gReportJob->pictureSet, personId)) return true;
   MemOwned item(ImagesFindPersonPicture(personId));
-  return item.get() != 0;
+  if (!item.get()) return false;
+  char path[PATH_FULL_MAX + 1] = "";
+  ImagesGetFullPath(item.get(), path);
+  PathSpec spec;
+  return path[0] && PathSplit(spec, path) == 0 && ImagesGetImageSize(spec, nullptr, nullptr) == 0;
 }
 
 } // namespace
@@ -148,7 +156,7 @@ void SheetEndEntry() {
   HtmlEndCell();
   int32_t person = gEntryPerson;
   gEntryPerson = 0;
-  if (SheetPicturesOn() && person > 0 && HasPicture(person)) {
+  if (SheetPicturesOn() && person > 0 && HasReadablePicture(person)) {
     char name[PATH_FULL_MAX + 1] = {};
     // The pictures' numbered folders ("PI01") share their numbers with the sheets' ("PS01"),
     // so the link always climbs out of the page's folder and into the picture's.

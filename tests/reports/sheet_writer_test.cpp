@@ -27,6 +27,7 @@
 #include "output/print_file.h"
 #include "output/printer_setup.h"
 #include "output/report_job.h"
+#include "platform/gdi.h"
 #include "reports/report_cite.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
@@ -199,7 +200,7 @@ protected:
 
   // A picture item of the family marked as the husband's preferred picture.
   static void HusbandPicture(int32_t family, const std::string& path) {
-    std::ofstream(path, std::ios::binary) << "not really a picture";
+    if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << "not a picture";
     MemOwned item(ItemNew(1, 0));
     int16_t kind = IMAGE_KIND_PICTURE, on = 1;
     ItemSetPart(item.get(), IMAGE_PART_KIND, 2, &kind);
@@ -530,7 +531,11 @@ TEST_F(SheetWriter, PicturesBesideTheNameOnWebPagesAndInThePrintFile) {
   // Not in the test's folder, which every capture empties.
   std::string folder = std::string(std::getenv("KW_TEST_TMP")) + "/sheet_pictures";
   std::filesystem::create_directories(folder);
-  HusbandPicture(family, folder + "/john.jpg");
+  // A picture that reads: the sheet shows only those whose picture page can be made.
+  GdiBitmap bmp = GdiCreateBitmap(40, 30, 1, 32);
+  ASSERT_TRUE(GdiSaveBitmapPng(bmp, folder + "/john.png"));
+  GdiDeleteObject(bmp);
+  HusbandPicture(family, folder + "/john.png");
   Job(REPORT_PERSON_SHEET, SHEET_NORMAL, 0);
   gReportJob->tmpl.words[JOB_PICTURES] = 1;
   gWebFolderNo = 1;

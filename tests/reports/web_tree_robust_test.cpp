@@ -97,8 +97,6 @@ struct Case {
   const char* name;
   std::function<void(WebTreeRobust&)> build;
   bool mayRefuse; // the run may end with a message instead of a site
-  // The person sheets link a picture before it is known to read (left to the sheet writers).
-  bool sheetPictureMayBeMissing = false;
 };
 
 class WebTreeRobust : public testing::TestWithParam<std::tuple<size_t, int>> {
@@ -415,7 +413,7 @@ const std::vector<Case>& WebTreeRobust::Cases() {
          t.Picture(t.here_ + "/john.png");
          std::ofstream(t.here_ + "/john.png", std::ios::trunc) << "not a picture at all";
        },
-       false, true},
+       false},
   };
   return cases;
 }
@@ -468,10 +466,7 @@ TEST_P(WebTreeRobust, GivesAWellFormedSiteInsideItsFolderOrAMessage) {
       if (link.empty()) continue;
       fs::path target = fs::weakly_canonical(e.path().parent_path() / link);
       EXPECT_EQ(target.string().rfind(root.string() + "/", 0), 0u) << e.path() << " -> " << link;
-      const bool sheetPicture = c.sheetPictureMayBeMissing &&
-                                e.path().filename().string().rfind("PS", 0) == 0 &&
-                                link.find("PI") != std::string::npos;
-      if (followUp == OUT_AFTER_BROWSER && !sheetPicture) {
+      if (followUp == OUT_AFTER_BROWSER) {
         EXPECT_TRUE(fs::exists(target)) << e.path() << " -> " << link;
       }
     }
