@@ -16,13 +16,11 @@
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
-#include "ui/color_pick.h"
 #include "ui/decor_controls.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
 #include "ui/dynalist.h"
 #include "ui/ftext_ops.h"
-#include "ui/pick_lists.h"
 
 #include <cstdio>
 #include <cstring>
@@ -147,24 +145,6 @@ void DeleteNote(WinHandle page) {
   SelectionChanged(page);
 }
 
-void PickColour(WinHandle page) {
-  FtextStyleSpec style{};
-  FtextGetStyle(page, ID_TEXT, style);
-  int16_t colour = ColorPickChoose(page, ID_COLOR, style.colour);
-  if (colour < 0) return;
-  FtextStyleSpec change{-1, -1, -1, colour};
-  FtextApplyStyle(page, ID_TEXT, change);
-}
-
-void PickStyle(WinHandle page) {
-  FtextStyleSpec style{};
-  FtextGetStyle(page, ID_TEXT, style);
-  int16_t toggles[3] = {style.bold, style.italic, style.underline};
-  if (PickListStyleToggles(page, ID_STYLE, toggles) != 0) return;
-  FtextStyleSpec change{toggles[0], toggles[1], toggles[2], -1};
-  FtextApplyStyle(page, ID_TEXT, change);
-}
-
 // Whether this click and the one before came within the system's double-click time.
 bool SecondClick(uint32_t& last) {
   uint32_t now = WinGetMessageTime();
@@ -243,8 +223,8 @@ int16_t NotesPageLogic(WinHandle page, int16_t code, intptr_t workingRecord) {
     return 0;
   case ID_ADD: AddNote(page); return DLG_REFRESH;
   case ID_DELETE: DeleteNote(page); return DLG_REFRESH;
-  case ID_COLOR: PickColour(page); return 0;
-  case ID_STYLE: PickStyle(page); return 0;
+  case ID_COLOR: FtextChooseColor(page, ID_TEXT, ID_COLOR); return 0;
+  case ID_STYLE: FtextChooseStyleToggles(page, ID_TEXT, ID_STYLE); return 0;
   case ID_CARET: return CaretMoved(page, SecondClick(gNotes.lastTextClick));
   case ID_SOURCE_LINE:
     if (gNotes.cites) SourceLineClicked(page);

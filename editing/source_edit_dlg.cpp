@@ -15,12 +15,10 @@
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
-#include "ui/color_pick.h"
 #include "ui/dialog_shell.h"
 #include "ui/dynalist.h"
 #include "ui/ftext_ops.h"
 #include "ui/gattab.h"
-#include "ui/pick_lists.h"
 
 #include <cstring>
 #include <string>
@@ -281,21 +279,8 @@ int16_t EditSourceDlgLogic(WinHandle dialog, int16_t code, int32_t sourceId) {
     }
     return DLG_REFRESH;
   case ID_SAVE_DEFAULT: SaveDefault(); return 0;
-  case ID_COLOR: {
-    FtextStyleSpec style{};
-    FtextGetStyle(dialog, ID_MEMO, style);
-    int16_t colour = ColorPickChoose(dialog, ID_COLOR, style.colour);
-    if (colour >= 0) FtextApplyStyle(dialog, ID_MEMO, FtextStyleSpec{-1, -1, -1, colour});
-    return 0;
-  }
-  case ID_STYLE: {
-    FtextStyleSpec style{};
-    FtextGetStyle(dialog, ID_MEMO, style);
-    int16_t toggles[3] = {style.bold, style.italic, style.underline};
-    if (PickListStyleToggles(dialog, ID_STYLE, toggles) == 0)
-      FtextApplyStyle(dialog, ID_MEMO, FtextStyleSpec{toggles[0], toggles[1], toggles[2], -1});
-    return 0;
-  }
+  case ID_COLOR: FtextChooseColor(dialog, ID_MEMO, ID_COLOR); return 0;
+  case ID_STYLE: FtextChooseStyleToggles(dialog, ID_MEMO, ID_STYLE); return 0;
   case IDOK: return Save(dialog);
   case IDCANCEL: return IDCANCEL;
   default: return 0;

@@ -12,13 +12,11 @@
 #include "reports/report_layout.h"
 #include "reports/web_cover.h"
 #include "reports/web_graphics.h"
-#include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/file_dialogs.h"
 #include "ui/ftext_ops.h"
 #include "ui/item_list.h"
-#include "ui/pick_lists.h"
 #include "ui/popup_menu.h"
 #include "ui/services/dialog_logic.h"
 
@@ -112,24 +110,6 @@ void Init(WinHandle dialog) {
   UiCenterWindow(dialog);
 }
 
-void Color(WinHandle dialog) {
-  FtextStyleSpec now{};
-  FtextGetStyle(dialog, kIntro, now);
-  int16_t code = ColorPickChoose(dialog, kColor, now.colour);
-  if (code < 0) return;
-  FtextStyleSpec change{-1, -1, -1, code};
-  FtextApplyStyle(dialog, kIntro, change);
-}
-
-void ChooseTextStyle(WinHandle dialog) {
-  FtextStyleSpec now{};
-  FtextGetStyle(dialog, kIntro, now);
-  int16_t style[3] = {now.bold, now.italic, now.underline};
-  if (PickListStyleToggles(dialog, kTextStyle, style) != 0) return;
-  FtextStyleSpec change{style[0], style[1], style[2], -1};
-  FtextApplyStyle(dialog, kIntro, change);
-}
-
 // Every field into the settings (an emptied text leaves its tag out); false when they could
 // not be written, and the dialog then stays open with nothing lost.
 bool Save(WinHandle dialog) {
@@ -218,8 +198,8 @@ int16_t CoverPageDlgLogic(WinHandle dialog, int16_t code) {
   case kGraphic: WebChooseGraphic(dialog, kGraphic, gCover.path, &gCover.graphicOn); return 0;
   case kStyle: LayoutChoosePopup(dialog, kStyle, LAYOUT_STYLE_KIND, &gCover.style); return 0;
   case kImport: FtextImportFile(dialog, kIntro); return 0;
-  case kColor: Color(dialog); return 0;
-  case kTextStyle: ChooseTextStyle(dialog); return 0;
+  case kColor: FtextChooseColor(dialog, kIntro, kColor); return 0;
+  case kTextStyle: FtextChooseStyleToggles(dialog, kIntro, kTextStyle); return 0;
   case IDOK: return Save(dialog) ? IDOK : 0;
   case IDCANCEL: return IDCANCEL;
   case DLG_DESTROY: Destroy(); return 0;

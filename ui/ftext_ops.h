@@ -48,6 +48,10 @@ int32_t FtextGetCite(WinHandle hDlg, int16_t ctlId, char* detail, int32_t detail
 void FtextDeleteCite(WinHandle hDlg, int16_t ctlId);
 void FtextGetStyle(WinHandle hDlg, int16_t ctlId, FtextStyleSpec& out);
 void FtextApplyStyle(WinHandle hDlg, int16_t ctlId, const FtextStyleSpec& change);
+// The colour chooser of button buttonId, and the bold, italic and underline toggles of button
+// buttonId, starting from the selection's style and applied to the selection of field ctlId.
+void FtextChooseColor(WinHandle hDlg, int16_t ctlId, int16_t buttonId);
+void FtextChooseStyleToggles(WinHandle hDlg, int16_t ctlId, int16_t buttonId);
 // The date of a date field (state from CtlGetDataHandle): set shows it in the user's style;
 // get reads a changed text first (offering the Custom Date dialog) and answers 1 when it
 // cannot be read. A text date's entry carries the field's text.
