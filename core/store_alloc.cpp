@@ -79,6 +79,26 @@ void SortByOffset(FreeEntry* table) {
 
 } // namespace
 
+bool StoreCheckInvariants() {
+  if (!gFileCtx || !gStoreFree || !gStoreDir) return true;
+  if (gFileCtx->freeTableInUse) {
+    bool ended = false;
+    for (int i = 0; i < STORE_FREE_ENTRIES; ++i) {
+      const FreeEntry& e = gStoreFree[i];
+      if (!Used(e)) {
+        if (e.blocks != 0 || e.offset != STORE_NO_OFFSET) return false;
+        ended = true;
+        continue;
+      }
+      if (ended || e.blocks > STORE_MAX_HOLE_BLOCKS || !StoreIsBlockOffset(e.offset)) return false;
+      if (i > 0 && End(gStoreFree[i - 1]) > Start(e)) return false;
+    }
+  }
+  for (int i = 0; i < STORE_DIR_ENTRIES; ++i)
+    if (gStoreDir[i].handle != 0 && !StoreIsListType(gStoreDir[i].type)) return false;
+  return true;
+}
+
 void StoreClearFreeTable(FreeEntry* table) {
   for (int i = 0; i < STORE_FREE_ENTRIES; ++i)
     Empty(table[i]);
@@ -106,6 +126,7 @@ int32_t StoreAllocBlocks(int32_t length) {
         Empty(e);
         StoreSortHoles();
       }
+      assert(StoreCheckInvariants());
       return static_cast<int32_t>(place);
     }
     gFileGrew = 1;
@@ -113,6 +134,7 @@ int32_t StoreAllocBlocks(int32_t length) {
     if (last >= 0 && End(gStoreFree[last]) == end) {
       uint32_t place = gStoreFree[last].offset;
       Empty(gStoreFree[last]);
+      assert(StoreCheckInvariants());
       return static_cast<int32_t>(place);
     }
     return static_cast<int32_t>(end);

@@ -11,6 +11,26 @@ extern FamilyFileHeader* gStoreHeader;
 extern FreeEntry* gStoreFree;
 extern DirEntry* gStoreDir;
 
+// What holds of the current file between store calls (StoreCheckInvariants tests 1 and 2;
+// debug builds assert it after every allocation, free and rebuild):
+//  1. The free table, while in use: the used entries (blocks > 0) come first, in ascending
+//     order of offset, each on a block boundary of the block area and at most
+//     STORE_MAX_HOLE_BLOCKS long, none overlapping the next; the empty entries behind them
+//     hold blocks 0 and offset STORE_NO_OFFSET. A sort also merges touching holes up to the
+//     entry limit. So no block is ever handed out twice.
+//  2. The directory: a new entry takes the first empty one (type 0), a removed one closes the
+//     gap; lookups take the first entry of a type (a damaged file's directory is used as it
+//     reads). The in-memory word `handle` is non-zero only on a list entry whose index is
+//     loaded, and is written to the file as zero.
+//  3. A list slot holds a record's offset in its low 30 bits with the work and mark bits above
+//     (SLOT_WORK, SLOT_MARK); 0 is an empty slot and SLOT_RESERVED, exactly, a number kept
+//     back. The offset bits name a block offset or nothing the store reads: every read checks
+//     the record's header first.
+//  4. The open flag: 1 on disk (written and flushed, `openFlagOnDisk`) before the first change
+//     after an open, whatever the write-through setting; 0 only after a close has flushed
+//     everything. A file found with the flag set was not closed and is rebuilt at open.
+bool StoreCheckInvariants();
+
 constexpr uint32_t STORE_NO_OFFSET = 0xFFFFFFFF;    // the offset of an empty free entry
 constexpr uint32_t STORE_OFFSET_LIMIT = 0x40000000; // records end below 1 GiB (30-bit slots)
 

@@ -14,6 +14,7 @@
 #include "core/store_internal.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -365,5 +366,6 @@ int16_t StoreRebuild() {
   int16_t rc = StoreSaveAll();
   if (rc == 0) ListFreeIndexes(0, 0);
   ProgressClose();
+  assert(StoreCheckInvariants());
   return rc;
 }

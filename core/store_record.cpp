@@ -12,6 +12,7 @@
 #include "core/store_internal.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,7 @@ void GiveBack(uint32_t place, int64_t blocks, uint32_t endBefore) {
   if (end <= place) return;
   StoreAddHole(static_cast<int32_t>(place), static_cast<int16_t>((end - place) / STORE_BLOCK_SIZE));
   StoreSortHoles();
+  assert(StoreCheckInvariants());
 }
 
 } // namespace
@@ -209,6 +211,7 @@ int16_t StoreFreeRecord(int32_t offset, int16_t type) {
   if (h.magic != REC_MAGIC_DELETED && !WriteMagic(at, REC_MAGIC_DELETED)) return 1;
   StoreAddHole(offset, h.blocks);
   StoreSortHoles();
+  assert(StoreCheckInvariants());
   return 0;
 }
 

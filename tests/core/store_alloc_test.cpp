@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -268,3 +269,48 @@ TEST_F(StoreAllocTest, TablesThroughWritesAndFreesKeepTheirBytes) {
 }
 
 } // namespace
+
+// The check the debug builds assert after every allocation and free: it holds through a
+// random run of writes and frees and fails on each way a table can go wrong.
+TEST_F(StoreAllocTest, TheStoreInvariantsHoldAndTheirCheckSeesEachBreak) {
+  std::mt19937 random(7);
+  std::vector<int32_t> live;
+  for (int i = 0; i < 400; ++i) {
+    if (!live.empty() && random() % 3 == 0) {
+      size_t k = random() % live.size();
+      ASSERT_EQ(StoreFreeRecord(live[k], kType), 0);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      live.push_back(Put(1 + static_cast<int32_t>(random() % 5)));
+    }
+    ASSERT_TRUE(StoreCheckInvariants()) << i;
+  }
+  ASSERT_GE(Holes().size(), 2u);
+  const std::array<FreeEntry, STORE_FREE_ENTRIES> kept = [] {
+    std::array<FreeEntry, STORE_FREE_ENTRIES> copy;
+    std::copy_n(gStoreFree, STORE_FREE_ENTRIES, copy.begin());
+    return copy;
+  }();
+  auto restore = [&] { std::copy(kept.begin(), kept.end(), gStoreFree); };
+  const std::function<void()> breaks[] = {
+      [] { std::swap(gStoreFree[0], gStoreFree[1]); }, // out of order
+      [] {
+        gStoreFree[0].blocks = static_cast<int16_t>( // overlapping the next
+            (gStoreFree[1].offset - gStoreFree[0].offset) / 128 + 1);
+      },
+      [] { gStoreFree[0].offset += 1; },                     // off a block boundary
+      [] { gStoreFree[STORE_FREE_ENTRIES - 1].offset = 0; }, // an empty entry not cleared
+      [] { std::swap(gStoreFree[0], gStoreFree[STORE_FREE_ENTRIES - 1]); }, // a gap in front
+  };
+  for (size_t i = 0; i < std::size(breaks); ++i) {
+    breaks[i]();
+    EXPECT_FALSE(StoreCheckInvariants()) << i;
+    restore();
+  }
+  EXPECT_TRUE(StoreCheckInvariants());
+  int16_t blob = StoreFindDirEntry(0);
+  ASSERT_GE(blob, 0);
+  gStoreDir[blob].handle = 1; // a handle on an entry that is no loaded list
+  EXPECT_FALSE(StoreCheckInvariants());
+  gStoreDir[blob].handle = 0;
+}
