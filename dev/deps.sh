@@ -7,7 +7,7 @@ KW_PACKAGES=(build-essential cmake pkg-config llvm clang libclang-rt-14-dev libg
   libcups2-dev poppler-utils)
 
 # Installed where the system can: tests that need them are skipped, with the reason, elsewhere.
-KW_OPTIONAL_PACKAGES=(chromium-headless-shell linkchecker)
+KW_OPTIONAL_PACKAGES=(chromium-headless-shell linkchecker desktop-file-utils)
 
 kw_missing_packages() {
   local missing=()

@@ -48,6 +48,14 @@ DlgBaseUnits DlgGetBaseUnits(WinHandle hDlg);
 bool DlgMapRect(WinHandle hDlg, WinRect* rect);
 // The dialog's modal loop is running and DlgEnd has not been called.
 bool DlgIsModalRunning(WinHandle hDlg);
+// The resource id of the template a dialog was made from; 0 for one made from a template in
+// memory, or for a window that is no dialog.
+uint16_t DlgGetTemplateId(WinHandle hDlg);
+// F1 in a dialog sends it WM_HELP; a dialog whose procedure leaves the message asks the
+// handler set here with its template id (0: none known). One handler for the program; the
+// one it replaces is answered.
+using DlgHelpHandler = void (*)(uint16_t templateId);
+DlgHelpHandler DlgSetHelpHandler(DlgHelpHandler handler);
 
 // ---- Navigation
 WinHandle DlgGetNextTabItem(WinHandle hDlg, WinHandle from, bool previous);

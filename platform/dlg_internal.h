@@ -21,6 +21,7 @@ struct DlgState {
   bool ended = false;
   intptr_t result = 0;
   WinHandle lastFocus = 0;
+  uint16_t templateId = 0; // the resource the dialog was made from; 0 for one in memory
 };
 
 DlgState* DlgFindState(WinHandle hDlg);

@@ -15,6 +15,9 @@ std::map<WinHandle, std::unique_ptr<DlgState>>& States() {
 }
 // The state of the dialog being created, claimed at its first message.
 std::unique_ptr<DlgState> gPending;
+// The resource id of the template being made into a dialog (0: a template in memory).
+uint16_t gCreatingTemplate = 0;
+DlgHelpHandler gHelpHandler = nullptr;
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -121,6 +124,9 @@ LResult DefaultHandling(WinHandle hDlg, DlgState* st, uint32_t msg, WParam wPara
                      static_cast<LParam>(cancel));
     return 0;
   }
+  case WM_HELP:
+    if (gHelpHandler) gHelpHandler(st ? st->templateId : 0);
+    return 1;
   case WM_GETFONT: return st ? st->font : 0;
   case WM_SETFONT:
     if (st) {
@@ -176,6 +182,8 @@ WinHandle CreateDialog(const ResDlgTemplate& t, WinHandle owner, DlgProc proc, L
   DlgRegisterClasses();
   auto st = std::make_unique<DlgState>();
   st->modal = modal;
+  st->templateId = gCreatingTemplate;
+  gCreatingTemplate = 0;
   st->font = MakeTemplateFont(t, st->ownsFont);
   st->base = MeasureBaseUnits(st->font);
 
@@ -298,6 +306,17 @@ bool DlgEnd(WinHandle hDlg, intptr_t result) {
   return true;
 }
 
+uint16_t DlgGetTemplateId(WinHandle hDlg) {
+  DlgState* st = DlgFindState(hDlg);
+  return st ? st->templateId : 0;
+}
+
+DlgHelpHandler DlgSetHelpHandler(DlgHelpHandler handler) {
+  DlgHelpHandler before = gHelpHandler;
+  gHelpHandler = handler;
+  return before;
+}
+
 bool DlgIsModalRunning(WinHandle hDlg) {
   DlgState* st = DlgFindState(hDlg);
   return st && st->modal && !st->ended;
@@ -324,6 +343,7 @@ WinHandle DlgCreateIndirectParam(const ResDlgTemplate& tmpl, WinHandle owner, Dl
 WinHandle DlgCreateParam(uint16_t templateId, WinHandle owner, DlgProc proc, LParam param) {
   ResDlgTemplate t;
   if (!ResLoadDialog(templateId, t)) return 0;
+  gCreatingTemplate = templateId;
   return DlgCreateIndirectParam(t, owner, proc, param);
 }
 
@@ -368,5 +388,6 @@ intptr_t DlgBoxIndirectParam(const ResDlgTemplate& tmpl, WinHandle owner, DlgPro
 intptr_t DlgBoxParam(uint16_t templateId, WinHandle owner, DlgProc proc, LParam param) {
   ResDlgTemplate t;
   if (!ResLoadDialog(templateId, t)) return -1;
+  gCreatingTemplate = templateId;
   return DlgBoxIndirectParam(t, owner, proc, param);
 }

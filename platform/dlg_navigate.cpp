@@ -191,6 +191,7 @@ bool DlgIsMessage(WinHandle hDlg, WinMsg* msg) {
         return true;
       }
       case VK_ESCAPE: PressButton(hDlg, IDCANCEL, true); return true;
+      case VK_F1: WinSendMessage(hDlg, WM_HELP, 0, 0); return true;
       default: break;
       }
     }

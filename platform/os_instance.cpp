@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -84,6 +85,46 @@ bool OsInstanceHolder(const char* name, long* pid, std::string* display) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr(":._-/", c)) return false;
   if (pid) *pid = id;
   if (display) *display = rest;
+  return true;
+}
+
+namespace {
+
+constexpr size_t kRequestMax = 4096;
+
+std::string RequestPath(const char* name) {
+  std::string folder = OsRuntimeFolder();
+  if (folder.empty() || !name || !*name || std::strchr(name, '/')) return {};
+  return folder + "/" + name + ".open";
+}
+
+} // namespace
+
+bool OsInstancePostRequest(const char* name, const std::string& text) {
+  std::string path = RequestPath(name);
+  if (path.empty() || text.empty() || text.size() > kRequestMax) return false;
+  // Written aside and renamed into place, so the running copy never reads half a request.
+  std::string part = path + "." + std::to_string(getpid());
+  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = close(fd) == 0 && ok;
+  if (ok && rename(part.c_str(), path.c_str()) == 0) return true;
+  unlink(part.c_str());
+  return false;
+}
+
+bool OsInstanceTakeRequest(const char* name, std::string* text) {
+  std::string path = RequestPath(name);
+  if (path.empty()) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  unlink(path.c_str()); // taken: a second look finds nothing
+  char buf[kRequestMax + 1];
+  ssize_t n = read(fd, buf, sizeof buf);
+  close(fd);
+  if (n <= 0 || static_cast<size_t>(n) > kRequestMax) return false;
+  if (text) text->assign(buf, static_cast<size_t>(n));
   return true;
 }
 

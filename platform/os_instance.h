@@ -18,5 +18,11 @@ void OsInstanceUnlock();
 // Who holds the lock named name: the process id and the X display it was started on (empty
 // when none was set). False when the lock file says nothing readable.
 bool OsInstanceHolder(const char* name, long* pid, std::string* display);
+// A second copy hands the running one a request (the full path of a file to open): written
+// whole to "<name>.open" in the runtime folder, replacing an earlier one not yet taken, and
+// taken (read and removed) by the running copy. At most 4,096 bytes; false when the request
+// could not be written, or when there is none to take.
+bool OsInstancePostRequest(const char* name, const std::string& text);
+bool OsInstanceTakeRequest(const char* name, std::string* text);
 // Tests: the lock is looked for in this folder instead (empty: the runtime folder again).
 void OsInstanceTestFolder(const std::string& folder);

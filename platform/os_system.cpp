@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -56,6 +57,12 @@ std::string OsWindowsFolder() {
 
 std::string OsDefaultProgramFolder() {
   return OsHomeFolder() + "/.local/share/kinweave";
+}
+
+std::string OsExecutableFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
 }
 
 std::string OsUserHomeFolder() {

@@ -19,6 +19,9 @@ OsLocalTime OsToLocalTime(int64_t utcSeconds);
 std::string OsWindowsFolder();
 // The default program folder: ~/.local/share/kinweave (the stored default names it).
 std::string OsDefaultProgramFolder();
+// The folder of the running program's executable (empty when the system does not say): the
+// files installed beside it are found from there.
+std::string OsExecutableFolder();
 // The user's home folder, the process's current folder, and the documents folder the
 // desktop names (XDG_DOCUMENTS_DIR in user-dirs.dirs, else ~/Documents when it exists, else
 // the home folder).

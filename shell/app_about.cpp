@@ -6,7 +6,7 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
-#include "shell/app_pending.h"
+#include "shell/help.h"
 #include "ui/dialog_shell.h"
 
 #include <cstdint>

@@ -34,13 +34,13 @@
 #include "reports/web_graphics.h"
 #include "reports/web_site.h"
 #include "shell/app_menus.h"
-#include "shell/app_pending.h"
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/define_views.h"
 #include "shell/dispatch.h"
 #include "shell/ext_prog.h"
+#include "shell/help.h"
 #include "shell/link_dialogs.h"
 #include "shell/preferences.h"
 #include "shell/trash.h"
@@ -103,12 +103,14 @@ void OnDisplayLost() {
 
 } // namespace
 
-int AppCheckSingleInstance(const char* name) {
+int AppCheckSingleInstance(const char* name, const char* handOver) {
   int lock = OsInstanceLock(name);
   if (lock != 0) {
     gLocked = lock == 1;
     return lock == 1 ? 0 : -1;
   }
+  // The file goes first, so the running copy finds it when its window comes forward.
+  bool handed = handOver && handOver[0] && OsInstancePostRequest(name, handOver);
   // The running copy may still be making its frame: it is looked for a little while.
   bool raised = false;
   for (int tries = 0; tries < 40 && !raised; ++tries) {
@@ -125,8 +127,8 @@ int AppCheckSingleInstance(const char* name) {
     where += ")";
   }
   if (raised)
-    std::fprintf(stderr, "kinweave: Kinweave is %s; its window was brought forward.\n",
-                 where.c_str());
+    std::fprintf(stderr, "kinweave: Kinweave is %s; its window was brought forward%s.\n",
+                 where.c_str(), handed ? " and opens the file" : "");
   else
     std::fprintf(stderr,
                  "kinweave: Kinweave is %s, and its window could not be brought forward here.\n"
@@ -216,6 +218,7 @@ int16_t AppInit() {
   DlgShellServices services = DlgShellGetServices();
   services.statusText = FrameSetStatusNotice;
   DlgShellInstallServices(services);
+  DlgSetHelpHandler(HelpShowDialog); // F1 in any dialog
   InstallPictureServices();
   EditingInstallDialogLogic();
   FeasInstallDialogLogic();
@@ -278,7 +281,11 @@ int AppStart(const char* commandLine, int32_t showCommand) {
   OsCatchTermination();
   if (gTerminationHook) WinUnhook(gTerminationHook);
   gTerminationHook = WinSetHook(WH_MSGFILTER, TerminationFilter);
-  switch (AppCheckSingleInstance(APP_INSTANCE_NAME)) {
+  // A family or link file named here is handed to a copy that already runs.
+  PathSpec named;
+  int32_t command = AppParseCommandLine(commandLine, named);
+  std::string handOver = command == 658 || command == 666 ? PathGetFullName(named) : "";
+  switch (AppCheckSingleInstance(APP_INSTANCE_NAME, handOver.c_str())) {
   case 1: return -1;
   case 2: return -2;
   default: break;

@@ -53,7 +53,12 @@ extern int16_t gScreenDpiX;
 // window could not be brought forward (it is on another display, say), else 0; -1 when no lock
 // can be made on this system (the program then runs without the rule). Another copy found is
 // reported on the standard error, with its process and display.
-int AppCheckSingleInstance(const char* name);
+// handOver (a full path, may be null or empty) is the file the running copy is asked to open.
+int AppCheckSingleInstance(const char* name, const char* handOver = nullptr);
+// The running copy takes a file another start handed it (when its frame becomes active, and
+// only while no modal dialog is up) and opens it as if named on its own command line. true
+// when a request was taken.
+bool FrameTakeOpenRequest(WinHandle frame);
 int16_t AppInit(); // registers the window classes and builds the program-wide resources
 void AppFreeGraphics();
 // The start command and the start path of a command line (one path, quotes removed).

@@ -10,12 +10,13 @@
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/gdi.h"
+#include "platform/os_instance.h"
 #include "platform/win.h"
 #include "shell/app_menus.h"
-#include "shell/app_pending.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
 #include "shell/ext_prog.h"
+#include "shell/help.h"
 #include "shell/menu_update.h"
 #include "shell/preferences.h"
 #include "ui/dialog_shell.h"
@@ -74,7 +75,7 @@ void OnDestroy(WinHandle frame) {
   gStatusDC = 0;
   gStatusBar = 0;
   MenuBarDestroy();
-  AppHelpCommand(0); // the help engine lets go of the help file
+  AppHelpCommand(0); // help keeps nothing open: the pages are files in the browser
   if (gFrameWnd == frame) gFrameWnd = 0;
   WinPostQuit(0);
 }
@@ -276,6 +277,18 @@ bool FrameFollowUp(WinHandle owner, int16_t result) {
   }
 }
 
+bool FrameTakeOpenRequest(WinHandle frame) {
+  // A modal dialog disables the frame: the file waits until it is closed.
+  if (!frame || !WinIsEnabled(frame)) return false;
+  std::string path;
+  if (!OsInstanceTakeRequest(APP_INSTANCE_NAME, &path)) return false;
+  int32_t command = AppParseCommandLine(path.c_str(), gStartPath);
+  if (command != 658 && command != 666) return true;
+  if (WinIsIconic(frame)) WinShow(frame, SW_RESTORE);
+  WinPostMessage(frame, WM_COMMAND, static_cast<WParam>(command), 0);
+  return true;
+}
+
 void FrameActOnResult(WinHandle frame, int id, int16_t result) {
   switch (result) {
   case 0:
@@ -335,6 +348,11 @@ LResult FrameWndProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam)
     if (MenuBarOpenByKey(static_cast<char>(wParam))) return 0;
     return WinDefProc(hwnd, msg, wParam, lParam);
   case WM_COMMAND: FrameOnCommand(hwnd, WinLoWord(wParam), lParam); return 0;
+  case WM_ACTIVATE:
+    // A second start brings the frame forward after handing it a file; a file handed over
+    // while a modal dialog was up is taken when the frame is active again.
+    if (WinLoWord(wParam) != WA_INACTIVE) FrameTakeOpenRequest(hwnd);
+    return WinDefProc(hwnd, msg, wParam, lParam);
   case WM_MENUSELECT:
     if (gCardWnd) MenuUpdateForCard(0);
     return 0;

@@ -327,6 +327,38 @@ TEST_F(FrameTest, ASecondStartSaysWhereTheProgramRunsAndFailsWhenItCannotRaiseIt
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A second start that names a family file hands it to the running copy, which opens it as
+// its own start would, once no modal dialog is up; a request is taken once.
+TEST_F(FrameTest, ASecondStartHandsItsFileToTheRunningCopy) {
+  Preferences p = Stored(1, 0, 0, 600, 500);
+  Start(&p);
+  DropStartCommand();
+  std::string file = folder_ + "/Handed Over.kfw";
+  pid_t second = fork();
+  if (second == 0) {
+    OsInstanceUnlock(); // the parent's lock stays: it holds the file too
+    int code = AppCheckSingleInstance(APP_INSTANCE_NAME, file.c_str());
+    _exit(code == 1 ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(second, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  WinEnable(gFrameWnd, false); // as under a modal dialog: the request waits
+  EXPECT_FALSE(FrameTakeOpenRequest(gFrameWnd));
+  WinEnable(gFrameWnd, true);
+  gCommands.clear();
+  EXPECT_TRUE(FrameTakeOpenRequest(gFrameWnd));
+  EXPECT_FALSE(FrameTakeOpenRequest(gFrameWnd));
+  EXPECT_EQ(std::string(PathGetFullName(gStartPath)), file);
+  WinMsg msg{};
+  ASSERT_TRUE(WinPeekMessage(&msg, gFrameWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(WinLoWord(msg.wParam), 658u);
+  // Only a family or a link file is ever handed over, whatever a request file says.
+  ASSERT_TRUE(OsInstancePostRequest(APP_INSTANCE_NAME, folder_ + "/notes.txt"));
+  EXPECT_TRUE(FrameTakeOpenRequest(gFrameWnd));
+  EXPECT_FALSE(WinPeekMessage(&msg, gFrameWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+}
+
 TEST_F(FrameTest, ASignalToEndClosesTheFrameTheNormalWay) {
   Preferences p = Stored(1, 0, 0, 600, 500);
   Start(&p);
@@ -533,13 +565,13 @@ TEST_F(FrameTest, ANoticeInTheStatusBarGoesWithTheNextCommand) {
   Start(&p);
   DropStartCommand();
   char hint[FRAME_HINT_SIZE];
-  WinSendMessage(gFrameWnd, WM_COMMAND, 901, 0); // Help: not there yet
+  FrameSetStatusNotice("The copying of family files is not available yet.");
   FrameGetStatusHint(hint);
-  EXPECT_STREQ(hint, "The help file is not available yet.");
+  EXPECT_STREQ(hint, "The copying of family files is not available yet.");
   WinSendMessage(gFrameWnd, WM_COMMAND, 555, 0); // a command that says nothing
   FrameGetStatusHint(hint);
   EXPECT_STREQ(hint, "");
-  WinSendMessage(gFrameWnd, WM_COMMAND, 901, 0);
+  FrameSetStatusNotice("The copying of family files is not available yet.");
   FrameSetStatusHint("Husband");
   WinSendMessage(gFrameWnd, WM_COMMAND, 555, 0);
   FrameGetStatusHint(hint);
@@ -710,7 +742,6 @@ TEST_F(FrameTest, TheFrameActsOnlyOnTheResultsItKnows) {
                {201, -1, "Invalid Return Code", true},
                {114, 58, "", true}, // printing: no print file to read, a message says so
                {114, 59, "", true}, // the preview likewise: a message, and no empty window
-               {901, 0, "The help file is not available yet.", true},
                {555, 0, "", false}};
   for (const auto& c : cases) {
     FrameSetStatusHint("");
