@@ -38,9 +38,11 @@ constexpr FontRow kPedigree[] = {{7, 102, 103, 0, 0, 0, 0}, {8, 109, 110, 0, 0, 
 constexpr std::span<const FontRow> kRows[kTabs] = {kFamilyCard, kDataEntry, kSheets, kPedigree};
 constexpr int16_t kRowControls[] = {102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
 
-// The open dialog's working copy and the tab its controls show (-1 none yet); it is modal.
+// The open dialog's working copy, the tab its controls show (-1 none yet) and the font each
+// face box showed when the tab was shown; it is modal.
 FontSetting gWork[FONT_SETTING_COUNT];
 int16_t gShown = -1;
+int32_t gShownFace[3];
 
 WinHandle Item(WinHandle hDlg, int16_t id) {
   return DlgGetItem(hDlg, id);
@@ -53,9 +55,12 @@ int16_t SelectedTab(WinHandle hDlg) {
 
 void StoreTab(WinHandle hDlg) {
   if (gShown < 0) return;
-  for (const FontRow& row : kRows[gShown]) {
+  for (size_t i = 0; i < kRows[gShown].size(); ++i) {
+    const FontRow& row = kRows[gShown][i];
     FontSetting& f = gWork[row.setting];
-    f.fontNumber = static_cast<int16_t>(CtlComboGetData(Item(hDlg, row.face), f.fontNumber, 0));
+    // A face this machine lacks shows as another; it is kept unless the user chose a face.
+    int32_t face = CtlComboGetData(Item(hDlg, row.face), f.fontNumber, 0);
+    if (face != gShownFace[i]) f.fontNumber = static_cast<int16_t>(face);
     if (row.size) {
       int32_t size = CtlComboGetData(Item(hDlg, row.size), f.pointSize, 0);
       if (size >= row.lo && size <= row.hi) f.pointSize = static_cast<uint8_t>(size);
@@ -70,9 +75,11 @@ void StoreTab(WinHandle hDlg) {
 void ShowTab(WinHandle hDlg, int16_t tab) {
   for (int16_t id : kRowControls)
     WinShow(Item(hDlg, id), SW_HIDE);
-  for (const FontRow& row : kRows[tab]) {
+  for (size_t i = 0; i < kRows[tab].size(); ++i) {
+    const FontRow& row = kRows[tab][i];
     const FontSetting& f = gWork[row.setting];
     PickListFontCombo(Item(hDlg, row.face), f.fontNumber, 0);
+    gShownFace[i] = CtlComboGetData(Item(hDlg, row.face), f.fontNumber, 0);
     for (int16_t id : {row.label, row.face})
       WinShow(Item(hDlg, id), SW_SHOW);
     if (row.size) {

@@ -222,7 +222,7 @@ int16_t AppInit() {
   EditingInstallDialogLogic();
   FeasInstallDialogLogic();
   PrefDialogsInstall();
-  PrefDialogsInstallServices({[] { PrefsSave(); }});
+  PrefsInstallDialogServices();
   InfoInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();

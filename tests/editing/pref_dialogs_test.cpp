@@ -264,4 +264,26 @@ TEST_F(PrefDialogs, FontsCancelKeepsTheSettings) {
   EXPECT_EQ(gSaves, 0);
 }
 
+TEST_F(PrefDialogs, AFaceThisMachineLacksIsKeptUnlessAnotherIsChosen) {
+  FontListBuild();
+  ASSERT_GT(FontListGetCount(), 1);
+  std::strcpy(gFontSettings[4].face, "No Such Face");
+  gFontSettings[4].fontNumber = -1;
+  gFontSettings[5].fontNumber = -1;
+  Steps({ClickOn(IDOK)});
+  EXPECT_EQ(ShowFontsDlg(2), IDOK);
+  EXPECT_EQ(gFontSettings[4].fontNumber, -1);
+  EXPECT_STREQ(gFontSettings[4].face, "No Such Face");
+  // A face chosen in its box is taken.
+  int32_t chosen = 0;
+  Steps({[&](WinHandle dlg) {
+           DlgSendItemMessage(dlg, 107, CB_SETCURSEL, 1, 0);
+           chosen = static_cast<int32_t>(DlgSendItemMessage(dlg, 107, CB_GETITEMDATA, 1, 0));
+         },
+         ClickOn(IDOK)});
+  EXPECT_EQ(ShowFontsDlg(2), IDOK);
+  EXPECT_EQ(gFontSettings[5].fontNumber, chosen);
+  EXPECT_EQ(gFontSettings[4].fontNumber, -1);
+}
+
 } // namespace

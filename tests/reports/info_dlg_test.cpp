@@ -6,8 +6,11 @@
 #include "core/family_file.h"
 #include "core/sys_info.h"
 #include "editing/definitions.h"
+#include "output/out_pending.h"
+#include "output/report_job.h"
 #include "platform/os_system.h"
 #include "reports/info_dlg.h"
+#include "reports/list_report.h"
 #include "tools/name_index.h"
 
 #include <sys/utsname.h>
@@ -249,6 +252,33 @@ TEST_F(Information, TheDialogShowsBothTabs) {
   EXPECT_EQ(caption, std::string("Information - ") + gFamilyFileName);
   EXPECT_GE(fileRows, 13);
   EXPECT_EQ(systemRows, 6);
+}
+
+// The report holds both tabs, one after the other, in the order the grid shows them.
+TEST_F(Information, TheReportPrintsBothTabs) {
+  ReportJobTemplate job = ListReportJobGet();
+  job.words[JOB_DEST] = OUT_WORDPROC_TEXT;
+  job.words[JOB_KIND] = 145;
+  job.words[JOB_TABLE_MODE] = 1;
+  ListReportJobPut(job);
+  const std::string reports = TestFolder() + "/reports";
+  std::filesystem::create_directories(reports);
+  char savedFolder[sizeof gReportFolder];
+  std::memcpy(savedFolder, gReportFolder, sizeof savedFolder);
+  std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports.c_str());
+  EXPECT_EQ(InfoPrint(0, grid_, 0), OUT_AFTER_WORDPROC);
+  std::memcpy(gReportFolder, savedFolder, sizeof savedFolder);
+  std::string printed;
+  for (auto& e : std::filesystem::directory_iterator(reports))
+    printed += FileText(e.path().c_str());
+  const size_t files = printed.find("Files..."), people = printed.find("People\t0");
+  const size_t versions = printed.find("Versions..."), program = printed.find("Kithmark\t7.0");
+  EXPECT_NE(files, std::string::npos) << printed;
+  EXPECT_NE(program, std::string::npos) << printed;
+  EXPECT_LT(files, people);
+  EXPECT_LT(people, versions);
+  EXPECT_LT(versions, program);
+  EXPECT_EQ(printed.find("\xB0"), std::string::npos) << "headings lose their marker";
 }
 
 } // namespace
