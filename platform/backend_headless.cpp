@@ -1,5 +1,5 @@
-// The headless desktop: a fixed 1280 x 1024 screen with nothing on it; top-level windows live
-// only in their surfaces, so runs are the same on every machine.
+// The headless desktop: a fixed 1280 x 1024 screen of 24 bits at 96 dpi with nothing on it;
+// top-level windows live only in their surfaces, so runs are the same on every machine.
 #include "platform/win_internal.h"
 
 namespace {
@@ -18,6 +18,8 @@ public:
   bool Wait(int32_t) override { return false; }
   WinRect Screen() override { return WinRect{0, 0, 1280, 1024}; }
   WinRect WorkArea() override { return WinRect{0, 0, 1280, 1024}; }
+  int32_t ScreenDepth() override { return 24; }
+  int32_t ScreenDpi() override { return 96; }
   void SetCursorShape(uint32_t) override {}
   void WarpPointer(WinPoint) override {}
   void Beep() override {}

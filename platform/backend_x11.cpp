@@ -403,6 +403,15 @@ public:
     return WinRect{0, 0, DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)};
   }
 
+  int32_t ScreenDepth() override { return DefaultDepth(dpy_, screen_); }
+
+  // What the server says of the screen's width in millimetres; 96 when it does not know.
+  int32_t ScreenDpi() override {
+    int32_t mm = DisplayWidthMM(dpy_, screen_);
+    if (mm <= 0) return 96;
+    return static_cast<int32_t>((DisplayWidth(dpy_, screen_) * 254 + mm * 5) / (mm * 10));
+  }
+
   WinRect WorkArea() override {
     if (gXLost) return Screen();
     Atom type;

@@ -162,6 +162,9 @@ uint32_t WinGetCaretBlinkTime();
 uint32_t WinGetTickCount();
 void WinMessageBeep(uint32_t type);
 int32_t WinGetSystemMetrics(int32_t index);
+// The desktop's screen: bits per pixel, and pixels per inch across as the display reports it.
+int32_t WinGetScreenDepth();
+int32_t WinGetScreenDpi();
 WinRect WinGetWorkArea();
 bool WinBackendIsHeadless();
 

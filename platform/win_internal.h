@@ -171,6 +171,9 @@ public:
   virtual bool Wait(int32_t timeoutMs) = 0;
   virtual WinRect Screen() = 0;
   virtual WinRect WorkArea() = 0;
+  // The screen's colour depth in bits per pixel and its pixels per inch across.
+  virtual int32_t ScreenDepth() = 0;
+  virtual int32_t ScreenDpi() = 0;
   virtual void SetCursorShape(uint32_t idc) = 0;
   virtual void WarpPointer(WinPoint screenPt) = 0;
   virtual void Beep() = 0;

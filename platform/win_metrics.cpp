@@ -34,6 +34,14 @@ bool WinBackendIsHeadless() {
   return WinGetBackend().IsHeadless();
 }
 
+int32_t WinGetScreenDepth() {
+  return WinGetBackend().ScreenDepth();
+}
+
+int32_t WinGetScreenDpi() {
+  return WinGetBackend().ScreenDpi();
+}
+
 int32_t WinGetSystemMetrics(int32_t index) {
   switch (index) {
   case SM_CXSCREEN: return WinGetBackend().Screen().right;

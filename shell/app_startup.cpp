@@ -8,6 +8,7 @@
 #include "core/chars.h"
 #include "core/date_format.h"
 #include "editing/edit_dialogs.h"
+#include "editing/pref_dialogs.h"
 #include "editing/record_pages.h"
 #include "editing/source_dialogs.h"
 #include "editing/submitter.h"
@@ -23,6 +24,7 @@
 #include "platform/os_signals.h"
 #include "platform/win.h"
 #include "reports/image_sheet.h"
+#include "reports/info_dlg.h"
 #include "reports/list_report.h"
 #include "reports/logs.h"
 #include "reports/print_cards.h"
@@ -222,6 +224,9 @@ int16_t AppInit() {
   InstallPictureServices();
   EditingInstallDialogLogic();
   FeasInstallDialogLogic();
+  PrefDialogsInstall();
+  PrefsInstallDialogServices();
+  InfoInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
   ToolsInstallShellServices(

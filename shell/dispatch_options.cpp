@@ -70,7 +70,7 @@ int16_t CmdOptionsCommand(int16_t id, int32_t /*argument*/) {
   case 172: ShowReportOptionsDlg(); return CMD_DONE;
   case 173: gPrefs.speedNames = gPrefs.speedNames ? 0 : 1; return CMD_DONE;
   case 174: ShowSpeedNamesDlg(); return CMD_DONE;
-  case 175: ShowStartupDlg(0); return CMD_DONE;
+  case 175: ShowStartupDlg(CmdFamily()); return CMD_DONE;
   case 176: ShowSubstituteEventsDlg(); return CMD_DONE;
   default: return CMD_NO_ROW;
   }

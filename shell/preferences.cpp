@@ -5,6 +5,7 @@
 
 #include "core/date_format.h"
 #include "core/path.h"
+#include "editing/pref_dialogs.h"
 #include "output/out_pending.h"
 #include "platform/os_file.h"
 #include "platform/os_system.h"
@@ -141,4 +142,8 @@ int16_t PrefsSave() {
     return 0;
   }
   return 1;
+}
+
+void PrefsInstallDialogServices() {
+  PrefDialogsInstallServices({[] { PrefsSave(); }});
 }

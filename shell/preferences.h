@@ -60,3 +60,6 @@ void PrefsGetPath(char* out); // out holds PATH_FULL_MAX + 1
 // report folder) are the same values; these copy one way or the other.
 void PrefsToGlobals();
 void PrefsFromGlobals();
+
+// Gives the preference dialogs (editing/pref_dialogs.h) the writing of the preferences file.
+void PrefsInstallDialogServices();

@@ -3,7 +3,7 @@
 // written at every change; its modeless dialog, and the Delete People dialog.
 #pragma once
 
-#include "core/services/history.h" // TrashCreate, TrashLoad, TrashFree
+#include "core/services/history.h" // TrashCreate, TrashLoad, TrashFree, TrashPrune
 #include "platform/memory.h"
 #include "platform/win_types.h"
 #include "shell/trash_drop.h"
@@ -22,9 +22,6 @@ struct TrashEntry {
 
 void TrashSave();
 void TrashClear();
-// Drops the entries whose records are gone and recomputes each person's linked flag; answers
-// the new count. linked counts linked people and families, unlinked the unlinked people.
-int16_t TrashPrune(int16_t* linked, int16_t* unlinked);
 int16_t TrashFindPerson(int32_t id);    // the entry's index, -1 when the person is not there
 TrashEntry TrashEntryAt(int16_t index); // {0, 0, 0} out of range
 // Brings the open Trash dialog and the card's trash can up to date and saves the Trash.

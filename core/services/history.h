@@ -19,3 +19,6 @@ int32_t NavFamilyBack();           // the family one step back, 0 when none
 void TrashCreate();
 void TrashLoad();
 void TrashFree();
+// Drops the entries whose records are gone and recomputes each person's linked flag; answers
+// the new count. linked counts linked people and families, unlinked the unlinked people.
+int16_t TrashPrune(int16_t* linked, int16_t* unlinked);

@@ -20,6 +20,7 @@
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/definitions.h"
+#include "editing/pref_dialogs.h"
 #include "editing/sources.h"
 #include "output/out_pending.h"
 #include "output/print_engine.h"
@@ -36,9 +37,11 @@
 #include "tools/name_index.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
+#include "ui/gattab.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 #include "ui/services/dialog_logic.h"
+#include "ui/services/page_logic.h"
 #include "ui/services/pick_services.h"
 
 #include <cstdlib>
@@ -374,22 +377,31 @@ TEST_F(SheetDialogs, RefreshShowsWhatTheDestinationUses) {
   EXPECT_TRUE(fonts);
 }
 
-// The Fonts dialog is not built yet: its button refuses visibly and the sheet dialog stays.
-TEST_F(SheetDialogs, FontsButtonRefusesVisiblyWhileItsDialogIsMissing) {
+// "Fonts..." opens the Fonts dialog on its Sheets tab over the sheet dialog, which stays.
+TEST_F(SheetDialogs, FontsButtonOpensTheFontsDialogOnTheSheetsTab) {
   DlgShellServices services;
   services.statusText = [](const char* text) { gStatus = text; };
   DlgShellInstallServices(services);
+  PrefDialogsInstall();
   gStatus.clear();
   StoreJob(REPORT_PERSON_SHEET, [](ReportJobTemplate& t) { t.words[JOB_DEST] = OUT_PREVIEW; });
   bool stillOpen = false;
+  int16_t tab = -1;
   Inside("Person Sheet", [&](WinHandle dlg) {
+    Inside("Fonts", [&](WinHandle fonts) {
+      tab = GatTabGetSel(DlgGetItem(fonts, 100));
+      Close(fonts, IDCANCEL);
+    });
     Command(dlg, 120);
     stillOpen = WinFindWindow(nullptr, "Person Sheet") == dlg;
     Close(dlg, IDCANCEL);
   });
   EXPECT_EQ(ShowPersonSheetDlg(family_), IDCANCEL);
   EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(gStatus, "The Fonts dialog is not available yet.");
+  EXPECT_EQ(tab, 2) << "Sheets";
+  EXPECT_EQ(gStatus, "");
+  PageLogicInstall(471, nullptr); // the Startup and Dates pages came with the dialogs
+  PageLogicInstall(475, nullptr);
   // The same for "Cover Page..." on the web while the cover page dialog's logic is not there.
   gWebMenu = 1;
   stillOpen = false;

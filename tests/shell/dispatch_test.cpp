@@ -4,10 +4,15 @@
 // end codes, typed ids that name nobody, and the web button's address check.
 #include "shell/dispatch.h"
 
+#include "core/date_format.h"
+#include "core/date_parse.h"
 #include "core/family_file.h"
+#include "core/item_block.h"
 #include "core/person_names.h"
+#include "core/record_items.h"
 #include "core/settings_block.h"
 #include "editing/edit_dialogs.h"
+#include "editing/pref_dialogs.h"
 #include "exchange/ged_import.h"
 #include "exchange/ged_import_dlg.h"
 #include "platform/clipboard.h"
@@ -873,4 +878,82 @@ TEST_F(DispatchTest, AGedcomImportShowsItsFirstFamilyAndSaysWhatCameIn) {
                      "Characters without a Windows form, shown as their base letter or ?: 1.");
   EXPECT_TRUE(saved);
   EXPECT_EQ(CheckLinks(), "");
+}
+
+namespace {
+
+// Works a dialog from inside its modal loop once the dialog with that caption is up.
+void InsideDialog(const char* caption, std::function<void(WinHandle)> fn) {
+  WinTestCall([caption, fn] {
+    WinHandle dlg = WinGetActive();
+    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption)
+      return InsideDialog(caption, fn);
+    fn(dlg);
+  });
+}
+
+} // namespace
+
+// The Dates and Display dialogs' choices show on the card as soon as they are saved, the date
+// style is written to the preferences file and the colours go with the family file; Startup
+// takes the family on the card as the home family.
+TEST_F(DispatchTest, SavedPreferencesShowAtOnceAndLastBeyondTheSession) {
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", folder_.c_str());
+  const int16_t savedStyle = gDateStyle;
+  PrefDialogsInstall();
+  PrefsInstallDialogServices();
+  ListReadRecord(REC_FAMILY, gFamilyRec, couple_);
+  MemOwned item(ItemNew(1, COUPLE_STATUS_MARRIAGE));
+  DateEntry wedding{};
+  ASSERT_EQ(DateParseQuiet("12 Jun 1925", &wedding, 0, 0), 0);
+  ItemSetDate(item.get(), 0, &wedding);
+  ItemSetPart(item.get(), 1, 7, "Boston");
+  FamilyRecPutCoupleItem(gFamilyRec, 0, COUPLE_STATUS_MARRIAGE, item.get());
+  ListWriteRecord(REC_FAMILY, gFamilyRec);
+  gDateStyle = 0x11;
+  Show(couple_);
+  EXPECT_EQ(CardGetElementText(25), "12 Jun 1925  Boston");
+
+  // Dates: the numeric order month, day, year with slashes.
+  InsideDialog("Dates", [](WinHandle dlg) {
+    DlgCheckRadioButton(dlg, 101, 104, 103);
+    WinSendMessage(dlg, WM_COMMAND, 103, 0);
+    DlgCheckRadioButton(dlg, 111, 114, 114);
+    WinSendMessage(dlg, WM_COMMAND, 114, 0);
+    WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(CmdDispatch(166, 0), 1);
+  EXPECT_EQ(gDateStyle, 0x72);
+  EXPECT_EQ(CardGetElementText(25), "6/12/1925  Boston");
+  char prefsPath[PATH_FULL_MAX + 1];
+  PrefsGetPath(prefsPath);
+  std::ifstream prefs(prefsPath, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(prefs), {}};
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(PREFS_SIZE));
+  EXPECT_EQ(bytes[4], 0x72) << "the date style in the preferences file";
+
+  // Display: the card background back to its default, kept by the family file.
+  SettingsSetShort(FS_OFF_CARD_BACK_COLOR, 40);
+  InsideDialog("Display", [](WinHandle dlg) {
+    WinSendMessage(dlg, WM_COMMAND, 108, 0);
+    WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(CmdDispatch(168, 0), 1);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_CARD_BACK_COLOR), 96);
+  CmdDispatch(103, 0);
+  SettingsSetShort(FS_OFF_CARD_BACK_COLOR, 0);
+  PathSpec open = spec_;
+  ASSERT_EQ(CmdDispatchWith(CMD_OPEN_PATH, &open), 1);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_CARD_BACK_COLOR), 96);
+
+  // Startup: the family on the card becomes the home family.
+  Show(tomFamily_);
+  InsideDialog("Startup", [](WinHandle dlg) {
+    WinSendMessage(dlg, WM_COMMAND, 105, 0);
+    WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(CmdDispatch(175, 0), 1);
+  EXPECT_EQ(SettingsHomeFamily(), tomFamily_);
+  PrefDialogsInstallServices({});
+  gDateStyle = savedStyle;
 }
