@@ -33,7 +33,7 @@ enum : int16_t {
   ID_SHOW_LIST = 106,
   ID_FIELD0 = 107, // row r: field 107 + 4r, operator 108 + 4r, value 109 + 4r, And 110 + 4r
 };
-constexpr int16_t TAB_SET = 10; // "People" (0), "Couples" (1)
+constexpr int16_t TAB_SET = 10;              // "People" (0), "Couples" (1)
 constexpr int16_t STR_PRESET_CHOICES = 1507; // Save Preset...|Edit Presets...
 constexpr uint16_t MENU_TEXT_OPS = 300, MENU_NUMBER_OPS = 301, MENU_CHECK_OPS = 302;
 constexpr int16_t MSG_FIELD_GONE = 2800;
@@ -156,7 +156,8 @@ void FindReadCriteria(WinHandle hDlg, Rows& rows) {
     if (op >= 0) rows[r].op = static_cast<int16_t>(op);
     LResult at = Send(hDlg, FieldId(r), CB_GETCURSEL);
     if (at < 0) continue;
-    auto code = static_cast<int16_t>(Send(hDlg, FieldId(r), CB_GETITEMDATA, static_cast<WParam>(at)));
+    auto code =
+        static_cast<int16_t>(Send(hDlg, FieldId(r), CB_GETITEMDATA, static_cast<WParam>(at)));
     // Another class of field brings other operators: its first is taken.
     if (OperatorMenu(code) != OperatorMenu(rows[r].field)) rows[r].op = 0;
     rows[r].field = code;

@@ -79,8 +79,8 @@ int16_t MatchEventPart(const FindCriterion& c, const Item& item, int16_t part) {
   if (part == 1) {
     DateEntry date{};
     ItemGetDate(item.h, 1, &date);
-    return FindMatchDate(c, date.value, DateKindOf(date.value) == DATE_KIND_TEXT ? date.text
-                                                                                 : nullptr);
+    return FindMatchDate(c, date.value,
+                         DateKindOf(date.value) == DATE_KIND_TEXT ? date.text : nullptr);
   }
   char text[kFieldTextMax + 1];
   item.Text(part, text);
@@ -171,8 +171,8 @@ int16_t MatchImages(MemHandle familyRec, const FindCriterion& c, int16_t part, b
 int16_t MatchComputed(MemHandle rec, const FindCriterion& c, bool family) {
   char text[LISTVIEW_FIELD_SIZE] = "";
   int16_t n = NumberOf(static_cast<FieldCode>(c.field));
-  int32_t value = family ? ListViewComputeFamilyField(rec, n, text)
-                         : ListViewComputePersonField(rec, n, text);
+  int32_t value =
+      family ? ListViewComputeFamilyField(rec, n, text) : ListViewComputePersonField(rec, n, text);
   switch (FieldCodeGetClass(static_cast<FieldCode>(c.field))) {
   case FIELD_CLASS_DATE: {
     if (!family) return FindMatchDate(c, static_cast<DateValue>(value));
@@ -357,8 +357,8 @@ int16_t FindMatchAnyField(MemHandle rec, const FindCriterion& c, int16_t familie
         if (MatchEventPart(c, item, part)) return 1;
     }
   } else {
-    for (int16_t tag : {TAG_FIRST_NAME, TAG_LAST_NAME, TAG_PREFIX_TITLE, TAG_SUFFIX_TITLE,
-                        TAG_USER_ID})
+    for (int16_t tag :
+         {TAG_FIRST_NAME, TAG_LAST_NAME, TAG_PREFIX_TITLE, TAG_SUFFIX_TITLE, TAG_USER_ID})
       if (MatchStored(rec, c, tag)) return 1;
   }
   if (MatchEventTexts(rec, c, TAG_EVENTS, ITEM_EVENT_SLOTS)) return 1;

@@ -206,8 +206,7 @@ MemHandle FindRunSearch(std::span<const FindCriterion, FIND_ROWS> criteria, int1
   return list;
 }
 
-MemHandle FindFormatCriteria(int16_t families,
-                             std::span<const FindCriterion, FIND_ROWS> criteria) {
+MemHandle FindFormatCriteria(int16_t families, std::span<const FindCriterion, FIND_ROWS> criteria) {
   std::string text(1, families ? 'F' : 'P');
   for (const FindCriterion& c : criteria) {
     if (!c.used) break;
@@ -215,8 +214,8 @@ MemHandle FindFormatCriteria(int16_t families,
     std::memcpy(value, c.value, strnlen(c.value, sizeof c.value));
     bool escape = NeedsEscape(value);
     char head[32];
-    std::snprintf(head, sizeof head, "\r%x|%d%s|", static_cast<unsigned>(static_cast<uint16_t>(c.field)),
-                  c.op, escape ? "~" : "");
+    std::snprintf(head, sizeof head, "\r%x|%d%s|",
+                  static_cast<unsigned>(static_cast<uint16_t>(c.field)), c.op, escape ? "~" : "");
     text += head;
     text += escape ? Escaped(value) : std::string(value);
   }
