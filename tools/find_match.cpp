@@ -175,7 +175,8 @@ int16_t MatchComputed(MemHandle rec, const FindCriterion& c, bool family) {
       family ? ListViewComputeFamilyField(rec, n, text) : ListViewComputePersonField(rec, n, text);
   switch (FieldCodeGetClass(static_cast<FieldCode>(c.field))) {
   case FIELD_CLASS_DATE: {
-    if (!family) return FindMatchDate(c, static_cast<DateValue>(value));
+    // -1 is a column that cannot be computed for him: no date.
+    if (!family) return FindMatchDate(c, value == -1 ? 0 : static_cast<DateValue>(value));
     DateEntry date{};
     DateParseQuiet(text, &date, 0, 1);
     return FindMatchDate(c, date.value,

@@ -451,9 +451,23 @@ TEST_F(FindAnything, TheDialogKeepsRowsWithoutGapsSavesPresetsAndFindsTheList) {
   EXPECT_EQ(stored[3].used, 1);
   EXPECT_STREQ(stored[3].value, "x");
 
-  // Find... with the last row left out: Smith and Smyth's first names hold no B.
+  // Find... with rows 1 to 3 left out. On the way the Couples tab shows the family rows and
+  // keeps what was typed on the People tab for its own.
+  auto tab = [](int16_t n) {
+    return [n](WinHandle dlg) {
+      GatTabSetSel(DlgGetItem(dlg, 104), n);
+      WinSendMessage(dlg, WM_COMMAND, 104, 1);
+    };
+  };
   Steps({ClickOn(122), ClickOn(118), ClickOn(114),
-         [](WinHandle dlg) { DlgSetItemText(dlg, 109, "smy"); }, ClickOn(IDOK)});
+         [](WinHandle dlg) { DlgSetItemText(dlg, 109, "smy"); }, tab(1),
+         [](WinHandle dlg) {
+           char field[80] = {};
+           DlgGetItemText(dlg, 107, field, sizeof field);
+           EXPECT_NE(std::string(field).find("Children"), std::string::npos) << field;
+           EXPECT_EQ(EditText(dlg, 109), "");
+         },
+         tab(0), [](WinHandle dlg) { EXPECT_EQ(EditText(dlg, 109), "smy"); }, ClickOn(IDOK)});
   EXPECT_EQ(ShowFindAnythingDlg(), 55);
   MemOwned list(PrevListLoad(1, nullptr));
   ASSERT_TRUE(list);
