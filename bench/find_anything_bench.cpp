@@ -15,20 +15,23 @@
 
 namespace {
 
-void BM_FindAnythingContains(benchmark::State& state) {
-  setenv("KW_BACKEND", "headless", 0);
-  CtlRegisterClasses();
-  auto people = static_cast<int32_t>(state.range(0));
+// The bench file with its last person renamed "Needle", made current.
+void OpenWithNeedle(int32_t people) {
   const BenchFile& f = BenchOpenFamilyFile(people, "kw_find_bench");
-  int32_t last = f.ids.back();
-  ListReadRecord(REC_PERSON, gPersonRec, last);
+  ListReadRecord(REC_PERSON, gPersonRec, f.ids.back());
   char needle[] = "Needle";
   RecSetString(gPersonRec, TAG_LAST_NAME, needle);
   ListWriteRecord(REC_PERSON, gPersonRec);
+}
 
+void Run(benchmark::State& state, int16_t field, int16_t op) {
+  setenv("KW_BACKEND", "headless", 0);
+  CtlRegisterClasses();
+  auto people = static_cast<int32_t>(state.range(0));
+  OpenWithNeedle(people);
   std::array<FindCriterion, FIND_ROWS> rows{};
-  rows[0].field = static_cast<int16_t>(0x9002); // any field of a person
-  rows[0].op = FIND_OP_CONTAINS;
+  rows[0].field = field;
+  rows[0].op = op;
   std::snprintf(rows[0].value, sizeof rows[0].value, "needle");
   rows[0].used = 1;
   for (auto _ : state) {
@@ -41,7 +44,18 @@ void BM_FindAnythingContains(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
+
+// Any field of a person (names, event dates, places and memos, facts, notes) contains it.
+void BM_FindAnythingContains(benchmark::State& state) {
+  Run(state, static_cast<int16_t>(0x9002), FIND_OP_CONTAINS);
+}
 BENCHMARK(BM_FindAnythingContains)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// For comparison, the walk itself: the last name is it.
+void BM_FindAnythingLastNameIs(benchmark::State& state) {
+  Run(state, 0x7023, FIND_OP_IS);
+}
+BENCHMARK(BM_FindAnythingLastNameIs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

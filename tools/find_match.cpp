@@ -19,6 +19,7 @@
 #include "core/tagged_record.h"
 #include "tools/soundex.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -255,13 +256,20 @@ int16_t MatchEventTexts(MemHandle rec, const FindCriterion& c, int first, int sl
 } // namespace
 
 int16_t FindNormalizeText(char* text) {
+  // Every text of every record passes through here: one table lookup a character.
+  static const std::array<unsigned char, 256> kFolded = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      auto from = static_cast<unsigned char>(c);
+      if (from == 0x91 || from == 0x92) from = '\'';
+      if (from == 0x93 || from == 0x94) from = '"';
+      t[static_cast<size_t>(c)] = CharsToUpper(from);
+    }
+    return t;
+  }();
   int16_t n = 0;
-  for (char* p = text; *p; ++p, ++n) {
-    auto c = static_cast<unsigned char>(*p);
-    if (c == 0x91 || c == 0x92) c = '\'';
-    if (c == 0x93 || c == 0x94) c = '"';
-    *p = static_cast<char>(CharsToUpper(c));
-  }
+  for (char* p = text; *p; ++p, ++n)
+    *p = static_cast<char>(kFolded[static_cast<unsigned char>(*p)]);
   return n;
 }
 
@@ -295,21 +303,29 @@ int16_t FindMatchCheck(const FindCriterion& c, int32_t value) {
 }
 
 int16_t FindMatchDate(const FindCriterion& c, DateValue value, const char* textDate) {
-  auto formatted = [&] {
-    DateEntry entry{};
+  // The record's date as the user sees it, for the text operators.
+  auto asText = [&](char(&out)[DATE_FORMAT_SIZE]) {
+    out[0] = 0;
+    if (!value) return;
+    DateEntry entry;
     entry.value = value;
+    entry.text[0] = 0;
     if (textDate) std::snprintf(entry.text, sizeof entry.text, "%s", textDate);
-    char out[DATE_FORMAT_SIZE] = "";
-    if (value) DateFormat(out, &entry, gDateStyle, 0);
+    DateFormat(out, &entry, gDateStyle, 0);
     FindNormalizeText(out);
-    return std::string(out);
   };
-  if (c.op >= FIND_OP_CONTAINS) return FindMatchText(c, formatted().c_str());
+  char text[DATE_FORMAT_SIZE];
+  if (c.op >= FIND_OP_CONTAINS) {
+    asText(text);
+    return FindMatchText(c, text);
+  }
   if (c.op < FIND_OP_IS || c.op > FIND_OP_AFTER) return 0;
   auto wanted = static_cast<DateValue>(c.prepared);
   if ((c.op == FIND_OP_BEFORE || c.op == FIND_OP_AFTER) && (value == 0 || wanted == 0)) return 0;
-  if (wanted != 0 && DateKindOf(wanted) == DATE_KIND_TEXT)
-    return FindMatchText(c, formatted().c_str());
+  if (wanted != 0 && DateKindOf(wanted) == DATE_KIND_TEXT) {
+    asText(text);
+    return FindMatchText(c, text);
+  }
   if (wanted == 0) return c.op == FIND_OP_IS ? value == 0 : (c.op == FIND_OP_IS_NOT && value != 0);
   uint32_t want[4], have[4];
   Components(wanted, want);

@@ -289,7 +289,9 @@ TEST_F(FindAnything, FamiliesComeInTheNameOrderOfTheHusbandOrTheWife) {
       got.push_back(static_cast<int32_t>(e & IDLIST_ID_MASK));
     }
     EXPECT_EQ(got, c.want) << c.name;
-    if (list) EXPECT_EQ(IdListGetKind(list.get()), IDLIST_KIND_FOUND);
+    if (list) {
+      EXPECT_EQ(IdListGetKind(list.get()), IDLIST_KIND_FOUND);
+    }
   }
   // Nothing found: message 14 and no list.
   MsgBoxTestReset(1);
@@ -340,7 +342,9 @@ TEST_F(FindAnything, CriteriaTextsKeepEveryValueThroughSaveAndReload) {
     Rows read{};
     EXPECT_EQ(FindParseCriteria(block.get(), read), 0);
     EXPECT_EQ(read[0].used, t[1] ? 1 : 0) << t;
-    if (t[1]) EXPECT_EQ(read[0].field, static_cast<int16_t>(0x8012));
+    if (t[1]) {
+      EXPECT_EQ(read[0].field, static_cast<int16_t>(0x8012));
+    }
   }
   EXPECT_EQ(FindLoadPreset(1), 0u);
 }
