@@ -480,3 +480,47 @@ TEST_F(FindAnything, TheDialogKeepsRowsWithoutGapsSavesPresetsAndFindsTheList) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FindAnything, ThePresetsDialogRenamesAndDeletesPresetsAndTheirTexts) {
+  using namespace index_dlg_test;
+  MemOwned names(ValueListNew());
+  int32_t items[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    MemOwned text(MemAlloc(12));
+    std::memcpy(MemLocked<char>(text.get()).get(), "P\r7023|4|a", 11);
+    items[i] = FindSavePreset(text.get(), 0);
+    ASSERT_GT(items[i], 3);
+    ValueListInsert(names.get(), -1, items[i], i ? "Second" : "First");
+  }
+  ASSERT_EQ(ValueListStore(FIND_PRESET_NAMES_ITEM, REC_SETTING, names.get(), VALUE_LIST_IN_TEXT),
+            FIND_PRESET_NAMES_ITEM);
+  FindPresetsChoice choice;
+  Steps({[](WinHandle dlg) {
+           EXPECT_EQ(WinGetTextString(dlg), "Find Anything Presets");
+           EXPECT_EQ(DlgGetItemTextString(dlg, 102), "Total Presets: 2");
+           MemHandle list = DynaListGetHandle(dlg, 101);
+           DynaListSetSel(list, 0);
+         },
+         ClickOn(100),
+         [](WinHandle dlg) {
+           EXPECT_EQ(DlgGetItemTextString(dlg, 102), "Total Presets: 1");
+           DynaListEditCell(DynaListGetHandle(dlg, 101), 0, 0);
+         },
+         Type("Renamed"), ClickOn(IDOK)});
+  EXPECT_EQ(ShowFindPresetsDlg(reinterpret_cast<intptr_t>(&choice), 0), IDOK);
+  EXPECT_EQ(choice.result, items[1]);
+  MemOwned saved(ValueListLoad(FIND_PRESET_NAMES_ITEM, REC_SETTING, VALUE_LIST_IN_TEXT));
+  ASSERT_EQ(ValueListCount(saved.get()), 1);
+  int32_t item = 0;
+  char name[64] = {};
+  ValueListGet(saved.get(), 0, &item, name, sizeof name);
+  EXPECT_EQ(item, items[1]);
+  EXPECT_STREQ(name, "Renamed");
+  // The deleted preset's criteria went with it; the other's stayed.
+  EXPECT_LE(ListTextLength(REC_SETTING, items[0]), 0);
+  EXPECT_GT(ListTextLength(REC_SETTING, items[1]), 0);
+}
+
+} // namespace
