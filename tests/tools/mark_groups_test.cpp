@@ -1,10 +1,10 @@
 #include "tests/tools/marks_fixture.h"
 
+#include "core/item_block.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
 #include "core/value_list.h"
 #include "platform/os_system.h"
-#include "reports/report_layout.h"
 #include "ui/dynalist.h"
 #include "ui/gattab.h"
 #include "ui/msgbox.h"
@@ -175,7 +175,7 @@ TEST_F(MarksTest, TheSetPopupSavesTheMarksAsANamedSetAndApplyingOneRestoresThem)
            MemHandle list = DynaListGetHandle(dlg, 101);
            ASSERT_EQ(DynaListGetCount(list), 3);
            char name[64] = {};
-           LayoutGetEntryRecord(list, 2, name);
+           ItemGetPart(DynaListGetRow(list, 2), 0, sizeof name - 1, name);
            EXPECT_STREQ(name, "New Marked Set, 2 People");
            EXPECT_EQ(DlgGetItemTextString(dlg, 102), "Total Sets: 3");
            Click(dlg, IDOK);
