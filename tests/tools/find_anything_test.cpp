@@ -500,6 +500,7 @@ TEST_F(FindAnything, ThePresetsDialogRenamesAndDeletesPresetsAndTheirTexts) {
   Steps({[](WinHandle dlg) {
            EXPECT_EQ(WinGetTextString(dlg), "Find Anything Presets");
            EXPECT_EQ(DlgGetItemTextString(dlg, 102), "Total Presets: 2");
+           EXPECT_TRUE(WinSaveScreenshot(dlg, Artifacts() + "/find_presets.png"));
            MemHandle list = DynaListGetHandle(dlg, 101);
            DynaListSetSel(list, 0);
          },
