@@ -19,7 +19,9 @@
 #include "core/tagged_record.h"
 #include "tools/soundex.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -56,13 +58,31 @@ int16_t MatchRaw(const FindCriterion& c, const char* raw) {
   return FindMatchText(c, n.text);
 }
 
-// The item in tag of a loaded record, freed when done; 0 when the slot is empty.
+// The item in tag of a loaded record, read into a buffer the matching keeps for the program's
+// life (every record's every item passes through it, so none is allocated one by one); h is
+// 0 when the slot is empty. One Item at a time.
 struct Item {
-  MemHandle h;
-  Item(MemHandle rec, int tag) : h(RecGetItem(rec, static_cast<int16_t>(tag))) {}
-  ~Item() {
-    if (h) MemFree(h);
+  MemHandle h = 0;
+  static inline bool gLive = false;
+  Item(MemHandle rec, int tag) {
+    assert(!gLive && "one item at a time");
+    gLive = true;
+    static MemHandle scratch = MemAlloc(REC_MAX_LENGTH + 1);
+    if (!scratch) return;
+    int16_t length = 0;
+    {
+      MemLocked<uint8_t> p(scratch);
+      length = RecGetBytes(rec, static_cast<int16_t>(tag), REC_MAX_LENGTH, p.get());
+      if (length < ITEM_HEADER_SIZE) return;
+      // The field holds all there is of the item, whatever its header claims.
+      int16_t used = 0;
+      std::memcpy(&used, p.get(), 2);
+      used = std::clamp<int16_t>(used, static_cast<int16_t>(ITEM_HEADER_SIZE), length);
+      std::memcpy(p.get(), &used, 2);
+    }
+    h = scratch;
   }
+  ~Item() { gLive = false; }
   Item(const Item&) = delete;
   Item& operator=(const Item&) = delete;
   int16_t Field() const {
