@@ -297,6 +297,15 @@ TEST_F(FindAnything, FamiliesComeInTheNameOrderOfTheHusbandOrTheWife) {
   MsgBoxTestReset(1);
   EXPECT_EQ(FindRunSearch(One(Row(0xB00E, FIND_OP_MORE, "9")), 1), 0u);
   EXPECT_EQ(MsgBoxLastShown(), 14);
+  // Esc ends a search with no list and no message (the progress steps at every 20th).
+  for (int i = 0; i < 20; ++i)
+    Add("More", "People", 1, nullptr);
+  MsgBoxTestReset(1);
+  WinTestKeyPress(VK_ESCAPE);
+  EXPECT_EQ(FindRunSearch(One(Row(0x7023, FIND_OP_CONTAINS, "")), 0), 0u);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  MemOwned all(FindRunSearch(One(Row(0x7023, FIND_OP_CONTAINS, "")), 0));
+  EXPECT_EQ(IdListGetCount(all.get()), 28);
 }
 
 TEST_F(FindAnything, CriteriaTextsKeepEveryValueThroughSaveAndReload) {
