@@ -7,10 +7,13 @@
 #include "core/person_links.h"
 #include "core/record_buffers.h"
 #include "core/record_items.h"
+#include "core/settings_block.h"
+#include "core/store.h"
 #include "core/tagged_record.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,4 +73,39 @@ inline void BenchLinkFamilies(const std::vector<int32_t>& ids, int32_t families)
     fams.push_back(FamilyNew(ids[static_cast<size_t>(2 * f)], ids[static_cast<size_t>(2 * f + 1)]));
   for (size_t i = static_cast<size_t>(2 * families); i < ids.size(); ++i)
     FamilyAddChild(fams[i % fams.size()], ids[i]);
+}
+
+// The bench family file of `people` people, 30% of them in couples and the rest their
+// children, made current (built on first use and kept for the run). Answers the ids in order
+// and the number of families.
+struct BenchFile {
+  MemHandle context = 0;
+  std::vector<int32_t> ids;
+  int32_t families = 0;
+};
+inline const BenchFile& BenchOpenFamilyFile(int32_t people, const char* prefix) {
+  static std::map<int32_t, BenchFile> built;
+  BenchFile& f = built[people];
+  if (f.context) {
+    StoreSwitchFile(f.context);
+    return f;
+  }
+  std::string folder = BenchTempFolder(prefix);
+  PathSpec spec = BenchFileSpec(folder, "family");
+  StoreSwitchFile(0);
+  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
+  ListCreate(REC_PERSON, 100, 50);
+  ListCreate(REC_FAMILY, 50, 25);
+  ListCreate(REC_DEFINITION, 200, 10);
+  ListCreate(REC_TEXT, 100, 50);
+  if (!gPersonRec) RecBuffersAlloc();
+  StoreResetSettings();
+  StoreSetWriteThrough(0);
+  f.families = people * 3 / 10;
+  f.ids = BenchAddPeople(people, f.families);
+  BenchLinkFamilies(f.ids, f.families);
+  StoreSetWriteThrough(1);
+  f.context = StoreSwitchFile(0);
+  StoreSwitchFile(f.context);
+  return f;
 }

@@ -17,34 +17,11 @@
 
 namespace {
 
-// Makes current (building it on first use) a file of `people` people; answers two children
-// of different couples.
+// Makes current the bench file of `people` people; answers two children of different couples.
 std::pair<int32_t, int32_t> OpenBenchFile(int32_t people) {
-  static std::map<int32_t, std::pair<MemHandle, std::pair<int32_t, int32_t>>> built;
-  if (built.count(people)) {
-    StoreSwitchFile(built[people].first);
-    return built[people].second;
-  }
-  std::string folder = BenchTempFolder("kw_rel_bench");
-  PathSpec spec = BenchFileSpec(folder, "relationships");
-  StoreSwitchFile(0);
-  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
-  ListCreate(REC_PERSON, 100, 50);
-  ListCreate(REC_FAMILY, 50, 25);
-  ListCreate(REC_DEFINITION, 200, 10);
-  ListCreate(REC_TEXT, 100, 50);
-  if (!gPersonRec) RecBuffersAlloc();
-  StoreResetSettings();
-  StoreSetWriteThrough(0);
-  int32_t families = people * 3 / 10;
-  std::vector<int32_t> ids = BenchAddPeople(people, families);
-  BenchLinkFamilies(ids, families);
-  StoreSetWriteThrough(1);
-  auto children = std::make_pair(ids[static_cast<size_t>(2 * families)],
-                                 ids[static_cast<size_t>(2 * families + 1)]);
-  built[people] = {StoreSwitchFile(0), children};
-  StoreSwitchFile(built[people].first);
-  return children;
+  const BenchFile& f = BenchOpenFamilyFile(people, "kw_rel_bench");
+  return {f.ids[static_cast<size_t>(2 * f.families)],
+          f.ids[static_cast<size_t>(2 * f.families + 1)]};
 }
 
 void BM_RelCalculate(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
+#include "tools/find_anything.h"
 #include "tools/id_list.h"
 #include "tools/list_view.h"
 #include "tools/prev_lists.h"
@@ -130,7 +131,7 @@ std::string FieldText(WinHandle dialog, int16_t id, int32_t most) {
 }
 
 bool Contains(std::string hay, const char* needle) {
-  FindSourcesNormalize(hay.data());
+  FindNormalizeText(hay.data());
   return hay.find(needle) != std::string::npos;
 }
 
@@ -325,15 +326,6 @@ int16_t AddSourceDlgLogic(WinHandle dialog, int16_t code) {
 
 // ---- Find Sources
 
-void FindSourcesNormalize(char* text) {
-  for (char* p = text; *p; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (c == 0x91 || c == 0x92) c = '\'';
-    if (c == 0x93 || c == 0x94) c = '"';
-    *p = static_cast<char>(CharsToUpper(c));
-  }
-}
-
 int16_t FindSourcesMatch(MemHandle sourceRec) {
   int16_t type = SettingsGetShort(FS_OFF_FIND_SOURCE_TYPE);
   if (type == 0) type = FIND_ANY_TYPE;
@@ -346,7 +338,7 @@ int16_t FindSourcesMatch(MemHandle sourceRec) {
   int16_t field = SettingsGetShort(FS_OFF_FIND_SOURCE_FIELD);
   if (field == 0) field = FIND_ANY_FIELD;
   std::string wanted = StoredText();
-  FindSourcesNormalize(wanted.data());
+  FindNormalizeText(wanted.data());
   if (field != FIND_FREE_FORM)
     for (int16_t k = 0; k < SOURCE_MAX_FIELDS; ++k) {
       MemOwned item(RecGetItem(sourceRec, static_cast<int16_t>(SOURCE_TAG_FIELDS + k)));
@@ -362,12 +354,11 @@ int16_t FindSourcesMatch(MemHandle sourceRec) {
   if (field != FIND_ANY_FIELD && field != FIND_FREE_FORM) return 0;
   int32_t memo = 0;
   RecGetLong(sourceRec, SOURCE_TAG_MEMO, &memo);
-  int32_t length = memo > 0 ? ListTextLength(REC_TEXT, memo) : 0;
-  if (length <= 0) return 0;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  ListReadText(REC_TEXT, memo, text.data(), length);
-  text.resize(std::strlen(text.c_str()));
-  return Contains(text, wanted.c_str()) ? 1 : 0;
+  // The memo as Find Anything's "Contains" reads a note.
+  FindCriterion contains{};
+  contains.op = FIND_OP_CONTAINS;
+  std::snprintf(contains.value, sizeof contains.value, "%s", wanted.c_str());
+  return FindMatchMemo(contains, memo);
 }
 
 MemHandle FindSourcesRun() {

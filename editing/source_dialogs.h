@@ -33,8 +33,6 @@ int16_t DefineSourceTypesDlgLogic(WinHandle dialog, int16_t code);
 MemHandle FindSourcesRun();
 // Whether a loaded source meets the stored criteria (its text already normalised).
 int16_t FindSourcesMatch(MemHandle sourceRec);
-// A search text as compared: upper case, typographic quotes made plain.
-void FindSourcesNormalize(char* text);
 
 // The open Source List's list model (0 when none), for tests.
 MemHandle SourceListModel();

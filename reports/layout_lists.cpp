@@ -10,6 +10,8 @@
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/definitions.h"
+#include "tools/find_anything.h"
+#include "tools/services/named_lists.h"
 #include "ui/dynalist.h"
 
 #include <algorithm>
@@ -170,6 +172,15 @@ int32_t LayoutSaveNameList(MemHandle list, int16_t row) {
       if (written > 0) {
         value = written;
         ItemSetPart(item, 1, sizeof value, &value);
+      }
+    } else if (record && (kind == NAMED_MARKED_SETS || kind == NAMED_FIND_PRESETS)) {
+      // A new preset's criteria or a new marked set: an item of the settings of its own.
+      int32_t written = FindSavePreset(record, value);
+      if (written > 0) {
+        value = written;
+        ItemSetPart(item, 1, sizeof value, &value);
+      } else if (value <= 0) {
+        continue; // not stored: no name may point at nothing
       }
     }
     char name[NAME_READ_MAX + 1];

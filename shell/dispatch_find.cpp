@@ -7,6 +7,7 @@
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
 #include "tools/calendar.h"
+#include "tools/find_anything.h"
 #include "tools/prev_lists.h"
 #include "ui/dialog_shells.h"
 
@@ -145,7 +146,8 @@ int16_t CmdFindCommand(int16_t id, int32_t argument) {
       return CmdDispatch(396, 0);
     return CmdEndCode(result);
   }
-  case CMD_RUN_PRESET: CmdNotAvailable("preset search"); return CMD_DONE;
+  case CMD_RUN_PRESET:
+    return FindRunPresetCommand(argument) == END_LIST ? CmdShowList(1) : CMD_DONE;
   case 306: {
     const CardCouple& c = gCurrentCouple;
     int32_t person = c.husband ? c.husband : c.wife;

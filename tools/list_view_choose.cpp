@@ -203,6 +203,12 @@ int32_t ListViewChooserCode(int16_t n) {
   return n >= 1 && static_cast<size_t>(n) <= gCodes.size() ? gCodes[static_cast<size_t>(n - 1)] : 0;
 }
 
+void ListViewChooserTitle(int16_t n, char* out, int32_t size) {
+  if (size <= 0) return;
+  out[0] = 0;
+  if (gItems && n >= 1 && n <= ItemListGetCount(gItems)) ItemListGetText(gItems, n, out, size);
+}
+
 int16_t ListChooseMarkAction(WinHandle dialog, int16_t control, int16_t familyFileItemsOff) {
   ItemList list = ItemListLoadMenu(MENU_MARK_ACTIONS);
   if (!list) return 0;

@@ -7,12 +7,14 @@
 #include "core/record_buffers.h"
 #include "core/res_strings.h"
 #include "core/services/layouts.h"
+#include "core/services/messages.h"
 #include "core/settings_block.h"
 #include "core/str_fields.h"
 #include "core/value_list.h"
 #include "platform/dlg.h"
 #include "platform/memory.h"
 #include "platform/win.h"
+#include "tools/find_anything.h"
 #include "tools/mark_groups.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -22,6 +24,7 @@
 #include "ui/person_links_dialog.h"
 #include "ui/popup_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -52,12 +55,7 @@ constexpr int16_t STR_SET_CHOICES = 2811; // Save Marked Set...|Edit Unmarked Se
 constexpr int16_t NAMED_MARKED_SETS = 128;
 constexpr int16_t PRESETS_DIALOG = 175;
 constexpr int16_t PRESETS_MARKED_SETS = 1;
-
-// What the presets dialog is handed: its mode, and the entry chosen at Save.
-struct PresetsChoice {
-  int32_t mode = PRESETS_MARKED_SETS;
-  int32_t result = -1;
-};
+constexpr int16_t MSG_SET_HAD_DELETED = 10;
 
 std::string Field(int16_t base, int16_t field) {
   char out[STR_FIELD_MAX + 1] = {};
@@ -156,11 +154,31 @@ void Refresh(WinHandle hDlg) {
   Enable(hDlg, ID_CURRENT_COUPLE, group == MARK_GROUP_ANCESTORS || group == MARK_GROUP_DESCENDANTS);
 }
 
-// The chosen set's marks. Sets are saved and read back by the presets dialog, which is not
-// there yet: until it is, choosing to apply one is refused visibly.
-void ApplyChosenSet() {
-  if (SettingsGetShort(FS_OFF_MARK_SET) < 1) return;
-  DlgShellRefuseVisibly(PRESETS_DIALOG);
+// A saved set read back; its bit count is cut to the bits its bytes hold, so a damaged item
+// never reads past them. 0 when there is none.
+BitSet LoadSet(int16_t item) {
+  MemHandle block = FindLoadPreset(item);
+  if (!block) return 0;
+  uint32_t size = MemSize(block);
+  int64_t words = size >= 8 ? (static_cast<int64_t>(size) - 8) / 2 : 0;
+  if (words <= 0) {
+    MemFree(block);
+    return 0;
+  }
+  MemLocked<int32_t> p(block);
+  int32_t most = static_cast<int32_t>(std::min<int64_t>(16 * words - 1, INT32_MAX));
+  p[0] = static_cast<int32_t>(size);
+  p[1] = std::clamp(p[1], 0, most);
+  return block;
+}
+
+// The chosen set's marks; message 10 when it named people who are gone.
+void ApplyChosenSet(int16_t mode) {
+  int16_t item = SettingsGetShort(FS_OFF_MARK_SET);
+  if (item < 1) return;
+  BitSet set = LoadSet(item);
+  if (!set) return;
+  if (MarkGroupApplySet(set, mode) == 1) MsgBoxShow(MSG_SET_HAD_DELETED, 0);
 }
 
 int16_t Act(WinHandle hDlg, int32_t familyId) {
@@ -178,7 +196,7 @@ int16_t Act(WinHandle hDlg, int32_t familyId) {
   case MARK_GROUP_DESCENDANTS: MarkGroupDescendants(familyId, mode); break;
   case MARK_GROUP_RELATIVES: MarkGroupRelatives(mode); break;
   case MARK_GROUP_EVERYBODY: ListSetAllFlags(REC_PERSON, 1, mode); break;
-  case MARK_GROUP_SET: ApplyChosenSet(); break;
+  case MARK_GROUP_SET: ApplyChosenSet(mode); break;
   default: break;
   }
   if (DlgButtonIsOn(hDlg, ID_CURRENT_COUPLE) && Enabled(hDlg, ID_CURRENT_COUPLE)) {
@@ -199,7 +217,8 @@ void SetPopup(WinHandle hDlg) {
     }
     // On Save the dialog keeps the new set it was handed; otherwise it frees it.
     BitSet marks = chosen == 1 ? MarkGroupGetMarked() : 0;
-    PresetsChoice choice;
+    FindPresetsChoice choice;
+    choice.mode = PRESETS_MARKED_SETS;
     if (ShowFindPresetsDlg(reinterpret_cast<intptr_t>(&choice), static_cast<intptr_t>(marks)) ==
             IDOK &&
         chosen == 1 && choice.result > 0)

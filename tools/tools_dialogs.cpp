@@ -5,6 +5,7 @@
 #include "tools/ages.h"
 #include "tools/calendar.h"
 #include "tools/direct_lines.h"
+#include "tools/find_anything.h"
 #include "tools/mark_groups.h"
 #include "tools/places.h"
 #include "tools/relationships_dlg.h"
@@ -32,6 +33,8 @@ void ToolsInstallDialogLogic() {
   DlgLogicInstall(147, DlgLogicAdapt<FindPersonDlgLogic>);
   DlgLogicInstall(148, DlgLogicAdapt<CalendarDlgLogic>);
   DlgLogicInstall(150, DlgLogicAdapt<StatisticsDlgLogic>);
+  DlgLogicInstall(158, DlgLogicAdapt<FindAnythingDlgLogic>);
+  DlgLogicInstall(175, DlgLogicAdapt<FindPresetsDlgLogic>);
   DlgLogicInstall(191, DlgLogicAdapt<IndexingOptionsDlgLogic>);
   DlgLogicInstall(205, DlgLogicAdapt<ListDlgLogic>);
   DlgLogicInstall(210, DlgLogicAdapt<PlacesDlgLogic>);

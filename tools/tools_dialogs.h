@@ -38,9 +38,11 @@ int16_t ListDlgLogic(WinHandle hDlg, int16_t code, int32_t* familyId, int16_t k)
 int32_t ListViewChooseField(WinHandle dialog, int16_t control, int32_t mode);
 // The chooser under column n's title of the model, the column's code checked.
 int32_t ListViewChooseColumnField(MemHandle model, int16_t n);
-// The field chooser's items (tests): their count and the code of item n (1-based).
+// The field chooser's items: their count, the code of item n (1-based; 0 for a separator)
+// and its title (out of size bytes, "" outside the list).
 int16_t ListViewChooserCount();
 int32_t ListViewChooserCode(int16_t n);
+void ListViewChooserTitle(int16_t n, char* out, int32_t size);
 
 // Menu 183: 1 mark the list, 2 unmark it, 4 mark the family file, 5 unmark it; 0 nothing.
 // With familyFileItemsOff the two family-file items are disabled.

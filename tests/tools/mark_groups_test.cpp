@@ -1,9 +1,13 @@
 #include "tests/tools/marks_fixture.h"
 
+#include "core/item_block.h"
+#include "core/res_strings.h"
 #include "core/settings_block.h"
 #include "core/value_list.h"
 #include "platform/os_system.h"
+#include "ui/dynalist.h"
 #include "ui/gattab.h"
+#include "ui/msgbox.h"
 
 #include <cstring>
 
@@ -147,7 +151,7 @@ TEST_F(MarksTest, MarkGroupsDialogOffersWhatTheFamilyAllowsAndWidensTheActionAsA
   EXPECT_EQ(ShowMarkGroupsDlg(linds), 105);
 }
 
-TEST_F(MarksTest, TheSetPopupListsTheSavedSetsAndSavingOrApplyingOneWaitsForThePresets) {
+TEST_F(MarksTest, TheSetPopupSavesTheMarksAsANamedSetAndApplyingOneRestoresThem) {
   using namespace index_dlg_test;
   MemOwned names(ValueListNew());
   ValueListInsert(names.get(), -1, 7, "Cousins");
@@ -156,25 +160,57 @@ TEST_F(MarksTest, TheSetPopupListsTheSavedSetsAndSavingOrApplyingOneWaitsForTheP
   ASSERT_EQ(ValueListStore(2, REC_SETTING, names.get(), VALUE_LIST_IN_TEXT), 2);
   SettingsSetShort(FS_OFF_MARK_SET, 0);
   SettingsSetLong(FS_OFF_MARK_GROUP, MARK_GROUP_EVERYBODY);
-  MarkOnly({IDA});
+  SettingsSetLong(FS_OFF_MARK_MODE, 1);
+  MarkOnly({IDA, OTTO});
   uint32_t beeps = OsBeepCount();
   // "Save Marked Set...", "Edit Unmarked Sets...", a separator, then the two sets.
   Steps({Choose(114, 5, 5),
          [&](WinHandle dlg) {
            EXPECT_TRUE(DlgButtonIsOn(dlg, 110));
            EXPECT_EQ(SettingsGetShort(FS_OFF_MARK_SET), 9);
-           EXPECT_EQ(OsBeepCount(), beeps);
          },
-         Choose(114, 1, 5),
-         [&](WinHandle) {
-           EXPECT_EQ(OsBeepCount(), beeps + 1);
-           ASSERT_FALSE(gStatus.empty());
-           EXPECT_EQ(gStatus.back(), "The Find Presets dialog is not available yet.");
-           EXPECT_EQ(SettingsGetShort(FS_OFF_MARK_SET), 9); // still the chosen set
+         Choose(114, 1, 5), Await("Marked Sets"),
+         [&](WinHandle dlg) {
+           // The saved sets and the new one, named with its count, which Save stores.
+           MemHandle list = DynaListGetHandle(dlg, 101);
+           ASSERT_EQ(DynaListGetCount(list), 3);
+           char name[64] = {};
+           ItemGetPart(DynaListGetRow(list, 2), 0, sizeof name - 1, name);
+           EXPECT_STREQ(name, "New Marked Set, 2 People");
+           EXPECT_EQ(DlgGetItemTextString(dlg, 102), "Total Sets: 3");
+           Click(dlg, IDOK);
          },
-         ClickOn(IDOK), Await("Mark Groups"), ClickOn(IDCANCEL)});
+         // The presets dialog's loop may take the next step: wait until Mark Groups has it.
+         Await("Mark Groups"), [](WinHandle) { gSettle = 2000; },
+         [&](WinHandle dlg) {
+           EXPECT_GT(SettingsGetShort(FS_OFF_MARK_SET), 9);
+           ListSetAllFlags(REC_PERSON, 1, 0);
+           Click(dlg, IDOK);
+         },
+         Await("Mark Groups"), ClickOn(IDCANCEL)});
   EXPECT_EQ(ShowMarkGroupsDlg(parents), 2);
-  EXPECT_EQ(OsBeepCount(), beeps + 2);
-  EXPECT_EQ(Marked(), (People{IDA}));
+  EXPECT_EQ(OsBeepCount(), beeps);
+  EXPECT_EQ(Marked(), (People{IDA, OTTO}));
   EXPECT_EQ(SettingsGetLong(FS_OFF_MARK_GROUP), MARK_GROUP_SET);
+  MemOwned saved(ValueListLoad(2, REC_SETTING, VALUE_LIST_IN_TEXT));
+  ASSERT_EQ(ValueListCount(saved.get()), 3);
+  int32_t item = 0;
+  char savedName[64] = {};
+  ValueListGet(saved.get(), 2, &item, savedName, sizeof savedName);
+  EXPECT_STREQ(savedName, "New Marked Set, 2 People");
+  EXPECT_EQ(item, SettingsGetShort(FS_OFF_MARK_SET));
+
+  // Otto is deleted since: the set marks Ida and says it named somebody who is gone.
+  MsgBoxTestReset(1);
+  ASSERT_EQ(ListDeleteRecord(REC_PERSON, OTTO), 0);
+  MarkOnly({});
+  Steps({ClickOn(IDOK), Await("Mark Groups"), ClickOn(IDCANCEL)});
+  EXPECT_EQ(ShowMarkGroupsDlg(parents), 2);
+  EXPECT_EQ(MsgBoxLastShown(), 10);
+  EXPECT_EQ(Marked(), (People{IDA}));
+}
+
+TEST_F(MarksTest, MarkingRelativesShowsAProgressTextOfItsOwn) {
+  char text[RES_STRING_MAX + 1] = {};
+  EXPECT_GT(ResLoadString(text, 1340, 0), 0);
 }
