@@ -306,9 +306,10 @@ void DescendWriteLine(const DescendLine& line, int32_t index) {
   const bool duplicate = DescendIsDuplicateLine(index);
   const bool web = OutIsWebDest(gOutDest);
 
-  OutWriteAnchor(DescendAnchorName(person, line.familyId).c_str());
+  // The anchor follows the line break, so that a link shows the line at the top.
   if (line.marriageIndex == 0) ReportAddIndexEntry(person, INDEX_RELATION_SELF, 4, &index);
   DescendNewLine(line.generation, 0);
+  OutWriteAnchor(DescendAnchorName(person, line.familyId).c_str());
   const bool bold = BoldFor(line);
   if (bold) OutSetStyle(OUT_BOLD);
   std::string outline;

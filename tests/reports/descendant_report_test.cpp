@@ -543,4 +543,77 @@ TEST_F(Descendants, ReportToATextFile) {
   EXPECT_EQ(text.find("Abel"), std::string::npos);
 }
 
+// The report as a web site of two pages: each page links its neighbour, every line carries
+// its anchor, an outline number links the line of the parents' family (across the page
+// break too), and every index entry links an anchor that is there.
+TEST_F(Descendants, ReportToTheWebLinksItsPagesLinesAndIndex) {
+  const int32_t father = Person(1, "Father");
+  const int32_t root = Family(father, Person(2, "Mother"), {});
+  for (int i = 0; i < 50; ++i) {
+    const int32_t child = Person(1, "Child"), grandchild = Person(1, "Grandchild");
+    FamilyAddChild(root, child);
+    Family(child, 0, {grandchild});
+    FamilyNew(grandchild, 0);
+  }
+  ReportJobTemplate t{};
+  t.words[JOB_DEST] = OUT_WEB_FOLDER;
+  t.words[JOB_DESCEND_GENERATIONS] = 99;
+  t.words[JOB_LAYOUT] = MakeLayout(REPORT_DESCENDANT, 3, 2);
+  std::snprintf(t.title, sizeof t.title, "Descendants of Father");
+  DescendJobPut(REPORT_DESCENDANT, t);
+  WinTestKeyPress(VK_RETURN);
+  EXPECT_EQ(DescendantBuildReport(0, root), OUT_AFTER_NOTHING);
+  WinTestReset();
+  const fs::path site = PathGetFullName(gWebFolder);
+  if (const char* folder = std::getenv("KW_ARTIFACTS"))
+    fs::copy(site, fs::path(folder) / "descendant_site",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::map<std::string, std::string> pages; // path inside the site -> text
+  for (const auto& e : fs::recursive_directory_iterator(site))
+    if (e.is_regular_file() && e.path().extension() == ".htm")
+      pages[fs::relative(e.path(), site).string()] = ReadAll(e.path());
+  auto pageName = [](int32_t page) {
+    char folder[PATH_FULL_MAX + 1], name[PATH_FULL_MAX + 1];
+    WebMakePageName(folder, name, page, REPORT_DESCENDANT, 0, nullptr);
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    return n;
+  };
+  const std::string first = pageName(1), second = pageName(2);
+  ASSERT_TRUE(pages.count(first)) << first;
+  ASSERT_TRUE(pages.count(second)) << second;
+  EXPECT_EQ(pages.count(pageName(3)), 0u);
+  // Every link to an anchor names a page of the site and an anchor on it.
+  size_t anchorLinks = 0, lineAnchors = 0;
+  for (const auto& [path, html] : pages) {
+    for (size_t at = html.find("NAME=\"P"); at != std::string::npos;
+         at = html.find("NAME=\"P", at + 1))
+      ++lineAnchors;
+    for (size_t at = html.find("HREF=\""); at != std::string::npos;
+         at = html.find("HREF=\"", at + 1)) {
+      const size_t start = at + 6;
+      const std::string target = html.substr(start, html.find('"', start) - start);
+      const size_t hash = target.find('#');
+      if (hash == std::string::npos || target.find(':') != std::string::npos) continue;
+      const std::string anchor = target.substr(hash + 1);
+      if (anchor.empty() || anchor[0] != 'P') continue;
+      const fs::path linked =
+          target.substr(0, hash).empty()
+              ? fs::path(path)
+              : (fs::path(path).parent_path() / target.substr(0, hash)).lexically_normal();
+      SCOPED_TRACE(path + " -> " + target);
+      ASSERT_TRUE(pages.count(linked.string()));
+      EXPECT_NE(pages[linked.string()].find("NAME=\"" + anchor + "\""), std::string::npos);
+      ++anchorLinks;
+    }
+  }
+  EXPECT_EQ(lineAnchors, 101u);
+  EXPECT_GE(anchorLinks, 100u + 100u) << "the outline links and the index entries";
+  EXPECT_NE(pages["DR_TOC.htm"].find("HREF=\"" + first + "\""), std::string::npos)
+      << "the contents page links the first page";
+  // The neighbours: page 1 links page 2 and back.
+  EXPECT_NE(pages[first].find(fs::path(second).filename().string()), std::string::npos);
+  EXPECT_NE(pages[second].find(fs::path(first).filename().string()), std::string::npos);
+}
+
 } // namespace
