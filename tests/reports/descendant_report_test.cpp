@@ -31,13 +31,17 @@
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
+#include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
+#include "ui/numcontrol.h"
 #include "ui/progress.h"
+#include "ui/services/dialog_logic.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -614,6 +618,83 @@ TEST_F(Descendants, ReportToTheWebLinksItsPagesLinesAndIndex) {
   // The neighbours: page 1 links page 2 and back.
   EXPECT_NE(pages[first].find(fs::path(second).filename().string()), std::string::npos);
   EXPECT_NE(pages[second].find(fs::path(first).filename().string()), std::string::npos);
+}
+
+void Command(WinHandle dlg, int32_t id) {
+  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
+}
+// Runs fn inside the dialog with that caption once it is up.
+void Inside(const char* caption, std::function<void(WinHandle)> fn) {
+  WinTestCall([caption, fn] {
+    WinHandle dlg = WinGetActive();
+    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
+    fn(dlg);
+  });
+}
+std::string Artifacts() {
+  const char* a = std::getenv("KW_ARTIFACTS");
+  std::string folder = a ? a : ".";
+  fs::create_directories(folder);
+  return folder;
+}
+bool Visible(WinHandle dlg, int32_t id) {
+  return (WinGetStyle(DlgGetItem(dlg, id)) & WS_VISIBLE) != 0;
+}
+
+// The two dialogs as the Reports and Charts menus open them: the couple, the count of marked
+// people, generations outside 2 to 99 refused with message 76, the web style only for the
+// web, and Chart writing the chart data for the charting program.
+TEST_F(Descendants, DialogsShowTheirChoicesAndRunTheirBuilders) {
+  MakeFamily();
+  ListSetFlag(REC_PERSON, cain_, 1, 1);
+  ListSetFlag(REC_PERSON, awan_, 1, 1);
+  uint8_t fromWeb = 0;
+  DescendantInstallDialogLogic(&fromWeb);
+  bool looked = false;
+  Inside("Descendant Chart", [&](WinHandle dlg) {
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/descendant_chart_dlg_168.png"));
+    EXPECT_EQ(DlgGetItemTextString(dlg, 100), "Adam Smith");
+    EXPECT_EQ(DlgGetItemTextString(dlg, 101), "& Eve Smith");
+    EXPECT_EQ(DlgGetItemTextString(dlg, 103), "&Marked Descendants Only (2)");
+    WinSetText(WinGetItem(DlgGetItem(dlg, 105), NUMCTL_EDIT_ID), "100");
+    MsgBoxTestReset(1);
+    Command(dlg, IDOK);
+    EXPECT_EQ(MsgBoxLastShown(), 76) << "100 generations are refused";
+    NumCtlSetValue(dlg, 105, 3);
+    looked = true;
+    WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ShowDescendantChartDlg(root_), OUT_AFTER_CHART);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(DescendJobGet(CHART_DESCENDANT).words[JOB_DESCEND_GENERATIONS], 3);
+  const std::string data = ReadAll(fs::path(program_) / "~Chart.txt");
+  EXPECT_NE(data.find("TYPE\tDESC\r"), std::string::npos);
+  EXPECT_EQ(data.find("Lamech"), std::string::npos) << "the fourth generation is left out";
+
+  looked = false;
+  Inside("Descendant Report", [&](WinHandle dlg) {
+    EXPECT_FALSE(Visible(dlg, 111)) << "no web style off the web";
+    DlgSetItemText(dlg, 107, "Adam's Children");
+    looked = true;
+    WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(ShowDescendantReportDlg(root_), IDCANCEL);
+  EXPECT_TRUE(looked);
+  fromWeb = 1;
+  ReportJobTemplate t = DescendJobGet(REPORT_DESCENDANT);
+  t.words[JOB_DEST] = OUT_WEB_FOLDER;
+  DescendJobPut(REPORT_DESCENDANT, t);
+  looked = false;
+  Inside("Descendant Report", [&](WinHandle dlg) {
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/descendant_report_dlg_169_web.png"));
+    EXPECT_TRUE(Visible(dlg, 111)) << "the web style for the web";
+    EXPECT_TRUE(Visible(dlg, 112));
+    looked = true;
+    WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(ShowDescendantReportDlg(root_), IDCANCEL);
+  EXPECT_TRUE(looked);
+  DlgLogicRemoveAll();
 }
 
 } // namespace
