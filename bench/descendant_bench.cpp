@@ -12,8 +12,8 @@
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
-#include "reports/descendant_report.h"
 #include "reports/descend_lines.h"
+#include "reports/descendant_report.h"
 #include "reports/report_layout.h"
 #include "ui/ctl_basics.h"
 
@@ -44,7 +44,8 @@ int32_t NamedPerson(int16_t sex, int32_t n) {
 // couple's family.
 int32_t Tree(int generations, int32_t& lines) {
   int32_t n = 0;
-  const int32_t root = FamilyNew(NamedPerson(1, ++n), NamedPerson(2, ++n));
+  const int32_t husband = NamedPerson(1, ++n);
+  const int32_t root = FamilyNew(husband, NamedPerson(2, ++n));
   std::vector<int32_t> families{root};
   lines = 1;
   for (int g = 1; g < generations; ++g) {
@@ -53,7 +54,8 @@ int32_t Tree(int generations, int32_t& lines) {
       for (int c = 0; c < kChildren; ++c) {
         const int32_t child = NamedPerson(1, ++n);
         FamilyAddChild(f, child);
-        next.push_back(FamilyNew(child, NamedPerson(2, ++n)));
+        const int32_t spouse = NamedPerson(2, ++n);
+        next.push_back(FamilyNew(child, spouse));
         ++lines;
       }
     families = std::move(next);
@@ -126,9 +128,9 @@ void Report(benchmark::State& state, OutDestination dest) {
     WinTestReset();
   }
   state.counters["lines"] = gLines[tree];
-  state.counters["s_per_line"] = benchmark::Counter(
-      static_cast<double>(gLines[tree]),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["s_per_line"] = benchmark::Counter(static_cast<double>(gLines[tree]),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
 void BM_DescendantReportToRtf(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "output/report_job.h"
 #include "reports/report_body.h"
 #include "reports/report_layout.h"
+#include "reports/timeline_chart.h"
 #include "tools/feasibility.h"
 #include "tools/services/flag_names.h"
 
@@ -98,6 +99,10 @@ int16_t NotLivingAge() {
   return FeasGetSettings().notLivingAge;
 }
 
+bool TimelineOfDescendants() {
+  return gReportJob && gReportJob->tmpl.words[JOB_WHO] == TIMELINE_WHO_DESCENDANTS;
+}
+
 void Emit(const std::string& text) {
   OutEmit(text);
 }
@@ -116,7 +121,7 @@ const char* ChartTypeCode(int16_t kind) {
   case CHART_PEDIGREE: return "PEDI";
   case CHART_DESCENDANT: return "DESC";
   case CHART_HOURGLASS: return "ALL1";
-  case CHART_TIMELINE: return "TIME";
+  case CHART_TIMELINE: return TimelineOfDescendants() ? "TIMD" : "TIME";
   default: return "";
   }
 }
@@ -126,7 +131,10 @@ std::string ChartColumnLine(int16_t kind) {
   case CHART_PEDIGREE: return "GEN\tID\tFATHER\tMOTHER\tBOLD\tGLINK\tSEQU\tTITLE";
   case CHART_DESCENDANT: return "GEN\tID\tPARENT\tSPOUSE\tBOLD\tGLINK\tTITLE";
   case CHART_HOURGLASS: return "GEN\tID\tPARENT\tSPOUSE\tSPOUSEA\tBOLD\tGLINK\tTITLE";
-  case CHART_TIMELINE: return "START\tNOB\tSTOP\tNOD\tLNAME\tSEX\tBOLD\tGLINK\tTITLE";
+  case CHART_TIMELINE:
+    return TimelineOfDescendants()
+               ? "GEN\tSTART\tNOB\tSTOP\tNOD\tSEQU\tLNAME\tSEX\tBOLD\tGLINK\tTITLE"
+               : "START\tNOB\tSTOP\tNOD\tLNAME\tSEX\tBOLD\tGLINK\tTITLE";
   default: return "";
   }
 }
@@ -149,6 +157,12 @@ void ChartDataWriteHeader(int16_t kind) {
   Emit("RUFF\t" + Clean(PathForDisplay(PathGetFullName(gFamilyFilePath))) + "\r");
   if (gChartHomePerson > 0 && (kind == CHART_PEDIGREE || kind == CHART_HOURGLASS))
     Emit("HOME\t" + std::to_string(gChartHomePerson) + "\r");
+  if (kind == CHART_TIMELINE) {
+    Emit("CURY\t" + std::to_string(gTimelineParams.currentYear) + "\r");
+    Emit("DAGE\t" + std::to_string(gTimelineParams.defaultAge) + "\r");
+    Emit("MINY\t" + std::to_string(gTimelineMinYear) + "\r");
+    Emit("MAXY\t" + std::to_string(gTimelineMaxYear) + "\r");
+  }
   Emit(std::string("TYPE\t") + code + "\r");
   Emit("STRT\t" + Clean(gReportJob ? gReportJob->tmpl.title : "") + "\r");
   Emit(ChartColumnLine(kind) + "\r");

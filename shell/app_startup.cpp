@@ -30,6 +30,7 @@
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "reports/sheet_build.h"
+#include "reports/timeline_chart.h"
 #include "reports/tiny_tafel.h"
 #include "reports/web_dialogs.h"
 #include "reports/web_graphics.h"
@@ -233,6 +234,7 @@ int16_t AppInit() {
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
   DescendantInstallDialogLogic(&gReportToWeb);
+  TimelineInstallDialogLogic();
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
