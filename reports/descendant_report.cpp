@@ -243,7 +243,12 @@ int16_t DescendWriteFields(int32_t recordId, int16_t generation, int16_t section
       if (!text[0] && exclude) break;
       DescendNewLine(generation, 1);
       OutWriteText((Label(field, LABEL_FACT) + ". ").c_str());
+      // A fact with a style of its own is written in it.
+      const int16_t font = FieldGetStyle(field, -1);
+      const bool styled = font >= 0 && font != 32767;
+      if (styled) ReportSetFont(font, 9);
       OutWriteText(text);
+      if (styled) ReportSetFont(REPORT_FONT_DEFAULT, 9);
       break;
     }
     case DEF_FLAG: {

@@ -21,6 +21,8 @@
 #include "core/tagged_record.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
+#include "output/print_engine.h"
+#include "output/print_file.h"
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
@@ -38,6 +40,7 @@
 #include "ui/services/dialog_logic.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -695,6 +698,37 @@ TEST_F(Descendants, DialogsShowTheirChoicesAndRunTheirBuilders) {
   EXPECT_EQ(ShowDescendantReportDlg(root_), IDCANCEL);
   EXPECT_TRUE(looked);
   DlgLogicRemoveAll();
+}
+
+// The report on paper: the print file's pages laid out by the print engine, the first page
+// saved as a picture (KW_ARTIFACTS) to look at; no name index on paper.
+TEST_F(Descendants, ReportOnPaperPrintsItsLines) {
+  MakeFamily();
+  Born(cain_, 1820, "Nod");
+  ReportJobTemplate t{};
+  t.words[JOB_DEST] = OUT_PRINTER;
+  t.words[JOB_DESCEND_GENERATIONS] = 99;
+  t.words[JOB_DESCEND_NO_DUPLICATES] = 1;
+  t.words[JOB_LAYOUT] = MakeLayout(REPORT_DESCENDANT, 6, 2);
+  std::snprintf(t.title, sizeof t.title, "Descendants of Adam");
+  DescendJobPut(REPORT_DESCENDANT, t);
+  EXPECT_EQ(DescendantBuildReport(0, root_), OUT_AFTER_PRINT);
+  std::ifstream in(program_ + "/~Print.fil", std::ios::binary);
+  const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(file.empty());
+  std::string texts;
+  for (const PrintFileRecord& r : PrintFileReadRecords(file))
+    texts.append(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+  for (const char* name : {"Adam Smith", "1.1a", "Cain Smith*", "1.2.1", "Irad Smith", "**"})
+    EXPECT_NE(texts.find(name), std::string::npos) << name;
+  const std::string pdf = folder_ + "/descendants.pdf";
+  int32_t pages = 0;
+  ASSERT_EQ(PrintEngineToPdf(file, pdf.c_str(), 0, 0, &pages), 0);
+  EXPECT_EQ(pages, 1);
+  if (std::getenv("KW_ARTIFACTS") && std::system("command -v pdftoppm >/dev/null 2>&1") == 0)
+    std::system(
+        ("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + Artifacts() + "/descendant_report_page'")
+            .c_str());
 }
 
 } // namespace
