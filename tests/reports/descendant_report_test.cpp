@@ -30,6 +30,7 @@
 #include "reports/descend_lines.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
+#include "tests/output/out_capture.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
@@ -281,9 +282,11 @@ TEST_F(Descendants, TheChoicesDecideWhichLinesThereAre) {
   RecSetLong(gFamilyRec, TAG_CHILDREN + 1, static_cast<int32_t>(awan_ | LINK_DIRECT));
   ListWriteRecord(REC_FAMILY, gFamilyRec);
   const int32_t childless = Family(abel_, Person(2, "Naamah"), {});
+  ListSetFlag(REC_PERSON, cain_, 1, 1);
+  ListSetFlag(REC_PERSON, jabal_, 1, 1);
   struct Case {
     const char* what;
-    int16_t generations, directOnly, allFamilies;
+    int16_t generations, directOnly, allFamilies;       // directOnly 2: marked descendants only
     std::vector<std::pair<int32_t, std::string>> lines; // person and outline in order
   };
   const Case cases[] = {
@@ -302,10 +305,15 @@ TEST_F(Descendants, TheChoicesDecideWhichLinesThereAre) {
        1,
        0,
        {{adam_, "1"}, {awan_, "1.1"}}},
+      {"marked descendants only: Cain with both families, not Awan, Abel or Enoch",
+       3,
+       2,
+       0,
+       {{adam_, "1"}, {cain_, "1.1a"}, {cain_, "1.1b"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Job(c.generations, c.directOnly);
+    Job(c.generations, c.directOnly == 1, c.directOnly == 2);
     DescendCreate();
     ASSERT_EQ(DescendBuild(root_, 100, 1, c.allFamilies), static_cast<int32_t>(c.lines.size()));
     for (size_t p = 0; p < c.lines.size(); ++p) {
@@ -729,6 +737,31 @@ TEST_F(Descendants, ReportOnPaperPrintsItsLines) {
     std::system(
         ("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + Artifacts() + "/descendant_report_page'")
             .c_str());
+}
+
+// The indentation of a generation's line: blanks or tabs per level, with "Text Lines" a bar
+// before each, and two blanks more for a line of fields.
+TEST_F(Descendants, LinesAreIndentedByGeneration) {
+  struct Case {
+    int16_t indent;
+    int32_t textLines;
+    int16_t generation, extra;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {7, 1, 3, 0, "\r\n|\t|\t"},
+      {2, 0, 3, 1, "\r\n      "},
+      {1, 1, 1, 0, "\r\n"},
+      {0, 1, 2, 1, "\r\n|  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Job(99);
+    auto* l = reinterpret_cast<ReportLayout*>(ReportJobLayout(gReportJob));
+    l->indent = c.indent;
+    l->notesLast = c.textLines;
+    EXPECT_EQ(Capture(OUT_TEXT_FILE, [&] { DescendNewLine(c.generation, c.extra); }), c.expected);
+  }
 }
 
 } // namespace
