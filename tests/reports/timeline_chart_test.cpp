@@ -19,15 +19,20 @@
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/descend_lines.h"
+#include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/feasibility.h"
 #include "tools/name_index.h"
 #include "ui/ctl_basics.h"
+#include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
+#include "ui/services/dialog_logic.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -50,6 +55,15 @@ std::vector<std::string> Split(const std::string& text, char by) {
   }
   parts.push_back(part);
   return parts;
+}
+
+// Runs fn inside the dialog with that caption once it is up.
+void Inside(const char* caption, std::function<void(WinHandle)> fn) {
+  WinTestCall([caption, fn] {
+    WinHandle dlg = WinGetActive();
+    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
+    fn(dlg);
+  });
 }
 
 class Timeline : public testing::Test {
@@ -200,6 +214,40 @@ TEST_F(Timeline, DescendantsWithSpousesAndTheSpanAskedFor) {
   EXPECT_EQ(TimelineBuildChart(0, root), 2);
   EXPECT_EQ(MsgBoxLastShown(), 28);
   EXPECT_FALSE(fs::exists(fs::path(program_) / "~Chart.txt"));
+}
+
+// The dialog: the counts, the marked people's choice off while nobody is marked, the
+// descendants' choices only with their radio, the span's years only with "Alive Between".
+TEST_F(Timeline, DialogEnablesItsChoicesByWhoAndSpan) {
+  const int32_t father = Person(1, "Father", 1800, 1860), son = Person(1, "Son", 1830, 0);
+  const int32_t root = FamilyNew(father, 0);
+  FamilyAddChild(root, son);
+  TimelineInstallDialogLogic();
+  bool looked = false;
+  Inside("Timeline Chart", [&](WinHandle dlg) {
+    auto enabled = [&](int32_t id) { return WinIsEnabled(DlgGetItem(dlg, id)); };
+    EXPECT_EQ(DlgGetItemTextString(dlg, 100), "&Everybody (2)");
+    EXPECT_FALSE(enabled(101)) << "nobody is marked";
+    EXPECT_FALSE(enabled(105));
+    EXPECT_FALSE(enabled(103));
+    EXPECT_FALSE(enabled(109));
+    DlgCheckRadioButton(dlg, 100, 102, 102);
+    WinSendMessage(dlg, WM_COMMAND, 102, 0);
+    DlgSetButtonOn(dlg, 108, true);
+    WinSendMessage(dlg, WM_COMMAND, 108, 0);
+    EXPECT_TRUE(enabled(103));
+    EXPECT_TRUE(enabled(107));
+    EXPECT_TRUE(enabled(109));
+    if (const char* a = std::getenv("KW_ARTIFACTS")) {
+      fs::create_directories(a);
+      EXPECT_TRUE(WinTestSaveScreenPng({dlg}, std::string(a) + "/timeline_chart_dlg_145.png"));
+    }
+    looked = true;
+    WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(ShowTimelineChartDlg(root), IDCANCEL);
+  EXPECT_TRUE(looked);
+  DlgLogicRemoveAll();
 }
 
 } // namespace
