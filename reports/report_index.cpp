@@ -16,6 +16,7 @@
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "reports/descend_lines.h"
 #include "reports/report_options.h"
 #include "reports/web_cover.h"
 #include "reports/web_site.h"
@@ -322,6 +323,11 @@ std::string EntryLink(ReportKind kind, int32_t personId, const uint8_t* payload)
   case REPORT_WEB_TREE:
     if (reference > 0) WebMakePageName(nullptr, name, reference, kind, WEB_FOLDER_INDEX, nullptr);
     break;
+  case REPORT_DESCENDANT: {
+    std::string link;
+    if (DescendExists()) DescendFormatEntryLink(link, reference, kind);
+    return link;
+  }
   default: break;
   }
   return name;

@@ -14,6 +14,7 @@
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "reports/descend_lines.h"
 #include "reports/report_body.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
@@ -40,6 +41,7 @@ enum : int16_t {
   PIECE_INDEX = 4,
   PIECE_SOURCES = 5,
   PIECE_HOME_CARD = 6,
+  PIECE_FIRST_PAGE = 9,
 };
 constexpr int16_t ICON_EMAIL = -15, ICON_WEB_PAGE = -16, ICON_ADDRESS = -17, ICON_PHONE = -18,
                   ICON_FAX = -19, ICON_LOGO = -13;
@@ -259,6 +261,8 @@ void WebWriteContents(int16_t kind) {
   if (WebCoverHasContact(cover)) EntryRow("#CNTC", Word(PIECE_CONTACT));
   if (kind == REPORT_WEB_TREE && gWebHomeFamily > 0)
     EntryRow(PageLink(gWebHomeFamily, kind), Word(PIECE_HOME_CARD));
+  if (kind == REPORT_DESCENDANT && DescendPageCount() > 0)
+    EntryRow(PageLink(1, kind), Word(PIECE_FIRST_PAGE));
   EntryRow(PageLink(WEB_PAGE_INDEX, kind, 1), Word(PIECE_INDEX));
   if (gWebHasSources)
     EntryRow(PageLink(WEB_PAGE_SOURCES, gReportJob ? gReportJob->kind : kind), Word(PIECE_SOURCES));

@@ -1,6 +1,8 @@
 // The report side of the web page frame's questions (output/services/web_pages.h).
 #include "output/services/web_pages.h"
 
+#include "output/report_job.h"
+#include "reports/descend_lines.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
 
@@ -17,6 +19,8 @@ void WebGetAdjacentPages(int16_t code, int32_t id, int32_t* previous, int32_t* n
     ReportGetIndexPages(static_cast<int16_t>(id), &p, &n);
     before = p;
     after = n;
+  } else if (code == REPORT_DESCENDANT && DescendExists()) {
+    DescendGetAdjacentPages(id, &before, &after);
   }
   if (previous) *previous = before;
   if (next) *next = after;

@@ -23,6 +23,7 @@
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
+#include "reports/descendant_report.h"
 #include "reports/image_sheet.h"
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
@@ -31,6 +32,7 @@
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "reports/sheet_build.h"
+#include "reports/timeline_chart.h"
 #include "reports/tiny_tafel.h"
 #include "reports/web_dialogs.h"
 #include "reports/web_graphics.h"
@@ -239,6 +241,8 @@ int16_t AppInit() {
   PrintCardsInstallDialogLogic();
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
+  DescendantInstallDialogLogic(&gReportToWeb);
+  TimelineInstallDialogLogic();
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();

@@ -22,6 +22,7 @@
 #include "ui/dialog_shell.h"
 #include "ui/file_dialogs.h"
 #include "ui/item_list.h"
+#include "ui/msgbox.h"
 #include "ui/popup_menu.h"
 #include "ui/services/pick_services.h"
 
@@ -38,6 +39,7 @@ constexpr int16_t kListEntriesMax = 29;
 constexpr const char* kOtherProgram = "xxxx";
 constexpr const char* kChartProgram = "Plotr7m"; // in the program folder
 constexpr int16_t OPEN_KIND_PROGRAM = 9;
+constexpr int16_t MSG_CHART_DATA_WRITTEN = 2940;
 
 struct Choice {
   std::string name;    // shown (Windows-1252)
@@ -131,10 +133,20 @@ std::string ProgramFolderFile(const char* name) {
   return path;
 }
 
+// Where the charting program may be: its names in the program folder, then the Linux
+// build's name on the search path.
+struct ChartProgramPlace {
+  const char* name;
+  bool inProgramFolder;
+};
+constexpr ChartProgramPlace kChartPrograms[] = {
+    {kChartProgram, true}, {"plotr7m", true}, {"Plotr7m.exe", true}, {"plotr7m", false}};
+
 std::string ChartProgram() {
-  for (const char* name : {kChartProgram, "plotr7m", "Plotr7m.exe"}) {
-    std::string path = ProgramFolderFile(name);
-    if (ExtProgIsExecutable(path)) return path;
+  for (const ChartProgramPlace& place : kChartPrograms) {
+    std::string path =
+        place.inProgramFolder ? ProgramFolderFile(place.name) : ExtProgFindOnPath(place.name);
+    if (!path.empty() && ExtProgIsExecutable(path)) return path;
   }
   return {};
 }
@@ -248,8 +260,10 @@ int16_t ExtProgOpenResult(WinHandle, const char* name, int16_t code) {
   case 99: {
     std::string data = ProgramFolderFile(name ? name : "");
     std::string program = ChartProgram();
-    // Without the charting program the chart data opens in the desktop's own viewer.
-    ExtProgOpenWith(program.c_str(), data.c_str());
+    // Without a charting program the chart data stays where it was written, and the user is
+    // told where that is.
+    if (program.empty() || !ExtProgRunCommand(program.c_str(), data.c_str()))
+      MsgBoxShowText(MSG_CHART_DATA_WRITTEN, PathForDisplay(data.c_str()).c_str());
     return 0;
   }
   default: return 0;

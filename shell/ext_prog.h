@@ -60,7 +60,9 @@ int16_t ExtProgSearchDrives(PathSpec& spec, int16_t allDrives, int16_t progressT
 // Opens a finished document by its follow-up code: 55 the report in the word processor (name
 // the report's automatic name, in the report folder, with "rtf" or "doc" by gOutDest), 56 the
 // page's full path in the browser, 99 the chart data (a name in the program folder) in the
-// charting program. Nothing is said when a program cannot start or the file is missing. 0.
+// charting program. Nothing is said when the word processor or browser cannot start or the
+// file is missing; chart data that no charting program can take stays where it was written,
+// and a message names the file. 0.
 int16_t ExtProgOpenResult(WinHandle frame, const char* name, int16_t code);
 // Command 105: the charting program of the program folder.
 void ExtProgRunChart();

@@ -10,6 +10,7 @@
 #include "tests/test_util.h"
 #include "tests/tools/index_dlg_fixture.h"
 #include "ui/dialog_shells.h"
+#include "ui/msgbox.h"
 #include "ui/services/pick_services.h"
 
 #include <chrono>
@@ -325,15 +326,11 @@ TEST_F(ExtProgTest, FollowUpsOpenTheDocumentInItsProgram) {
       {"a page", "", firefox.c_str(), 0, 56, page.c_str(), {{firefox, page}}},
       {"a page, no browser", "", "", 0, 56, page.c_str(), {{"xdg-open", page}}},
       {"a relative page", "", "", 0, 56, "-index.htm", {}},
-      {"chart data, no charting program",
-       "",
-       "",
-       0,
-       99,
-       "~Chart.txt",
-       {{"xdg-open", program + "/~Chart.txt"}}},
+      // Nothing is started: a message names the file (checked below).
+      {"chart data, no charting program", "", "", 0, 99, "~Chart.txt", {}},
       {"another code", recorder.c_str(), "", 0, 58, "RR01", {}},
   };
+  MsgBoxTestReset(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gLaunched.clear();
@@ -343,6 +340,9 @@ TEST_F(ExtProgTest, FollowUpsOpenTheDocumentInItsProgram) {
     EXPECT_EQ(ExtProgOpenResult(0, c.name, c.code), 0);
     EXPECT_EQ(gLaunched, c.launched);
   }
+  EXPECT_EQ(MsgBoxShownCount(), 1);
+  EXPECT_EQ(MsgBoxLastShown(), 2940) << "the chart data's place is shown";
+  MsgBoxTestReset(1);
   // The charting program of the program folder gets the chart data; command 105 starts it.
   std::string chart = program + "/Plotr7m";
   std::ofstream(chart) << "#!/bin/sh\n";
