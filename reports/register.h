@@ -15,6 +15,7 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <string>
 
 // ---- The numbering list
 // gRegisterList: {i32 total bytes at creation, i32 capacity in entries, i32 count}, then
@@ -96,6 +97,16 @@ int16_t RegisterWriteChildren(int32_t familyId, int32_t parentId, int32_t spouse
 // One child of a children list; 0 when the child's details were written inline, else 1.
 int16_t RegisterWriteChild(uint32_t childLink, int16_t index, int32_t parentId,
                            ReportKind reportKind, int16_t generation);
+
+// How the Ahnentafel numbers the children of its lists, installed by the Ahnentafel report
+// (the Register numbers its own). childNumber: the child's number as text and the link to its
+// entry, false when the child has none. parentNumber: the 16-byte number of the parent's entry
+// (the child's index entry carries it), false when none.
+struct RegisterAhnenNumbers {
+  bool (*childNumber)(int32_t childId, std::string& number, std::string& link) = nullptr;
+  bool (*parentNumber)(int32_t parentId, uint8_t number[16]) = nullptr;
+};
+void RegisterSetAhnenNumbers(const RegisterAhnenNumbers& numbers);
 
 // ---- The report
 // Words of the job template beyond those of output/report_job.h.

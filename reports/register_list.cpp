@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 MemHandle gRegisterList = 0;
@@ -206,5 +207,6 @@ void RegisterFormatLink(char* out, int32_t number) {
   char page[PATH_FULL_MAX + 1] = {};
   WebMakePageName(nullptr, page, e.group, REPORT_REGISTER, HTML_CURRENT_ANY_NUMBERED, nullptr);
   if (!page[0]) return;
-  std::snprintf(out, REGISTER_LINK_SIZE, "%s#P%ld", page, static_cast<long>(e.personId));
+  std::string link = std::string(page) + "#P" + std::to_string(e.personId);
+  std::snprintf(out, REGISTER_LINK_SIZE, "%s", link.c_str());
 }

@@ -26,6 +26,7 @@
 #include "reports/list_report.h"
 #include "reports/logs.h"
 #include "reports/print_cards.h"
+#include "reports/register.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "reports/sheet_build.h"
@@ -231,6 +232,7 @@ int16_t AppInit() {
   PrintCardsInstallDialogLogic();
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
+  RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
