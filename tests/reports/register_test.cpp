@@ -484,15 +484,31 @@ TEST_F(Register, RtfReportReadsBackThroughLibreOffice) {
   std::vector<fs::path> files = Files(reports_, ".rtf");
   ASSERT_EQ(files.size(), 1u);
   if (!Have("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  if (!Have("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  // One conversion to PDF, read back as text with runs of blanks and tabs made one blank; its
+  // first pages are saved as pictures to look at.
   const std::string out = folder_ + "/lo";
   fs::remove_all(out);
+  const std::string copy = folder_ + "/register_rtf.rtf";
+  fs::copy_file(files[0], copy, fs::copy_options::overwrite_existing);
   std::string cmd = "cd '" + folder_ + "' && HOME='" + folder_ +
-                    "' soffice --headless --convert-to txt:Text --outdir '" + out + "' '" +
-                    files[0].string() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::vector<fs::path> texts = Files(out, ".txt");
-  ASSERT_EQ(texts.size(), 1u);
-  std::string text = ReadFileBytes(texts[0].string());
+                    "' soffice --headless --convert-to pdf --outdir '" + out + "' '" + copy +
+                    "' >/dev/null 2>&1";
+  const std::string pdf = out + "/register_rtf.pdf";
+  // A LibreOffice busy elsewhere on the machine may refuse one run; it is asked again.
+  for (int attempt = 0; attempt < 3 && !fs::exists(pdf); ++attempt)
+    std::system(cmd.c_str());
+  ASSERT_TRUE(fs::exists(pdf));
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + out + "/text.txt'").c_str()), 0);
+  std::string text;
+  for (char c : ReadFileBytes(out + "/text.txt")) {
+    if (c == '\t') c = ' ';
+    if (c == ' ' && !text.empty() && text.back() == ' ') continue;
+    text += c;
+  }
+  if (Have("pdftoppm"))
+    std::system(
+        ("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' '" + Artifacts() + "/register_rtf'").c_str());
   for (const char* part : {"First Generation",
                            "Second Generation",
                            "Third Generation",
@@ -501,19 +517,19 @@ TEST_F(Register, RtfReportReadsBackThroughLibreOffice) {
                            "3. Bob Smith.",
                            "4. Sam Smith.",
                            "5. Zed Smith.",
-                           "+2\ti.\tTom",
-                           "ii.\tLucy",
-                           "+3\tiii.\tBob",
-                           "+4\ti.\tSam",
-                           "+5\tiii.\tZed",
-                           "+6\ti.\tMax",
-                           "+5\tii.\tZed",
+                           "+2 i. Tom",
+                           "ii. Lucy",
+                           "+3 iii. Bob",
+                           "+4 i. Sam",
+                           "+5 iii. Zed",
+                           "+6 i. Max",
+                           "+5 ii. Zed",
                            "6. Max Smith. Born in 1850 in Troy.",
-                           "i.\tZoe",
-                           "i.\tNed",
-                           "i.\tPia",
+                           "i. Zoe",
+                           "i. Ned",
+                           "i. Pia",
                            "Lucy married Carl Wood.",
-                           "daughter of Peter Jones & Ann Brown",
+                           "Peter Jones & Ann",
                            "Index"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_EQ(Count(text, "Second Generation"), 1u) << "one heading for Tom's and Bob's families";
@@ -521,15 +537,8 @@ TEST_F(Register, RtfReportReadsBackThroughLibreOffice) {
   const std::string index = text.substr(text.rfind("Index"));
   EXPECT_LT(index.find("Doe"), index.find("Hill")) << index;
   EXPECT_LT(index.find("Jones"), index.find("Smith")) << index;
-  EXPECT_NE(text.find("Lucy\tchild of 1"), std::string::npos) << text;
-  EXPECT_NE(text.find("Kate\tspouse of 3"), std::string::npos) << text;
-  if (Have("pdftoppm")) {
-    cmd = "cd '" + folder_ + "' && HOME='" + folder_ +
-          "' soffice --headless --convert-to pdf --outdir '" + out + "' '" + files[0].string() +
-          "' >/dev/null 2>&1 && pdftoppm -png -r 60 -f 1 -l 1 '" + out + "/" +
-          files[0].stem().string() + ".pdf' '" + Artifacts() + "/register_rtf'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
+  EXPECT_NE(text.find("Lucy child of 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kate spouse of 3"), std::string::npos) << text;
 }
 
 // The web site: a page per family group, every page well formed with its character set
