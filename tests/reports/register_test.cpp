@@ -19,6 +19,7 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "media/image_items.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/print_file.h"
@@ -613,6 +614,45 @@ TEST_F(Register, WebSitePassesTidyAndEveryLinkResolves) {
   EXPECT_TRUE(indexLinks);
 }
 
+// With "Pictures" on a web page shows the person's picture beside the paragraph, and the person
+// is kept for the site to copy the picture; elsewhere, or with "Pictures" off, nothing.
+TEST_F(Register, PicturesGoOnWebPagesOnly) {
+  MakeFamily();
+  // Not in the test's folder, which every capture empties.
+  const std::string pictures = std::string(std::getenv("KW_TEST_TMP")) + "/register_pictures";
+  fs::create_directories(pictures);
+  const std::string path = pictures + "/john.jpg";
+  std::ofstream(path, std::ios::binary) << "picture";
+  Change(REC_FAMILY, couple_, [&](MemHandle rec) {
+    MemOwned item(ItemNew(1, 0));
+    int16_t kind = IMAGE_KIND_PICTURE, on = 1;
+    ItemSetPart(item.get(), IMAGE_PART_KIND, 2, &kind);
+    ItemSetPart(item.get(), IMAGE_PART_CAPTION, 5, "John");
+    ItemSetPart(item.get(), IMAGE_PART_HUSBAND, 2, &on);
+    ItemSetPart(item.get(), IMAGE_PART_PATH, static_cast<int16_t>(path.size() + 1), path.c_str());
+    ASSERT_EQ(RecPutItem(rec, IMAGE_FIRST_TAG, item.get()), 0);
+  });
+  struct Case {
+    OutDestination dest;
+    int32_t pictures;
+    bool shown;
+  } cases[] = {{OUT_WEB_FOLDER, 1, true}, {OUT_WEB_FOLDER, 0, false}, {OUT_RTF_FILE, 1, false}};
+  for (const Case& c : cases) {
+    Job(2, 0);
+    std::memcpy(&gReportJob->tmpl.words[JOB_PICTURES], &c.pictures, sizeof c.pictures);
+    std::string page = Capture(c.dest, [&] {
+      EXPECT_EQ(RegisterWritePicture(john_, 2), c.shown ? 1 : 0);
+      RegisterWritePicture(mary_, 1); // Mary has none
+    });
+    const std::string tag = "<IMG BORDER=0 SRC=\"../PI01/PI01_" +
+                            std::string(john_ < 10 ? "00" : "0") + std::to_string(john_) +
+                            ".jpg\" ALIGN=RIGHT>";
+    EXPECT_EQ(page, c.shown ? tag : "") << c.dest;
+    EXPECT_EQ(BitSetTest(gReportJob->pictureSet, john_), c.shown ? 1 : 0);
+    EXPECT_EQ(BitSetTest(gReportJob->pictureSet, mary_), 0);
+  }
+}
+
 // Printer and preview write the same paragraphs into the print file.
 TEST_F(Register, PrintFileHoldsTheParagraphs) {
   MakeFamily();
@@ -672,6 +712,20 @@ TEST_F(Register, DialogChecksTheGenerationsAndStoresTheTemplate) {
   EXPECT_EQ(saved.words[JOB_REGISTER_GENERATIONS], 3);
   EXPECT_EQ(saved.words[JOB_REGISTER_FLAG], 1);
   EXPECT_STREQ(saved.title, "Register Report");
+  // From the web menu the web destinations are offered with their style and cover page.
+  gWebMenu = 1;
+  t.words[JOB_DEST] = OUT_BROWSER;
+  RegisterJobPut(t);
+  bool coverShown = false;
+  Inside("Register Report", [&](WinHandle dlg) {
+    styleShown = (WinGetStyle(DlgGetItem(dlg, 111)) & WS_VISIBLE) != 0;
+    coverShown = (WinGetStyle(DlgGetItem(dlg, 113)) & WS_VISIBLE) != 0;
+    WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(IDCANCEL), 0);
+  });
+  EXPECT_EQ(ShowRegisterReportDlg(couple_), IDCANCEL);
+  EXPECT_TRUE(styleShown);
+  EXPECT_TRUE(coverShown);
+  gWebMenu = 0;
   std::vector<fs::path> written = Files(reports_, "");
   ASSERT_EQ(written.size(), 1u);
   EXPECT_NE(ReadFileBytes(written[0].string()).find("3. Bob Smith."), std::string::npos);
