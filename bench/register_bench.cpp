@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -40,6 +41,15 @@ int16_t gLayout = 0;
 // Removed when the run ends, not between runs (see web_tree_bench.cpp).
 void RemoveFolder() {
   if (!gFolder.empty()) std::filesystem::remove_all(gFolder);
+}
+
+// Seconds the kernel spent for the process: making thousands of page files costs more there
+// than in the program on some file systems (see web_tree_bench.cpp).
+double SystemSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return static_cast<double>(use.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(use.ru_stime.tv_usec);
 }
 
 int32_t NewPerson(int16_t sex, const char* first) {
@@ -110,6 +120,7 @@ void BM_Register(benchmark::State& state) {
   std::snprintf(t.title, sizeof t.title, "Register");
   RegisterJobPut(t);
   int32_t written = 0;
+  double systemSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     static int runs = 0;
@@ -117,11 +128,13 @@ void BM_Register(benchmark::State& state) {
     std::filesystem::create_directories(reports);
     std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports.c_str());
     gReportCounter = 1;
+    const double systemBefore = SystemSeconds();
     state.ResumeTiming();
     if (OutIsWebDest(dest)) WinTestKeyPress(VK_RETURN); // takes the proposed web folder
     if (RegisterBuildReport(0, gCouple) == 0) state.SkipWithError("the report was not written");
     WinTestReset();
     state.PauseTiming();
+    systemSeconds += SystemSeconds() - systemBefore;
     // The numbering again, outside the timing, to count the paragraphs written.
     MemHandle job = OutMakeJob(t);
     gReportJob = static_cast<ReportJob*>(MemLock(job));
@@ -134,6 +147,7 @@ void BM_Register(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["paragraphs"] = written;
+  state.counters["system_s"] = systemSeconds / static_cast<double>(state.iterations());
   state.counters["per_paragraph"] =
       benchmark::Counter(static_cast<double>(written) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
