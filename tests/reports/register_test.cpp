@@ -695,6 +695,8 @@ TEST_F(Register, DialogChecksTheGenerationsAndStoresTheTemplate) {
   Inside("Register Report", [&](WinHandle dlg) {
     styleShown = (WinGetStyle(DlgGetItem(dlg, 111)) & WS_VISIBLE) != 0;
     EXPECT_EQ(NumCtlGetValue(dlg, 102), 5);
+    WinUpdate(dlg);
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/register_dlg_171.png"));
     NumCtlSetValue(dlg, 102, 3);
     WinSetText(DlgGetItem(DlgGetItem(dlg, 102), NUMCTL_EDIT_ID), "1");
     Command(dlg, IDOK);
@@ -720,6 +722,8 @@ TEST_F(Register, DialogChecksTheGenerationsAndStoresTheTemplate) {
   Inside("Register Report", [&](WinHandle dlg) {
     styleShown = (WinGetStyle(DlgGetItem(dlg, 111)) & WS_VISIBLE) != 0;
     coverShown = (WinGetStyle(DlgGetItem(dlg, 113)) & WS_VISIBLE) != 0;
+    WinUpdate(dlg);
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/register_dlg_171_web.png"));
     WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(IDCANCEL), 0);
   });
   EXPECT_EQ(ShowRegisterReportDlg(couple_), IDCANCEL);
