@@ -67,7 +67,8 @@ size_t Count(const std::string& text, const std::string& what) {
 
 std::string Artifacts() {
   const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : TestFolder();
+  // Not the test's own folder, which every TestFolder() call empties.
+  std::string folder = a ? a : std::string(std::getenv("KW_TEST_TMP")) + "/register_artifacts";
   fs::create_directories(folder);
   return folder;
 }
