@@ -117,9 +117,15 @@ protected:
     fs::remove_all(reports_);
     fs::create_directories(reports_);
     std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports_.c_str());
+    savedMinFree_ = gOutMinFree;
+    savedCounter_ = gReportCounter;
+    savedWebFolder_ = gWebFolder;
     gOutMinFree = 0;
   }
   void TearDown() override {
+    gOutMinFree = savedMinFree_;
+    gReportCounter = savedCounter_;
+    gWebFolder = savedWebFolder_;
     EndJob();
     RegisterFree();
     gReportFolder[0] = '\0';
@@ -291,6 +297,9 @@ protected:
   }
 
   std::string folder_, reports_, root_;
+  int64_t savedMinFree_ = 0;
+  int16_t savedCounter_ = 0;
+  PathSpec savedWebFolder_{};
   MemHandle job_ = 0;
   int32_t john_ = 0, mary_ = 0, tom_ = 0, lucy_ = 0, bob_ = 0, jane_ = 0, sam_ = 0, amy_ = 0,
           zed_ = 0, kate_ = 0, max_ = 0, eve_ = 0, zoe_ = 0, ivy_ = 0, ned_ = 0, carl_ = 0,
