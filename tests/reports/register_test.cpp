@@ -679,6 +679,18 @@ TEST_F(Register, PrintFileHoldsTheParagraphs) {
   EXPECT_GT(records.size(), 10u);
   EXPECT_NE(bytes.find("John Smith"), std::string::npos);
   EXPECT_NE(bytes.find("First Generation"), std::string::npos);
+  // The whole report to the preview: the print file in the program folder.
+  const std::string savedProgram = gProgramFolder;
+  const std::string program = folder_ + "/program";
+  fs::create_directories(program);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  EXPECT_EQ(Report(OUT_PREVIEW, 4), OUT_AFTER_PREVIEW);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", savedProgram.c_str());
+  std::vector<fs::path> printed = Files(program, ".fil");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string file = ReadFileBytes(printed[0].string());
+  for (const char* part : {"Third Generation", "5. Zed Smith.", "Pia"})
+    EXPECT_NE(file.find(part), std::string::npos) << part;
 }
 
 void Command(WinHandle dlg, int32_t id) {
