@@ -543,7 +543,9 @@ TEST_F(Register, RtfReportReadsBackThroughLibreOffice) {
                            "Peter Jones & Ann",
                            "Index"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
-  EXPECT_EQ(Count(text, "Second Generation"), 1u) << "one heading for Tom's and Bob's families";
+  // One heading per generation on paper, though the web gives Max's family a page of its own.
+  EXPECT_EQ(Count(text, "Second Generation"), 1u) << text;
+  EXPECT_EQ(Count(text, "Third Generation"), 1u) << text;
   // The index in name order, each with the number of the paragraph that names the person.
   const std::string index = text.substr(text.rfind("Index"));
   EXPECT_LT(index.find("Doe"), index.find("Hill")) << index;
