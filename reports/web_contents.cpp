@@ -15,6 +15,7 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "reports/descend_lines.h"
+#include "reports/register.h"
 #include "reports/report_body.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
@@ -263,6 +264,16 @@ void WebWriteContents(int16_t kind) {
     EntryRow(PageLink(gWebHomeFamily, kind), Word(PIECE_HOME_CARD));
   if (kind == REPORT_DESCENDANT && DescendPageCount() > 0)
     EntryRow(PageLink(1, kind), Word(PIECE_FIRST_PAGE));
+  // The Register's generations, each linked to the page where it begins.
+  for (int16_t g = 1; kind == REPORT_REGISTER && gReportJob &&
+                      g <= gReportJob->tmpl.words[JOB_REGISTER_GENERATIONS];
+       ++g) {
+    int32_t page = RegisterGetGenerationPage(g);
+    if (page <= 0) break;
+    char title[64] = {};
+    OutGenerationTitle(title, g, 0);
+    EntryRow(PageLink(page, kind) + "#G" + std::to_string(g), title);
+  }
   EntryRow(PageLink(WEB_PAGE_INDEX, kind, 1), Word(PIECE_INDEX));
   if (gWebHasSources)
     EntryRow(PageLink(WEB_PAGE_SOURCES, gReportJob ? gReportJob->kind : kind), Word(PIECE_SOURCES));

@@ -29,6 +29,7 @@
 #include "reports/list_report.h"
 #include "reports/logs.h"
 #include "reports/print_cards.h"
+#include "reports/register.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "reports/sheet_build.h"
@@ -243,6 +244,7 @@ int16_t AppInit() {
   TafelInstallDialogLogic(&gReportToWeb);
   DescendantInstallDialogLogic(&gReportToWeb);
   TimelineInstallDialogLogic();
+  RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
