@@ -1,6 +1,7 @@
 // The report side of the web page frame's questions (output/services/web_pages.h).
 #include "output/services/web_pages.h"
 
+#include "reports/ahnentafel.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
 
@@ -18,6 +19,7 @@ void WebGetAdjacentPages(int16_t code, int32_t id, int32_t* previous, int32_t* n
     before = p;
     after = n;
   }
+  if (code == REPORT_AHNENTAFEL && id > 0) AhnenGetAdjacentPages(id, &before, &after);
   if (previous) *previous = before;
   if (next) *next = after;
 }

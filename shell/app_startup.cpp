@@ -22,6 +22,7 @@
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
+#include "reports/ahnentafel.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
 #include "reports/logs.h"
@@ -231,6 +232,7 @@ int16_t AppInit() {
   PrintCardsInstallDialogLogic();
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
+  AhnenInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
