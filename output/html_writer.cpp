@@ -198,6 +198,12 @@ void HtmlWriteItem(const char* text, const char* href, int16_t mode, int16_t lin
   if (mode > 0) OutEmit("</B>");
 }
 
+void HtmlWriteImage(const char* src, int16_t align) {
+  OutEmit("<IMG BORDER=0 SRC=\"");
+  OutEmit(HtmlAttributeText(src ? src : ""));
+  OutEmit(align == 1 ? "\" ALIGN=CENTER>" : align == 2 ? "\" ALIGN=RIGHT>" : "\" ALIGN=LEFT>");
+}
+
 void HtmlWriteText(const char* text) {
   if (!text || !text[0]) return;
   OutEmit(OutWithLineBreaks(HtmlEscapeString(text), "<BR>\r\n"));

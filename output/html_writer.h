@@ -82,6 +82,9 @@ void HtmlEndRow();
 void HtmlEndCell();
 // mode -1: text is an image's file name; mode > 0: bold.
 void HtmlWriteItem(const char* text, const char* href, int16_t mode, int16_t lineBreak);
+// An image placed in the text: <IMG BORDER=0 SRC="src" ALIGN=...> with align 1 centre, 2 right,
+// else left; src is escaped.
+void HtmlWriteImage(const char* src, int16_t align);
 // The link to an endnote on the sources page (numbers as the citation numbering gives them,
 // past 32,767 too); out holds PATH_FULL_MAX + 1.
 void HtmlSourceNoteHref(char* out, int32_t endnote, int16_t kind);

@@ -108,6 +108,24 @@ void WriteNameLine(const AhnenEntry& entry) {
   if (!extras.empty()) OutWriteText(extras.c_str());
 }
 
+// The children lists of the Register's writers number a child that is an ancestor too.
+bool ChildNumber(int32_t childId, std::string& number, std::string& link) {
+  AhnenNumber n;
+  if (!AhnenGetNumber(AhnenFindPerson(childId), &n)) return false;
+  number = NumberText(n);
+  char href[PATH_FULL_MAX + 1] = {};
+  AhnenMakeLink(href, n);
+  link = href;
+  return true;
+}
+
+bool ParentNumber(int32_t parentId, uint8_t number[16]) {
+  AhnenNumber n;
+  if (!AhnenGetNumber(AhnenFindPerson(parentId), &n)) return false;
+  std::memcpy(number, n.bytes, sizeof n.bytes);
+  return true;
+}
+
 int32_t LastUsed(int16_t type) {
   int32_t last = 0;
   ListScan(type, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
@@ -122,7 +140,9 @@ struct AhnenRun {
   MemHandle pendingCitations = 0; // the job's citation slot points here while sources are on
   bool index = false, citeTable = false;
 
+  AhnenRun() { RegisterSetAhnenNumbers({ChildNumber, ParentNumber}); }
   ~AhnenRun() {
+    RegisterSetAhnenNumbers({});
     AhnenFree();
     if (locked) {
       BitSetFree(locked->personSet);

@@ -17,6 +17,7 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "reports/ahnentafel.h"
+#include "reports/register.h"
 #include "reports/report_options.h"
 #include "reports/web_cover.h"
 #include "reports/web_site.h"
@@ -319,6 +320,7 @@ std::string EntryLink(ReportKind kind, int32_t personId, const uint8_t* payload)
   case REPORT_PERSON_SHEET:
     WebMakePageName(nullptr, name, personId, kind, WEB_FOLDER_INDEX, nullptr);
     break;
+  case REPORT_REGISTER: RegisterFormatLink(name, reference); break;
   case REPORT_FAMILY_GROUP:
   case REPORT_WEB_TREE:
     if (reference > 0) WebMakePageName(nullptr, name, reference, kind, WEB_FOLDER_INDEX, nullptr);

@@ -26,7 +26,7 @@
 #include "output/report_job.h"
 #include "reports/report_body.h"
 #include "reports/report_layout.h"
-#include "reports/report_pending.h"
+#include "reports/register.h"
 
 #include <cstring>
 #include <string>

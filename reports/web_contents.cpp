@@ -15,6 +15,7 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "reports/ahnentafel.h"
+#include "reports/register.h"
 #include "reports/report_body.h"
 #include "reports/report_index.h"
 #include "reports/report_layout.h"
@@ -282,6 +283,16 @@ void WebWriteContents(int16_t kind) {
   if (kind == REPORT_WEB_TREE && gWebHomeFamily > 0)
     EntryRow(PageLink(gWebHomeFamily, kind), Word(PIECE_HOME_CARD));
   if (kind == REPORT_AHNENTAFEL) GenerationRows(kind);
+  // The Register's generations, each linked to the page where it begins.
+  for (int16_t g = 1; kind == REPORT_REGISTER && gReportJob &&
+                      g <= gReportJob->tmpl.words[JOB_REGISTER_GENERATIONS];
+       ++g) {
+    int32_t page = RegisterGetGenerationPage(g);
+    if (page <= 0) break;
+    char title[64] = {};
+    OutGenerationTitle(title, g, 0);
+    EntryRow(PageLink(page, kind) + "#G" + std::to_string(g), title);
+  }
   EntryRow(PageLink(WEB_PAGE_INDEX, kind, 1), Word(PIECE_INDEX));
   if (gWebHasSources)
     EntryRow(PageLink(WEB_PAGE_SOURCES, gReportJob ? gReportJob->kind : kind), Word(PIECE_SOURCES));

@@ -2,6 +2,7 @@
 #include "output/services/web_pages.h"
 
 #include "reports/ahnentafel.h"
+#include "reports/register.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
 
@@ -20,6 +21,7 @@ void WebGetAdjacentPages(int16_t code, int32_t id, int32_t* previous, int32_t* n
     after = n;
   }
   if (code == REPORT_AHNENTAFEL && id > 0) AhnenGetAdjacentPages(id, &before, &after);
+  if (code == REPORT_REGISTER && id > 0) RegisterGetAdjacentPages(id, &before, &after);
   if (previous) *previous = before;
   if (next) *next = after;
 }

@@ -27,6 +27,7 @@
 #include "reports/list_report.h"
 #include "reports/logs.h"
 #include "reports/print_cards.h"
+#include "reports/register.h"
 #include "reports/report_options_dlg.h"
 #include "reports/services/report_prefs.h"
 #include "reports/sheet_build.h"
@@ -233,6 +234,7 @@ int16_t AppInit() {
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
   AhnenInstallDialogLogic(&gReportToWeb);
+  RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
