@@ -30,7 +30,8 @@ const uint8_t* gFromWebMenu = nullptr;
 ReportJobTemplate gWork{};
 
 int16_t DestFlags() {
-  return gFromWebMenu && *gFromWebMenu ? PICK_DEST_WEB : PICK_DEST_TEXT | PICK_DEST_RTF;
+  return gFromWebMenu && *gFromWebMenu ? PICK_DEST_WEB
+                                       : PICK_DEST_TEXT | PICK_DEST_RTF | PICK_DEST_PRINT;
 }
 
 // A partner whose parents are unknown has no ancestors to list.
