@@ -32,6 +32,7 @@
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
+#include "ui/numcontrol.h"
 #include "ui/progress.h"
 #include "ui/services/dialog_logic.h"
 #include "ui/services/pick_services.h"
@@ -595,6 +596,62 @@ TEST_F(Ahnentafel, TheWebSiteLinksItsPagesEntriesAndIndex) {
   std::system(cmd.c_str());
   const std::string report = ReadAll(out);
   EXPECT_EQ(report.find("Error:"), std::string::npos) << report.substr(0, 2000);
+}
+
+// The dialog: the partners by name, one without parents disabled, "Marked Ancestors Only"
+// only when a parent is marked, the generations refused outside 2 to 99, the style and cover
+// page only on the web.
+TEST_F(Ahnentafel, TheDialogOffersThePartnersWithAncestorsAndChecksTheGenerations) {
+  MakeCollapse();
+  Job([](ReportJobTemplate& t) { t.words[AHNEN_JOB_GENERATIONS] = 5; });
+  std::string husband, wife, title;
+  bool husbandEnabled = true, wifeOn = false, markedEnabled = true, styleShown = true,
+       coverShown = true, stillOpen = false;
+  int32_t generations = 0;
+  Inside(kCaption, [&](WinHandle dlg) {
+    husband = DlgGetItemTextString(dlg, 100);
+    wife = DlgGetItemTextString(dlg, 101);
+    title = DlgGetItemTextString(dlg, 107);
+    husbandEnabled = Enabled(dlg, 100);
+    wifeOn = DlgButtonIsOn(dlg, 101);
+    markedEnabled = Enabled(dlg, 102);
+    styleShown = Visible(dlg, 111);
+    coverShown = Visible(dlg, 112);
+    generations = NumCtlGetValue(dlg, 104);
+    WinUpdate(dlg);
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/ahnentafel_dlg_182.png"));
+    WinSetText(WinGetItem(DlgGetItem(dlg, 104), NUMCTL_EDIT_ID), "150"); // typed
+    Command(dlg, IDOK);
+    stillOpen = WinFindWindow(nullptr, kCaption) == dlg;
+    Close(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(ShowAhnentafelReportDlg(home_), IDCANCEL);
+  EXPECT_NE(husband.find("Bob Dale"), std::string::npos) << husband;
+  EXPECT_NE(wife.find("Ann Carter"), std::string::npos) << wife;
+  EXPECT_EQ(title, "Ahnentafel Report") << title;
+  EXPECT_FALSE(husbandEnabled);
+  EXPECT_TRUE(wifeOn);
+  EXPECT_FALSE(markedEnabled);
+  EXPECT_FALSE(styleShown);
+  EXPECT_FALSE(coverShown);
+  EXPECT_EQ(generations, 5);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(MsgBoxLastShown(), 76);
+  EXPECT_EQ(AhnenJobGet().words[JOB_KIND], 0); // nothing stored
+
+  // From the Internet menu, with a parent marked: the web choices and the prune.
+  gWebMenu = 1;
+  Mark(carl_, true);
+  Inside(kCaption, [&](WinHandle dlg) {
+    markedEnabled = Enabled(dlg, 102);
+    styleShown = Visible(dlg, 111) && Visible(dlg, 110);
+    coverShown = Visible(dlg, 112);
+    Close(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(ShowAhnentafelReportDlg(home_), IDCANCEL);
+  EXPECT_TRUE(markedEnabled);
+  EXPECT_TRUE(styleShown);
+  EXPECT_TRUE(coverShown);
 }
 
 } // namespace
