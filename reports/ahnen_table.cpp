@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 MemHandle gAhnenTable = 0;
 int32_t gAhnenPage = 0;
@@ -52,6 +53,20 @@ private:
   uint8_t* p_;
 };
 
+// Where each person and each number first appears, kept beside the block so that the
+// lookups of the entries, the children lists and the index stay constant in time.
+std::unordered_map<int32_t, int32_t> gFirstOfPerson;
+std::unordered_map<std::string, int32_t> gFirstOfNumber;
+
+std::string Key(const AhnenNumber& number) {
+  return std::string(reinterpret_cast<const char*>(number.bytes), sizeof number.bytes);
+}
+
+void ClearLookups() {
+  gFirstOfPerson.clear();
+  gFirstOfNumber.clear();
+}
+
 bool Marked(int32_t personId) {
   return personId > 0 &&
          ListTestFlag(REC_PERSON, static_cast<int32_t>(personId & LINK_ID_MASK), kMarkBit) != 0;
@@ -72,6 +87,7 @@ void AhnenJobPut(const ReportJobTemplate& job) {
 
 int16_t AhnenCreate() {
   AhnenFree();
+  ClearLookups();
   gAhnenTable = MemAlloc(Bytes(AHNEN_TABLE_STEP));
   if (!gAhnenTable) return 1;
   Locked t;
@@ -83,6 +99,7 @@ int16_t AhnenCreate() {
 void AhnenFree() {
   if (gAhnenTable) MemFree(gAhnenTable);
   gAhnenTable = 0;
+  ClearLookups();
 }
 
 int16_t AhnenAddEntry(const AhnenEntry& entry) {
@@ -102,6 +119,8 @@ int16_t AhnenAddEntry(const AhnenEntry& entry) {
   t.head().capacity = capacity;
   t.entries()[count] = entry;
   t.head().count = count + 1;
+  gFirstOfPerson.emplace(entry.personId, count);
+  gFirstOfNumber.emplace(Key(entry.number), count);
   return 0;
 }
 
@@ -187,19 +206,15 @@ int32_t AhnenAssignPages() {
 }
 
 int32_t AhnenFindPerson(int32_t personId) {
-  Locked t;
-  const int32_t count = t.count();
-  for (int32_t i = 0; i < count; ++i)
-    if (t.entries()[i].personId == personId) return i;
-  return -1;
+  if (!gAhnenTable) return -1;
+  const auto it = gFirstOfPerson.find(personId);
+  return it == gFirstOfPerson.end() ? -1 : it->second;
 }
 
 int32_t AhnenFindNumber(const AhnenNumber& number) {
-  Locked t;
-  const int32_t count = t.count();
-  for (int32_t i = 0; i < count; ++i)
-    if (BcdCompare(t.entries()[i].number, number) == 0) return i;
-  return -1;
+  if (!gAhnenTable) return -1;
+  const auto it = gFirstOfNumber.find(Key(number));
+  return it == gFirstOfNumber.end() ? -1 : it->second;
 }
 
 int16_t AhnenGetNumber(int32_t index, AhnenNumber* number) {
