@@ -17,6 +17,7 @@
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
+#include "editing/sources.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/print_preview.h"
@@ -474,7 +475,17 @@ TEST_F(Ahnentafel, TheTextTellsEachAncestorOnceAndRefersTheRepeat) {
 // the layout asks, the numbers bold, and the paper name index giving each person's number.
 TEST_F(Ahnentafel, RtfAndPreviewCarryHeadingsAndTheIndexNumbers) {
   MakeCollapse();
-  Job([](ReportJobTemplate& t) { t.words[JOB_DEST] = OUT_WORDPROC; });
+  // Ann's name is cited: the mark follows her name, the endnote comes after the entries.
+  ListReadRecord(REC_PERSON, gPersonRec, ann_);
+  MemOwned names(ValueListNew());
+  ValueListInsert(names.get(), -1, SourceCreate(SOURCE_TYPE_FREE_FORM), "p. 12");
+  ValueListStore(gPersonRec, TAG_NAME_CITATIONS, names.get(), VALUE_LIST_IN_FIELD);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+  SettingsSetLong(CITE_OPT_ENDNOTES, 1);
+  Job([](ReportJobTemplate& t) {
+    t.words[JOB_DEST] = OUT_WORDPROC;
+    t.words[JOB_SOURCES] = 1;
+  });
   // The layout: generation headings in relationship words, page breaks, children listed.
   UseLayout(2, 1, 1);
   ASSERT_EQ(AhnenBuildReport(0, ann_, home_), OUT_AFTER_WORDPROC);
@@ -484,6 +495,19 @@ TEST_F(Ahnentafel, RtfAndPreviewCarryHeadingsAndTheIndexNumbers) {
   std::ofstream(Artifacts() + "/ahnentafel.rtf", std::ios::binary) << rtf;
   EXPECT_NE(rtf.find("\\b 10 Max Gray."), std::string::npos) << rtf.substr(0, 3000);
   EXPECT_NE(rtf.find("same as ahnentafel number 10"), std::string::npos);
+  const size_t mark = rtf.find("1 Ann Carter.\\b0 ");
+  ASSERT_NE(mark, std::string::npos);
+  EXPECT_EQ(rtf.find("{\\fs16\\up6 1}", mark), mark + 17) << rtf.substr(mark, 200);
+  EXPECT_NE(rtf.find("1. \\b0  p. 12.", rtf.find("21 Rue Lane")), std::string::npos);
+  // Headings in relationship words, each generation after a page break.
+  EXPECT_LT(rtf.find("Source"), mark);
+  for (const char* heading : {"Parents", "Grandparents"}) {
+    const size_t at = rtf.find(heading, mark);
+    ASSERT_NE(at, std::string::npos) << heading;
+    const size_t pageBreak = rtf.rfind("\\page ", at);
+    EXPECT_GT(pageBreak, mark) << heading;
+    EXPECT_LT(at - pageBreak, 300u) << heading;
+  }
   // The name index: Max at 10, Bob as the spouse of 1.
   const size_t index = rtf.find("Gray", rtf.find("21 Rue Lane"));
   ASSERT_NE(index, std::string::npos);
