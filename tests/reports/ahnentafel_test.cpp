@@ -678,4 +678,27 @@ TEST_F(Ahnentafel, TheDialogOffersThePartnersWithAncestorsAndChecksTheGeneration
   EXPECT_TRUE(coverShown);
 }
 
+// Esc while the entries are written: no follow-up, so the dialog stays, and nothing the run
+// made is left behind.
+TEST_F(Ahnentafel, EscWhileWritingHandsNothingOnAndLeavesNothingBehind) {
+  MakeCollapse();
+  Job([](ReportJobTemplate& t) { t.words[JOB_DEST] = OUT_WORDPROC; });
+  UseLayout(1, 0, 1);
+  const uint32_t blocks = MemLiveBlocks();
+  WinTestKeyPress(VK_ESCAPE);
+  EXPECT_EQ(AhnenBuildReport(0, ann_, home_), 0);
+  WinTestReset();
+  EXPECT_EQ(gAhnenTable, 0u);
+  EXPECT_EQ(gAhnenPage, -1);
+  EXPECT_EQ(gReportJob, nullptr);
+  EXPECT_EQ(gProgressDlg, 0u);
+  EXPECT_EQ(MemLiveBlocks(), blocks);
+  // The next runs are whole and leave nothing either (the first keeps what the writers keep
+  // for the file, once).
+  EXPECT_EQ(AhnenBuildReport(0, ann_, home_), OUT_AFTER_WORDPROC);
+  const uint32_t after = MemLiveBlocks();
+  EXPECT_EQ(AhnenBuildReport(0, ann_, home_), OUT_AFTER_WORDPROC);
+  EXPECT_EQ(MemLiveBlocks(), after);
+}
+
 } // namespace
