@@ -142,6 +142,7 @@ int32_t AhnenBuild(int32_t personId, int32_t familyId) {
   const bool markedOnly = job.words[AHNEN_JOB_MARKED_ONLY] != 0;
   const bool noDuplicates = job.words[AHNEN_JOB_NO_DUPLICATES] != 0;
 
+  if (personId <= 0) return 0; // nobody to start from
   AhnenEntry first;
   BcdSet(first.number, 1);
   first.personId = personId;

@@ -351,6 +351,7 @@ TEST_F(Ahnentafel, NinetyNineGenerationsAreNumberedAsWideIntegersNumberThem) {
   int32_t person = Person(1, "G1", "Line");
   const int32_t first = person;
   std::map<int32_t, U128> expected{{person, 1}};
+  int32_t last = 0;                // the mother the line reaches in generation 99
   for (int g = 2; g <= 100; ++g) { // generation 100 lies beyond the report's 99
     const int32_t father = Person(1, "F" + std::to_string(g), "Line");
     const int32_t mother = Person(2, "M" + std::to_string(g), "Line");
@@ -361,6 +362,7 @@ TEST_F(Ahnentafel, NinetyNineGenerationsAreNumberedAsWideIntegersNumberThem) {
       expected[mother] = 2 * child + 1;
     }
     person = (g * 7) % 5 < 2 || g > 92 ? mother : father;
+    if (g == 99) last = person;
   }
   ASSERT_EQ(AhnenCreate(), 0);
   EXPECT_EQ(AhnenBuild(first, 0), static_cast<int32_t>(expected.size()));
@@ -377,6 +379,18 @@ TEST_F(Ahnentafel, NinetyNineGenerationsAreNumberedAsWideIntegersNumberThem) {
   }
   EXPECT_EQ(lastGeneration, 99);
   EXPECT_EQ(longest, 30u);
+  AhnenFree();
+  // The report writes the 30 digits of the last mother's number.
+  Job([](ReportJobTemplate& t) { t.words[JOB_DEST] = OUT_WORDPROC_TEXT; });
+  ASSERT_EQ(AhnenBuildReport(0, first, 0), OUT_AFTER_WORDPROC);
+  const std::vector<fs::path> files = Files(".doc");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string number = Decimal(expected[last]);
+  EXPECT_EQ(number.size(), 30u);
+  EXPECT_NE(ReadAll(files[0]).find(number + " M99 Line."), std::string::npos) << number;
+  // Nobody to start from: no entries.
+  ASSERT_EQ(AhnenCreate(), 0);
+  EXPECT_EQ(AhnenBuild(0, 0), 0);
 }
 
 // The collapse: Max Gray is 10 and 14. Removing duplication lists him at 14 as a reference and
