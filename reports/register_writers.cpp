@@ -232,6 +232,94 @@ void WriteLead(int16_t piece, bool narrative) {
   OutWriteText(Piece(STR_CHILDREN_LEADS, narrative ? piece + LEAD_NARRATIVE : piece).c_str());
 }
 
+// The writers below over records already loaded, so a paragraph reads each record once.
+int16_t PersonFieldsOf(MemHandle person, int16_t section) {
+  if (!person) return 0;
+  int16_t count = WriteEvents(person, section, true, false);
+  count = static_cast<int16_t>(count + WriteFacts(person, section));
+  count = static_cast<int16_t>(count + RegisterWriteAddressFields(person, section, 0));
+  if (Checked(section, LAYOUT_PSEUDO_FLAGS))
+    count = static_cast<int16_t>(count + WriteFlags(person));
+  return count;
+}
+
+int16_t FamilyEventsOf(MemHandle family, int16_t section, bool newLineFirst) {
+  if (!family) return 0;
+  int16_t count = WriteEvents(family, section, false, newLineFirst);
+  // The address fields go on the same way: a line break only when nothing came before.
+  int16_t address = RegisterWriteAddressFields(family, section, newLineFirst && count == 0 ? 1 : 0);
+  return static_cast<int16_t>(count + address);
+}
+
+int16_t NotesOf(MemHandle rec, bool isFamily, int16_t section) {
+  if (!rec) return 0;
+  int16_t count = 0;
+  for (int16_t i = 0; i < ITEM_NOTE_SLOTS; ++i) {
+    MemOwned item(RecGetItem(rec, static_cast<int16_t>(TAG_NOTES + i)));
+    if (!item.get()) break;
+    int16_t field = ItemField(item.get());
+    if (!Checked(section, field)) continue;
+    int32_t textId = 0;
+    ItemGetPart(item.get(), 1, 4, &textId);
+    int32_t length = textId > 0 ? ListTextLength(REC_TEXT, textId) : 0;
+    if (length <= 0) continue;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    if (ListReadText(REC_TEXT, textId, text.data(), length) <= 0) continue;
+    text.resize(std::strlen(text.c_str()));
+    if (text.empty()) continue;
+    OutNewLine(0);
+    if (field != (isFamily ? FIELD_FAMILY_MISC_NOTES : FIELD_MISC_NOTES))
+      OutWriteText((FieldName(field) + ": ").c_str());
+    ReportWriteMarkedText(text.data(), 0, FieldFont(field));
+    OutNewLine(0);
+    ++count;
+  }
+  return count;
+}
+
+int16_t ChildrenOf(MemHandle family, int32_t parentId, int32_t spouseId, ReportKind reportKind,
+                   int16_t childGeneration) {
+  if (!family) return 0;
+  ChildLink links[LINK_MAX_CHILDREN] = {};
+  int16_t count = 0;
+  for (int16_t i = 0; i < LINK_MAX_CHILDREN; ++i) {
+    int32_t link = 0;
+    if (RecGetLong(family, static_cast<int16_t>(TAG_CHILDREN + i), &link) != 0) break;
+    auto value = static_cast<ChildLink>(link);
+    if (!LinkChildPresent(value, i)) {
+      if (i == 0 && value == LINK_NO_CHILDREN) {
+        OutNewLine(0);
+        WriteLead(LEAD_NONE, spouseId > 0);
+        OutNewLine(0);
+      }
+      break;
+    }
+    links[count++] = value;
+  }
+  if (count == 0) return 0;
+  const bool web = OutIsWebDest(gOutDest);
+  OutNewLine(0);
+  WriteLead(count > 1 ? LEAD_MANY : LEAD_ONE, spouseId > 0);
+  OutNewLine(0);
+  if (web) HtmlBeginTable(0, 0, 0, 0);
+  for (int16_t i = 0; i < count; ++i)
+    RegisterWriteChild(links[i], i, parentId, reportKind, childGeneration);
+  if (web) HtmlEndTable();
+  return count;
+}
+
+// The other partner of a loaded family; 0 when none.
+int32_t SpouseIn(MemHandle family, int32_t personId) {
+  int32_t husband = 0, wife = 0;
+  RecGetLong(family, TAG_HUSBAND, &husband);
+  RecGetLong(family, TAG_WIFE, &wife);
+  husband = static_cast<int32_t>(static_cast<uint32_t>(husband) & LINK_ID_MASK);
+  wife = static_cast<int32_t>(static_cast<uint32_t>(wife) & LINK_ID_MASK);
+  if (husband == personId) return wife;
+  if (wife == personId) return husband;
+  return 0;
+}
+
 // The marriages of the person: one paragraph part per spouse.
 void WriteMarriages(MemHandle person, int32_t personId, int32_t registerNumber,
                     int16_t generation) {
@@ -244,10 +332,11 @@ void WriteMarriages(MemHandle person, int32_t personId, int32_t registerNumber,
   }
   bool anySpouse = false;
   for (int16_t i = 0; i < familyCount; ++i) {
-    int32_t spouse = FamilyGetSpouseOf(personId, families[i]);
-    if (spouse <= 0) continue;
     Rec family(REC_FAMILY, families[i]);
     if (!family.get()) continue;
+    int32_t spouse = SpouseIn(family.get(), personId);
+    if (spouse <= 0) continue;
+    Rec spouseRec(REC_PERSON, spouse);
     int16_t marriageNumber = familyCount > 1 ? static_cast<int16_t>(i + 1) : 0;
     if (!anySpouse) OutNewLine(0);
     anySpouse = true;
@@ -257,8 +346,8 @@ void WriteMarriages(MemHandle person, int32_t personId, int32_t registerNumber,
     MemOwned marriage(FamilyRecLoadCoupleItem(family.get(), 0, &status));
     ReportWriteEventSentence(person, marriage.get(), marriageNumber, spouse, REPORT_REGISTER,
                              CitationSlot());
-    RegisterWritePersonFields(spouse, LAYOUT_SPOUSE);
-    RegisterWriteFamilyEvents(families[i], LAYOUT_FAMILY, 0);
+    PersonFieldsOf(spouseRec.get(), LAYOUT_SPOUSE);
+    FamilyEventsOf(family.get(), LAYOUT_FAMILY, false);
     if (Checked(LAYOUT_FAMILY, LAYOUT_PSEUDO_DIVORCE)) {
       int16_t endStatus = 0;
       MemOwned end(FamilyRecLoadCoupleItem(family.get(), 1, &endStatus));
@@ -269,12 +358,12 @@ void WriteMarriages(MemHandle person, int32_t personId, int32_t registerNumber,
       }
     }
     OutNewLine(0);
-    RegisterWriteNotes(spouse, 0, LAYOUT_SPOUSE);
+    NotesOf(spouseRec.get(), false, LAYOUT_SPOUSE);
     if (picture) OutNewLine(1);
     if (registerNumber > 0)
-      RegisterWriteChildren(families[i], personId, spouse, REPORT_REGISTER,
-                            static_cast<int16_t>(generation + 1));
-    RegisterWriteNotes(families[i], 1, LAYOUT_FAMILY);
+      ChildrenOf(family.get(), personId, spouse, REPORT_REGISTER,
+                 static_cast<int16_t>(generation + 1));
+    NotesOf(family.get(), true, LAYOUT_FAMILY);
     OutNewLine(0);
   }
   if (!anySpouse) OutNewLine(0);
@@ -310,32 +399,32 @@ void RegisterWritePerson(int32_t registerNumber, uint32_t childLink, int16_t gen
     WriteOwnCitations(personId);
     if (!extras.empty()) WriteDropped(extras + ".");
   }
-  RegisterWritePersonFields(personId, LAYOUT_PERSON);
+  PersonFieldsOf(person.get(), LAYOUT_PERSON);
   OutNewLine(0);
-  RegisterWriteNotes(personId, 0, LAYOUT_PERSON);
+  NotesOf(person.get(), false, LAYOUT_PERSON);
   if (picture) OutNewLine(1);
   WriteMarriages(person.get(), personId, registerNumber, generation);
 }
 
 int16_t RegisterWritePersonFields(int32_t personId, int16_t section) {
   Rec person(REC_PERSON, personId);
-  if (!person.get()) return 0;
-  int16_t count = WriteEvents(person.get(), section, true, false);
-  count = static_cast<int16_t>(count + WriteFacts(person.get(), section));
-  count = static_cast<int16_t>(count + RegisterWriteAddressFields(person.get(), section, 0));
-  if (Checked(section, LAYOUT_PSEUDO_FLAGS))
-    count = static_cast<int16_t>(count + WriteFlags(person.get()));
-  return count;
+  return PersonFieldsOf(person.get(), section);
 }
 
 int16_t RegisterWriteFamilyEvents(int32_t familyId, int16_t section, int16_t newLineFirst) {
   Rec family(REC_FAMILY, familyId);
-  if (!family.get()) return 0;
-  int16_t count = WriteEvents(family.get(), section, false, newLineFirst != 0);
-  // The address fields go on the same way: a line break only when nothing came before.
-  int16_t address =
-      RegisterWriteAddressFields(family.get(), section, newLineFirst && count == 0 ? 1 : 0);
-  return static_cast<int16_t>(count + address);
+  return FamilyEventsOf(family.get(), section, newLineFirst != 0);
+}
+
+int16_t RegisterWriteNotes(int32_t id, int16_t isFamily, int16_t section) {
+  Rec rec(isFamily ? REC_FAMILY : REC_PERSON, id);
+  return NotesOf(rec.get(), isFamily != 0, section);
+}
+
+int16_t RegisterWriteChildren(int32_t familyId, int32_t parentId, int32_t spouseId,
+                              ReportKind reportKind, int16_t childGeneration) {
+  Rec family(REC_FAMILY, familyId);
+  return ChildrenOf(family.get(), parentId, spouseId, reportKind, childGeneration);
 }
 
 int16_t RegisterWriteAddressFields(MemHandle rec, int16_t section, int16_t newLineFirst) {
@@ -365,33 +454,6 @@ int16_t RegisterWriteAddressFields(MemHandle rec, int16_t section, int16_t newLi
     written = 1;
   }
   return written;
-}
-
-int16_t RegisterWriteNotes(int32_t id, int16_t isFamily, int16_t section) {
-  Rec rec(isFamily ? REC_FAMILY : REC_PERSON, id);
-  if (!rec.get()) return 0;
-  int16_t count = 0;
-  for (int16_t i = 0; i < ITEM_NOTE_SLOTS; ++i) {
-    MemOwned item(RecGetItem(rec.get(), static_cast<int16_t>(TAG_NOTES + i)));
-    if (!item.get()) break;
-    int16_t field = ItemField(item.get());
-    if (!Checked(section, field)) continue;
-    int32_t textId = 0;
-    ItemGetPart(item.get(), 1, 4, &textId);
-    int32_t length = textId > 0 ? ListTextLength(REC_TEXT, textId) : 0;
-    if (length <= 0) continue;
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    if (ListReadText(REC_TEXT, textId, text.data(), length) <= 0) continue;
-    text.resize(std::strlen(text.c_str()));
-    if (text.empty()) continue;
-    OutNewLine(0);
-    if (field != (isFamily ? FIELD_FAMILY_MISC_NOTES : FIELD_MISC_NOTES))
-      OutWriteText((FieldName(field) + ": ").c_str());
-    ReportWriteMarkedText(text.data(), 0, FieldFont(field));
-    OutNewLine(0);
-    ++count;
-  }
-  return count;
 }
 
 int16_t RegisterWritePicture(int32_t personId, int16_t align) {
@@ -436,40 +498,6 @@ void RegisterWriteGenerationHead(int16_t generation, int16_t continued, int16_t 
     OutNewLine(0);
   }
   OutSetCentered(0);
-}
-
-int16_t RegisterWriteChildren(int32_t familyId, int32_t parentId, int32_t spouseId,
-                              ReportKind reportKind, int16_t childGeneration) {
-  ChildLink links[LINK_MAX_CHILDREN] = {};
-  int16_t count = 0;
-  {
-    Rec family(REC_FAMILY, familyId);
-    if (!family.get()) return 0;
-    for (int16_t i = 0; i < LINK_MAX_CHILDREN; ++i) {
-      int32_t link = 0;
-      if (RecGetLong(family.get(), static_cast<int16_t>(TAG_CHILDREN + i), &link) != 0) break;
-      auto value = static_cast<ChildLink>(link);
-      if (!LinkChildPresent(value, i)) {
-        if (i == 0 && value == LINK_NO_CHILDREN) {
-          OutNewLine(0);
-          WriteLead(LEAD_NONE, spouseId > 0);
-          OutNewLine(0);
-        }
-        break;
-      }
-      links[count++] = value;
-    }
-  }
-  if (count == 0) return 0;
-  const bool web = OutIsWebDest(gOutDest);
-  OutNewLine(0);
-  WriteLead(count > 1 ? LEAD_MANY : LEAD_ONE, spouseId > 0);
-  OutNewLine(0);
-  if (web) HtmlBeginTable(0, 0, 0, 0);
-  for (int16_t i = 0; i < count; ++i)
-    RegisterWriteChild(links[i], i, parentId, reportKind, childGeneration);
-  if (web) HtmlEndTable();
-  return count;
 }
 
 int16_t RegisterWriteChild(uint32_t childLink, int16_t index, int32_t parentId,
