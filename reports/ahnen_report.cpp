@@ -186,10 +186,11 @@ int32_t AhnenWriteMarriage(int32_t personId, int32_t familyId) {
     if (ListReadRecord(REC_FAMILY, family.get(), familyId) != 0) RecClear(family.get());
     MemHandle* citations = gReportJob ? gReportJob->citations : nullptr;
     bool wrote = false;
-    auto lead = [&](bool blankAfterFirst) {
+    // The first sentence begins a line of its own, the others follow after a blank.
+    auto lead = [&] {
       if (!wrote)
         OutNewLine(0);
-      else if (blankAfterFirst)
+      else
         OutWriteSpace();
       wrote = true;
     };
@@ -197,7 +198,7 @@ int32_t AhnenWriteMarriage(int32_t personId, int32_t familyId) {
       int16_t status = 0;
       MemOwned item(FamilyRecLoadCoupleItem(family.get(), 0, &status));
       if (item.get()) {
-        lead(true);
+        lead();
         ReportWriteEventSentence(person.get(), item.get(), 0, spouse, REPORT_AHNENTAFEL, citations);
       }
     }
@@ -206,7 +207,7 @@ int32_t AhnenWriteMarriage(int32_t personId, int32_t familyId) {
       int16_t status = 0;
       MemOwned item(FamilyRecLoadCoupleItem(family.get(), 1, &status));
       if (item.get() && status > 0) {
-        lead(true);
+        lead();
         ReportWriteEventSentence(person.get(), item.get(), 0, SENTENCE_NO_SPOUSE, REPORT_AHNENTAFEL,
                                  citations);
       }
