@@ -24,9 +24,9 @@
 #include "editing/definitions.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "reports/register.h"
 #include "reports/report_body.h"
 #include "reports/report_layout.h"
-#include "reports/register.h"
 
 #include <cstring>
 #include <string>

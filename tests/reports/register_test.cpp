@@ -67,7 +67,8 @@ size_t Count(const std::string& text, const std::string& what) {
 
 std::string Artifacts() {
   const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : TestFolder();
+  // Not the test's own folder, which every TestFolder() call empties.
+  std::string folder = a ? a : std::string(std::getenv("KW_TEST_TMP")) + "/register_artifacts";
   fs::create_directories(folder);
   return folder;
 }
@@ -116,9 +117,15 @@ protected:
     fs::remove_all(reports_);
     fs::create_directories(reports_);
     std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports_.c_str());
+    savedMinFree_ = gOutMinFree;
+    savedCounter_ = gReportCounter;
+    savedWebFolder_ = gWebFolder;
     gOutMinFree = 0;
   }
   void TearDown() override {
+    gOutMinFree = savedMinFree_;
+    gReportCounter = savedCounter_;
+    gWebFolder = savedWebFolder_;
     EndJob();
     RegisterFree();
     gReportFolder[0] = '\0';
@@ -290,6 +297,9 @@ protected:
   }
 
   std::string folder_, reports_, root_;
+  int64_t savedMinFree_ = 0;
+  int16_t savedCounter_ = 0;
+  PathSpec savedWebFolder_{};
   MemHandle job_ = 0;
   int32_t john_ = 0, mary_ = 0, tom_ = 0, lucy_ = 0, bob_ = 0, jane_ = 0, sam_ = 0, amy_ = 0,
           zed_ = 0, kate_ = 0, max_ = 0, eve_ = 0, zoe_ = 0, ivy_ = 0, ned_ = 0, carl_ = 0,
@@ -533,7 +543,9 @@ TEST_F(Register, RtfReportReadsBackThroughLibreOffice) {
                            "Peter Jones & Ann",
                            "Index"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
-  EXPECT_EQ(Count(text, "Second Generation"), 1u) << "one heading for Tom's and Bob's families";
+  // One heading per generation on paper, though the web gives Max's family a page of its own.
+  EXPECT_EQ(Count(text, "Second Generation"), 1u) << text;
+  EXPECT_EQ(Count(text, "Third Generation"), 1u) << text;
   // The index in name order, each with the number of the paragraph that names the person.
   const std::string index = text.substr(text.rfind("Index"));
   EXPECT_LT(index.find("Doe"), index.find("Hill")) << index;
@@ -669,6 +681,18 @@ TEST_F(Register, PrintFileHoldsTheParagraphs) {
   EXPECT_GT(records.size(), 10u);
   EXPECT_NE(bytes.find("John Smith"), std::string::npos);
   EXPECT_NE(bytes.find("First Generation"), std::string::npos);
+  // The whole report to the preview: the print file in the program folder.
+  const std::string savedProgram = gProgramFolder;
+  const std::string program = folder_ + "/program";
+  fs::create_directories(program);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  EXPECT_EQ(Report(OUT_PREVIEW, 4), OUT_AFTER_PREVIEW);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", savedProgram.c_str());
+  std::vector<fs::path> printed = Files(program, ".fil");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string file = ReadFileBytes(printed[0].string());
+  for (const char* part : {"Third Generation", "5. Zed Smith.", "Pia"})
+    EXPECT_NE(file.find(part), std::string::npos) << part;
 }
 
 void Command(WinHandle dlg, int32_t id) {
