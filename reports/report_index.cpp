@@ -17,6 +17,7 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "reports/descend_lines.h"
+#include "reports/ahnentafel.h"
 #include "reports/register.h"
 #include "reports/report_options.h"
 #include "reports/web_cover.h"
@@ -330,6 +331,12 @@ std::string EntryLink(ReportKind kind, int32_t personId, const uint8_t* payload)
     if (DescendExists()) DescendFormatEntryLink(link, reference, kind);
     return link;
   }
+  case REPORT_AHNENTAFEL: {
+    AhnenNumber number;
+    std::memcpy(&number, payload, sizeof number);
+    AhnenMakeLink(name, number);
+    break;
+  }
   default: break;
   }
   return name;
@@ -339,6 +346,13 @@ std::string EntryLink(ReportKind kind, int32_t personId, const uint8_t* payload)
 std::string EntryReference(ReportKind kind, int16_t relation, const uint8_t* payload) {
   std::string reference;
   if (kind == REPORT_REGISTER) reference = std::to_string(Get<int32_t>(payload));
+  if (kind == REPORT_AHNENTAFEL) {
+    AhnenNumber number;
+    std::memcpy(&number, payload, sizeof number);
+    char text[BCD_TEXT_SIZE] = {};
+    BcdToText(number, text);
+    reference = text;
+  }
   if (reference.empty() || relation == INDEX_RELATION_SELF) return reference;
   std::string format = Field(relation == INDEX_RELATION_SPOUSE ? STR_SPOUSE_OF : STR_CHILD_OF, 0);
   size_t at = format.find("%s");

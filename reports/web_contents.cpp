@@ -15,9 +15,11 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "reports/descend_lines.h"
+#include "reports/ahnentafel.h"
 #include "reports/register.h"
 #include "reports/report_body.h"
 #include "reports/report_index.h"
+#include "reports/report_layout.h"
 #include "reports/web_cover.h"
 #include "tools/name_index.h"
 
@@ -94,6 +96,26 @@ void EntryRow(const std::string& href, const std::string& text) {
   Link(href, text);
   HtmlEndCell();
   HtmlEndRow();
+}
+
+// One row per generation the report has a page for, linked to its heading.
+void GenerationRows(int16_t kind) {
+  const ReportJob* job = gReportJob;
+  if (!job) return;
+  int16_t ancestorWords = 0;
+  if (job->layoutLength >= static_cast<int32_t>(sizeof(ReportLayout))) {
+    const auto* layout = reinterpret_cast<const ReportLayout*>(job + 1);
+    ancestorWords = kind == REPORT_AHNENTAFEL && layout->subtitles == 2 ? 1 : 0;
+  }
+  const int16_t generations = job->tmpl.words[AHNEN_JOB_GENERATIONS];
+  for (int16_t g = 1; g <= generations; ++g) {
+    int32_t page = 0;
+    AhnenGetGenerationPage(g, &page);
+    if (page <= 0) break;
+    char title[64] = {};
+    OutGenerationTitle(title, g, ancestorWords);
+    EntryRow(PageLink(page, kind) + "#G" + std::to_string(g), title);
+  }
 }
 
 void MarkedText(const std::string& text) {
@@ -264,6 +286,7 @@ void WebWriteContents(int16_t kind) {
     EntryRow(PageLink(gWebHomeFamily, kind), Word(PIECE_HOME_CARD));
   if (kind == REPORT_DESCENDANT && DescendPageCount() > 0)
     EntryRow(PageLink(1, kind), Word(PIECE_FIRST_PAGE));
+  if (kind == REPORT_AHNENTAFEL) GenerationRows(kind);
   // The Register's generations, each linked to the page where it begins.
   for (int16_t g = 1; kind == REPORT_REGISTER && gReportJob &&
                       g <= gReportJob->tmpl.words[JOB_REGISTER_GENERATIONS];

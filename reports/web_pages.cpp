@@ -3,6 +3,7 @@
 
 #include "output/report_job.h"
 #include "reports/descend_lines.h"
+#include "reports/ahnentafel.h"
 #include "reports/register.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
@@ -23,6 +24,7 @@ void WebGetAdjacentPages(int16_t code, int32_t id, int32_t* previous, int32_t* n
   } else if (code == REPORT_DESCENDANT && DescendExists()) {
     DescendGetAdjacentPages(id, &before, &after);
   }
+  if (code == REPORT_AHNENTAFEL && id > 0) AhnenGetAdjacentPages(id, &before, &after);
   if (code == REPORT_REGISTER && id > 0) RegisterGetAdjacentPages(id, &before, &after);
   if (previous) *previous = before;
   if (next) *next = after;
