@@ -125,21 +125,38 @@ bool OnCreate(AviPlayer& s, WinHandle w, MemHandle item) {
   return true;
 }
 
+// The frame keeps its proportions, centred, with black beside or above and below it.
+WinRect Fitted(const WinRect& d, WinSize frame) {
+  int64_t dw = d.right - d.left, dh = d.bottom - d.top;
+  if (frame.cx <= 0 || frame.cy <= 0 || dw <= 0 || dh <= 0) return d;
+  int64_t w = dw, h = dw * frame.cy / frame.cx;
+  if (h > dh) h = dh, w = dh * frame.cx / frame.cy;
+  int32_t left = d.left + static_cast<int32_t>((dw - w) / 2);
+  int32_t top = d.top + static_cast<int32_t>((dh - h) / 2);
+  return WinRect{left, top, left + static_cast<int32_t>(w), top + static_cast<int32_t>(h)};
+}
+
 void Paint(AviPlayer& s) {
   WinPaintStruct ps{};
   GdiDC dc = WinBeginPaint(s.window, &ps);
   WinRect d = Destination(s.window);
+  GdiBrush black = static_cast<GdiBrush>(GdiGetStockObject(BLACK_BRUSH));
   GdiBitmap frame = MmGetFrame(s.stream.get(), &s.frameSerial);
-  if (frame && d.right > d.left && d.bottom > d.top) {
-    WinSize size = GdiGetBitmapSize(frame);
+  WinSize size = frame ? GdiGetBitmapSize(frame) : WinSize{0, 0};
+  WinRect f = Fitted(d, size);
+  if (frame && f.right > f.left && f.bottom > f.top) {
+    GdiFillRect(dc, WinRect{d.left, d.top, f.left, d.bottom}, black);
+    GdiFillRect(dc, WinRect{f.right, d.top, d.right, d.bottom}, black);
+    GdiFillRect(dc, WinRect{f.left, d.top, f.right, f.top}, black);
+    GdiFillRect(dc, WinRect{f.left, f.bottom, f.right, d.bottom}, black);
     GdiDC mem = GdiCreateCompatibleDC(dc);
     GdiObject old = GdiSelectObject(mem, frame);
-    GdiStretchBlt(dc, d.left, d.top, d.right - d.left, d.bottom - d.top, mem, 0, 0, size.cx,
+    GdiStretchBlt(dc, f.left, f.top, f.right - f.left, f.bottom - f.top, mem, 0, 0, size.cx,
                   size.cy, SRCCOPY);
     GdiSelectObject(mem, old);
     GdiDeleteDC(mem);
   } else {
-    GdiFillRect(dc, d, static_cast<GdiBrush>(GdiGetStockObject(BLACK_BRUSH)));
+    GdiFillRect(dc, d, black);
   }
   WinEndPaint(s.window, &ps);
 }
