@@ -107,7 +107,10 @@ bool OnCreate(AviPlayer& s, WinHandle w, MemHandle item) {
   s.stream = PlayerOpenStream(s.path, MM_OPEN_MOVIE);
   if (!s.stream) return false;
   s.timer = WinSetTimer(w, kTimer, kTick, nullptr);
-  MmSetTimeFormat(s.stream.get(), MM_FORMAT_FRAMES);
+  // Positions are frames; a movie file with only a sound in it has none, and keeps
+  // milliseconds so that its bar still seeks.
+  WinSize video = MmGetVideoSize(s.stream.get());
+  if (video.cx > 0 && video.cy > 0) MmSetTimeFormat(s.stream.get(), MM_FORMAT_FRAMES);
   WinSetText(w, OsNameForDisplay(s.path));
   s.length = MmGetLength(s.stream.get());
   s.lastPosition = MmGetPosition(s.stream.get());
@@ -115,7 +118,6 @@ bool OnCreate(AviPlayer& s, WinHandle w, MemHandle item) {
   ToBar(s, BAR_SETPOS, s.lastPosition);
   // The window takes the movie's size and the bar's height; a movie without pictures keeps
   // room for the bar.
-  WinSize video = MmGetVideoSize(s.stream.get());
   WinRect r{0, 0, std::max(video.cx, kMinWidth), video.cy + MOVIE_BAR_HEIGHT};
   WinAdjustWindowRect(&r, kStyle, 0);
   WinSetPos(w, 0, 0, 0, r.right - r.left, r.bottom - r.top,

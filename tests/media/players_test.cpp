@@ -257,6 +257,17 @@ TEST_F(Players, TheMoviePlayerStepsDragsAndPlaysToItsEnd) {
   EXPECT_FALSE(Bar(w).playing) << "the bar shows its play button again";
 }
 
+TEST_F(Players, AMovieItemWithOnlyASoundSeeksInMilliseconds) {
+  WinHandle w = MovieOpenPlayer(Item(File("interview.avi.wav", MmTestWav(1000))));
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(WinGetClassName(w), MOVIE_CLASS);
+  EXPECT_EQ(Shown(w).length, 1000);
+  EXPECT_EQ(Shown(w).barMax, 1000);
+  WinRect c{};
+  WinGetClientRect(w, &c);
+  EXPECT_EQ(c.bottom, MOVIE_BAR_HEIGHT) << "only the bar";
+}
+
 TEST_F(Players, TheSpeedSliderSetsTheSpeedFromTopToBottom) {
   std::string avi = Avi("speed.avi", 5);
   if (avi.empty()) GTEST_SKIP() << "gst-launch-1.0 (gstreamer1.0-tools) is not installed";
