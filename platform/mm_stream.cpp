@@ -44,7 +44,9 @@ struct MmStream {
   int16_t format = MM_FORMAT_MS;
   int32_t speed = 1000;
   int64_t lastSeekNs = 0;
-  std::string name; // for messages
+  std::string name;          // for messages
+  bool pendingError = false; // an error found on the bus before a seek, for MmPoll
+  std::string pendingText;
   // Frames: written by the decoders' thread under the lock.
   std::mutex lock;
   std::vector<uint8_t> pixels; // width * height * 4, rows packed
@@ -120,19 +122,14 @@ int16_t ErrorKindOf(GstMessage* m) {
 // Waits, at most wait, for the pipeline to finish its change of state: MM_OK, the kind of
 // the error it posted, or MM_ERR_TIMEOUT.
 int16_t WaitSettled(MmStream& s, GstClockTime wait) {
-  gint64 until = g_get_monotonic_time() + static_cast<gint64>(wait / GST_USECOND);
-  for (;;) {
-    gint64 left = until - g_get_monotonic_time();
-    if (left <= 0) return MM_ERR_TIMEOUT;
-    GstMessage* m = gst_bus_timed_pop_filtered(
-        s.bus, static_cast<GstClockTime>(left) * GST_USECOND,
-        static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
-    if (!m) return MM_ERR_TIMEOUT;
-    int16_t result = MM_OK;
-    if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR) result = ErrorKindOf(m);
-    gst_message_unref(m);
-    return result;
-  }
+  // The other messages on the way (state changes, tags) are dropped as they are passed.
+  GstMessage* m = gst_bus_timed_pop_filtered(
+      s.bus, wait,
+      static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+  if (!m) return MM_ERR_TIMEOUT;
+  int16_t result = GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR ? ErrorKindOf(m) : MM_OK;
+  gst_message_unref(m);
+  return result;
 }
 
 GstFlowReturn TakeSample(GstAppSink* sink, bool preroll, MmStream* s) {
@@ -238,7 +235,20 @@ int64_t LengthNs(MmStream& s) {
   return d;
 }
 
+// What waits on the bus from before a seek: an end of play is overtaken by the seek and an
+// older completion must not pass for the seek's own; an error is kept for MmPoll.
+void DrainBeforeSeek(MmStream& s) {
+  while (GstMessage* m = gst_bus_pop(s.bus)) {
+    if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR && !s.pendingError) {
+      s.pendingError = true;
+      s.pendingText = ErrorText(m);
+    }
+    gst_message_unref(m);
+  }
+}
+
 bool SeekNs(MmStream& s, int64_t ns) {
+  DrainBeforeSeek(s);
   double rate = std::max(s.speed, 50) / 1000.0;
   bool ok =
       gst_element_seek(s.pipeline, rate, GST_FORMAT_TIME,
@@ -359,6 +369,12 @@ int32_t MmGetSpeed(const MmStream* s) {
 
 int16_t MmPoll(MmStream* s, std::string* message) {
   if (!s) return MM_EVENT_NONE;
+  if (s->pendingError) {
+    s->pendingError = false;
+    s->playing = false;
+    if (message) *message = s->pendingText;
+    return MM_EVENT_ERROR;
+  }
   int16_t event = MM_EVENT_NONE;
   while (GstMessage* m = gst_bus_pop(s->bus)) {
     if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS && event == MM_EVENT_NONE) {
