@@ -300,6 +300,12 @@ LResult Dispatch(AviPlayer& s, WinHandle w, uint32_t msg, WParam wp, LParam lp) 
     if (wp == 'C' && WinGetKeyState(VK_CONTROL) < 0) CopyPicture(s);
     if (wp == VK_SPACE) Play(s, !s.playing), WinSendMessage(s.bar, WM_COMMAND, IDCANCEL, 0);
     return 0;
+  case WM_SYSKEYDOWN:
+    if (wp == VK_F4) { // the menu's "Close  Alt+F4", whatever the desktop does with it
+      WinPostMessage(w, WM_CLOSE, 0, 0);
+      return 0;
+    }
+    return WinDefProc(w, msg, wp, lp);
   case WM_RBUTTONUP: ContextMenu(s); return 0;
   case BAR_SPEEDCHANGED:
     if (const auto* range = reinterpret_cast<const SpeedSliderRange*>(lp))

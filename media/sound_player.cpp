@@ -142,6 +142,12 @@ LResult Dispatch(SoundPlayer& s, WinHandle w, uint32_t msg, WParam wp, LParam lp
   case WM_TIMER:
     if (wp == kTimer) OnTimer(s);
     return 0;
+  case WM_SYSKEYDOWN:
+    if (wp == VK_F4) { // closes as the movie player's menu says it does
+      WinPostMessage(w, WM_CLOSE, 0, 0);
+      return 0;
+    }
+    return WinDefProc(w, msg, wp, lp);
   case MM_MCINOTIFY:
     if (wp == MM_NOTIFY_SUCCESSFUL) {
       s.playing = false;

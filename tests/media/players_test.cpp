@@ -159,6 +159,14 @@ TEST_F(Players, TheSoundPlayerStepsWithinTheSoundAndRewindsAtItsEnd) {
   EXPECT_EQ(Shown(w).position, 0) << "and rewinds to the start";
   EXPECT_EQ(MsgBoxShownCount(), 0);
   Screenshot(w, "sound_player.png");
+  WinSetActive(w);
+  WinSetFocus(w);
+  WinTestKey(VK_MENU, true);
+  WinTestKeyPress(VK_F4);
+  WinTestKey(VK_MENU, false);
+  Pump();
+  EXPECT_FALSE(WinIsWindow(w)) << "Alt+F4 closes it";
+  EXPECT_EQ(MmOpenCount(), 0);
 }
 
 TEST_F(Players, FilesThatCannotBePlayedAreNamedAndOpenNoWindow) {
