@@ -4,7 +4,7 @@
 The folders are floors: platform/ -> core/ -> ui/ -> output/ tools/ editing/ exchange/ reports/
 media/ -> shell/. A file may include its own folder and the floors below it; the feature folders
 of one floor may use each other, but no loop of includes may run between folders. tests/<folder>
-is on its folder's floor. cairo, fontconfig, FreeType and Xlib stay inside platform/: only its
+is on its folder's floor. cairo, fontconfig, FreeType, Xlib and GStreamer stay inside platform/: only its
 .cpp files and its internal headers include them, and no file outside platform/ (but its own
 tests and the benchmarks) includes an internal header. Usage: check_layers.py [source root]
 """
@@ -15,7 +15,7 @@ import sys
 FLOORS = {"resources": 0, "platform": 0, "core": 1, "ui": 2, "output": 3, "tools": 3,
           "editing": 3, "exchange": 3, "reports": 3, "media": 3, "shell": 4}
 TOP = 5  # tests/ outside a floor's folder, bench/
-HIDDEN = re.compile(r"#\s*include\s*<(cairo|X11/|fontconfig/|ft2build\.h|freetype)")
+HIDDEN = re.compile(r"#\s*include\s*<(cairo|X11/|fontconfig/|ft2build\.h|freetype|gst/|glib)")
 QUOTED = re.compile(r'#\s*include\s*"([^"]+)"')
 SCANNED = ("platform", "core", "ui", "output", "tools", "editing", "exchange", "reports",
            "media", "shell", "tests", "bench")

@@ -117,6 +117,10 @@ struct ImagesShellServices {
   void (*cardCommand)(int16_t command, int32_t argument) = nullptr; // sent to the card
   // The item's information sheet (reports/image_sheet: ImagesPrintInfo): a follow-up code.
   int16_t (*printInfo)(MemHandle item) = nullptr;
+  // Other programs (shell/ext_prog): the full path of an installed program by its name (1, out
+  // PATH_FULL_MAX + 1 filled, else 0), and starting one without an argument (true: started).
+  int16_t (*findProgram)(const char* name, char* out) = nullptr;
+  bool (*startProgram)(const char* program) = nullptr;
 };
 void ImagesInstallShellServices(const ImagesShellServices& services);
 const ImagesShellServices& ImagesGetShellServices();

@@ -1,5 +1,5 @@
-// Using image items: opening one (a picture in its own window, sounds and movies with the
-// desktop's player), the preferred picture of a person for reports and the web export, and the
+// Using image items: opening one (a picture in its own window, a sound or movie in its
+// player), the preferred picture of a person for reports and the web export, and the
 // part of a picture saved for a web page.
 #include "core/item_block.h"
 #include "core/list.h"
@@ -10,42 +10,15 @@
 #include "media/image_items.h"
 #include "media/image_kit.h"
 #include "media/picture_window.h"
+#include "media/players.h"
 #include "ui/dialog_shell.h"
 
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 ImagesViewerFn gTestViewer = nullptr;
-
-// Starts xdg-open on the file, detached: the path goes as one argument, never through a
-// shell, and a grandchild runs the viewer so that no child is left for us to reap.
-bool OpenWithDesktopViewer(const char* fullPath) {
-  std::string path = fullPath;
-  if (path.empty()) return false;
-  if (path[0] != '/') { // never let a name pass for an option of the viewer
-    char here[PATH_FULL_MAX + 1];
-    if (!getcwd(here, sizeof here)) return false;
-    path = std::string(here) + "/" + path;
-  }
-  pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    if (fork() == 0) {
-      setsid();
-      char program[] = "xdg-open";
-      char* argv[] = {program, path.data(), nullptr};
-      execvp(program, argv);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return true;
-}
 
 // A record buffer of our own: callers keep theirs (gPersonRec, gFamilyRec) untouched.
 struct RecBuffer {
@@ -79,10 +52,11 @@ int16_t ImagesOpenItem(MemHandle item) {
     char path[PATH_FULL_MAX + 1];
     ImagesGetFullPath(item, path);
     bool picture = ImagesGetKind(item) == IMAGE_KIND_PICTURE;
-    bool started = gTestViewer ? gTestViewer(path)
-                   : picture   ? PictureOpenWindow(owner, item) != 0
-                               : OpenWithDesktopViewer(path);
-    return started || !picture ? 0 : 6;
+    bool started = gTestViewer                               ? gTestViewer(path)
+                   : picture                                 ? PictureOpenWindow(owner, item) != 0
+                   : ImagesGetKind(item) == IMAGE_KIND_SOUND ? SoundOpenPlayer(item) != 0
+                                                             : MovieOpenPlayer(item) != 0;
+    return started ? 0 : 6;
   }
   default: return 0; // any other file is only linked
   }

@@ -1,6 +1,7 @@
 // The Images dialog: the files linked to one family, as rows of a grid list (copies of the
 // family's image items). Every change is made to the rows and stored when the dialog closes.
 #include "media/images_dialog.h"
+#include "media/players.h"
 
 #include "core/file.h"
 #include "core/item_block.h"
@@ -184,7 +185,10 @@ void OnAdd() {
   if (!CanAdd()) return; // no family takes a 301st item
   PathSpec spec;
   int16_t r = FileDlgOpen(gDlg.window, spec, kOpenImageKind);
-  if (r == kRecorderChoice) return; // no sound recorder on this system: nothing is added
+  if (r == kRecorderChoice) { // the desktop's sound recorder; nothing is added
+    SoundStartRecorder();
+    return;
+  }
   if (r != 1) return;
   MemHandle item = ImagesNewItem(spec, gDlg.familyId);
   if (!item) return;

@@ -16,6 +16,7 @@
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
 #include "media/picture_window.h"
+#include "media/players.h"
 #include "output/out_pending.h"
 #include "output/print_preview.h"
 #include "platform/dlg.h"
@@ -177,6 +178,8 @@ static void InstallPictureServices() {
     if (gCardWnd) WinSendMessage(gCardWnd, WM_COMMAND, static_cast<WParam>(command), argument);
   };
   pictures.printInfo = ImagesPrintInfo;
+  pictures.findProgram = ExtProgFindAppPath;
+  pictures.startProgram = [](const char* program) { return ExtProgRunCommand(program, nullptr); };
   ImagesInstallShellServices(pictures);
 }
 
@@ -212,7 +215,7 @@ int16_t AppInit() {
   ColorPickRegisterClass();
   IndexListRegisterClass();
   PreviewRegisterClasses();
-  PictureRegisterClass();
+  MediaRegisterClasses(); // the picture window's and the players' classes
   AppLoadMenus();
   SysCreatePalette();
   GdiDC screen = WinGetDC(0);

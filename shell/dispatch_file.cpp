@@ -7,6 +7,7 @@
 #include "core/res_strings.h"
 #include "core/settings_block.h"
 #include "exchange/ged_import.h"
+#include "media/players.h"
 #include "output/printer_setup.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
@@ -102,6 +103,7 @@ int16_t CloseFamilyFile() {
   }
   // Without the card the frame shows its own face again.
   if (gFrameWnd) WinSetClassLong(gFrameWnd, GCL_HBRBACKGROUND, COLOR_MENU + 1);
+  MediaCloseAll(); // the players of the file's sounds and movies go with it
   if (gCardWnd) {
     WinHandle card = gCardWnd;
     WinDestroy(card); // its destruction closes the family file

@@ -4,6 +4,7 @@
 #include "core/person_links.h"
 #include "core/record_buffers.h"
 #include "media/picture_window.h"
+#include "media/players.h"
 #include "shell/app_menus.h"
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
@@ -90,7 +91,10 @@ int16_t CmdReportCommand(int16_t id, int32_t argument) {
     MenuCheckOnlyItem(MenuSubmenu(MENU_SUB_VIEW), static_cast<int16_t>(argument + 1));
     CmdUseView(ViewGetIdAt(static_cast<int16_t>(argument)));
     return CMD_DONE;
-  case CMD_CLOSE_PICTURES: PictureCloseAll(gFrameWnd, PICTURE_CLOSE_ALL); return CMD_DONE;
+  case CMD_CLOSE_PICTURES: // the pictures and the players of the family file
+    PictureCloseAll(gFrameWnd, PICTURE_CLOSE_ALL);
+    MediaCloseAll();
+    return CMD_DONE;
   case CMD_GET_FAMILY:
     if (auto* out = static_cast<int32_t*>(CmdArgToPointer(argument))) *out = CmdFamily();
     return CMD_DONE;

@@ -15,7 +15,10 @@
 #include "editing/pref_dialogs.h"
 #include "exchange/ged_import.h"
 #include "exchange/ged_import_dlg.h"
+#include "media/image_items.h"
+#include "media/players.h"
 #include "platform/clipboard.h"
+#include "platform/mm_stream.h"
 #include "platform/win.h"
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
@@ -42,6 +45,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+std::string MmTestWav(int32_t ms); // tests/platform/mm_stream_test
 
 namespace {
 
@@ -724,6 +729,24 @@ TEST_F(DispatchTest, ANewFileOpensOnItsFirstFamilyAndOffersTheBeginDialog) {
   EXPECT_EQ(CheckLinks(), "");
   // The file it replaced was closed cleanly.
   EXPECT_EQ(FileBytes()[18], 0);
+}
+
+// The players go with the family file: command 643 closes them, and so does closing the file.
+TEST_F(DispatchTest, ThePlayersCloseWithTheFamilyFile) {
+  std::string wav = folder_ + "/voice.wav";
+  std::ofstream(wav, std::ios::binary) << MmTestWav(300);
+  PathSpec spec;
+  PathSplit(spec, wav.c_str());
+  MemHandle item = ImagesNewItem(spec, couple_);
+  ASSERT_NE(item, 0u);
+  ASSERT_NE(SoundOpenPlayer(item), 0u);
+  EXPECT_EQ(CmdDispatch(CMD_CLOSE_PICTURES, 0), 1);
+  EXPECT_EQ(WinFindWindow(SOUND_CLASS, nullptr), 0u);
+  ASSERT_NE(SoundOpenPlayer(item), 0u);
+  EXPECT_EQ(CmdDispatch(103, 0), 1);
+  EXPECT_EQ(WinFindWindow(SOUND_CLASS, nullptr), 0u) << "closing the file closes its players";
+  EXPECT_EQ(MmOpenCount(), 0);
+  MemFree(item);
 }
 
 // Every id of the dispatcher's tables is handled, and no id from 10 to 710 crashes, breaks a
