@@ -19,7 +19,6 @@
 #include "shell/ext_prog.h"
 #include "shell/frame.h"
 #include "shell/person_views.h"
-#include "shell/shell_pending.h"
 #include "tools/name_index.h"
 #include "ui/dialog_shells.h"
 #include "ui/file_dialogs.h"

@@ -9,7 +9,6 @@
 #include "shell/card_elements.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
-#include "shell/shell_pending.h"
 #include "shell/typed_commands.h"
 #include "ui/dialog_shells.h"
 
