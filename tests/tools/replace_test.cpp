@@ -27,6 +27,7 @@
 #include "ui/services/dialog_logic.h"
 #include "ui/sys_palette.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,6 +61,11 @@ void ReadMessages(std::vector<std::string>& texts, size_t count) {
       DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
     });
   Steps(std::move(steps));
+}
+
+std::string Artifacts() {
+  const char* dir = std::getenv("KW_ARTIFACTS");
+  return dir ? dir : TestFolder();
 }
 
 ReplaceSpec Spec(const char* find, const char* with, bool words) {
@@ -382,6 +388,7 @@ TEST_F(Replace, TheDialogShowsTheCountsKeepsItsChoicesAndStaysOpenWhenNothingCha
            all = DlgGetItemTextString(dlg, 102);
            marked = DlgGetItemTextString(dlg, 103);
            words = DlgButtonIsOn(dlg, 104);
+           WinSaveScreenshot(dlg, Artifacts() + "/replace.png");
            DlgSetItemText(dlg, 100, "Brown");
            DlgSetItemText(dlg, 101, "Green");
            DlgCheckRadioButton(dlg, 102, 103, 103);
@@ -428,6 +435,7 @@ TEST_F(Replace, TheCaseDialogRemembersItsChoice) {
   bool mixedFirst = false, upperAfter = false;
   Steps({[&](WinHandle dlg) {
            mixedFirst = DlgButtonIsOn(dlg, 101);
+           WinSaveScreenshot(dlg, Artifacts() + "/case.png");
            DlgCheckRadioButton(dlg, 100, 101, 100);
            DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
          },
