@@ -22,6 +22,7 @@
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
+#include "reports/address_report.h"
 #include "reports/image_sheet.h"
 #include "reports/list_report.h"
 #include "reports/logs.h"
@@ -224,6 +225,7 @@ int16_t AppInit() {
   ToolsInstallShellServices(
       {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
+  AddressReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
   ExtProgInstall();
