@@ -81,6 +81,33 @@ int32_t ReplaceInFamily(const ReplaceSpec& spec, MemHandle rec) {
   return n + ReplaceInNotes(spec, rec);
 }
 
+// Writes the run's records without saving the store's tables and the lists' indexes after
+// each one; they are saved once at the end (a run cut short by a crash is repaired by the next
+// open's rebuild, as the file is marked open until it closes).
+class WriteBatch {
+public:
+  WriteBatch() : writeThrough_(gWriteThrough) { StoreSetWriteThrough(0); }
+  ~WriteBatch() {
+    StoreSetWriteThrough(writeThrough_);
+    if (!written_ || !writeThrough_) return;
+    for (int16_t type : {REC_PERSON, REC_FAMILY, REC_TEXT})
+      ListSaveIndex(type, 1);
+    StoreSaveTables();
+  }
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Writes the list's current record; 0 when it reached the file.
+  int16_t Write(int16_t type, MemHandle rec) {
+    written_ = true;
+    return ListWriteRecord(type, rec);
+  }
+
+private:
+  int16_t writeThrough_;
+  bool written_ = false;
+};
+
 void Reindex(int32_t personId) {
   if (IndexUpdatePerson(personId) != 2) IndexUpdateWives(personId);
 }
@@ -187,32 +214,34 @@ int16_t ReplaceRun(const ReplaceSpec& spec, bool markedOnly) {
   ProgressOpen(PROGRESS_FINDING, lastPerson + lastFamily, 1);
   int32_t total = 0;
   bool cancelled = false;
-  for (int32_t id = 1; id <= lastPerson && !cancelled; ++id) {
-    if (id % kProgressEvery == 0 && ProgressStep(id)) {
-      cancelled = true;
-      break;
+  {
+    WriteBatch batch;
+    for (int32_t id = 1; id <= lastPerson; ++id) {
+      if (id % kProgressEvery == 0 && ProgressStep(id)) {
+        cancelled = true;
+        break;
+      }
+      if (!ListRecordExists(REC_PERSON, id)) continue;
+      if (markedOnly && !ListTestFlag(REC_PERSON, id, kMarkBit)) continue;
+      if (ListReadRecord(REC_PERSON, rec.get(), id) != 0) continue;
+      bool namesChanged = false;
+      int32_t n = ReplaceInPerson(spec, rec.get(), &namesChanged);
+      // A note's text is already written; the record counts only when it reached the file.
+      if (n == 0 || batch.Write(REC_PERSON, rec.get()) != 0) continue;
+      total += n;
+      if (namesChanged) Reindex(id);
     }
-    if (!ListRecordExists(REC_PERSON, id)) continue;
-    if (markedOnly && !ListTestFlag(REC_PERSON, id, kMarkBit)) continue;
-    if (ListReadRecord(REC_PERSON, rec.get(), id) != 0) continue;
-    bool namesChanged = false;
-    int32_t n = ReplaceInPerson(spec, rec.get(), &namesChanged);
-    if (n == 0) continue;
-    // A note's text is already written; the record counts only when it reached the file.
-    if (ListWriteRecord(REC_PERSON, rec.get()) != 0) continue;
-    total += n;
-    if (namesChanged) Reindex(id);
-  }
-  for (int32_t id = 1; id <= lastFamily && !cancelled; ++id) {
-    if (id % kProgressEvery == 0 && ProgressStep(lastPerson + id)) {
-      cancelled = true;
-      break;
+    for (int32_t id = 1; id <= lastFamily && !cancelled; ++id) {
+      if (id % kProgressEvery == 0 && ProgressStep(lastPerson + id)) {
+        cancelled = true;
+        break;
+      }
+      if (!ListRecordExists(REC_FAMILY, id)) continue;
+      if (markedOnly && !FamilyHasMarkedPartner(id)) continue;
+      if (ListReadRecord(REC_FAMILY, rec.get(), id) != 0) continue;
+      int32_t n = ReplaceInFamily(spec, rec.get());
+      if (n > 0 && batch.Write(REC_FAMILY, rec.get()) == 0) total += n;
     }
-    if (!ListRecordExists(REC_FAMILY, id)) continue;
-    if (markedOnly && !FamilyHasMarkedPartner(id)) continue;
-    if (ListReadRecord(REC_FAMILY, rec.get(), id) != 0) continue;
-    int32_t n = ReplaceInFamily(spec, rec.get());
-    if (n > 0 && ListWriteRecord(REC_FAMILY, rec.get()) == 0) total += n;
   }
   ProgressClose();
   // The records changed before Esc stay changed, so the user is told how many there were.
@@ -230,26 +259,30 @@ int32_t ReplaceLastNameCase(bool upper) {
   if (!rec) return 0;
   ProgressOpen(PROGRESS_CONVERTING, last, 1);
   int32_t changed = 0;
-  for (int32_t id = 1; id <= last; ++id) {
-    if (id % kProgressEvery == 0 && ProgressStep(id)) break;
-    if (!ListRecordExists(REC_PERSON, id) || ListReadRecord(REC_PERSON, rec.get(), id) != 0)
-      continue;
-    char name[REPLACE_FIELD_MAX + 1];
-    if (RecGetString(rec.get(), TAG_LAST_NAME, name, static_cast<int16_t>(REPLACE_FIELD_MAX)) <= 0)
-      continue;
-    char converted[REPLACE_FIELD_MAX + 1];
-    std::memcpy(converted, name, sizeof name);
-    for (char* c = converted; *c; ++c)
-      *c = static_cast<char>(CharsToLower(static_cast<unsigned char>(*c)));
-    if (upper)
-      StrUpperCaseName(converted);
-    else
-      StrInitialCaps(converted);
-    if (std::strcmp(converted, name) == 0) continue;
-    RecSetString(rec.get(), TAG_LAST_NAME, converted);
-    if (ListWriteRecord(REC_PERSON, rec.get()) != 0) continue;
-    ++changed;
-    Reindex(id);
+  {
+    WriteBatch batch;
+    for (int32_t id = 1; id <= last; ++id) {
+      if (id % kProgressEvery == 0 && ProgressStep(id)) break;
+      if (!ListRecordExists(REC_PERSON, id) || ListReadRecord(REC_PERSON, rec.get(), id) != 0)
+        continue;
+      char name[REPLACE_FIELD_MAX + 1];
+      if (RecGetString(rec.get(), TAG_LAST_NAME, name, static_cast<int16_t>(REPLACE_FIELD_MAX)) <=
+          0)
+        continue;
+      char converted[REPLACE_FIELD_MAX + 1];
+      std::memcpy(converted, name, sizeof name);
+      for (char* c = converted; *c; ++c)
+        *c = static_cast<char>(CharsToLower(static_cast<unsigned char>(*c)));
+      if (upper)
+        StrUpperCaseName(converted);
+      else
+        StrInitialCaps(converted);
+      if (std::strcmp(converted, name) == 0) continue;
+      RecSetString(rec.get(), TAG_LAST_NAME, converted);
+      if (batch.Write(REC_PERSON, rec.get()) != 0) continue;
+      ++changed;
+      Reindex(id);
+    }
   }
   ProgressClose();
   return changed;

@@ -4,6 +4,7 @@
 #include "editing/speed_names.h"
 
 #include "core/family_file.h"
+#include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_buffers.h"
@@ -109,6 +110,8 @@ class SpeedNames : public testing::Test {
 protected:
   void SetUp() override {
     std::memcpy(savedSettings_, gFileSettings, FS_SIZE);
+    std::snprintf(savedFolder_, sizeof savedFolder_, "%s", gProgramFolder);
+    std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", TestFolder().c_str());
     WinTestReset();
     MsgBoxTestReset(1);
     CtlRegisterClasses();
@@ -116,26 +119,19 @@ protected:
     if (!gDialogBoldFont) gDialogBoldFont = boldMade_ = CtlCreateFont(102);
     PathSplit(spec_, (TestFolder() + "/family.kfw").c_str());
     ASSERT_EQ(StoreNewFamilyFile(spec_, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec_, 1), 0);
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    savedSurnames_ = gSpeedSurnames, savedPlaces_ = gSpeedPlaces;
-    gSpeedSurnames = SpeedListCreate();
-    gSpeedPlaces = SpeedListCreate();
+    ASSERT_EQ(StoreOpenFamilyFile(spec_), 0); // makes and loads both lists
     EditingInstallDialogLogic();
   }
   void TearDown() override {
     DlgLogicRemoveAll();
-    SpeedListFree(gSpeedSurnames);
-    SpeedListFree(gSpeedPlaces);
-    gSpeedSurnames = savedSurnames_, gSpeedPlaces = savedPlaces_;
-    RecBuffersFree();
-    StoreCloseFile();
+    if (StoreIsOpen()) StoreCloseFamilyFile();
     WinTestReset();
     MsgBoxTestReset(1);
     if (boldMade_) {
       GdiDeleteObject(boldMade_);
       gDialogBoldFont = boldMade_ = 0;
     }
+    std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", savedFolder_);
     std::memcpy(gFileSettings, savedSettings_, FS_SIZE);
   }
   static MemHandle Loaded(const std::vector<uint8_t>& blob) {
@@ -156,7 +152,7 @@ protected:
   uint8_t savedSettings_[FS_SIZE];
   PathSpec spec_{};
   uint32_t boldMade_ = 0;
-  MemHandle savedSurnames_ = 0, savedPlaces_ = 0;
+  char savedFolder_[sizeof gProgramFolder] = {};
 };
 
 } // namespace
@@ -282,4 +278,22 @@ TEST_F(SpeedNames, FillTakesTheFirstHundredDistinctNamesOfTheFile) {
   char out[SPEED_NAME_MAX + 1];
   EXPECT_EQ(SpeedListComplete(gSpeedPlaces, "le", out), 0);
   EXPECT_STREQ(out, "Leeds");
+}
+
+TEST_F(SpeedNames, WhatSaveMakesIsThereAfterTheFileIsClosedAndOpenedAgain) {
+  SettingsSetLong(FS_OFF_SPEED_NAMES_ON, 1);
+  Steps({[&](WinHandle dlg) {
+    Click(dlg, 107); // a new row, opened for editing
+    MemHandle grid = DynaListGetHandle(dlg, 101);
+    DynaListEndEdit(grid);
+    ItemSetPart(DynaListGetRow(grid, 0), 0, 7, "Hartly");
+    WinSendMessage(dlg, WM_COMMAND, 112, 0); // as the grid says after an edit
+    DlgCheckRadioButton(dlg, 105, 106, 106);
+    Click(dlg, IDOK);
+  }});
+  EXPECT_EQ(ShowSpeedNamesDlg(), IDOK);
+  ASSERT_EQ(StoreCloseFamilyFile(), 1);
+  ASSERT_EQ(StoreOpenFamilyFile(spec_), 0);
+  EXPECT_EQ(Names(gSpeedSurnames), (std::vector<std::string>{"Hartly:1"}));
+  EXPECT_EQ(SettingsGetLong(FS_OFF_SPEED_NAMES_ON), 0);
 }
