@@ -16,7 +16,9 @@
 #include "core/str_names.h"
 #include "core/tagged_record.h"
 #include "tools/name_index.h"
+#include "ui/marked_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -127,13 +129,20 @@ int32_t ReplaceInText(const ReplaceSpec& spec, std::string& text, size_t limit) 
   size_t i = 0;
   while (i < text.size()) {
     if (out.size() >= limit) break; // the rest lies past the limit
+    if (static_cast<unsigned char>(text[i]) == MARK_OPEN) {
+      // A style or citation mark of a note or memo is kept whole: nothing is found inside it.
+      size_t length = std::max<int16_t>(MarkParse(text.c_str() + i, nullptr, nullptr), 1);
+      out.append(text, i, length);
+      i += length;
+      continue;
+    }
     bool match = MatchesAt(spec, text, i);
     if (match && spec.wholeWords) {
-      bool startsWord = out.empty() || ReplaceIsWordBreak(static_cast<unsigned char>(out.back()));
+      auto before = static_cast<unsigned char>(out.empty() ? ' ' : out.back());
       size_t end = i + spec.find.size();
-      bool endsWord =
-          end == text.size() || ReplaceIsWordBreak(static_cast<unsigned char>(text[end]));
-      match = startsWord && endsWord;
+      auto after = static_cast<unsigned char>(end == text.size() ? ' ' : text[end]);
+      match = (ReplaceIsWordBreak(before) || before == MARK_CLOSE) &&
+              (ReplaceIsWordBreak(after) || after == MARK_OPEN);
     }
     if (!match) {
       out.push_back(text[i++]);

@@ -32,7 +32,8 @@ struct ReplaceSpec {
 // with whole words, stands between word breaks is replaced, and the walk goes on after the
 // inserted text, so a replacement that contains the find text is not met again. A text that
 // would pass limit characters is cut there; the replacement that crossed it still counts and
-// the walk ends. An empty find text matches nothing. Answers the number of replacements.
+// the walk ends. Marks of marked text (styles, citations) are kept whole and count as word
+// breaks. An empty find text matches nothing. Answers the number of replacements.
 int32_t ReplaceInText(const ReplaceSpec& spec, std::string& text, size_t limit);
 bool ReplaceIsWordBreak(unsigned char ch);
 

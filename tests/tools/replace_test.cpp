@@ -203,6 +203,35 @@ TEST(ReplaceText, WalksTheTextByTheRules) {
       {"ab", "c", true, "abab xab abx", "abab xab abx", 0},
       {"\xe9t\xe9", "summer", false, "\xc9T\xc9", "summer", 1}, // accented letters fold too
       {"aa", "b", false, "aaa", "ba", 1},
+      // Marks of notes and memos stay whole, and stand between words.
+      {"b", "x", false,
+       "\xab"
+       "b\xbb"
+       "bob\xab"
+       "b0\xbb",
+       "\xab"
+       "b\xbb"
+       "xox\xab"
+       "b0\xbb",
+       2},
+      {"s1", "t", false,
+       "\xab"
+       "s12 p. s1\xbb"
+       "s1",
+       "\xab"
+       "s12 p. s1\xbb"
+       "t",
+       1},
+      {"ann", "Anne", true,
+       "\xab"
+       "b\xbb"
+       "Ann\xab"
+       "b0\xbb",
+       "\xab"
+       "b\xbb"
+       "Anne\xab"
+       "b0\xbb",
+       1},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
