@@ -41,7 +41,6 @@ constexpr int16_t STR_FAMILY_ID = 2801, STR_PERSON_ID = 2802;
 constexpr int16_t STR_EXPLAIN_COUPLE = 2803, STR_EXPLAIN_PERSON = 2804;
 constexpr int16_t END_LIST = 55;
 constexpr uint32_t kWorkSize = 1000;
-constexpr uint32_t kOemText = 7; // CF_OEMTEXT
 
 struct AddressDialog {
   AddressEntry entries[3];
@@ -212,7 +211,7 @@ void AddressCopy(const AddressEntry& entry) {
   if (text.empty()) return;
   ClipOpen();
   ClipEmpty();
-  ClipPutText(kOemText, text.c_str(), static_cast<int32_t>(text.size()));
+  ClipPutText(CF_OEMTEXT, text.c_str(), static_cast<int32_t>(text.size()));
   ClipClose();
 }
 

@@ -3,6 +3,8 @@
 // and Cancel.
 #include "tests/editing/mailing_address_fixture.h"
 
+#include "platform/clipboard.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -120,6 +122,7 @@ TEST_F(Addresses, CancelLeavesTheRecordsButKeepsTheCheckBoxes) {
   int32_t family = FamilyNew(h, w);
   Set(REC_PERSON, w, 83, "3 Mill Lane");
   int32_t tabs = 0, shownFirst = -1;
+  std::string copied;
   Steps({[&](WinHandle dlg) {
     WinHandle strip = DlgGetItem(dlg, 100);
     {
@@ -128,10 +131,20 @@ TEST_F(Addresses, CancelLeavesTheRecordsButKeepsTheCheckBoxes) {
     }
     shownFirst = GatTabGetSel(strip); // the first entry with an address: the wife
     DlgSetItemText(dlg, 103, "changed");
+    DlgSendItemMessage(dlg, 111, BM_CLICK, 0, 0); // Copy All: the shown block as typed
+    if (ClipOpenClipboard(0)) {
+      if (MemHandle h = ClipGetData(CF_OEMTEXT)) {
+        MemLocked<char> p(h);
+        copied = p.get();
+      }
+      ClipEmptyClipboard();
+      ClipCloseClipboard();
+    }
     DlgSetButtonOn(dlg, 113, true);
     DlgSendItemMessage(dlg, IDCANCEL, BM_CLICK, 0, 0);
   }});
   EXPECT_EQ(ShowMailingAddressDlg(family), IDCANCEL);
+  EXPECT_EQ(copied, "\r\nchanged");
   EXPECT_EQ(tabs, 3);
   EXPECT_EQ(shownFirst, 2);
   EXPECT_EQ(Get(REC_PERSON, w, 83), "3 Mill Lane");
