@@ -297,3 +297,23 @@ TEST_F(SpeedNames, WhatSaveMakesIsThereAfterTheFileIsClosedAndOpenedAgain) {
   EXPECT_EQ(Names(gSpeedSurnames), (std::vector<std::string>{"Hartly:1"}));
   EXPECT_EQ(SettingsGetLong(FS_OFF_SPEED_NAMES_ON), 0);
 }
+
+TEST_F(SpeedNames, DuplicateRefusesANameWithNoRoomForItsCopyWithABeep) {
+  const std::string longName(250, 'x');
+  SpeedListAddName(gSpeedSurnames, longName.c_str());
+  SpeedListAddName(gSpeedSurnames, "Smith");
+  uint32_t beeps = OsBeepCount();
+  std::vector<std::string> after;
+  Steps({[&](WinHandle dlg) {
+    DynaListSetSel(DynaListGetHandle(dlg, 101), 1); // the long name sorts after "Smith"
+    Click(dlg, 109);
+    DynaListSetSel(DynaListGetHandle(dlg, 101), 0);
+    Click(dlg, 109);
+    DynaListEndEdit(DynaListGetHandle(dlg, 101));
+    after = GridNames(dlg, 101);
+    Click(dlg, IDCANCEL);
+  }});
+  EXPECT_EQ(ShowSpeedNamesDlg(), IDCANCEL);
+  EXPECT_EQ(OsBeepCount() - beeps, 1u);
+  EXPECT_EQ(after, (std::vector<std::string>{"Smith", longName, "Smith Copy"}));
+}
