@@ -1,15 +1,18 @@
 // Speed of the analysis tools on family files of 10,000 and 100,000 people in married couples
 // with children (three events each, at one place): the Statistics scan (every person, the
 // first spouse family and its first child read for the ages) and the place list of births,
-// deaths, burials and marriages. The time per person should stay flat. Run by hand in a
+// deaths, burials and marriages, and Replace putting a new place text in every event of the
+// file (each person written). The time per person should stay flat. Run by hand in a
 // release build:
 //   build/rel/bench_analysis_bench
 #include "bench/bench_family.h"
 #include "core/item_block.h"
+#include "core/services/messages.h"
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "tools/id_list.h"
 #include "tools/places.h"
+#include "tools/replace.h"
 #include "tools/statistics.h"
 #include "ui/ctl_basics.h"
 
@@ -85,6 +88,36 @@ void BM_PlacesBuildList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * people);
 }
 BENCHMARK(BM_PlacesBuildList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every person's three places change, so every person is written; the runs go back and forth
+// between two spellings, and the messages are answered at once.
+void BM_ReplaceRun(benchmark::State& state) {
+  CtlRegisterClasses();
+  MsgBoxTestReset(1);
+  auto people = static_cast<int32_t>(state.range(0));
+  OpenFamilyFile(people);
+  const ReplaceSpec there{"Somewhere", "Elsewhere", true}, back{"Elsewhere", "Somewhere", true};
+  bool forth = true;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ReplaceRun(forth ? there : back, false));
+    forth = !forth;
+  }
+  state.SetItemsProcessed(state.iterations() * people);
+}
+BENCHMARK(BM_ReplaceRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A text found nowhere: every person and family read and searched, nothing written.
+void BM_ReplaceRunNothingFound(benchmark::State& state) {
+  CtlRegisterClasses();
+  MsgBoxTestReset(1);
+  auto people = static_cast<int32_t>(state.range(0));
+  OpenFamilyFile(people);
+  const ReplaceSpec spec{"Nowhere", "Anywhere", false};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReplaceRun(spec, false));
+  state.SetItemsProcessed(state.iterations() * people);
+}
+BENCHMARK(BM_ReplaceRunNothingFound)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "platform/win.h"
 #include "reports/descendant_report.h"
 #include "reports/ahnentafel.h"
+#include "reports/address_report.h"
 #include "reports/image_sheet.h"
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
@@ -239,6 +240,7 @@ int16_t AppInit() {
   ToolsInstallShellServices(
       {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
+  AddressReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
   ExtProgInstall();

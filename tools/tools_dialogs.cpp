@@ -9,6 +9,7 @@
 #include "tools/mark_groups.h"
 #include "tools/places.h"
 #include "tools/relationships_dlg.h"
+#include "tools/replace.h"
 #include "tools/services/tools_shell.h"
 #include "tools/statistics.h"
 #include "ui/services/dialog_logic.h"
@@ -26,6 +27,7 @@ const ToolsShellServices& ToolsGetShellServices() {
 }
 
 void ToolsInstallDialogLogic() {
+  DlgLogicInstall(53, DlgLogicAdapt<CaseDlgLogic>);
   DlgLogicInstall(138, DlgLogicAdapt<DirectLinesDlgLogic>);
   DlgLogicInstall(142, DlgLogicAdapt<AgesDlgLogic>);
   DlgLogicInstall(143, DlgLogicAdapt<MarkGroupsDlgLogic>);
@@ -38,5 +40,6 @@ void ToolsInstallDialogLogic() {
   DlgLogicInstall(191, DlgLogicAdapt<IndexingOptionsDlgLogic>);
   DlgLogicInstall(205, DlgLogicAdapt<ListDlgLogic>);
   DlgLogicInstall(210, DlgLogicAdapt<PlacesDlgLogic>);
+  DlgLogicInstall(227, DlgLogicAdapt<ReplaceDlgLogic>);
   RelInstallDialogLogic();
 }
