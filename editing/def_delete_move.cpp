@@ -13,6 +13,7 @@
 #include "core/services/field_texts.h"
 #include "core/services/progress.h"
 #include "core/short_set.h"
+#include "core/store.h"
 #include "core/tagged_record.h"
 #include "editing/definitions.h"
 
@@ -291,6 +292,20 @@ bool HasField(MemHandle rec, int16_t kind, int16_t field) {
   return false;
 }
 
+// The pass writes without flushing the header tables after every person; the tables are
+// saved once at its end. A program killed meanwhile leaves the file marked open, and the next
+// open rebuilds the tables from the records, each person as last written.
+class WriteBatch {
+public:
+  WriteBatch() : writeThrough_(gWriteThrough) { StoreSetWriteThrough(0); }
+  ~WriteBatch() { StoreSetWriteThrough(writeThrough_); }
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+private:
+  int16_t writeThrough_;
+};
+
 int32_t LastPerson() {
   int32_t last = 0;
   ListScan(REC_PERSON, nullptr, &last, nullptr, nullptr, nullptr, nullptr);
@@ -379,6 +394,7 @@ int32_t DefApplyDeleteMove(int16_t fromField, int16_t toField) {
   int32_t last = LastPerson(), changed = 0;
   bool stopped = false;
   ProgressOpen(toField ? PROGRESS_MOVING : PROGRESS_DELETING, last, 0);
+  WriteBatch batch;
   for (int32_t id = 1; id <= last; ++id) {
     ProgressStep(id);
     if (!ListRecordExists(REC_PERSON, id) || ListReadRecord(REC_PERSON, gPersonRec, id) != 0)
