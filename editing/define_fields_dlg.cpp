@@ -287,6 +287,9 @@ int16_t Save(WinHandle dialog) {
   MemHandle list = CurrentList();
   if (list && DynaListEndEdit(list) != 0) return 0;
   if (gDefine.loaded >= 0) StoreRow(dialog);
+  // New rows first: none takes the number of a definition deleted in this Save, so a record
+  // still open beneath (an Edit Person naming the old flag) cannot come to name the new one.
+  DefStorePageLists(gDefine.lists, gDefine.family, true);
   for (int16_t id : gDefine.deleted) {
     char name[FIELD_NAME_MAX + 1];
     if (FieldGetKindAndName(id, name) == DEF_FLAG) {
@@ -299,7 +302,6 @@ int16_t Save(WinHandle dialog) {
     ListDeleteRecord(REC_DEFINITION, id);
   }
   if (!gDefine.family && !gDefine.deleted.empty()) CmdLayOutCard();
-  DefStorePageLists(gDefine.lists, gDefine.family, true);
   FieldCatalogueBuild();
   return IDOK;
 }

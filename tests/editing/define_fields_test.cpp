@@ -59,6 +59,11 @@ protected:
   static Step Command(int32_t id) {
     return [id](WinHandle dlg) { WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0); };
   }
+  // Posted: the dialog's loop takes it as the next message, so it sees the dialog end even
+  // when nothing else is on its way (a pass with its progress window leaves nothing behind).
+  static Step Post(int32_t id) {
+    return [id](WinHandle dlg) { WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0); };
+  }
   static Step SetText(int32_t id, const char* text) {
     return [id, text](WinHandle dlg) {
       DlgSetItemText(dlg, id, text);
@@ -120,9 +125,13 @@ TEST_F(DefineFields, DeletingAFlagTakesItOffEveryPerson) {
   int32_t ada = Person("Ada", "Byron", 2), bob = Person("Bob", "Byron", 1);
   for (int32_t id : {ada, bob})
     Write(id, [flag](MemHandle r) { RecSetUserFlag(r, flag, 1); });
-  Steps({Select(DEF_FLAG, flag), Command(18), Command(IDOK)});
+  Steps({Select(DEF_FLAG, flag), Command(18), Command(17), Type("Fostered"), Post(IDOK)});
   EXPECT_EQ(ShowDefineFieldsDlg(DEF_FLAG), IDOK);
   EXPECT_EQ(ListRecordExists(REC_DEFINITION, flag), 0);
+  int16_t kind = DEF_FLAG;
+  int16_t added = FieldFindByName(&kind, "Fostered");
+  EXPECT_GT(added, 0);
+  EXPECT_NE(added, flag) << "a flag added in the same Save takes another number";
   EXPECT_EQ(DefCreate(DEF_FLAG), flag);
   for (int32_t id : {ada, bob}) {
     MemOwned rec(Read(id));
@@ -155,11 +164,11 @@ TEST_F(DefineFields, ChooseFieldOffersEveryFieldAndMarksTheChoiceInUse) {
            ASSERT_GE(DynaListSelectById(list, idle), 0) << "inactive fields are offered";
            caption = WinGetTextString(dlg);
          }),
-         Shot("choose_field.png"), Command(IDOK)});
+         Shot("choose_field.png"), Post(IDOK)});
   EXPECT_EQ(ShowChooseFieldDlg(DEF_FACT), idle);
   EXPECT_NE(ListTestFlag(REC_DEFINITION, idle, DEF_BIT_ACTIVE), 0);
   EXPECT_NE(ListTestFlag(REC_DEFINITION, idle, DEF_BIT_IN_USE), 0);
-  Steps({Command(IDCANCEL)});
+  Steps({Post(IDCANCEL)});
   EXPECT_EQ(ShowChooseFieldDlg(DEF_FACT), 0);
   EXPECT_EQ(caption, "Choose Fact");
 }
