@@ -304,8 +304,9 @@ int16_t SubstituteEventsDlgLogic(WinHandle dialog, int16_t code) {
   case DLG_INIT:
     gSubstitute[0] = SettingsGetShort(FS_OFF_SUBSTITUTE_BIRTH_EVENT);
     gSubstitute[1] = SettingsGetShort(FS_OFF_SUBSTITUTE_DEATH_EVENT);
-    SubstituteEventPick(dialog, 5, gSubstitute[0]);
-    SubstituteEventPick(dialog, 6, gSubstitute[1]);
+    // At init the current values are shown, whatever press the last dialog left behind.
+    DlgSetItemText(dialog, 5, EventName(gSubstitute[0]));
+    DlgSetItemText(dialog, 6, EventName(gSubstitute[1]));
     UiCenterWindow(dialog);
     return 0;
   case 5:

@@ -61,6 +61,7 @@ struct State {
   int16_t del = 0, from = 0, to = 0, sourceField = 0;
 };
 State gState;
+bool gFilling = false; // at init the pop-ups only show their values
 
 int16_t PickForDelete(WinHandle dialog, int16_t current) {
   return DefPickFieldInPopup(dialog, CTL_DELETE_FIELD, current, true, true, true, false, false,
@@ -170,7 +171,7 @@ int16_t DefPickFieldInPopup(WinHandle dialog, int32_t popupCtl, int16_t current,
   entries.resize(static_cast<size_t>(DefFieldPopupEntries(wants, entries.data(), kMostEntries)));
   int16_t result = 0;
   GdiRect r{};
-  if (CtlGetPressedRect(dialog, static_cast<int16_t>(popupCtl), r)) {
+  if (!gFilling && CtlGetPressedRect(dialog, static_cast<int16_t>(popupCtl), r)) {
     ItemList list = ItemListCreate();
     if (!list) return -1;
     for (const DefPopupEntry& e : entries) {
@@ -199,10 +200,12 @@ int16_t DeleteMoveFieldsDlgLogic(WinHandle dialog, int16_t code) {
   switch (code) {
   case DLG_INIT:
     gState = State{};
+    gFilling = true;
     PickForDelete(dialog, 0);
     PickFrom(dialog, 0);
     PickTo(dialog, 0);
     PickSourceField(dialog, 0);
+    gFilling = false;
     UiCenterWindow(dialog);
     return 0;
   case DLG_REFRESH:
@@ -217,7 +220,9 @@ int16_t DeleteMoveFieldsDlgLogic(WinHandle dialog, int16_t code) {
   case CTL_FROM:
     if (int16_t v = PickFrom(dialog, gState.from); v >= 1) {
       gState.from = v;
+      gFilling = true;
       gState.to = PickTo(dialog, gState.to); // still offered, or None
+      gFilling = false;
     }
     return DLG_REFRESH;
   case CTL_TO:

@@ -6,6 +6,7 @@
 #include "tests/editing/edit_dialogs_fixture.h"
 
 #include "core/field_catalogue.h"
+#include "core/settings_block.h"
 #include "core/short_set.h"
 #include "core/tagged_record.h"
 #include "editing/def_delete_move.h"
@@ -180,6 +181,28 @@ TEST_F(DefineFields, FlagDefinitionWritesTheFlag) {
   EXPECT_EQ(DefText(flag, DEF_TAG_NAME), "Twin");
   EXPECT_EQ(DefText(flag, DEF_TAG_SHORT_NAME), "Tw");
   EXPECT_EQ(DefText(flag, DEF_TAG_DATE_ABBREV), "was a twin");
+}
+
+// Substitute Events: an event chosen in the pop-up is saved; "Other..." with Choose Field
+// cancelled changes neither the control nor the stored value.
+TEST_F(DefineFields, SubstituteEventsKeepsTheValueWhenOtherIsCancelled) {
+  std::vector<int16_t> offered; // the pop-up's events, in its order
+  for (int16_t i = 0; i < FieldCatalogueCount(); ++i) {
+    int16_t id = 0;
+    if (FieldGetNth(i, &id, nullptr) == DEF_EVENT && id != FIELD_BIRTH && id != FIELD_DEATH &&
+        ListTestFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE))
+      offered.push_back(id);
+  }
+  ASSERT_FALSE(offered.empty());
+  auto count =
+      static_cast<int16_t>(offered.size() + 4); // None, a line, the events, a line, Other...
+  Steps({Choose(5, 3, count), Post(IDOK)});
+  EXPECT_EQ(ShowSubstituteEventsDlg(), IDOK);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_SUBSTITUTE_BIRTH_EVENT), offered[0]);
+  Steps({Choose(5, count, count), Await("Choose Event"), Post(IDCANCEL), Await("Substitute Events"),
+         Shot("substitute_events.png"), Post(IDOK)});
+  EXPECT_EQ(ShowSubstituteEventsDlg(), IDOK);
+  EXPECT_EQ(SettingsGetShort(FS_OFF_SUBSTITUTE_BIRTH_EVENT), offered[0]);
 }
 
 } // namespace
