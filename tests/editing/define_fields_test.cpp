@@ -13,6 +13,7 @@
 #include "editing/definitions.h"
 #include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
+#include "ui/sys_palette.h"
 
 #include <string>
 #include <vector>
@@ -203,6 +204,27 @@ TEST_F(DefineFields, SubstituteEventsKeepsTheValueWhenOtherIsCancelled) {
          Shot("substitute_events.png"), Post(IDOK)});
   EXPECT_EQ(ShowSubstituteEventsDlg(), IDOK);
   EXPECT_EQ(SettingsGetShort(FS_OFF_SUBSTITUTE_BIRTH_EVENT), offered[0]);
+}
+
+// Child Status writes each row's name and colour into its definition, keeping its kind.
+TEST_F(DefineFields, ChildStatusWritesNamesAndColours) {
+  if (!gPalette) SysCreatePalette(); // the swatches' colours in the picture
+  Steps({SetText(106, "Birth child"), Check([](WinHandle dlg) {
+           DlgSendItemMessage(dlg, 108 + 3, 1034, 42, 0); // the second row's swatch
+         }),
+         Shot("child_status.png"), Post(IDOK)});
+  EXPECT_EQ(ShowChildStatusDlg(), IDOK);
+  EXPECT_EQ(DefText(120, DEF_TAG_NAME), "Birth child");
+  MemOwned rec(MemAlloc(500));
+  ASSERT_EQ(ListReadRecord(REC_DEFINITION, rec.get(), 121), 0);
+  int16_t color = 0, kind = 0;
+  RecGetShort(rec.get(), 50, &color);
+  RecGetShort(rec.get(), DEF_TAG_KIND, &kind);
+  EXPECT_EQ(color, 42);
+  EXPECT_EQ(kind, DEF_CHILD_STATUS);
+  char name[FIELD_NAME_MAX + 1] = "";
+  FieldGetKindAndName(120, name);
+  EXPECT_STREQ(name, "Birth child") << "the catalogue is built again";
 }
 
 } // namespace
