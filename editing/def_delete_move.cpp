@@ -388,7 +388,8 @@ int32_t DefCountFieldUsers(int16_t fieldId) {
 }
 
 int32_t DefApplyDeleteMove(int16_t fromField, int16_t toField) {
-  if (!gPersonRec || fromField <= 0 || fromField == toField) return 0;
+  // The built-in fields (Birth, Death, Burial, the couple statuses) are never taken out.
+  if (!gPersonRec || fromField <= DEF_ID_LAST_BUILT_IN || fromField == toField) return 0;
   char name[FIELD_NAME_MAX + 1];
   Pass pass{fromField, toField, FieldGetKindAndName(fromField, name), DefMoveTargetKind(toField)};
   int32_t last = LastPerson(), changed = 0;

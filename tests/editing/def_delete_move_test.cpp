@@ -310,6 +310,12 @@ TEST_F(DeleteMove, ThePopupsOfferWhatTheUserCanMove) {
   EXPECT_TRUE(has(to, DEF_MOVE_TO_USER_ID));
   EXPECT_TRUE(has(to, DEF_ID_PERSON_NOTES));
   EXPECT_FALSE(has(to, used)) << "events are no target";
+  // Nor does the whole-file step take a built-in field out when asked directly.
+  int32_t ada = Person("Ada", "Byron", 2, {{FIELD_BIRTH, "1815"}});
+  EXPECT_EQ(DefApplyDeleteMove(FIELD_BIRTH, 0), 0);
+  EXPECT_NE(ListRecordExists(REC_DEFINITION, FIELD_BIRTH), 0);
+  MemOwned rec(Read(ada));
+  EXPECT_EQ(Fields(rec.get(), TAG_EVENTS), std::vector<int16_t>{FIELD_BIRTH});
 }
 
 // The first warning counts the people the move reaches; declining it changes nobody.
