@@ -7,6 +7,8 @@
 #include "core/call_trace.h"
 #include "core/chars.h"
 #include "core/date_format.h"
+#include "editing/def_delete_move.h"
+#include "editing/define_fields.h"
 #include "editing/edit_dialogs.h"
 #include "editing/pref_dialogs.h"
 #include "editing/record_pages.h"
@@ -243,6 +245,8 @@ int16_t AppInit() {
   AddressReportInstallDialogLogic();
   EditingInstallRecordPages();
   EditingInstallSourceDialogs();
+  EditingInstallDefinitionDialogs();
+  EditingInstallDeleteMoveFields();
   ExtProgInstall();
   InstallReportOptions();
   PrintCardsInstallDialogLogic();

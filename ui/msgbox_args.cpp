@@ -61,6 +61,14 @@ std::vector<std::string> MsgBoxArgTexts(int16_t messageNo, const MsgArg& arg) {
   }
   case 21:
   case 57: return {FieldName(static_cast<int16_t>(arg.a & 0xFFFF))};
+  // Delete/Move Fields' first warnings: the fields and the people the change reaches.
+  case 2920: return {FieldName(static_cast<int16_t>(arg.a & 0xFFFF)), std::to_string(arg.b)};
+  case 2921: {
+    std::string first = FieldName(static_cast<int16_t>(arg.a & 0xFFFF));
+    std::string second =
+        FieldName(static_cast<int16_t>((static_cast<uint32_t>(arg.a) >> 16) & 0xFFFF));
+    return {first, second, first, std::to_string(arg.b)};
+  }
   case 39:
   case 40: {
     char word[RES_STRING_MAX + 1] = {};

@@ -38,3 +38,8 @@ int32_t ViewGetIdAt(int16_t position); // 0 when there is no view at that positi
 uint32_t ViewLoad(int32_t id);
 int16_t ViewBuildDefault(uint32_t view, char* nameOut, int16_t n);
 int32_t ViewSave(uint32_t view, int32_t id);
+
+// Removes a field from every stored person view (a field deleted from the file); lays the
+// card out again for the card window's size (nothing when there is no card window).
+void ViewRemoveField(int16_t fieldCode);
+void CmdLayOutCard();

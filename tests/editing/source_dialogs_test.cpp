@@ -293,6 +293,21 @@ TEST_F(SourceDialogs, SourceListDeletesWithCitationsDuplicatesTheMemoAndShowsNoL
   EXPECT_EQ(MsgBoxShownCount(), shown + 1);
 }
 
+// Report... from the Source List opened to choose a source for a citation tells the user
+// where the report is made (message 74) and keeps the list open.
+TEST_F(SourceDialogs, ReportFromTheChoosingListTellsWhereReportsAreMade) {
+  int32_t id = NewSource(book_, "Pepys", nullptr);
+  int16_t followUp = 0;
+  bool open = false;
+  RunSteps({[&] { ListViewSelectId(SourceListModel(), id), Command(106); },
+            [&] { open = Active() && WinGetTextString(Active()) == "Source List"; },
+            [] { Command(IDCANCEL); }});
+  EXPECT_EQ(ShowSourceListDlg(SOURCE_LIST_CHOOSE_MODE, reinterpret_cast<intptr_t>(&followUp), 0),
+            0);
+  EXPECT_EQ(MsgBoxLastShown(), 74);
+  EXPECT_TRUE(open) << "the list stayed open";
+}
+
 struct FindCase {
   const char* name;
   int16_t type; // 0 the Book type, 1 any
