@@ -444,3 +444,36 @@ TEST_F(Hourglass, DialogOffersOnlyPartnersWithParents) {
 }
 
 } // namespace
+
+namespace {
+
+// One level wider than a fixed queue of 10000 values holds (5000 families to expand below
+// the grandchildren): every family is expanded, down to the very last one's child.
+TEST_F(Hourglass, AWideLevelIsExpandedToItsLastFamily) {
+  const int32_t fa = Person(1, "Fa"), mo = Person(2, "Mo"), me = Person(1, "Me");
+  Family(fa, mo, {me});
+  int32_t lastFamily = 0, lastGrandchild = 0;
+  for (int m = 0; m < 2; ++m) {
+    const int32_t marriage = FamilyNew(me, 0);
+    for (int k = 0; k < 50; ++k) {
+      lastGrandchild = Person(1, "Grandchild");
+      FamilyAddChild(marriage, lastGrandchild);
+      for (int s = 0; s < 50; ++s)
+        lastFamily = FamilyNew(lastGrandchild, 0);
+    }
+  }
+  const int32_t last = Person(2, "Last");
+  FamilyAddChild(lastFamily, last);
+  Template(1, 2);
+  const std::vector<Row> rows = Run(me);
+  ASSERT_EQ(rows.size(), 2u + 2u + 100u * 50u + 1u);
+  const Row& bottom = rows.front();
+  EXPECT_EQ(bottom.Name(), "Last Grey");
+  const Row* parent = nullptr;
+  for (const Row& r : rows)
+    if (r.id == bottom.parent) parent = &r;
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->family, lastFamily);
+}
+
+} // namespace
