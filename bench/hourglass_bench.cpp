@@ -1,8 +1,8 @@
 // Speed of the Enhanced Hourglass chart's chart-data file for a full pedigree of 6, 8 and 10
 // generations above one person, where every ancestral family has besides the direct-line
-// child a married child with two children of their own (4,083 people for 10 generations), all
-// named with three events; the birth and death are in the layout. Down 2. Run by hand in a
-// release build:
+// child a married child with two children of their own (6,139 people and 5,116 rows for 10
+// generations), all named with three events; the birth and death are in the layout. Down 2.
+// Run by hand in a release build:
 //   build/rel/bench_hourglass_bench --benchmark_counters_tabular=true
 #include "bench/bench_family.h"
 #include "core/family_file.h"
