@@ -141,7 +141,9 @@ void NameExtrasFillList(MemHandle list, uint8_t order[6]) {
 }
 
 void NameExtrasReadList(MemHandle list, uint8_t order[6]) {
-  int16_t n = std::min<int16_t>(DynaListGetCount(list), NAME_EXTRA_COUNT);
+  // A list that could not be filled whole keeps the stored order rather than losing extras.
+  if (DynaListGetCount(list) != NAME_EXTRA_COUNT) return;
+  int16_t n = NAME_EXTRA_COUNT;
   for (int16_t i = 0; i < n; ++i) {
     MemHandle row = DynaListGetRow(list, i);
     int16_t shown = 0;

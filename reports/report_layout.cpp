@@ -293,10 +293,13 @@ int32_t LayoutStoreFields(MemHandle layout, int16_t section, std::span<const Lay
 }
 
 int16_t LayoutCheckNameExtras(uint8_t extras[6]) {
+  // An extra named twice would leave another one out of the list for good.
   bool bad = false;
+  unsigned seen = 0;
   for (int i = 0; i < NAME_EXTRA_COUNT; ++i) {
     int extra = extras[i] & 0x7F;
-    if (extra == 0 || extra > NAME_EXTRA_COUNT) bad = true;
+    if (extra == 0 || extra > NAME_EXTRA_COUNT || (seen & (1u << extra))) bad = true;
+    seen |= 1u << (extra & 0x1F);
   }
   if (!bad) return 0;
   for (int i = 0; i < NAME_EXTRA_COUNT; ++i)

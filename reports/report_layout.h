@@ -117,8 +117,9 @@ struct LayoutFieldRow {
   int16_t checked;
 };
 int32_t LayoutStoreFields(MemHandle layout, int16_t section, std::span<const LayoutFieldRow> rows);
-// The name extras as the "Append to Names" list shows them: any position whose extra is 0 or
-// 6 and above (there are five) resets the set to 1, 2, 3, 4, 5, none shown. 1 when reset.
+// The name extras as the "Append to Names" list shows them: any position whose extra is 0,
+// 6 and above (there are five) or named before resets the set to 1, 2, 3, 4, 5, none shown.
+// 1 when reset.
 int16_t LayoutCheckNameExtras(uint8_t extras[6]);
 
 // ---- Name lists

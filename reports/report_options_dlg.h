@@ -69,8 +69,9 @@ int16_t DescendNameSetupPageLogic(WinHandle page, int16_t code, intptr_t layout)
 int16_t AppendToNamesPageLogic(WinHandle page, int16_t code, intptr_t layout);    // 443
 
 // The name extras of a layout in a grid list (kind 19): a row per position, id the extra,
-// part 0 its name, part 1 non-zero when shown; an order with an extra of 0 or 6 and above is
-// reset to 1 to 5, none shown, first. Reading writes the rows' order back with its end byte.
+// part 0 its name, part 1 non-zero when shown; an order with an extra of 0, 6 and above or
+// named twice is reset to 1 to 5, none shown, first. Reading writes the rows' order back with
+// its end byte; a list without all five rows (its filling failed) leaves the order alone.
 void NameExtrasFillList(MemHandle list, uint8_t order[6]);
 void NameExtrasReadList(MemHandle list, uint8_t order[6]);
 

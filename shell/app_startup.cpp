@@ -26,9 +26,10 @@
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
-#include "reports/descendant_report.h"
 #include "reports/ahnentafel.h"
 #include "reports/address_report.h"
+#include "reports/descendant_report.h"
+#include "reports/hourglass_chart.h"
 #include "reports/image_sheet.h"
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
@@ -254,6 +255,7 @@ int16_t AppInit() {
   TafelInstallDialogLogic(&gReportToWeb);
   DescendantInstallDialogLogic(&gReportToWeb);
   TimelineInstallDialogLogic();
+  HourglassInstallDialogLogic();
   AhnenInstallDialogLogic(&gReportToWeb);
   RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();

@@ -464,6 +464,7 @@ TEST(ReportLayoutFields, NameExtrasOfSixOrMoreResetTheSet) {
       {{1, 2, 0, 4, 5, 0}, 1, {1, 2, 3, 4, 5, 0}},
       {{0x7F, 2, 3, 4, 5, 0}, 1, {1, 2, 3, 4, 5, 0}},
       {{0, 0, 0, 0, 0, 0}, 1, {1, 2, 3, 4, 5, 0}},
+      {{0x81, 1, 3, 4, 5, 0}, 1, {1, 2, 3, 4, 5, 0}}, // Soundex could never be shown again
   };
   for (const auto& c : cases) {
     uint8_t extras[6];

@@ -432,6 +432,17 @@ TEST_F(ReportDialogs, NameExtrasListKeepsTheOrderAndResetsABadOne) {
   NameExtrasReadList(list, bad);
   const uint8_t reset[6] = {1, 2, 3, 4, 5, 0};
   EXPECT_EQ(std::memcmp(bad, reset, 6), 0);
+  // A list that memory ran out filling does not cost the stored order its extras.
+  for (uint32_t n = 1; n <= 12; ++n) {
+    SCOPED_TRACE(n);
+    uint8_t kept[6];
+    std::memcpy(kept, moved, 6);
+    MemFailAfter(n);
+    NameExtrasFillList(list, kept);
+    MemFailAfter(0);
+    NameExtrasReadList(list, kept);
+    EXPECT_EQ(std::memcmp(kept, moved, 6), 0);
+  }
   DynaListDestroy(list);
   TabPageDestroyControls(host);
 
