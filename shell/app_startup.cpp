@@ -23,8 +23,9 @@
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
-#include "reports/descendant_report.h"
 #include "reports/ahnentafel.h"
+#include "reports/descendant_report.h"
+#include "reports/family_history.h"
 #include "reports/image_sheet.h"
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
@@ -244,6 +245,7 @@ int16_t AppInit() {
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
   DescendantInstallDialogLogic(&gReportToWeb);
+  FamilyHistoryInstallDialogLogic(&gReportToWeb);
   TimelineInstallDialogLogic();
   AhnenInstallDialogLogic(&gReportToWeb);
   RegisterInstallDialogLogic(&gReportToWeb);
