@@ -15,6 +15,7 @@
 #include "reports/descend_lines.h"
 #include "reports/family_history.h"
 #include "reports/report_layout.h"
+#include "reports/web_graphics.h"
 #include "ui/ctl_basics.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +91,11 @@ void OpenBenchFile() {
   StoreResetSettings();
   FieldCatalogueBuild();
   StoreSetWriteThrough(0);
+  // The icons the web pages link (the parent icon) come from the program folder.
+  const std::string program = gFolder + "/Program";
+  std::filesystem::create_directories(program);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  WebInstallGraphics();
   gRoots[0] = Tree(6, gLines[0]);
   gRoots[1] = Tree(7, gLines[1]);
   ReportJobTemplate t{};
@@ -121,8 +127,11 @@ void Report(benchmark::State& state, OutDestination dest) {
     state.ResumeTiming();
     if (OutIsWebDest(dest)) WinTestKeyPress(VK_RETURN); // takes the proposed web folder
     const int16_t expected = dest == OUT_WORDPROC ? OUT_AFTER_WORDPROC : OUT_AFTER_NOTHING;
-    if (FamilyHistoryBuildReport(0, gRoots[tree]) != expected)
+    if (FamilyHistoryBuildReport(0, gRoots[tree]) != expected) {
       state.SkipWithError("the report was not written");
+      WinTestReset();
+      break;
+    }
     WinTestReset();
   }
   state.counters["blocks"] = gLines[tree];

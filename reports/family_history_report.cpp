@@ -170,7 +170,6 @@ struct FamilyHistoryRun {
 
   ~FamilyHistoryRun() {
     DescendFree();
-    gDescendCurrentPage = 0;
     if (locked) {
       BitSetFree(locked->personSet);
       BitSetFree(locked->pictureSet);
