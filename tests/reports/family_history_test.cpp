@@ -17,6 +17,8 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "core/value_list.h"
+#include "editing/sources.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/print_engine.h"
@@ -26,6 +28,7 @@
 #include "platform/win.h"
 #include "reports/descend_lines.h"
 #include "reports/report_layout.h"
+#include "reports/report_options.h"
 #include "reports/web_graphics.h"
 #include "tests/output/out_capture.h"
 #include "tests/platform/win_test_util.h"
@@ -230,8 +233,9 @@ protected:
   }
 
   int16_t Report(OutDestination dest, int32_t family, int32_t placesOwnLine = 0,
-                 int32_t includeAge = 0) {
+                 int32_t includeAge = 0, int32_t sources = 0) {
     ReportJobTemplate t{};
+    std::memcpy(&t.words[JOB_SOURCES], &sources, sizeof sources);
     t.words[JOB_KIND] = REPORT_FAMILY_HISTORY;
     t.words[JOB_DEST] = dest;
     t.words[JOB_DESCEND_GENERATIONS] = 99;
@@ -345,6 +349,27 @@ TEST_F(FamilyHistory, EventRowsWithAgeAndPlacesOnTheirOwnLine) {
     for (const char* part : c.absent)
       EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
   }
+}
+
+// With "Sources" the cited name carries its mark in the block's title and the endnote follows
+// the blocks.
+TEST_F(FamilyHistory, SourcesMarkTheNameAndFollowAsEndnotes) {
+  MakeFamily();
+  ListReadRecord(REC_PERSON, gPersonRec, cain_);
+  MemOwned names(ValueListNew());
+  ValueListInsert(names.get(), -1, SourceCreate(SOURCE_TYPE_FREE_FORM), "p. 12");
+  ValueListStore(gPersonRec, TAG_NAME_CITATIONS, names.get(), VALUE_LIST_IN_FIELD);
+  ListWriteRecord(REC_PERSON, gPersonRec);
+  SettingsSetLong(CITE_OPT_ENDNOTES, 1);
+  ASSERT_EQ(Report(OUT_RTF_FILE, root_, 0, 0, 1), OUT_AFTER_NOTHING);
+  SettingsSetLong(CITE_OPT_ENDNOTES, 0);
+  const std::string rtf = ReadAll(OnlyFile(".rtf"));
+  const size_t title = rtf.find("1.1a Cain Smith*\\b0 ");
+  ASSERT_NE(title, std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("{\\fs16\\up6 1}", title), title + 20) << rtf.substr(title, 200);
+  EXPECT_EQ(rtf.find("{\\fs16\\up6 1}", title + 22), std::string::npos)
+      << "the later block has none";
+  EXPECT_GT(rtf.find("p. 12"), rtf.find("1.2.1 Irad Smith"));
 }
 
 // Sixteen blocks on the web: two pages (fifteen and one) that link each other, every page
