@@ -16,8 +16,8 @@
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
-#include "reports/descend_lines.h"
 #include "reports/ahnentafel.h"
+#include "reports/descend_lines.h"
 #include "reports/register.h"
 #include "reports/report_options.h"
 #include "reports/web_cover.h"
@@ -326,7 +326,8 @@ std::string EntryLink(ReportKind kind, int32_t personId, const uint8_t* payload)
   case REPORT_WEB_TREE:
     if (reference > 0) WebMakePageName(nullptr, name, reference, kind, WEB_FOLDER_INDEX, nullptr);
     break;
-  case REPORT_DESCENDANT: {
+  case REPORT_DESCENDANT:
+  case REPORT_FAMILY_HISTORY: {
     std::string link;
     if (DescendExists()) DescendFormatEntryLink(link, reference, kind);
     return link;
@@ -346,6 +347,9 @@ std::string EntryLink(ReportKind kind, int32_t personId, const uint8_t* payload)
 std::string EntryReference(ReportKind kind, int16_t relation, const uint8_t* payload) {
   std::string reference;
   if (kind == REPORT_REGISTER) reference = std::to_string(Get<int32_t>(payload));
+  // The Family History's blocks are found by their outline numbers.
+  if (kind == REPORT_FAMILY_HISTORY && DescendExists())
+    DescendFormatOutline(reference, Get<int32_t>(payload), 2, 0);
   if (kind == REPORT_AHNENTAFEL) {
     AhnenNumber number;
     std::memcpy(&number, payload, sizeof number);

@@ -150,6 +150,10 @@ void SheetBeginEntry(const char* label, uint32_t id, const char* link, int16_t r
   if (print) OutKeepTogether(1);
 }
 
+void SheetSetEntryPerson(int32_t personId) {
+  gEntryPerson = personId > 0 ? personId : 0;
+}
+
 void SheetEndEntry() {
   if (!SheetIsWeb()) return;
   HtmlEndTable();

@@ -39,6 +39,9 @@ void SheetEndTable();
 // in the low 24 bits, its status above). link is the name's link target on web pages.
 void SheetBeginEntry(const char* label, uint32_t id, const char* link, int16_t ruleUnder,
                      int16_t mainEntry);
+// The person whose picture the open entry shows at its end on web pages (0 none), for an entry
+// begun by a builder's own framing.
+void SheetSetEntryPerson(int32_t personId);
 void SheetEndEntry();
 void SheetBeginNoteCell();
 void SheetEndNoteCell();

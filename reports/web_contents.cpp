@@ -14,8 +14,8 @@
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
-#include "reports/descend_lines.h"
 #include "reports/ahnentafel.h"
+#include "reports/descend_lines.h"
 #include "reports/register.h"
 #include "reports/report_body.h"
 #include "reports/report_index.h"
@@ -284,7 +284,7 @@ void WebWriteContents(int16_t kind) {
   if (WebCoverHasContact(cover)) EntryRow("#CNTC", Word(PIECE_CONTACT));
   if (kind == REPORT_WEB_TREE && gWebHomeFamily > 0)
     EntryRow(PageLink(gWebHomeFamily, kind), Word(PIECE_HOME_CARD));
-  if (kind == REPORT_DESCENDANT && DescendPageCount() > 0)
+  if ((kind == REPORT_DESCENDANT || kind == REPORT_FAMILY_HISTORY) && DescendPageCount() > 0)
     EntryRow(PageLink(1, kind), Word(PIECE_FIRST_PAGE));
   if (kind == REPORT_AHNENTAFEL) GenerationRows(kind);
   // The Register's generations, each linked to the page where it begins.

@@ -2,8 +2,8 @@
 #include "output/services/web_pages.h"
 
 #include "output/report_job.h"
-#include "reports/descend_lines.h"
 #include "reports/ahnentafel.h"
+#include "reports/descend_lines.h"
 #include "reports/register.h"
 #include "reports/report_index.h"
 #include "reports/web_cover.h"
@@ -21,7 +21,7 @@ void WebGetAdjacentPages(int16_t code, int32_t id, int32_t* previous, int32_t* n
     ReportGetIndexPages(static_cast<int16_t>(id), &p, &n);
     before = p;
     after = n;
-  } else if (code == REPORT_DESCENDANT && DescendExists()) {
+  } else if ((code == REPORT_DESCENDANT || code == REPORT_FAMILY_HISTORY) && DescendExists()) {
     DescendGetAdjacentPages(id, &before, &after);
   }
   if (code == REPORT_AHNENTAFEL && id > 0) AhnenGetAdjacentPages(id, &before, &after);

@@ -30,6 +30,7 @@
 #include "reports/address_report.h"
 #include "reports/descendant_report.h"
 #include "reports/hourglass_chart.h"
+#include "reports/family_history.h"
 #include "reports/image_sheet.h"
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
@@ -254,6 +255,7 @@ int16_t AppInit() {
   SheetInstallDialogLogic(&gReportToWeb);
   TafelInstallDialogLogic(&gReportToWeb);
   DescendantInstallDialogLogic(&gReportToWeb);
+  FamilyHistoryInstallDialogLogic(&gReportToWeb);
   TimelineInstallDialogLogic();
   HourglassInstallDialogLogic();
   AhnenInstallDialogLogic(&gReportToWeb);

@@ -1,0 +1,154 @@
+// Speed of the Family History report of a top ancestor, to RTF and to a web site, for two trees
+// in one family file: 6 and 7 generations of four married children a couple (1,365 and 5,461
+// blocks), every person named with three events, the birth and death and the
+// marriage in the layout. Run by hand in a release build:
+//   build/rel/bench_family_history_bench --benchmark_counters_tabular=true
+#include "bench/bench_family.h"
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
+#include "core/settings_block.h"
+#include "core/store.h"
+#include "output/out_pending.h"
+#include "output/report_job.h"
+#include "platform/dlg.h"
+#include "platform/win.h"
+#include "reports/descend_lines.h"
+#include "reports/family_history.h"
+#include "reports/report_layout.h"
+#include "reports/web_graphics.h"
+#include "ui/ctl_basics.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kChildren = 4;
+
+std::string gFolder;
+int32_t gRoots[2] = {0, 0};
+int32_t gLines[2] = {0, 0};
+
+void RemoveFolder() {
+  std::filesystem::remove_all(gFolder);
+}
+
+int32_t NamedPerson(int16_t sex, int32_t n) {
+  const int32_t id = PersonNew(sex);
+  BenchNamePerson(id, n % 2 ? "Anna" : "John", n % 3 ? "Smith" : "Jones");
+  return id;
+}
+
+// A couple and, below it, generations - 1 generations of married children; answers the
+// couple's family.
+int32_t Tree(int generations, int32_t& lines) {
+  int32_t n = 0;
+  const int32_t husband = NamedPerson(1, ++n);
+  const int32_t root = FamilyNew(husband, NamedPerson(2, ++n));
+  std::vector<int32_t> families{root};
+  lines = 1;
+  for (int g = 1; g < generations; ++g) {
+    std::vector<int32_t> next;
+    for (int32_t f : families)
+      for (int c = 0; c < kChildren; ++c) {
+        const int32_t child = NamedPerson(1, ++n);
+        FamilyAddChild(f, child);
+        const int32_t spouse = NamedPerson(2, ++n);
+        next.push_back(FamilyNew(child, spouse));
+        ++lines;
+      }
+    families = std::move(next);
+  }
+  return root;
+}
+
+int16_t Layout() {
+  MemHandle layout = LayoutReadRecord(0);
+  auto* l = static_cast<ReportLayout*>(MemLock(layout));
+  l->kind = REPORT_FAMILY_HISTORY;
+  l->includeAge = 1;
+  MemUnlock(layout);
+  const LayoutFieldRow person[] = {{10, 1}, {11, 1}};
+  const LayoutFieldRow family[] = {{LAYOUT_PSEUDO_MARRIAGE, 1}};
+  LayoutStoreFields(layout, LAYOUT_PERSON, person);
+  LayoutStoreFields(layout, LAYOUT_SPOUSE, person);
+  LayoutStoreFields(layout, LAYOUT_FAMILY, family);
+  const int32_t number = LayoutWriteRecord(layout, 0);
+  MemFree(layout);
+  return static_cast<int16_t>(number);
+}
+
+void OpenBenchFile() {
+  gFolder = BenchTempFolder("kw-family-history-bench");
+  std::atexit(RemoveFolder);
+  PathSpec spec = BenchFileSpec(gFolder, "descendants");
+  StoreNewFamilyFile(spec, 1);
+  StoreOpenFile(spec, 1);
+  gFamilyFilePath = spec;
+  RecBuffersAlloc();
+  StoreResetSettings();
+  FieldCatalogueBuild();
+  StoreSetWriteThrough(0);
+  // The icons the web pages link (the parent icon) come from the program folder.
+  const std::string program = gFolder + "/Program";
+  std::filesystem::create_directories(program);
+  std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+  WebInstallGraphics();
+  gRoots[0] = Tree(6, gLines[0]);
+  gRoots[1] = Tree(7, gLines[1]);
+  ReportJobTemplate t{};
+  t.words[JOB_DESCEND_GENERATIONS] = 99;
+  t.words[JOB_LAYOUT] = Layout();
+  std::snprintf(t.title, sizeof t.title, "Family History");
+  FamilyHistoryJobPut(t);
+  StoreSetWriteThrough(1);
+}
+
+void Report(benchmark::State& state, OutDestination dest) {
+  setenv("KW_BACKEND", "headless", 0);
+  DlgRegisterClasses();
+  CtlRegisterClasses();
+  static const bool opened = (OpenBenchFile(), true);
+  (void)opened;
+  gOutMinFree = 0;
+  const int tree = static_cast<int>(state.range(0));
+  ReportJobTemplate t = FamilyHistoryJobGet();
+  t.words[JOB_DEST] = dest;
+  FamilyHistoryJobPut(t);
+  for (auto _ : state) {
+    state.PauseTiming();
+    static int runs = 0;
+    std::string reports = gFolder + "/Reports" + std::to_string(++runs);
+    std::filesystem::create_directories(reports);
+    std::snprintf(gReportFolder, sizeof gReportFolder, "%s", reports.c_str());
+    gReportCounter = 1;
+    state.ResumeTiming();
+    if (OutIsWebDest(dest)) WinTestKeyPress(VK_RETURN); // takes the proposed web folder
+    const int16_t expected = dest == OUT_WORDPROC ? OUT_AFTER_WORDPROC : OUT_AFTER_NOTHING;
+    if (FamilyHistoryBuildReport(0, gRoots[tree]) != expected) {
+      state.SkipWithError("the report was not written");
+      WinTestReset();
+      break;
+    }
+    WinTestReset();
+  }
+  state.counters["blocks"] = gLines[tree];
+  state.counters["s_per_block"] = benchmark::Counter(static_cast<double>(gLines[tree]),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+void BM_FamilyHistoryToRtf(benchmark::State& state) {
+  Report(state, OUT_WORDPROC);
+}
+void BM_FamilyHistoryToTheWeb(benchmark::State& state) {
+  Report(state, OUT_WEB_FOLDER);
+}
+BENCHMARK(BM_FamilyHistoryToRtf)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FamilyHistoryToTheWeb)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
