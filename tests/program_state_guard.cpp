@@ -2,8 +2,10 @@
 // path and command named on the command line, the report output's destination and running
 // style) come back after each test as it found them, so a test that parsed a command line,
 // placed a couple or stopped a report half way does not change what the next one opens, skips
-// or writes. core's own state is kept by test_main's guard; this one is linked only into the
-// whole program's tests.
+// or writes; a printer choice a test made (a print or a preview) is let go as the family
+// file's close would. core's own state is kept by test_main's guard; this one is linked only
+// into the whole program's tests.
+#include "core/services/printer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "shell/card_couple.h"
@@ -41,17 +43,20 @@ class ProgramStateGuard : public testing::EmptyTestEventListener {
     startPath_ = gStartPath;
     startCommand_ = gStartCommand;
     output_ = TakeOutputState();
+    hadPrinter_ = gPrinter.devMode || gPrinter.devNames;
   }
   void OnTestEnd(const testing::TestInfo&) override {
     gCurrentCouple = couple_;
     gStartPath = startPath_;
     gStartCommand = startCommand_;
     PutOutputState(output_);
+    if (!hadPrinter_ && (gPrinter.devMode || gPrinter.devNames)) PrinterFreeSetup(gPrinter);
   }
   CardCouple couple_{};
   PathSpec startPath_{};
   int32_t startCommand_ = 0;
   OutputState output_{};
+  bool hadPrinter_ = false;
 };
 
 // Registered before main runs; gtest owns its listeners.

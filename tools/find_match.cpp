@@ -67,7 +67,9 @@ struct Item {
   Item(MemHandle rec, int tag) {
     assert(!gLive && "one item at a time");
     gLive = true;
-    static MemHandle scratch = MemAlloc(REC_MAX_LENGTH + 1);
+    // Freed at exit with the other statics, so a leak check at the end finds nothing held.
+    static MemOwned kept(MemAlloc(REC_MAX_LENGTH + 1));
+    MemHandle scratch = kept.get();
     if (!scratch) return;
     int16_t length = 0;
     {
