@@ -23,12 +23,13 @@
 #include "platform/os_instance.h"
 #include "platform/os_signals.h"
 #include "platform/win.h"
-#include "reports/descendant_report.h"
 #include "reports/ahnentafel.h"
+#include "reports/descendant_report.h"
 #include "reports/image_sheet.h"
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
 #include "reports/logs.h"
+#include "reports/pedigree.h"
 #include "reports/print_cards.h"
 #include "reports/register.h"
 #include "reports/report_options_dlg.h"
@@ -246,6 +247,8 @@ int16_t AppInit() {
   DescendantInstallDialogLogic(&gReportToWeb);
   TimelineInstallDialogLogic();
   AhnenInstallDialogLogic(&gReportToWeb);
+  CascadeInstallDialogLogic();
+  OverviewInstallDialogLogic();
   RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
