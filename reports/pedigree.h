@@ -4,6 +4,7 @@
 // Pedigree Chart written as chart data for the charting program.
 #pragma once
 
+#include "core/bitset.h"
 #include "output/report_job.h"
 #include "platform/win_types.h"
 #include "ui/item_list.h"
@@ -80,3 +81,54 @@ int16_t OverviewFillFamilyMenu(int32_t* values, ItemList itemList, int32_t perso
 // result: in, the person to centre on; out, the family to show (0 when closed).
 int16_t OverviewDlgLogic(WinHandle hDlg, int16_t code, int32_t* result);
 void OverviewInstallDialogLogic();
+
+// ---- The Pedigree Chart
+// Where the settings block keeps its job template (132 bytes).
+constexpr int32_t FS_OFF_PEDIGREE_JOB = 1324;
+constexpr int PEDIGREE_JOB_GENERATIONS = 8; // 2 to 99 (2 to 7, or 2 to 4, on one page)
+constexpr int PEDIGREE_JOB_ONE_PAGE = 12;   // "Limit to One Page"
+constexpr int PEDIGREE_JOB_MARKED_ONLY = 15;
+constexpr int PEDIGREE_JOB_NO_DUPLICATES = 16;
+constexpr int16_t PEDIGREE_BOX_LAYOUT = 8; // the one-page chart's Box Setup layout record
+constexpr int16_t PEDIGREE_GENERATIONS_MAX = 99;
+
+ReportJobTemplate PedigreeJobGet();
+void PedigreeJobPut(const ReportJobTemplate& job);
+
+// One box of the walk: its chart id, its position from the top within its generation (from
+// 1; 0 from depth 30 on) and how far the walk is with the parents of the item below it (0
+// none, 1 the father, 2 both).
+struct PedigreeStackItem {
+  int32_t chart = 0;
+  int32_t sequence = 0;
+  int16_t state = 0;
+};
+
+// One row of the chart-data file; generation 0 is the source person (the file says 1).
+struct PedigreeRow {
+  int16_t generation = 0;
+  int16_t bold = 0;
+  int16_t listSpouses = 0;
+  int32_t personId = 0;
+  int32_t familyId = 0;
+  int32_t chartId = 0;
+  int32_t fatherChartId = 0;
+  int32_t motherChartId = 0;
+  int32_t sequence = 0;
+};
+
+// The people who already have a box, and the next id of a repeated parent's one-row box.
+extern BitSet gPedigreeInChart;
+extern int32_t gPedigreeStubNumber;
+
+// Writes the chart-data file; the follow-up code of OutCloseReport (99 starts the charting
+// program), 0 when the file did not open.
+int16_t PedigreeBuildChart(WinHandle hDlg, int32_t personId);
+void PedigreeWriteBox(const PedigreeStackItem& item, int32_t familyId, int16_t depth);
+void PedigreeWriteRow(const PedigreeRow& row);
+// The running pedigree job's rows have no SEQU column (siblings of everybody, not one page).
+bool PedigreeLeavesOutSequence();
+
+int16_t PedigreeChartDlgLogic(WinHandle hDlg, int16_t code, int32_t familyId);
+int16_t PedigreeBoxSetupDlgLogic(WinHandle hDlg, int16_t code);
+void PedigreeInstallDialogLogic();

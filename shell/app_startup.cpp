@@ -249,6 +249,7 @@ int16_t AppInit() {
   AhnenInstallDialogLogic(&gReportToWeb);
   CascadeInstallDialogLogic();
   OverviewInstallDialogLogic();
+  PedigreeInstallDialogLogic();
   RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();

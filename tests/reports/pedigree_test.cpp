@@ -28,6 +28,7 @@
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
 #include "ui/msgbox.h"
+#include "ui/numcontrol.h"
 #include "ui/progress.h"
 #include "ui/services/dialog_logic.h"
 
@@ -37,6 +38,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -488,6 +490,142 @@ TEST_F(Pedigree, CascadingPedigreeDialogPrints) {
   EXPECT_EQ(t.words[JOB_LAYOUT], CASCADE_LAYOUT);
   EXPECT_STREQ(t.title, "The Smiths");
   EXPECT_EQ(Pages().size(), 1u);
+}
+
+// The chart-data rows of a pedigree read back: column by column, keyed by GLINK.
+struct ChartRow {
+  long gen, id, father, mother, bold, person, sequ;
+  std::string title;
+};
+std::vector<ChartRow> ReadChartRows(const std::string& path, std::string* type) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<ChartRow> rows;
+  bool body = false;
+  size_t from = 0;
+  for (size_t at; (at = data.find('\r', from)) != std::string::npos; from = at + 1) {
+    const std::string line = data.substr(from, at - from);
+    if (line.rfind("TYPE\t", 0) == 0 && type) *type = line.substr(5);
+    if (line.rfind("GEN\t", 0) == 0) {
+      body = true;
+      continue;
+    }
+    if (!body) continue;
+    std::vector<std::string> c;
+    for (size_t f = 0, t;; f = t + 1) {
+      t = line.find('\t', f);
+      c.push_back(line.substr(f, t - f));
+      if (t == std::string::npos) break;
+    }
+    EXPECT_EQ(c.size(), 8u) << line;
+    if (c.size() != 8) continue;
+    rows.push_back({std::stol(c[0]), std::stol(c[1]), std::stol(c[2]), std::stol(c[3]),
+                    std::stol(c[4]), std::stol(c[5]), std::stol(c[6]), c[7]});
+  }
+  return rows;
+}
+
+// Three generations: the source (GEN 1, as the file counts), the parents and grandparents,
+// depth-first with the father's line first; the grandparents name no parents though they have
+// them; every FATHER and MOTHER is the ID of a row.
+TEST_F(Pedigree, PedigreeChartRowsAreDepthFirstFromGenerationOne) {
+  Tree(4);
+  ReportJobTemplate t{};
+  t.words[PEDIGREE_JOB_GENERATIONS] = 3;
+  PedigreeJobPut(t);
+  ASSERT_EQ(PedigreeBuildChart(0, p_[1]), OUT_AFTER_CHART);
+  std::string type;
+  const std::vector<ChartRow> rows = ReadChartRows(program_ + "/~Chart.txt", &type);
+  EXPECT_EQ(type, "PEDI");
+  ASSERT_EQ(rows.size(), 7u);
+  const int order[] = {1, 2, 4, 5, 3, 6, 7};
+  const long gens[] = {1, 2, 3, 3, 2, 3, 3}, sequ[] = {1, 1, 1, 2, 2, 3, 4};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int n = order[i];
+    EXPECT_EQ(rows[i].person, p_[static_cast<size_t>(n)]);
+    EXPECT_EQ(rows[i].id, rows[i].person);
+    EXPECT_EQ(rows[i].gen, gens[i]);
+    EXPECT_EQ(rows[i].sequ, sequ[i]);
+    EXPECT_EQ(rows[i].father, gens[i] < 3 ? p_[static_cast<size_t>(2 * n)] : 0);
+    EXPECT_EQ(rows[i].mother, gens[i] < 3 ? p_[static_cast<size_t>(2 * n + 1)] : 0);
+    EXPECT_EQ(rows[i].title.rfind("P" + std::to_string(n) + " Smith", 0), 0u);
+  }
+}
+
+// Pedigree collapse: P8 is also P7's father. Kept, his second box gets a new id above every
+// person id and his parents are repeated under new ids; removed, the second box is one row
+// marked "**" without parents.
+TEST_F(Pedigree, PedigreeChartCollapseWithAndWithoutDuplicates) {
+  Tree(4);
+  const int32_t old = Person(1, "Old"), older = Person(2, "Older");
+  Parents(p_[8], old, older);
+  FamilySetPartner(PersonGetParentFamily(p_[7]), p_[8], 1);
+  const int32_t last = older;
+  for (int16_t noDuplicates : {0, 1}) {
+    SCOPED_TRACE(noDuplicates);
+    ReportJobTemplate t{};
+    t.words[PEDIGREE_JOB_GENERATIONS] = 5;
+    t.words[PEDIGREE_JOB_NO_DUPLICATES] = noDuplicates;
+    PedigreeJobPut(t);
+    ASSERT_EQ(PedigreeBuildChart(0, p_[1]), OUT_AFTER_CHART);
+    const std::vector<ChartRow> rows = ReadChartRows(program_ + "/~Chart.txt", nullptr);
+    std::vector<const ChartRow*> p8, olds;
+    std::set<long> ids;
+    for (const ChartRow& r : rows) {
+      if (r.person == p_[8]) p8.push_back(&r);
+      if (r.person == old) olds.push_back(&r);
+      EXPECT_TRUE(ids.insert(r.id).second) << "ids are unique: " << r.id;
+    }
+    for (const ChartRow& r : rows)
+      for (long parent : {r.father, r.mother})
+        EXPECT_TRUE(parent == 0 || ids.count(parent)) << "a parent link names a row: " << parent;
+    ASSERT_EQ(p8.size(), 2u);
+    EXPECT_EQ(p8[0]->id, p_[8]);
+    EXPECT_GT(p8[1]->id, last);
+    EXPECT_EQ(p8[1]->gen, 4);
+    if (noDuplicates) {
+      EXPECT_NE(p8[1]->title.find("**"), std::string::npos);
+      EXPECT_EQ(p8[1]->father, 0);
+      EXPECT_EQ(olds.size(), 1u);
+    } else {
+      EXPECT_EQ(p8[1]->title.find("**"), std::string::npos);
+      EXPECT_GT(p8[1]->father, last) << "his father repeated under a new id";
+      ASSERT_EQ(olds.size(), 2u);
+      EXPECT_EQ(olds[1]->id, p8[1]->father);
+    }
+  }
+}
+
+// The Pedigree Chart dialog: the couple, the marked count, one page narrowing the generations,
+// and Chart writing the chart data.
+TEST_F(Pedigree, PedigreeChartDialogWritesTheChartData) {
+  Tree(3);
+  ListSetFlag(REC_PERSON, p_[2], 1, 1);
+  PedigreeInstallDialogLogic();
+  bool looked = false;
+  Inside("Pedigree Chart", [&](WinHandle dlg) {
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/pedigree_chart_dlg_167.png"));
+    EXPECT_EQ(DlgGetItemTextString(dlg, 100), "P1 Smith");
+    EXPECT_EQ(DlgGetItemTextString(dlg, 102), "&Marked Cards Only (1)");
+    EXPECT_TRUE(WinIsEnabled(DlgGetItem(dlg, 102)));
+    EXPECT_FALSE(Visible(dlg, 108));
+    DlgSetButtonOn(dlg, 106, true);
+    Command(dlg, 106);
+    EXPECT_TRUE(Visible(dlg, 108)) << "Box Setup for the one-page form";
+    EXPECT_FALSE(Visible(dlg, 105));
+    NumCtlSetValue(dlg, 104, 3);
+    looked = true;
+    WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ShowPedigreeChartDlg(home_), OUT_AFTER_CHART);
+  EXPECT_TRUE(looked);
+  const ReportJobTemplate t = PedigreeJobGet();
+  EXPECT_EQ(t.words[PEDIGREE_JOB_ONE_PAGE], 1);
+  EXPECT_EQ(t.words[PEDIGREE_JOB_GENERATIONS], 3);
+  std::string type;
+  EXPECT_EQ(ReadChartRows(program_ + "/~Chart.txt", &type).size(), 7u);
+  EXPECT_EQ(type, "PED1");
 }
 
 } // namespace
