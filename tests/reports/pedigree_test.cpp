@@ -20,6 +20,7 @@
 #include "output/print_file.h"
 #include "output/report_job.h"
 #include "platform/dlg.h"
+#include "platform/os_system.h"
 #include "platform/win.h"
 #include "reports/report_layout.h"
 #include "tests/platform/win_test_util.h"
@@ -426,8 +427,9 @@ TEST_F(Pedigree, OverviewOfSomeoneWithoutParentsAndItsPrint) {
   struct Case {
     int32_t person;
     bool familyButton;
+    bool ctrl; // held at "Print...": the print preview
   };
-  for (const Case& c : {Case{lone, false}, Case{married, true}}) {
+  for (const Case& c : {Case{lone, false, false}, Case{married, true, true}}) {
     bool looked = false;
     Inside(kOverview, [&](WinHandle dlg) {
       EXPECT_TRUE(Visible(dlg, 6));
@@ -445,7 +447,10 @@ TEST_F(Pedigree, OverviewOfSomeoneWithoutParentsAndItsPrint) {
     });
     int32_t inOut = c.person;
     MsgBoxTestReset(1);
-    EXPECT_EQ(ShowOverviewDlg(reinterpret_cast<intptr_t>(&inOut)), OUT_AFTER_PRINT);
+    OsSetKeyDown(VK_CONTROL, c.ctrl);
+    EXPECT_EQ(ShowOverviewDlg(reinterpret_cast<intptr_t>(&inOut)),
+              c.ctrl ? OUT_AFTER_PREVIEW : OUT_AFTER_PRINT);
+    OsSetKeyDown(VK_CONTROL, false);
     EXPECT_EQ(MsgBoxLastShown(), 59);
     EXPECT_TRUE(looked);
     const std::vector<Page> pages = Pages();
