@@ -32,6 +32,7 @@ constexpr int16_t kBoxExtras = 103, kBoxBold = 104, kExtrasListKind = 19;
 
 ReportJobTemplate gWork{};
 MemHandle gBoxLayout = 0, gBoxExtras = 0;
+bool gMarkedAllowed = false; // a partner has a marked parent
 
 bool HasAncestors(int32_t personId) {
   return personId > 0 && PersonGetParentFamily(personId) > 0;
@@ -65,10 +66,9 @@ void Init(WinHandle dlg, int32_t familyId) {
   WinEnable(DlgGetItem(dlg, kHusband), byHusband);
   WinEnable(DlgGetItem(dlg, kWife), byWife);
   DlgSetButtonOn(dlg, kNoDuplicates, w[CASCADE_JOB_NO_DUPLICATES] != 0);
-  if (PedigreeHasMarkedParent(husband, wife))
-    DlgSetButtonOn(dlg, kMarkedOnly, w[CASCADE_JOB_MARKED_ONLY] != 0);
-  else
-    WinEnable(DlgGetItem(dlg, kMarkedOnly), false);
+  gMarkedAllowed = PedigreeHasMarkedParent(husband, wife) != 0;
+  if (gMarkedAllowed) DlgSetButtonOn(dlg, kMarkedOnly, w[CASCADE_JOB_MARKED_ONLY] != 0);
+  WinEnable(DlgGetItem(dlg, kMarkedOnly), gMarkedAllowed);
   int16_t who = kHusband;
   if (w[JOB_WHO] == 0)
     who = kBlank;
@@ -88,8 +88,9 @@ void Init(WinHandle dlg, int32_t familyId) {
 
 void Refresh(WinHandle dlg) {
   const bool people = !DlgButtonIsOn(dlg, kBlank);
-  for (int16_t id : {kTotal, kMarkedOnly, kNoDuplicates, kBoxSetup})
+  for (int16_t id : {kTotal, kNoDuplicates, kBoxSetup})
     WinEnable(DlgGetItem(dlg, id), people);
+  WinEnable(DlgGetItem(dlg, kMarkedOnly), people && gMarkedAllowed);
 }
 
 int16_t Print(WinHandle dlg, int32_t familyId) {

@@ -481,6 +481,7 @@ TEST_F(Pedigree, CascadingPedigreeDialogPrints) {
     DlgCheckRadioButton(dlg, 103, 109, 103);
     Command(dlg, 103);
     EXPECT_TRUE(WinIsEnabled(DlgGetItem(dlg, 107)));
+    EXPECT_FALSE(WinIsEnabled(DlgGetItem(dlg, 105))) << "no marked ancestors to keep";
     DlgSetItemText(dlg, 111, "The Smiths");
     looked = true;
     WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
