@@ -6,6 +6,7 @@
 #include "reports/report_options_dlg.h"
 
 #include "core/person_links.h"
+#include "core/res_strings.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/ahnentafel.h"
@@ -26,6 +27,7 @@ constexpr int16_t kHusband = 103, kWife = 104, kMarkedOnly = 105, kNoDuplicates 
                   kTotal = 107, kPerPage = 108, kBoxSetup = 110, kTitle = 111, kDest = 112,
                   kFonts = 113;
 constexpr uint16_t kPerPageMenu = 180;
+constexpr int16_t STR_NO_HUSBAND = 3970;
 constexpr int16_t kFontsPedigreeTab = 3;
 constexpr int32_t kTitleMax = 50;
 constexpr int16_t kBoxExtras = 103, kBoxBold = 104, kExtrasListKind = 19;
@@ -62,6 +64,11 @@ void Init(WinHandle dlg, int32_t familyId) {
   FamilyPartnersToDlg(dlg, familyId, kHusband, kWife, 1);
   int32_t husband = 0, wife = 0;
   FamilyGetPartners(familyId, &husband, &wife);
+  if (husband <= 0) {
+    char none[RES_STRING_MAX + 1] = {};
+    ResLoadString(none, STR_NO_HUSBAND, 0);
+    DlgSetItemText(dlg, kHusband, none);
+  }
   const bool byHusband = HasAncestors(husband), byWife = HasAncestors(wife);
   WinEnable(DlgGetItem(dlg, kHusband), byHusband);
   WinEnable(DlgGetItem(dlg, kWife), byWife);

@@ -496,6 +496,21 @@ TEST_F(Pedigree, CascadingPedigreeDialogPrints) {
   EXPECT_EQ(t.words[JOB_LAYOUT], CASCADE_LAYOUT);
   EXPECT_STREQ(t.title, "The Smiths");
   EXPECT_EQ(Pages().size(), 1u);
+
+  // A family without a husband: his radio says so and the wife is chosen.
+  const int32_t mother = Person(2, "Mum"), daughter = Person(2, "Ann");
+  Parents(daughter, p_[1], mother);
+  const int32_t alone = FamilyNew(0, daughter);
+  looked = false;
+  Inside("Cascading Pedigree", [&](WinHandle dlg) {
+    EXPECT_EQ(DlgGetItemTextString(dlg, 103), "Husband (None)");
+    EXPECT_FALSE(WinIsEnabled(DlgGetItem(dlg, 103)));
+    EXPECT_TRUE(DlgButtonIsOn(dlg, 104));
+    looked = true;
+    WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(ShowCascadingPedigreeDlg(alone), IDCANCEL);
+  EXPECT_TRUE(looked);
 }
 
 // The chart-data rows of a pedigree read back: column by column, keyed by GLINK.
