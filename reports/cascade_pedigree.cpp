@@ -62,6 +62,7 @@ struct Run {
   ReportJob* locked = nullptr;
   ReportJob* previous = gReportJob;
   ~Run() {
+    BusySetCursor(0);
     CascadeQueueFree();
     if (locked) MemUnlock(job.get());
     gReportJob = previous;

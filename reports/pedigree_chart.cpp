@@ -39,6 +39,7 @@ struct ChartRun {
   ReportJob* locked = nullptr;
   ReportJob* previous = gReportJob;
   ~ChartRun() {
+    BusySetCursor(0);
     ChartIdMapFree();
     if (gPedigreeInChart) BitSetFree(gPedigreeInChart);
     gPedigreeInChart = 0;
