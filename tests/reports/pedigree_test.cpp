@@ -48,9 +48,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// KW_ARTIFACTS, else a folder of the test area, so a plain run leaves nothing behind.
 std::string Artifacts() {
   const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
+  const char* tmp = std::getenv("KW_TEST_TMP");
+  std::string folder = a ? a : (fs::path(tmp ? tmp : ".") / "artifacts").string();
   fs::create_directories(folder);
   return folder;
 }
