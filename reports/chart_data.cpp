@@ -33,6 +33,8 @@ int32_t gChartHomePerson = 0;
 
 namespace {
 
+constexpr int PEDIGREE_ONE_PAGE_WORD = 12; // "Limit to One Page" of the pedigree job
+
 constexpr int16_t STR_PROGRAM = 1123;
 constexpr int16_t STR_AMPERSAND = 1107;
 constexpr int16_t STR_FIELD_WORDS = 2412;
@@ -118,7 +120,13 @@ void ChartCleanText(std::string& text) {
 
 const char* ChartTypeCode(int16_t kind) {
   switch (kind) {
-  case CHART_PEDIGREE: return "PEDI";
+  case CHART_PEDIGREE: {
+    // The one-page form, a chart with brothers and sisters, or the plain tree.
+    const ReportLayout& layout = ChartLayout();
+    if (gReportJob && gReportJob->tmpl.words[PEDIGREE_ONE_PAGE_WORD]) return "PED1";
+    if (layout.siblingsSource || layout.siblingsAll) return "PEDS";
+    return "PEDI";
+  }
   case CHART_DESCENDANT: return "DESC";
   case CHART_HOURGLASS: return "ALL1";
   case CHART_TIMELINE: return TimelineOfDescendants() ? "TIMD" : "TIME";
@@ -128,7 +136,12 @@ const char* ChartTypeCode(int16_t kind) {
 
 std::string ChartColumnLine(int16_t kind) {
   switch (kind) {
-  case CHART_PEDIGREE: return "GEN\tID\tFATHER\tMOTHER\tBOLD\tGLINK\tSEQU\tTITLE";
+  case CHART_PEDIGREE: {
+    // Siblings of everybody leave no place for a box's position (not on the one-page form).
+    const bool onePage = gReportJob && gReportJob->tmpl.words[PEDIGREE_ONE_PAGE_WORD];
+    if (!onePage && ChartLayout().siblingsAll) return "GEN\tID\tFATHER\tMOTHER\tBOLD\tGLINK\tTITLE";
+    return "GEN\tID\tFATHER\tMOTHER\tBOLD\tGLINK\tSEQU\tTITLE";
+  }
   case CHART_DESCENDANT: return "GEN\tID\tPARENT\tSPOUSE\tBOLD\tGLINK\tTITLE";
   case CHART_HOURGLASS: return "GEN\tID\tPARENT\tSPOUSE\tSPOUSEA\tBOLD\tGLINK\tTITLE";
   case CHART_TIMELINE:

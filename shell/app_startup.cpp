@@ -35,6 +35,7 @@
 #include "reports/info_dlg.h"
 #include "reports/list_report.h"
 #include "reports/logs.h"
+#include "reports/pedigree.h"
 #include "reports/print_cards.h"
 #include "reports/register.h"
 #include "reports/report_options_dlg.h"
@@ -259,6 +260,9 @@ int16_t AppInit() {
   TimelineInstallDialogLogic();
   HourglassInstallDialogLogic();
   AhnenInstallDialogLogic(&gReportToWeb);
+  CascadeInstallDialogLogic();
+  OverviewInstallDialogLogic();
+  PedigreeInstallDialogLogic();
   RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
   SubmitterInstallDialogLogic();

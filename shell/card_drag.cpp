@@ -11,6 +11,7 @@
 #include "shell/card_elements.h"
 #include "shell/nav_history.h"
 #include "shell/trash_drop.h"
+#include "ui/dialog_shells.h"
 
 CardCouple gCardDropCouple{};
 
@@ -218,9 +219,15 @@ int16_t CardDropElement(int16_t source, int16_t target, int16_t test) {
     PushRecallsOf(person, family);
     gPendingFamily = -1;
     return 1;
-  case ID_OVERVIEW:
-    // The Overview chart is not part of the program yet: nothing is dropped on it.
-    return 0;
+  case ID_OVERVIEW: {
+    // A person dropped here opens the Overview on that person; a family chosen there is shown.
+    if (fromTrash || !person) return 0;
+    if (test) return 1;
+    int32_t inOut = person;
+    if (ShowOverviewDlg(reinterpret_cast<intptr_t>(&inOut)) == 1 && inOut > 0)
+      gPendingFamily = inOut;
+    return 1;
+  }
   case CARD_ID_BACK:
     if (fromTrash || !family) return 0;
     if (test) return 1;

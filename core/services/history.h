@@ -16,6 +16,13 @@ void NavForgetRecall(int32_t id);  // a deleted person leaves the Recalls
 void NavForgetFamily(int32_t id);  // a deleted family leaves the family history
 int32_t NavFamilyBack();           // the family one step back, 0 when none
 
+// The Overview's own history of centre people, emptied each time the dialog opens.
+void NavPushOverview(int32_t id);
+int32_t NavOverviewBack();    // 0 when there is nothing behind
+int32_t NavOverviewForward(); // 0 when there is nothing ahead
+int16_t NavOverviewCount(int16_t forward);
+void NavClearOverviewHistory();
+
 void TrashCreate();
 void TrashLoad();
 void TrashFree();

@@ -22,6 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
+#include "reports/pedigree.h"
 #include "shell/card_couple.h"
 #include "shell/card_drag.h"
 #include "shell/card_draw.h"
@@ -41,6 +42,7 @@
 #include "ui/dynalist.h"
 #include "ui/msgbox.h"
 #include "ui/popup_menu.h"
+#include "ui/services/dialog_logic.h"
 
 #include <algorithm>
 #include <cstring>
@@ -962,4 +964,29 @@ TEST_F(CardWindowTest, ThePrintFileOfTheImagesDialogIsPrintedOrPreviewed) {
   gProgramFolder[0] = 0;
   PrinterFreeSetup(gPrinter);
   PrinterSetBackend(std::move(previous));
+}
+
+// A person dropped on the Overview button opens the Overview on that person; the family
+// chosen there is the one the card shows next. Nobody ("More...") is not taken.
+TEST_F(CardWindowTest, APersonDroppedOnTheOverviewButtonOpensTheOverview) {
+  constexpr int16_t kOverviewButton = 74, kHusband = 10;
+  Open(700, 560);
+  const int32_t family = MakeFamily(21);
+  Show(family);
+  EXPECT_EQ(CardDropElement(69, kOverviewButton, 1), 0);
+  EXPECT_EQ(CardDropElement(kHusband, kOverviewButton, 1), 1);
+  OverviewInstallDialogLogic();
+  std::string centre;
+  std::function<void()> look = [&] {
+    WinHandle dlg = WinGetActive();
+    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != "Overview - Click Names To Navigate")
+      return WinTestCall(look);
+    centre = DlgGetItemTextString(dlg, 6);
+    WinPostMessage(dlg, WM_COMMAND, IDOK, 0);
+  };
+  WinTestCall(look);
+  EXPECT_EQ(CardDropElement(kHusband, kOverviewButton, 0), 1);
+  EXPECT_EQ(centre, "John Smith");
+  EXPECT_EQ(CardPendingFamily(0), family) << "OK ends with John's family";
+  DlgLogicRemoveAll();
 }
