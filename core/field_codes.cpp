@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/person_names.h"
+#include "core/record_fields.h"
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
@@ -36,14 +37,25 @@ constexpr int16_t STR_COUNT_TITLES = 2413;
 constexpr int16_t TEXT_FIELD_MAX = 255;
 constexpr char SOFT_BREAK = 11;
 
-constexpr FieldCode CODE_LAST_NAME = 0x7000 | 35;
-constexpr FieldCode CODE_FIRST_NAME = 0x7000 | 30;
+constexpr FieldCode CODE_STORED = 0x7000; // kind 7: a person or family field by its tag
+constexpr FieldCode CODE_LAST_NAME = CODE_STORED | TAG_LAST_NAME;
+constexpr FieldCode CODE_FIRST_NAME = CODE_STORED | TAG_FIRST_NAME;
 constexpr FieldCode CODE_MARRIED_NAME = 0x8000 | 20;
 
 std::string LoadPiece(int16_t id, int16_t piece) {
   char buf[STR_FIELD_MAX + 1];
   ResLoadField(buf, id, 0, piece);
   return buf;
+}
+
+// A stored field's label from its row: the piece up to its comma. "" when no row has one.
+std::string StoredLabel(int16_t tag) {
+  const RecordField* f = RecordFieldFind(kPersonFields, tag);
+  if (!f || !f->labelString) f = RecordFieldFind(kFamilyFields, tag);
+  if (!f || !f->labelString) return "";
+  std::string spec = LoadPiece(f->labelString, f->labelPiece);
+  spec.push_back(0);
+  return FieldCodeParseSpec(spec.data()) == (CODE_STORED | tag) ? spec.c_str() : "";
 }
 
 // The format with its first "%s" replaced by arg.
@@ -182,6 +194,9 @@ FieldCode FieldCodeParseSpec(char* spec) {
 
 int16_t FieldCodeGetLabel(FieldCode code, char* out) {
   out[0] = 0;
+  if (code >> 12 == CODE_STORED >> 12)
+    if (std::string label = StoredLabel(static_cast<int16_t>(code & 0xFFF)); !label.empty())
+      return static_cast<int16_t>(Put(label, out, FIELD_TITLE_SIZE - 1));
   for (int16_t id = STR_SPECS_FIRST; id <= STR_SPECS_LAST; ++id) {
     std::string specs = ResString(id);
     size_t pos = 0;

@@ -1,14 +1,9 @@
 // Import limits of person text fields.
 #include "core/tag_limits.h"
 
+#include "core/record_fields.h"
+
 int16_t PersonTagMaxLength(int16_t tag) {
-  switch (tag & 0x0FFF) {
-  case 27: return 10; // sex
-  case 30:            // first names
-  case 35: return 75; // last name
-  case 40:            // prefix title
-  case 45:            // suffix title
-  case 55: return 25; // user ID
-  default: return 255;
-  }
+  const RecordField* f = RecordFieldFind(kPersonFields, static_cast<int16_t>(tag & 0x0FFF));
+  return f && f->maxLength > 0 ? f->maxLength : 255;
 }

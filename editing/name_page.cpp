@@ -3,6 +3,7 @@
 // shown) the person's general citations and those of the name in one list.
 #include "core/item_block.h"
 #include "core/person_names.h"
+#include "core/record_fields.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
@@ -30,9 +31,22 @@
 namespace {
 
 constexpr int16_t kFirst = 101, kLast = 102, kPrefix = 103, kSuffix = 104, kSex = 105, kUpper = 106,
-                  kUserId = 108, kSoundex = 109, kCiteLabel = 110, kCites = 111, kAddSource = 112,
+                  kSoundex = 109, kCiteLabel = 110, kCites = 111, kAddSource = 112,
                   kEditSource = 113, kRemoveLink = 114, kAutoSource = 115, kCaps = 117;
 constexpr uint32_t kPreviewBytes = 500;
+static_assert(FIELD_PAGE_NAME == EDIT_PAGE_NAME);
+// The controls the page's own code names (the name preview, Soundex, sex) are the rows'.
+static_assert(RecordFieldFind(kPersonFields, TAG_FIRST_NAME)->control == kFirst);
+static_assert(RecordFieldFind(kPersonFields, TAG_LAST_NAME)->control == kLast);
+static_assert(RecordFieldFind(kPersonFields, TAG_PREFIX_TITLE)->control == kPrefix);
+static_assert(RecordFieldFind(kPersonFields, TAG_SUFFIX_TITLE)->control == kSuffix);
+static_assert(RecordFieldFind(kPersonFields, TAG_SEX)->control == kSex);
+
+// The page's text fields in the person table's order: shown, stored and searched for the
+// first empty one in it.
+bool OnPage(const RecordField& f) {
+  return f.page == FIELD_PAGE_NAME && f.type == FIELD_VALUE_TEXT;
+}
 
 struct NamePage {
   MemHandle preview = 0;
@@ -119,17 +133,16 @@ void Init(WinHandle page, MemHandle rec) {
   RecGetShort(rec, TAG_SEX, &gPage.sex);
   PickListSex(page, kSex, gPage.sex);
   int16_t focus = EditPersonSetStartField(0);
-  if (focus != kFirst && focus != kLast && focus != kPrefix && focus != kSuffix && focus != kUserId)
-    focus = 0;
-  SetText(page, kFirst, rec, TAG_FIRST_NAME);
-  if (!focus && Text(page, kFirst).empty()) focus = kFirst;
-  SetText(page, kLast, rec, TAG_LAST_NAME);
-  ShowSoundex(page);
-  SetText(page, kUserId, rec, TAG_USER_ID);
-  SetText(page, kPrefix, rec, TAG_PREFIX_TITLE);
-  SetText(page, kSuffix, rec, TAG_SUFFIX_TITLE);
-  for (int16_t id : {kLast, kUserId, kPrefix, kSuffix})
-    if (!focus && Text(page, id).empty()) focus = id;
+  bool known = false;
+  for (const RecordField& f : kPersonFields)
+    known |= OnPage(f) && f.control == focus;
+  if (!known) focus = 0;
+  for (const RecordField& f : kPersonFields) {
+    if (!OnPage(f)) continue;
+    SetText(page, f.control, rec, f.tag);
+    if (f.control == kLast) ShowSoundex(page);
+    if (!focus && Text(page, f.control).empty()) focus = f.control;
+  }
   if (!focus) focus = kFirst;
   if (gPage.cites) LoadCitations(page, rec);
   CtlSetFocus(page, gNamePageFocus > 0 ? gNamePageFocus : focus);
@@ -147,27 +160,19 @@ void Store(WinHandle page, MemHandle rec) {
   StoreChecks(page);
   const bool caps = DlgButtonIsOn(page, kCaps);
   RecSetShort(rec, TAG_SEX, gPage.sex);
-  auto put = [&](int16_t id, int16_t tag, bool capitals) {
-    std::string text = Text(page, id);
-    if (capitals) StrInitialCaps(text.data());
+  const bool upper = DlgButtonIsOn(page, kUpper);
+  for (const RecordField& f : kPersonFields) {
+    if (!OnPage(f)) continue;
+    std::string text = Text(page, f.control);
+    if (f.caps == FIELD_CAPS_SURNAME && upper)
+      StrUpperCaseName(text.data());
+    else if (f.caps != FIELD_CAPS_NONE && caps)
+      StrInitialCaps(text.data());
     if (text.empty())
-      RecDeleteTags(rec, tag, static_cast<int16_t>(tag + 1));
+      RecDeleteTags(rec, f.tag, static_cast<int16_t>(f.tag + 1));
     else
-      RecSetString(rec, tag, text.data());
-  };
-  put(kFirst, TAG_FIRST_NAME, caps);
-  std::string last = Text(page, kLast);
-  if (DlgButtonIsOn(page, kUpper))
-    StrUpperCaseName(last.data());
-  else if (caps)
-    StrInitialCaps(last.data());
-  if (last.empty())
-    RecDeleteTags(rec, TAG_LAST_NAME, TAG_LAST_NAME + 1);
-  else
-    RecSetString(rec, TAG_LAST_NAME, last.data());
-  put(kUserId, TAG_USER_ID, false);
-  put(kPrefix, TAG_PREFIX_TITLE, caps);
-  put(kSuffix, TAG_SUFFIX_TITLE, caps);
+      RecSetString(rec, f.tag, text.data());
+  }
   if (gPage.cites) {
     MemOwned general(CiteListFromRows(gPage.cites, 1));
     if (general) ValueListStore(rec, TAG_CITATIONS, general.get(), VALUE_LIST_IN_FIELD);

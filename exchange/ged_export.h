@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/path.h"
+#include "core/record_fields.h"
 #include "platform/memory.h"
 #include "platform/win_types.h"
 
@@ -76,12 +77,13 @@ static_assert(sizeof(GedExportEntry) == 68);
 
 constexpr int16_t GED_TABLE_FIRST_ROOM = 50;
 constexpr int16_t GED_TABLE_GROWTH = 21;
-constexpr int16_t GED_BUILT_IN_ENTRIES = 11;
+// The person and family fields with an export label (core/record_fields.h): eleven today.
+constexpr int16_t GED_BUILT_IN_ENTRIES = RecordFieldExportCount();
 
 extern MemHandle gGedExportTable; // 0 while no export dialog is open
 
 // Builds the table for the open file (the counts, the stored options with the line length
-// made valid, the eleven built-in entries and one per exportable definition). 0, or 1 when
+// made valid, the built-in entries and one per exportable definition). 0, or 1 when
 // memory runs out.
 int16_t GedOutBuildTable();
 void GedOutFreeTable();

@@ -10,6 +10,7 @@
 #include "core/field_catalogue.h"
 #include "core/item_block.h"
 #include "core/list.h"
+#include "core/record_fields.h"
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
@@ -494,9 +495,13 @@ void GedOutWriteIndi() {
     WriteFieldCitations(2, r, TAG_NAME_CITATIONS);
     if (!prefix.empty() && v40) GedOutWriteLine(1, "TITL", prefix);
     const char* tag;
-    std::string userId = GetString(r, TAG_USER_ID);
-    if (GedOutLookup(TAG_USER_ID, GED_CTX_PERSON, &tag) && tag[0] && !userId.empty())
-      GedOutWriteLine(1, tag, userId);
+    // The built-in entries but the contact fields, which WriteAddress writes: the user ID.
+    for (const RecordField& f : kPersonFields) {
+      if (f.exportLabel < 0 || f.gedIn == FIELD_IN_CONTACT) continue;
+      std::string text = GetString(r, f.tag);
+      if (GedOutLookup(f.tag, GED_CTX_PERSON, &tag) && tag[0] && !text.empty())
+        GedOutWriteLine(1, tag, text);
+    }
     int16_t sex = 0;
     RecGetShort(r, TAG_SEX, &sex);
     if (sex == 1 || sex == 2) GedOutWriteLine(1, "SEX", sex == 1 ? "M" : "F");

@@ -1,12 +1,13 @@
-// The export table: the options as the family file keeps them, the eleven built-in address
-// and user-id entries, one entry per exportable definition, and the Optional Fields page's
-// rows over it.
+// The export table: the options as the family file keeps them, the built-in address and
+// user-id entries (the fixed fields with an export label), one entry per exportable
+// definition, and the Optional Fields page's rows over it.
 #include "exchange/ged_export_internal.h"
 
 #include "core/field_catalogue.h"
 #include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_queries.h"
+#include "core/record_fields.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
@@ -16,27 +17,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <vector>
 
 MemHandle gGedExportTable = 0;
 
 namespace {
-
-constexpr int16_t kLabelString = 2414;
-
-struct BuiltIn {
-  int16_t context, field;
-  const char* tag;
-  int16_t label; // piece of string 2414
-};
-constexpr BuiltIn kBuiltIn[GED_BUILT_IN_ENTRIES] = {
-    {GED_CTX_PERSON, TAG_USER_ID, "REFN", 6}, {GED_CTX_PERSON, 82, "ADDR", 2},
-    {GED_CTX_PERSON, 86, "PHON", 7},          {GED_CTX_PERSON, 87, "FAX", 8},
-    {GED_CTX_PERSON, 88, "EMAL", 4},          {GED_CTX_PERSON, 89, "URL", 5},
-    {GED_CTX_FAMILY, 82, "ADDR", 2},          {GED_CTX_FAMILY, 86, "PHON", 7},
-    {GED_CTX_FAMILY, 87, "FAX", 8},           {GED_CTX_FAMILY, 88, "EMAL", 4},
-    {GED_CTX_FAMILY, 89, "URL", 5},
-};
 
 GedExportEntry* Entries(GedExportHeader* h) {
   return reinterpret_cast<GedExportEntry*>(h + 1);
@@ -65,6 +51,27 @@ bool Append(const GedExportEntry& e) {
     return false;
   MemLocked<GedExportHeader> h(gGedExportTable);
   Entries(h.get())[h->entryCount++] = e;
+  return true;
+}
+
+static_assert(int{GED_CTX_PERSON} == int{FIELD_GED_PERSON} &&
+              int{GED_CTX_FAMILY} == int{FIELD_GED_FAMILY});
+
+// The built-in entries: the person's then the family's fields with an export label.
+bool AppendBuiltIns(std::span<const RecordField> table) {
+  for (const RecordField& f : table) {
+    if (f.exportLabel < 0) continue;
+    GedExportEntry e{};
+    e.fieldId = f.tag;
+    e.context = f.gedContext;
+    e.exportFlag = 1;
+    e.listed = 1;
+    CopyCut(e.tag, sizeof e.tag, f.gedTag);
+    char label[RES_STRING_MAX + 1];
+    ResLoadField(label, FIELD_EXPORT_LABELS, 0, f.exportLabel);
+    CopyCut(e.label, sizeof e.label, label);
+    if (!Append(e)) return false;
+  }
   return true;
 }
 
@@ -139,18 +146,7 @@ int16_t GedOutBuildTable() {
       h->options[GED_OPT_CHARSET] = 0;
     h->options[GED_OPT_LINE_LENGTH] = GedOutValidLineLength(h->options[GED_OPT_LINE_LENGTH]);
   }
-  for (const BuiltIn& b : kBuiltIn) {
-    GedExportEntry e{};
-    e.fieldId = b.field;
-    e.context = b.context;
-    e.exportFlag = 1;
-    e.listed = 1;
-    CopyCut(e.tag, sizeof e.tag, b.tag);
-    char label[RES_STRING_MAX + 1];
-    ResLoadField(label, kLabelString, 0, b.label);
-    CopyCut(e.label, sizeof e.label, label);
-    if (!Append(e)) return GedOutFreeTable(), 1;
-  }
+  if (!AppendBuiltIns(kPersonFields) || !AppendBuiltIns(kFamilyFields)) return GedOutFreeTable(), 1;
   const int16_t count = FieldCatalogueCount();
   for (int16_t n = 0; n < count; ++n) {
     int16_t id = 0;

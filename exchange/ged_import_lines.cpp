@@ -6,6 +6,7 @@
 #include "core/list.h"
 #include "core/person_names.h"
 #include "core/record_buffers.h"
+#include "core/record_fields.h"
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/services/field_texts.h"
@@ -66,8 +67,8 @@ void StoreField(MemHandle rec, int16_t tag, const char* text) {
 
 void StorePersonField(GedImport& im, char* value) {
   MemHandle rec = gPersonRec;
-  switch (static_cast<uint16_t>(im.line.target)) {
-  case GED_REFN: StoreField(rec, TAG_USER_ID, value); break;
+  const auto code = static_cast<uint16_t>(im.line.target);
+  switch (code) {
   case GED_SEX: {
     char c = value[0];
     RecSetShort(rec, TAG_SEX, c == 'F' || c == 'f' ? 2 : c == 'M' || c == 'm' ? 1 : 0);
@@ -96,18 +97,13 @@ void StorePersonField(GedImport& im, char* value) {
     StoreField(rec, TAG_LAST_NAME, pieces[1]);
     break;
   }
-  case GED_GIVN:
-    GedInTakeSourceMarkers(value, im.nameCites.get());
-    StoreField(rec, TAG_FIRST_NAME, value);
+  default: {
+    const RecordField* f = GedInPersonField(code);
+    if (!f || (f->gedIn != FIELD_IN_APPEND && f->gedIn != FIELD_IN_CITES)) break;
+    if (f->gedIn == FIELD_IN_CITES) GedInTakeSourceMarkers(value, im.nameCites.get());
+    StoreField(rec, f->tag, value);
     break;
-  case GED_SURN: StoreField(rec, TAG_LAST_NAME, value); break;
-  case GED_TITL:
-  case GED_NSFX:
-    GedInTakeSourceMarkers(value, im.nameCites.get());
-    StoreField(rec, TAG_SUFFIX_TITLE, value);
-    break;
-  case GED_NPFX: StoreField(rec, TAG_PREFIX_TITLE, value); break;
-  default: break;
+  }
   }
 }
 

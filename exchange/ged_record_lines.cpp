@@ -1,10 +1,13 @@
 // Record kinds, pointers and the states of level-1 lines.
 #include "exchange/ged_record_lines.h"
 
+#include "core/record_fields.h"
 #include "exchange/ged_line_reader.h"
 #include "exchange/ged_tags.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -14,16 +17,37 @@ void SetLine(GedLineState* line, int16_t state, int16_t target = 0, int16_t slot
   line->slotCount = slots;
 }
 
-// Address, phone, fax, e-mail and web lines of people and families.
-bool ContactLine(GedLineState* line) {
-  switch (line->tagCode) {
-  case GED_ADDR: SetLine(line, GED_LINE_ADDRESS, GED_TARGET_ADDRESS, 8); return true;
-  case GED_PHON: SetLine(line, GED_LINE_ADDRESS, GED_TARGET_PHONE); return true;
-  case GED_FAX: SetLine(line, GED_LINE_ADDRESS, GED_TARGET_FAX); return true;
-  case GED_EMAL: SetLine(line, GED_LINE_ADDRESS, GED_TARGET_EMAIL); return true;
-  case GED_URL: SetLine(line, GED_LINE_ADDRESS, GED_TARGET_WEB); return true;
-  default: return false;
-  }
+uint16_t CodeOf(const char* tag) {
+  if (!tag[0]) return 0;
+  char word[GED_TAG_TEXT_MAX + 1] = {};
+  std::strncpy(word, tag, GED_TAG_TEXT_MAX);
+  const uint16_t code = GedLookupTag(word);
+  return code == GED_UNKNOWN ? 0 : code;
+}
+
+// The codes of each row's tag and alias, looked up once.
+template <const auto& Table> const RecordField* FieldOf(uint16_t code) {
+  static const auto codes = [] {
+    std::array<std::array<uint16_t, 2>, std::size(Table)> c{};
+    for (size_t i = 0; i < c.size(); ++i)
+      c[i] = {CodeOf(Table[i].gedTag), CodeOf(Table[i].gedAlias)};
+    return c;
+  }();
+  if (code == 0) return nullptr;
+  for (size_t i = 0; i < codes.size(); ++i)
+    if (codes[i][0] == code || codes[i][1] == code) return &Table[i];
+  return nullptr;
+}
+
+// A line of a fixed field: a contact line fills the first empty of its tags, any other is a
+// field line stored by its code when the item ends.
+bool FieldLine(GedLineState* line, const RecordField* field) {
+  if (!field) return false;
+  if (field->gedIn == FIELD_IN_CONTACT)
+    SetLine(line, GED_LINE_ADDRESS, field->tag, field->slots);
+  else
+    SetLine(line, GED_LINE_FIELD, static_cast<int16_t>(line->tagCode));
+  return true;
 }
 
 // An EVEN line's value describes the event (its memo); only its TYPE line names it, so the
@@ -33,6 +57,14 @@ void MapTag(GedLineState* line, const char* tag, const char* value) {
 }
 
 } // namespace
+
+const RecordField* GedInPersonField(uint16_t code) {
+  return FieldOf<kPersonFields>(code);
+}
+
+const RecordField* GedInFamilyField(uint16_t code) {
+  return FieldOf<kFamilyFields>(code);
+}
 
 int16_t GedRecordKind(const char* tag) {
   char word[GED_TAG_TEXT_MAX + 1];
@@ -96,17 +128,10 @@ void GedInPersonLine(GedLineState* line, const char* tag, const char* value) {
   case GED_FAMS: SetLine(line, GED_LINE_LINK, GED_TARGET_SPOUSES, 50); return;
   case GED_FAMC: SetLine(line, GED_LINE_LINK, GED_TARGET_PARENTS, 10); return;
   case GED_SOUR: SetLine(line, GED_LINE_CITATION); return;
-  case GED_REFN:
-  case GED_SEX:
   case GED_NAME:
-  case GED_GIVN:
-  case GED_SURN:
-  case GED_TITL:
-  case GED_NPFX:
-  case GED_NSFX:
   case GED_CHAN: SetLine(line, GED_LINE_FIELD, static_cast<int16_t>(line->tagCode)); return;
   default:
-    if (!ContactLine(line)) MapTag(line, tag, value);
+    if (!FieldLine(line, GedInPersonField(line->tagCode))) MapTag(line, tag, value);
   }
 }
 
@@ -117,7 +142,7 @@ void GedInFamilyLine(GedLineState* line, const char* tag, const char* value) {
   case GED_CHIL: SetLine(line, GED_LINE_LINK, GED_TARGET_CHILDREN, 50); return;
   case GED_SOUR: SetLine(line, GED_LINE_CITATION); return;
   default:
-    if (!ContactLine(line)) MapTag(line, tag, value);
+    if (!FieldLine(line, GedInFamilyField(line->tagCode))) MapTag(line, tag, value);
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct RecordField;
+
 // States of a level-1 line besides the kinds of the tag map (GED_KIND_*).
 enum : int16_t {
   GED_LINE_IGNORED = 0,   // with its sub-lines
@@ -25,11 +27,6 @@ enum : int16_t {
   GED_TARGET_PARENTS = 60, // FAMC, 10 slots
   GED_TARGET_HUSBAND = 80,
   GED_TARGET_WIFE = 81,
-  GED_TARGET_ADDRESS = 82, // 8 slots
-  GED_TARGET_PHONE = 86,
-  GED_TARGET_FAX = 87,
-  GED_TARGET_EMAIL = 88,
-  GED_TARGET_WEB = 89,
   GED_TARGET_SPOUSES = 100,  // FAMS, 50 slots
   GED_TARGET_CHILDREN = 150, // CHIL, 50 slots
 };
@@ -47,6 +44,11 @@ void GedExtractXref(char* text);
 // The cross-reference of the line at offset into dst (MAPFILE_LINE_SIZE bytes); answers the
 // offset of the next line (offset itself at or past the end of the file).
 int32_t GedInReadXref(char* dst, int32_t offset);
+
+// The person or family field (core/record_fields.h) whose GEDCOM tag or alias has that code of
+// GedLookupTag; null when none has.
+const RecordField* GedInPersonField(uint16_t code);
+const RecordField* GedInFamilyField(uint16_t code);
 
 // Whether a level-1 line of that tag code is a CONC or CONT line of a person or family
 // record: a stray continuation of the line before it, never an item of its own.

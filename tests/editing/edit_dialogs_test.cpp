@@ -8,11 +8,13 @@
 #include "core/field_catalogue.h"
 #include "core/person_names.h"
 #include "core/person_queries.h"
+#include "core/record_fields.h"
 #include "core/short_set.h"
 #include "core/value_list.h"
 #include "editing/def_pick.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
+#include "platform/res_dialog.h"
 #include "platform/resource.h"
 #include "tests/platform/dlg_test_util.h"
 #include "ui/numcontrol.h"
@@ -291,6 +293,21 @@ TEST_F(EditDialogs, TheNamePageUppercasesTheSurnameAndMovesCitationsByTheirGener
   EXPECT_EQ(ValueListFind(general.get(), source), 0);
   EXPECT_EQ(ValueListCount(own.get()), 0) << "an emptied list leaves no tag";
   EXPECT_FALSE(HasTag(rec.get(), TAG_NAME_CITATIONS));
+}
+
+// A Name page row whose control a template lacks would read as empty and be deleted on Save.
+TEST_F(EditDialogs, BothNamePageTemplatesHoldEveryNameRowsControl) {
+  for (uint16_t id : {uint16_t{400}, uint16_t{410}}) {
+    ResDlgTemplate t;
+    ASSERT_TRUE(ResLoadDialog(id, t)) << id;
+    for (const RecordField& f : kPersonFields) {
+      if (f.page != FIELD_PAGE_NAME) continue;
+      bool found = false;
+      for (const ResDlgItem& item : t.items)
+        found |= item.id == f.control;
+      EXPECT_TRUE(found) << "template " << id << " control " << f.control;
+    }
+  }
 }
 
 TEST_F(EditDialogs, TheFlagsPageTicksThePersonsFlagsAndAnEmptySetLeavesNoTag) {

@@ -2,6 +2,8 @@
 // the GEDCOM import share.
 #include "exchange/ged_record_lines.h"
 
+#include "core/record_fields.h"
+#include "editing/sources.h"
 #include "exchange/ged_line_reader.h"
 #include "exchange/ged_tags.h"
 #include "tests/test_util.h"
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 namespace {
@@ -143,6 +146,60 @@ TEST(GedRecordLines, LevelOneLinesTakeTheirStateByRecord) {
   GedInPersonLine(&unknown, "_ZZZ", "x");
   EXPECT_EQ(unknown.state, GED_LINE_IGNORED);
   EXPECT_EQ(unknown.mapIndex, -1);
+}
+
+// Every GEDCOM tag of the fixed-field tables is one the tag table knows, whole and once per
+// record, and a level-1 line of it fills its row: a contact line its tags, any other a field.
+TEST(GedRecordLines, FixedFieldTagsAreKnownAndFillTheirRows) {
+  struct {
+    std::span<const RecordField> rows;
+    int16_t context, recordType;
+  } tables[] = {{kPersonFields, FIELD_GED_PERSON, GED_REC_PERSON},
+                {kFamilyFields, FIELD_GED_FAMILY, GED_REC_FAMILY}};
+  for (const auto& t : tables) {
+    std::set<std::string> seen;
+    for (const RecordField& f : t.rows) {
+      EXPECT_EQ(f.gedContext, t.context) << f.tag;
+      for (const char* tag : {f.gedTag, f.gedAlias}) {
+        if (!tag[0]) continue;
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(seen.insert(tag).second);
+        char word[GED_TAG_TEXT_MAX + 1];
+        std::snprintf(word, sizeof word, "%s", tag);
+        GedLineState line{};
+        line.recordType = t.recordType;
+        line.tagCode = GedLookupTag(word);
+        EXPECT_NE(line.tagCode, GED_UNKNOWN);
+        EXPECT_STREQ(word, tag);
+        if (t.recordType == GED_REC_PERSON)
+          GedInPersonLine(&line, word, "");
+        else
+          GedInFamilyLine(&line, word, "");
+        if (f.gedIn == FIELD_IN_CONTACT) {
+          EXPECT_EQ(line.state, GED_LINE_ADDRESS);
+          EXPECT_EQ(line.target, f.tag);
+          EXPECT_EQ(line.slotCount, f.slots);
+        } else {
+          EXPECT_EQ(line.state, GED_LINE_FIELD);
+          EXPECT_EQ(line.target, static_cast<int16_t>(line.tagCode));
+        }
+      }
+    }
+  }
+  for (std::span<const RecordField> t : {std::span<const RecordField>(kSourceFields),
+                                         std::span<const RecordField>(kEventItemFields)})
+    for (const RecordField& f : t)
+      for (const char* tag : {f.gedTag, f.gedAlias}) {
+        char word[GED_TAG_TEXT_MAX + 1];
+        std::snprintf(word, sizeof word, "%s", tag);
+        if (tag[0]) {
+          EXPECT_NE(GedLookupTag(word), GED_UNKNOWN) << tag;
+        }
+      }
+  EXPECT_NE(RecordFieldFind(kSourceFields, SOURCE_TAG_TYPE), nullptr);
+  EXPECT_NE(RecordFieldFind(kSourceFields, SOURCE_TAG_SUMMARY), nullptr);
+  EXPECT_NE(RecordFieldFind(kSourceFields, SOURCE_TAG_MEMO), nullptr);
+  EXPECT_EQ(RecordFieldFind(kSourceFields, SOURCE_TAG_SUMMARY)->maxLength, SOURCE_SUMMARY_SIZE - 1);
 }
 
 } // namespace
