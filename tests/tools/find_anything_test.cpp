@@ -456,6 +456,7 @@ TEST_F(FindAnything, TheDialogKeepsRowsWithoutGapsSavesPresetsAndFindsTheList) {
   MemHandle dif = ClipGetData(CF_DIF);
   ASSERT_TRUE(dif);
   EXPECT_STREQ(MemLocked<const char>(dif).get(), want);
+  ClipEmptyClipboard(); // the clipboard owns what it holds until emptied
   ClipCloseClipboard();
   // Cancel kept the rows as they were typed, the fourth one with it.
   Rows stored;
