@@ -17,6 +17,7 @@
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
 #include "reports/services/report_prefs.h"
+#include "tests/dialog_driving.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
@@ -40,24 +41,6 @@
 
 namespace {
 
-// Steps run one after the other inside the modal loops, each once a dialog is up.
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    if (!active || !WinIsVisible(active)) return RunFrom(steps, i);
-    (*steps)[i](active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<Step> steps) {
-  RunFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
-
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
 // Save and Cancel are posted: the modal loop looks at its end after a message, and a step
 // runs between messages.
 void End(WinHandle dlg, int32_t id) {

@@ -30,6 +30,7 @@
 #include "reports/report_index.h"
 #include "reports/report_layout.h"
 #include "reports/sheet_writer.h"
+#include "tests/dialog_driving.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -229,16 +230,6 @@ public:
     if (!fields.empty())
       std::memcpy(out.data() + sizeof head, fields.data(), fields.size() * sizeof(LayoutField));
     return out;
-  }
-
-  // Runs fn inside the dialog with that caption once it is up.
-  static void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-    WinTestCall([caption, fn] {
-      WinHandle dlg = WinGetActive();
-      if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption)
-        return Inside(caption, fn);
-      fn(dlg);
-    });
   }
 
   // ---- Running every sheet

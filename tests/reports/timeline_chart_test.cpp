@@ -19,6 +19,7 @@
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/descend_lines.h"
+#include "tests/dialog_driving.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/feasibility.h"
@@ -55,15 +56,6 @@ std::vector<std::string> Split(const std::string& text, char by) {
   }
   parts.push_back(part);
   return parts;
-}
-
-// Runs fn inside the dialog with that caption once it is up.
-void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-  WinTestCall([caption, fn] {
-    WinHandle dlg = WinGetActive();
-    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
-    fn(dlg);
-  });
 }
 
 class Timeline : public testing::Test {
