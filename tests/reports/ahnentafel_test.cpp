@@ -29,6 +29,7 @@
 #include "reports/web_graphics.h"
 #include "tests/artifacts.h"
 #include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -120,15 +121,7 @@ protected:
     WinTestReset();
     MsgBoxTestReset(1);
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_));
     StoreSetWriteThrough(0);
     DateTestSetToday(27, 12, 2026);
     DlgRegisterClasses();

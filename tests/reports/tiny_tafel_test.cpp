@@ -25,6 +25,7 @@
 #include "platform/win.h"
 #include "tests/artifacts.h"
 #include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -67,16 +68,8 @@ protected:
     WinTestReset();
     MsgBoxTestReset(1);
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
     // The system's name of the file (UTF-8): the report shows it in Windows-1252.
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "Gen\xC3\xA8ve");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_, "Gen\xC3\xA8ve"));
     StoreSetWriteThrough(0);
     DateTestSetToday(27, 12, 2026);
     DlgRegisterClasses();

@@ -33,10 +33,6 @@
 
 namespace {
 
-void End(WinHandle dlg, int32_t id) {
-  WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-
 std::string Artifact(const char* name) {
   const char* artifacts = std::getenv("KW_ARTIFACTS");
   std::string folder = artifacts ? artifacts : ".";
@@ -138,7 +134,7 @@ TEST_F(DefineViews, SaveDeletesExactlyTheDeletedViewAndSkipsANewRowDeletedBefore
                            Select(dlg, 0);
                            kept = views_[0].id;
                          },
-                         [&](WinHandle dlg) { End(dlg, IDOK); }});
+                         [&](WinHandle dlg) { Close(dlg, IDOK); }});
   EXPECT_EQ(Open(views_[1].id), kept);
   EXPECT_EQ(Views(), (std::vector<Named>{views_[0], views_[2], views_[3]}));
   EXPECT_FALSE(Stored(views_[1].id));
@@ -156,7 +152,7 @@ TEST_F(DefineViews, WithOneViewLeftDeleteViewIsDisabledAndCancelKeepsEverything)
                            Command(dlg, 102);
                            EXPECT_EQ(DynaListGetCount(Rows(dlg)), 1);
                          },
-                         [&](WinHandle dlg) { End(dlg, IDCANCEL); }});
+                         [&](WinHandle dlg) { Close(dlg, IDCANCEL); }});
   EXPECT_EQ(Open(views_[0].id), -1);
   EXPECT_EQ(Views(), views_);
 }
@@ -195,7 +191,7 @@ TEST_F(DefineViews, TheCornerOfANoteGrowsItAndShiftDeleteFieldEmptiesTheView) {
            OsSetKeyDown(VK_SHIFT, false);
            EXPECT_EQ(Shown(dlg).entries[0].kind, 0);
            EXPECT_FALSE(Enabled(dlg, 107));
-           End(dlg, IDCANCEL);
+           Close(dlg, IDCANCEL);
          }});
   Open(views_[0].id);
   // Nothing of it was saved.
@@ -224,7 +220,7 @@ TEST_F(DefineViews, AnEventIsMovedByDraggingAndTheDuplicateKeepsTheUnsavedChange
            EXPECT_TRUE(WinSaveScreenshot(dlg, Artifact("define_views.png")));
            Command(dlg, 103); // Duplicate View
            EXPECT_EQ(DynaListGetCount(Rows(dlg)), 5);
-           End(dlg, IDOK);
+           Close(dlg, IDOK);
          }});
   int32_t chosen = Open(views_[0].id);
   std::vector<Named> now = Views();
@@ -256,7 +252,7 @@ TEST_F(DefineViews, TheStatusRowFollowsItsCheckBoxes) {
               ViewGetStatusRowKind(static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))))),
               0);
           EXPECT_FALSE(Visible(dlg, 113));
-          End(dlg, IDOK);
+          Close(dlg, IDOK);
         }});
   Open(views_[0].id);
   MemHandle v = ViewLoad(views_[0].id);
@@ -276,7 +272,7 @@ TEST_F(DefineViews, AFullViewRefusesAnotherField) {
           Command(dlg, 106);
           EXPECT_EQ(MsgBoxLastShown(), 9);
           EXPECT_EQ(ViewCountEntries(view, 0), 1);
-          End(dlg, IDCANCEL);
+          Close(dlg, IDCANCEL);
         }});
   Open(views_[1].id);
 }
