@@ -17,37 +17,12 @@
 #include "ui/ctl_basics.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <map>
 
 namespace {
 
-// Makes current (building it on first use) a file of `people` people, three in ten in couples
-// married on a date of their own, the others their children.
-void OpenFamilyFile(int32_t people) {
-  static std::map<int32_t, MemHandle> built;
-  static int32_t current = 0;
-  if (current == people) return;
-  if (built.count(people)) {
-    StoreSwitchFile(built[people]);
-    current = people;
-    return;
-  }
-  std::string folder = BenchTempFolder("kw_stats_bench");
-  PathSpec spec = BenchFileSpec(folder, "stats");
-  StoreSwitchFile(0);
-  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
-  ListCreate(REC_PERSON, 100, 50);
-  ListCreate(REC_FAMILY, 50, 25);
-  ListCreate(REC_DEFINITION, 200, 10);
-  ListCreate(REC_TEXT, 100, 50);
-  if (!gPersonRec) RecBuffersAlloc();
-  StoreResetSettings();
-  StoreSetWriteThrough(0);
-  int32_t families = people * 3 / 10;
-  std::vector<int32_t> ids = BenchAddPeople(people, families);
-  BenchLinkFamilies(ids, families);
-  for (int32_t f = 1; f <= families; ++f) {
+// Gives each couple of the bench file a marriage on a date of its own.
+void DateMarriages(const BenchFile& file) {
+  for (int32_t f = 1; f <= file.families; ++f) {
     ListReadRecord(REC_FAMILY, gFamilyRec, f);
     int16_t status = 0;
     MemOwned item(FamilyRecLoadCoupleItem(gFamilyRec, 0, &status));
@@ -56,10 +31,12 @@ void OpenFamilyFile(int32_t people) {
     FamilyRecPutCoupleItem(gFamilyRec, 0, COUPLE_STATUS_MARRIAGE, item.get());
     ListWriteRecord(REC_FAMILY, gFamilyRec);
   }
-  StoreSetWriteThrough(1);
-  built[people] = StoreSwitchFile(0);
-  StoreSwitchFile(built[people]);
-  current = people;
+}
+
+// Makes current (building it on first use) a file of `people` people, three in ten in couples
+// married on a date of their own, the others their children.
+void OpenFamilyFile(int32_t people) {
+  BenchOpenFamilyFile(people, "kw_stats_bench", DateMarriages);
 }
 
 void BM_StatisticsScan(benchmark::State& state) {

@@ -13,9 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // A new folder under /tmp named from prefix; the run stops when it cannot be made.
@@ -75,21 +77,10 @@ inline void BenchLinkFamilies(const std::vector<int32_t>& ids, int32_t families)
     FamilyAddChild(fams[i % fams.size()], ids[i]);
 }
 
-// The bench family file of `people` people, 30% of them in couples and the rest their
-// children, made current (built on first use and kept for the run). Answers the ids in order
-// and the number of families.
-struct BenchFile {
-  MemHandle context = 0;
-  std::vector<int32_t> ids;
-  int32_t families = 0;
-};
-inline const BenchFile& BenchOpenFamilyFile(int32_t people, const char* prefix) {
-  static std::map<int32_t, BenchFile> built;
-  BenchFile& f = built[people];
-  if (f.context) {
-    StoreSwitchFile(f.context);
-    return f;
-  }
+// Creates the family file family.kfw in a new folder named from prefix, with the lists of
+// every record kind, and runs fill with the writes held back until it ends. Leaves the file
+// current and answers its context for StoreSwitchFile.
+inline MemHandle BenchBuildFile(const char* prefix, const std::function<void()>& fill) {
   std::string folder = BenchTempFolder(prefix);
   PathSpec spec = BenchFileSpec(folder, "family");
   StoreSwitchFile(0);
@@ -101,11 +92,36 @@ inline const BenchFile& BenchOpenFamilyFile(int32_t people, const char* prefix) 
   if (!gPersonRec) RecBuffersAlloc();
   StoreResetSettings();
   StoreSetWriteThrough(0);
-  f.families = people * 3 / 10;
-  f.ids = BenchAddPeople(people, f.families);
-  BenchLinkFamilies(f.ids, f.families);
+  fill();
   StoreSetWriteThrough(1);
-  f.context = StoreSwitchFile(0);
-  StoreSwitchFile(f.context);
+  MemHandle context = StoreSwitchFile(0);
+  StoreSwitchFile(context);
+  return context;
+}
+
+// The bench family file of `people` people, 30% of them in couples and the rest their
+// children, made current (built on first use and kept for the run). `more`, when given, adds
+// to the file as it is built (a file with it is another file than one without). Answers the
+// ids in order and the number of families.
+struct BenchFile {
+  MemHandle context = 0;
+  std::vector<int32_t> ids;
+  int32_t families = 0;
+};
+using BenchFileMore = void (*)(const BenchFile&);
+inline const BenchFile& BenchOpenFamilyFile(int32_t people, const char* prefix,
+                                            BenchFileMore more = nullptr) {
+  static std::map<std::pair<int32_t, BenchFileMore>, BenchFile> built;
+  BenchFile& f = built[{people, more}];
+  if (f.context) {
+    StoreSwitchFile(f.context);
+    return f;
+  }
+  f.context = BenchBuildFile(prefix, [&] {
+    f.families = people * 3 / 10;
+    f.ids = BenchAddPeople(people, f.families);
+    BenchLinkFamilies(f.ids, f.families);
+    if (more) more(f);
+  });
   return f;
 }

@@ -34,30 +34,20 @@ int32_t OpenWithBigFamily(int32_t people) {
     current = people;
     return built[people].second;
   }
-  std::string folder = BenchTempFolder("kw_card_bench");
-  PathSpec spec = BenchFileSpec(folder, "card");
-  StoreSwitchFile(0);
-  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
-  ListCreate(REC_PERSON, 100, 50);
-  ListCreate(REC_FAMILY, 50, 25);
-  ListCreate(REC_DEFINITION, 200, 10);
-  ListCreate(REC_TEXT, 100, 50);
-  if (!gPersonRec) RecBuffersAlloc();
-  StoreResetSettings();
-  StoreSetWriteThrough(0);
-  int32_t families = people * 3 / 10;
-  std::vector<int32_t> ids = BenchAddPeople(people - 24, families);
-  BenchLinkFamilies(ids, families);
-  // The card's family: both partners children of existing couples, twenty children.
-  std::vector<int32_t> own = BenchAddPeople(24, 2);
-  int32_t family = FamilyNew(own[0], own[1]);
-  FamilyAddChild(1, own[0]);
-  FamilyAddChild(2, own[1]);
-  for (size_t i = 4; i < own.size(); i++)
-    FamilyAddChild(family, own[i]);
-  StoreSetWriteThrough(1);
-  built[people] = {StoreSwitchFile(0), family};
-  StoreSwitchFile(built[people].first);
+  int32_t family = 0;
+  MemHandle file = BenchBuildFile("kw_card_bench", [&] {
+    int32_t families = people * 3 / 10;
+    std::vector<int32_t> ids = BenchAddPeople(people - 24, families);
+    BenchLinkFamilies(ids, families);
+    // The card's family: both partners children of existing couples, twenty children.
+    std::vector<int32_t> own = BenchAddPeople(24, 2);
+    family = FamilyNew(own[0], own[1]);
+    FamilyAddChild(1, own[0]);
+    FamilyAddChild(2, own[1]);
+    for (size_t i = 4; i < own.size(); i++)
+      FamilyAddChild(family, own[i]);
+  });
+  built[people] = {file, family};
   current = people;
   return family;
 }
@@ -85,31 +75,19 @@ std::pair<int32_t, int32_t> OpenWithChildFamilies(int32_t children) {
     return built[children].second;
   }
   std::pair<int32_t, int32_t> families{};
-  std::string folder = BenchTempFolder("kw_card_move_bench");
-  PathSpec spec = BenchFileSpec(folder, "move");
-  StoreSwitchFile(0);
-  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
-  ListCreate(REC_PERSON, 100, 50);
-  ListCreate(REC_FAMILY, 50, 25);
-  ListCreate(REC_DEFINITION, 200, 10);
-  ListCreate(REC_TEXT, 100, 50);
-  if (!gPersonRec) RecBuffersAlloc();
-  StoreResetSettings();
-  StoreSetWriteThrough(0);
-  auto one = [children] {
-    std::vector<int32_t> own = BenchAddPeople(6 + children, 3 + children / 2);
-    int32_t family = FamilyNew(own[0], own[1]);
-    FamilyAddChild(FamilyNew(own[2], own[3]), own[0]);
-    FamilyAddChild(FamilyNew(own[4], own[5]), own[1]);
-    for (size_t i = 6; i < own.size(); i++)
-      FamilyAddChild(family, own[i]);
-    return family;
-  };
-  families.first = one();
-  families.second = one();
-  StoreSetWriteThrough(1);
-  MemHandle file = StoreSwitchFile(0);
-  StoreSwitchFile(file);
+  MemHandle file = BenchBuildFile("kw_card_move_bench", [&] {
+    auto one = [children] {
+      std::vector<int32_t> own = BenchAddPeople(6 + children, 3 + children / 2);
+      int32_t family = FamilyNew(own[0], own[1]);
+      FamilyAddChild(FamilyNew(own[2], own[3]), own[0]);
+      FamilyAddChild(FamilyNew(own[4], own[5]), own[1]);
+      for (size_t i = 6; i < own.size(); i++)
+        FamilyAddChild(family, own[i]);
+      return family;
+    };
+    families.first = one();
+    families.second = one();
+  });
   built[children] = {file, families};
   return families;
 }

@@ -14,42 +14,13 @@
 #include "shell/nav_history.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
-
-void OpenFile(int32_t people) {
-  static std::map<int32_t, MemHandle> built;
-  static int32_t current = 0;
-  if (current == people) return;
-  if (built.count(people)) {
-    StoreSwitchFile(built[people]);
-    current = people;
-    return;
-  }
-  std::string folder = BenchTempFolder("kw_dispatch_bench");
-  PathSpec spec = BenchFileSpec(folder, "walk");
-  StoreSwitchFile(0);
-  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
-  ListCreate(REC_PERSON, 100, 50);
-  ListCreate(REC_FAMILY, 50, 25);
-  ListCreate(REC_DEFINITION, 200, 10);
-  ListCreate(REC_TEXT, 100, 50);
-  if (!gPersonRec) RecBuffersAlloc();
-  StoreResetSettings();
-  StoreSetWriteThrough(0);
-  int32_t families = people * 3 / 10;
-  BenchLinkFamilies(BenchAddPeople(people, families), families);
-  StoreSetWriteThrough(1);
-  built[people] = StoreSwitchFile(0);
-  StoreSwitchFile(built[people]);
-  current = people;
-}
 
 // A thousand key presses per iteration, so one iteration's time in ms is the cost of a move
 // in us.
 void Walk(benchmark::State& state, int16_t key) {
-  OpenFile(static_cast<int32_t>(state.range(0)));
+  BenchOpenFamilyFile(static_cast<int32_t>(state.range(0)), "kw_dispatch_bench");
   if (!gCardElements) CardCreateElements();
   if (!gFamilyHistory) NavCreateHistories();
   if (!gCardWnd) {

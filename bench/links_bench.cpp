@@ -45,35 +45,19 @@ BuiltFile& Open(int32_t people, int32_t families) {
     current = people;
     return built[people];
   }
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kw_links_bench";
-  std::filesystem::create_directories(folder);
-  PathSpec spec;
-  std::snprintf(spec.folder, sizeof spec.folder, "%s", folder.string().c_str());
-  std::snprintf(spec.name, sizeof spec.name, "links%d", people);
-  std::snprintf(spec.ext, sizeof spec.ext, "kfw");
-  StoreSwitchFile(0);
-  if (StoreCreateFile(spec, 1280, "Bench") != 0) std::abort();
-  ListCreate(REC_PERSON, 100, 50);
-  ListCreate(REC_FAMILY, 50, 25);
-  ListCreate(REC_DEFINITION, 200, 10);
-  ListCreate(REC_TEXT, 100, 50);
-  if (!gPersonRec) RecBuffersAlloc();
-  StoreResetSettings();
-  StoreSetWriteThrough(0);
   BuiltFile& b = built[people];
-  auto t0 = std::chrono::steady_clock::now();
-  std::vector<int32_t> ids = BenchAddPeople(people, families);
-  auto t1 = std::chrono::steady_clock::now();
-  BenchLinkFamilies(ids, families);
-  auto t2 = std::chrono::steady_clock::now();
-  StoreSetWriteThrough(1);
+  contextOf[people] = BenchBuildFile("kw_links_bench", [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<int32_t> ids = BenchAddPeople(people, families);
+    auto t1 = std::chrono::steady_clock::now();
+    BenchLinkFamilies(ids, families);
+    auto t2 = std::chrono::steady_clock::now();
+    b.personSeconds = std::chrono::duration<double>(t1 - t0).count();
+    b.linkSeconds = std::chrono::duration<double>(t2 - t1).count();
+  });
   b.people = people;
   b.families = families;
-  b.personSeconds = std::chrono::duration<double>(t1 - t0).count();
-  b.linkSeconds = std::chrono::duration<double>(t2 - t1).count();
   b.buildSeconds = b.personSeconds + b.linkSeconds;
-  contextOf[people] = StoreSwitchFile(0);
-  StoreSwitchFile(contextOf[people]);
   current = people;
   return b;
 }

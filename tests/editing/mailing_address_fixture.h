@@ -18,6 +18,8 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "tools/id_list.h"
 #include "tools/list_view.h"
@@ -37,25 +39,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-using Step = std::function<void(WinHandle)>;
-inline void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    if (!active || !WinIsVisible(active)) return RunFrom(steps, i);
-    (*steps)[i](active);
-    RunFrom(steps, i + 1);
-  });
-}
-inline void Steps(std::vector<Step> steps) {
-  RunFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
-
-inline std::string Artifacts() {
-  const char* dir = std::getenv("KW_ARTIFACTS");
-  return dir ? dir : TestFolder();
-}
 
 inline std::string FieldText(WinHandle dlg, int16_t id) {
   char text[300] = "";

@@ -104,7 +104,7 @@ TEST_F(Addresses, AFamilyWithoutHusbandShowsTheWifesTabAndSaveWritesHerBlock) {
     DlgSetItemText(dlg, 103, "3 Mill Lane");
     DlgSetItemText(dlg, 108, "Mary@Example.org");
     DlgSetButtonOn(dlg, 114, true);
-    WinSaveScreenshot(dlg, Artifacts() + "/mailing_address.png");
+    WinSaveScreenshot(dlg, ArtifactsOrTestFolder() + "/mailing_address.png");
     DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
   }});
   EXPECT_EQ(ShowMailingAddressDlg(family), IDOK);

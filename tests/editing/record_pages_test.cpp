@@ -24,6 +24,7 @@
 #include "platform/os_system.h"
 #include "platform/win.h"
 #include "tests/platform/dlg_test_util.h"
+#include "tests/popup_steps.h"
 #include "tests/test_util.h"
 #include "tools/list_view.h"
 #include "ui/ctl_basics.h"
@@ -100,35 +101,7 @@ WinHandle OpenPopup() {
   return WinFindWindow(POPUP_CLASS, nullptr);
 }
 
-// A test script: each step runs when the input queued by the steps before it has been
-// delivered. A step on a pop-up waits until the pop-up is open, any other step until no
-// pop-up is open and a dialog is shown, so a pop-up's choice is made before the script goes
-// on.
-struct Step {
-  template <typename F> Step(F f, bool popup = false) : fn(std::move(f)), onPopup(popup) {}
-  std::function<void()> fn;
-  bool onPopup;
-};
-// A closed pop-up still lets the windows behind it repaint before its caller goes on; the
-// next step waits that out.
-constexpr int kPopupSettle = 40000, kMostWaits = 100000;
-int gSettle = 0;
-void RunSteps(std::vector<Step> steps, size_t at = 0, int waited = 0) {
-  if (at >= steps.size()) return;
-  WinTestCall([steps, at, waited] {
-    const Step& s = steps[at];
-    bool ready = s.onPopup ? OpenPopup() != 0
-                           : !OpenPopup() && Active() && WinIsVisible(Active()) && --gSettle < 0;
-    if (!ready && waited < kMostWaits) {
-      RunSteps(steps, at, waited + 1);
-      return;
-    }
-    if (!ready) ADD_FAILURE() << "step " << at << " waited in vain";
-    if (s.onPopup) gSettle = kPopupSettle;
-    s.fn();
-    RunSteps(steps, at + 1);
-  });
-}
+using Step = PopupStep;
 
 // Item n (1-based) of the open pop-up of count rows: the pointer moves over it, then Enter
 // takes it, or for a pop-up that stays open while the button is held, the release.

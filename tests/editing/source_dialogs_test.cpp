@@ -19,6 +19,7 @@
 #include "editing/sources.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
+#include "tests/popup_steps.h"
 #include "tests/test_util.h"
 #include "tools/id_list.h"
 #include "tools/list_view.h"
@@ -46,29 +47,7 @@ WinHandle Active() {
   return WinGetActive();
 }
 
-// Steps run once the dialog is up, in order; a pop-up step waits for its pop-up, and the step
-// after it until the pop-up's caller has gone on.
-struct Step {
-  template <typename F> Step(F f, bool popup = false) : fn(std::move(f)), onPopup(popup) {}
-  std::function<void()> fn;
-  bool onPopup;
-};
-constexpr int kPopupSettle = 40000, kMostWaits = 100000;
-int gSettle = 0;
-void RunSteps(std::vector<Step> steps, size_t at = 0, int waited = 0) {
-  if (at >= steps.size()) return;
-  WinTestCall([steps, at, waited] {
-    const Step& s = steps[at];
-    WinHandle popup = WinFindWindow(POPUP_CLASS, nullptr);
-    bool ready =
-        s.onPopup ? popup != 0 : !popup && Active() && WinIsVisible(Active()) && --gSettle < 0;
-    if (!ready && waited < kMostWaits) return RunSteps(steps, at, waited + 1);
-    if (!ready) ADD_FAILURE() << "step " << at << " waited in vain";
-    if (s.onPopup) gSettle = kPopupSettle;
-    s.fn();
-    RunSteps(steps, at + 1);
-  });
-}
+using Step = PopupStep;
 
 // A command to the active dialog, posted as a click of the control would send it.
 void Command(int16_t id) {

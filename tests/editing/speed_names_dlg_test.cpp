@@ -19,6 +19,8 @@
 #include "platform/gdi.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
@@ -36,20 +38,6 @@
 #include <vector>
 
 namespace {
-
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    if (!active || !WinIsVisible(active)) return RunFrom(steps, i);
-    (*steps)[i](active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<Step> steps) {
-  RunFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
 
 // A stored list block: {i32 total, u16 capacity, u16 count} and the entries as given.
 struct Entry {
@@ -88,11 +76,6 @@ std::vector<std::string> Names(MemHandle list) {
     out.push_back(std::string(name) + ":" + std::to_string(rank));
   }
   return out;
-}
-
-std::string Artifacts() {
-  const char* dir = std::getenv("KW_ARTIFACTS");
-  return dir ? dir : TestFolder();
 }
 
 std::vector<std::string> GridNames(WinHandle dlg, int16_t id) {
@@ -209,7 +192,7 @@ TEST_F(SpeedNames, TheDialogEditsBothListsAndSaveMakesTheFirstRowTheMostRecent) 
     shown = GridNames(dlg, 101);
     count = DlgGetItemTextString(dlg, 103);
     duplicateOn = WinIsEnabled(DlgGetItem(dlg, 109));
-    WinSaveScreenshot(dlg, Artifacts() + "/speed_names.png");
+    WinSaveScreenshot(dlg, ArtifactsOrTestFolder() + "/speed_names.png");
     Click(dlg, 109); // Brown Copy, appended and opened for editing
     MemHandle grid = DynaListGetHandle(dlg, 101);
     DynaListEndEdit(grid);

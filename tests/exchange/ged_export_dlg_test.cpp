@@ -1,6 +1,8 @@
 // The GEDCOM Export dialog as a user works it: the General page's counts and choices, the
 // Optional Fields page's rows and what they change in the file, the save dialog, the
 // Submitter dialog (Save, Cancel and what Cancel answers), and pictures of both pages.
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/exchange/ged_export_fixture.h"
 
 #include "editing/submitter.h"
@@ -19,32 +21,6 @@
 
 namespace ged_export_test {
 namespace {
-
-using Step = std::function<void(WinHandle)>;
-
-// Steps run one after the other inside the modal loops, each once the active window has the
-// caption it waits for.
-void RunFrom(std::shared_ptr<std::vector<std::pair<std::string, Step>>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    const std::string& want = (*steps)[i].first;
-    if (!active || !WinIsVisible(active) || (!want.empty() && WinGetTextString(active) != want))
-      return RunFrom(steps, i);
-    (*steps)[i].second(active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<std::pair<std::string, Step>> steps) {
-  RunFrom(std::make_shared<std::vector<std::pair<std::string, Step>>>(std::move(steps)), 0);
-}
-
-std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 void Click(WinHandle dlg, int32_t id) {
   DlgSendItemMessage(dlg, id, BM_CLICK, 0, 0);

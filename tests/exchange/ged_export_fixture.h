@@ -26,6 +26,7 @@
 #include "exchange/ged_export.h"
 #include "platform/os_file.h"
 #include "platform/win.h"
+#include "tests/new_family_file.h"
 #include "tests/test_util.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
@@ -135,15 +136,7 @@ protected:
     MsgBoxTestReset(1);
     OsSimulateDiskFull(-1);
     folder = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder));
     DateTestSetToday(27, 12, 2026);
   }
   void TearDown() override {

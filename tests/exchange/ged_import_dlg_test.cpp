@@ -1,6 +1,7 @@
 // The GEDCOM Import dialog driven as a user would: File > Import GEDCOM's file dialog takes the
 // file, the dialog shows the header, counts and tags on its two tabs (screenshots saved), and
 // Import brings the people in; a file that is no GEDCOM file gives the message and no dialog.
+#include "tests/artifacts.h"
 #include "tests/exchange/ged_import_fixture.h"
 
 #include "core/services/messages.h"
@@ -55,12 +56,6 @@ protected:
     Then([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
     WinTestText(name);
     WinTestKeyPress(VK_RETURN);
-  }
-  static std::string Artifacts() {
-    const char* a = std::getenv("KW_ARTIFACTS");
-    std::string out = a ? a : ".";
-    std::filesystem::create_directories(out);
-    return out;
   }
   static std::vector<std::string> Column(MemHandle list, int16_t part) {
     std::vector<std::string> out;

@@ -13,6 +13,7 @@
 #include "platform/mm_stream.h"
 #include "platform/win.h"
 #include "tests/core/family_file_fixture.h"
+#include "tests/dialog_driving.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/services/dialog_logic.h"
@@ -104,9 +105,6 @@ protected:
     MovieBarShown b;
     EXPECT_TRUE(MovieBarGetShown(WinGetItem(player, MOVIE_ID_BAR), b));
     return b;
-  }
-  static void Command(WinHandle w, int32_t id) {
-    WinSendMessage(w, WM_COMMAND, static_cast<WParam>(id), 0);
   }
   // Ticks the player's timer until it stops playing (a few hundred ticks at most).
   static void TickUntilStopped(WinHandle w) {

@@ -114,7 +114,7 @@ TEST_F(AddressReport, TheReportDialogWritesTheListAsAFile) {
       order.push_back(std::to_string(ItemGetId(DynaListGetRow(grid, r))));
     DlgSetButtonOn(dlg, 104, true);
     DlgSetItemText(dlg, 106, "Christmas Cards");
-    WinSaveScreenshot(dlg, Artifacts() + "/mailing_address_report.png");
+    WinSaveScreenshot(dlg, ArtifactsOrTestFolder() + "/mailing_address_report.png");
     DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
   }});
   AddressReportSettings s = AddressReportGetSettings();

@@ -27,6 +27,9 @@
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
 #include "reports/web_graphics.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -71,40 +74,10 @@ std::string ReadAll(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
-  fs::create_directories(folder);
-  return folder;
-}
-
 std::string Text(const AhnenNumber& n) {
   char text[BCD_TEXT_SIZE];
   BcdToText(n, text);
   return text;
-}
-
-bool Visible(WinHandle dlg, int32_t id) {
-  return (WinGetStyle(DlgGetItem(dlg, id)) & WS_VISIBLE) != 0;
-}
-bool Enabled(WinHandle dlg, int32_t id) {
-  return WinIsEnabled(DlgGetItem(dlg, id));
-}
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-void Close(WinHandle dlg, int32_t id) {
-  WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-void Wake(WinHandle dlg) {
-  WinPostMessage(dlg, WM_NULL, 0, 0);
-}
-void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-  WinTestCall([caption, fn] {
-    WinHandle dlg = WinGetActive();
-    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
-    fn(dlg);
-  });
 }
 
 constexpr char kCaption[] = "Ahnentafel Report";
@@ -148,15 +121,7 @@ protected:
     WinTestReset();
     MsgBoxTestReset(1);
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_));
     StoreSetWriteThrough(0);
     DateTestSetToday(27, 12, 2026);
     DlgRegisterClasses();

@@ -30,6 +30,9 @@
 #include "reports/descend_lines.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/output/out_capture.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
@@ -88,14 +91,7 @@ protected:
     DlgRegisterClasses();
     CtlRegisterClasses();
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_, nullptr));
     StoreSetWriteThrough(0);
     DateTestSetToday(27, 12, 2026);
     reports_ = folder_ + "/Reports";
@@ -629,27 +625,6 @@ TEST_F(Descendants, ReportToTheWebLinksItsPagesLinesAndIndex) {
   // The neighbours: page 1 links page 2 and back.
   EXPECT_NE(pages[first].find(fs::path(second).filename().string()), std::string::npos);
   EXPECT_NE(pages[second].find(fs::path(first).filename().string()), std::string::npos);
-}
-
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-// Runs fn inside the dialog with that caption once it is up.
-void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-  WinTestCall([caption, fn] {
-    WinHandle dlg = WinGetActive();
-    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
-    fn(dlg);
-  });
-}
-std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
-  fs::create_directories(folder);
-  return folder;
-}
-bool Visible(WinHandle dlg, int32_t id) {
-  return (WinGetStyle(DlgGetItem(dlg, id)) & WS_VISIBLE) != 0;
 }
 
 // The two dialogs as the Reports and Charts menus open them: the couple, the count of marked

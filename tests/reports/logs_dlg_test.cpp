@@ -18,6 +18,7 @@
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/list_report.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shells.h"
@@ -36,21 +37,6 @@
 
 namespace {
 
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<std::pair<std::string, Step>>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    const std::string& want = (*steps)[i].first;
-    if (!active || !WinIsVisible(active) || (!want.empty() && WinGetTextString(active) != want))
-      return RunFrom(steps, i);
-    (*steps)[i].second(active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<std::pair<std::string, Step>> steps) {
-  RunFrom(std::make_shared<std::vector<std::pair<std::string, Step>>>(std::move(steps)), 0);
-}
 void Click(WinHandle dlg, int32_t id) {
   DlgSendItemMessage(dlg, id, BM_CLICK, 0, 0);
 }

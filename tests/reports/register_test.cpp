@@ -28,6 +28,8 @@
 #include "platform/win.h"
 #include "reports/report_index.h"
 #include "reports/report_layout.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/output/out_capture.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
@@ -63,14 +65,6 @@ size_t Count(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
     ++n;
   return n;
-}
-
-std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  // Not the test's own folder, which every TestFolder() call empties.
-  std::string folder = a ? a : std::string(std::getenv("KW_TEST_TMP")) + "/register_artifacts";
-  fs::create_directories(folder);
-  return folder;
 }
 
 bool Have(const char* program) {
@@ -518,8 +512,9 @@ TEST_F(Register, RtfReportReadsBackThroughLibreOffice) {
     text += c;
   }
   if (Have("pdftoppm"))
-    std::system(
-        ("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' '" + Artifacts() + "/register_rtf'").c_str());
+    std::system(("pdftoppm -png -r 60 -f 1 -l 2 '" + pdf + "' '" +
+                 ArtifactsOrTestTmp("register_artifacts") + "/register_rtf'")
+                    .c_str());
   for (const char* part : {"First Generation",
                            "Second Generation",
                            "Third Generation",
@@ -695,18 +690,6 @@ TEST_F(Register, PrintFileHoldsTheParagraphs) {
     EXPECT_NE(file.find(part), std::string::npos) << part;
 }
 
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-
-void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-  WinTestCall([caption, fn] {
-    WinHandle dlg = WinGetActive();
-    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
-    fn(dlg);
-  });
-}
-
 // Save with a generation count out of range keeps the dialog with message 76; in range it
 // stores the choices and writes the report.
 TEST_F(Register, DialogChecksTheGenerationsAndStoresTheTemplate) {
@@ -720,7 +703,8 @@ TEST_F(Register, DialogChecksTheGenerationsAndStoresTheTemplate) {
     styleShown = (WinGetStyle(DlgGetItem(dlg, 111)) & WS_VISIBLE) != 0;
     EXPECT_EQ(NumCtlGetValue(dlg, 102), 5);
     WinUpdate(dlg);
-    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/register_dlg_171.png"));
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, ArtifactsOrTestTmp("register_artifacts") +
+                                                "/register_dlg_171.png"));
     NumCtlSetValue(dlg, 102, 3);
     WinSetText(DlgGetItem(DlgGetItem(dlg, 102), NUMCTL_EDIT_ID), "1");
     Command(dlg, IDOK);
@@ -747,7 +731,8 @@ TEST_F(Register, DialogChecksTheGenerationsAndStoresTheTemplate) {
     styleShown = (WinGetStyle(DlgGetItem(dlg, 111)) & WS_VISIBLE) != 0;
     coverShown = (WinGetStyle(DlgGetItem(dlg, 113)) & WS_VISIBLE) != 0;
     WinUpdate(dlg);
-    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, Artifacts() + "/register_dlg_171_web.png"));
+    EXPECT_TRUE(WinTestSaveScreenPng({dlg}, ArtifactsOrTestTmp("register_artifacts") +
+                                                "/register_dlg_171_web.png"));
     WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(IDCANCEL), 0);
   });
   EXPECT_EQ(ShowRegisterReportDlg(couple_), IDCANCEL);

@@ -17,6 +17,7 @@
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
 #include "reports/services/report_prefs.h"
+#include "tests/dialog_driving.h"
 #include "tests/platform/dlg_test_util.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
@@ -40,29 +41,6 @@
 
 namespace {
 
-// Steps run one after the other inside the modal loops, each once a dialog is up.
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    if (!active || !WinIsVisible(active)) return RunFrom(steps, i);
-    (*steps)[i](active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<Step> steps) {
-  RunFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
-
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-// Save and Cancel are posted: the modal loop looks at its end after a message, and a step
-// runs between messages.
-void End(WinHandle dlg, int32_t id) {
-  WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
 void Click(WinHandle dlg, int32_t id) {
   WinSendMessage(DlgGetItem(dlg, id), BM_CLICK, 0, 0);
 }
@@ -194,7 +172,7 @@ TEST_F(ReportDialogs, ReportOptionsPagesEditTheCopyAndSaveStoresEveryGroup) {
          [&](WinHandle dlg) {
            Click(dlg, 102);
            Shot(dlg, "report_options_473.png");
-           End(dlg, IDOK);
+           Close(dlg, IDOK);
          }});
   EXPECT_EQ(ShowReportOptionsDlg(), IDOK);
 
@@ -229,7 +207,7 @@ TEST_F(ReportDialogs, CancelWritesNothingAndAnEmptiedAddressIsDeleted) {
            },
            [end](WinHandle dlg) {
              Click(dlg, 102);
-             End(dlg, end);
+             Close(dlg, end);
            }});
   };
   clearAddress(IDCANCEL);
@@ -338,7 +316,7 @@ TEST_F(ReportDialogs, NameSetupDisablesTheStatesWithoutFieldsWhenFieldsAreChecke
   Steps({[&](WinHandle dlg) {
     noFieldsEnabled[0] = WinIsEnabled(DlgGetItem(dlg, 104)) && WinIsEnabled(DlgGetItem(dlg, 108));
     Click(dlg, 106);
-    End(dlg, IDOK);
+    Close(dlg, IDOK);
   }});
   EXPECT_EQ(ShowNameSetupDlg(1, 0), 3);
   EXPECT_TRUE(noFieldsEnabled[0]);
@@ -348,7 +326,7 @@ TEST_F(ReportDialogs, NameSetupDisablesTheStatesWithoutFieldsWhenFieldsAreChecke
     noFieldsEnabled[1] = WinIsEnabled(DlgGetItem(dlg, 104)) || WinIsEnabled(DlgGetItem(dlg, 108));
     checkedKept = DlgIsButtonChecked(dlg, 110) == BST_CHECKED;
     Click(dlg, 105);
-    End(dlg, IDCANCEL);
+    Close(dlg, IDCANCEL);
   }});
   EXPECT_EQ(ShowNameSetupDlg(7, 2), 7) << "Cancel answers the old state";
   EXPECT_FALSE(noFieldsEnabled[1]);
@@ -387,7 +365,7 @@ TEST_F(ReportDialogs, DescendantNameSetupPageOffersDateFormsOnlyWithLifeDates) {
   Steps({[&](WinHandle dlg) {
     fiveEnabled = WinIsEnabled(DlgGetItem(dlg, 108));
     Click(dlg, 109);
-    End(dlg, IDOK);
+    Close(dlg, IDOK);
   }});
   {
     MemLocked<ReportLayout> l(layout);
@@ -510,7 +488,7 @@ TEST_F(ReportDialogs, LayoutDialogAddsDuplicatesDeletesAndSaves) {
            Command(dlg, 22);
            deleteEnabledLater = WinIsEnabled(DlgGetItem(dlg, 22));
            Shot(dlg, "layout_dialog.png");
-           End(dlg, IDOK);
+           Close(dlg, IDOK);
          }});
   EXPECT_EQ(ShowLayoutDlg(113, reinterpret_cast<intptr_t>(&number)), IDOK);
   EXPECT_EQ(caption, "Register Report Layout");
@@ -554,7 +532,7 @@ TEST_F(ReportDialogs, LayoutDialogAddsDuplicatesDeletesAndSaves) {
   Steps({[](WinHandle dlg) { Command(dlg, 21); },
          [](WinHandle dlg) {
            DynaListForceEndEdit(DynaListGetHandle(dlg, 20));
-           End(dlg, IDCANCEL);
+           Close(dlg, IDCANCEL);
          }});
   int16_t kept = number;
   EXPECT_EQ(ShowLayoutDlg(113, reinterpret_cast<intptr_t>(&number)), IDCANCEL);
@@ -579,12 +557,12 @@ TEST_F(ReportDialogs, LayoutDialogStaysOpenOnSaveWhileANameIsRefused) {
            DynaListForceEndEdit(layouts);
            ItemSetPart(DynaListGetRow(layouts, 1), 0, 8, "Default");
            DynaListEditCell(layouts, 1, 0);
-           End(dlg, IDOK);
+           Close(dlg, IDOK);
          },
          [&](WinHandle dlg) {
            stayed = WinGetTextString(dlg) == "Register Report Layout";
            shown = MsgBoxLastShown();
-           End(dlg, IDCANCEL);
+           Close(dlg, IDCANCEL);
          }});
   EXPECT_EQ(ShowLayoutDlg(113, reinterpret_cast<intptr_t>(&number)), IDCANCEL);
   EXPECT_TRUE(stayed);
@@ -687,7 +665,7 @@ TEST_F(ReportDialogs, ReportFolderPageTakesTheChosenFolder) {
   ASSERT_EQ(TabPageCreateControls(host, 0, 463), 1);
   ReportFolderPageLogic(host, DLG_INIT, data);
   EXPECT_EQ(DlgGetItemTextString(host, 100), "/old/reports/");
-  Steps({[](WinHandle box) { End(box, IDCANCEL); }});
+  Steps({[](WinHandle box) { Close(box, IDCANCEL); }});
   ReportFolderPageLogic(host, 101, data);
   EXPECT_EQ(folder(), "/old/reports/");
   Steps({[](WinHandle box) { DlgSendItemMessage(box, 100, BM_CLICK, 0, 0); }});

@@ -32,6 +32,9 @@
 #include "reports/report_cite.h"
 #include "reports/report_index.h"
 #include "reports/sheet_writer.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -66,30 +69,6 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
-  fs::create_directories(folder);
-  return folder;
-}
-
-bool Visible(WinHandle dlg, int32_t id) {
-  return (WinGetStyle(DlgGetItem(dlg, id)) & WS_VISIBLE) != 0;
-}
-bool Enabled(WinHandle dlg, int32_t id) {
-  return WinIsEnabled(DlgGetItem(dlg, id));
-}
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-// Ends the dialog through its queue, so its modal loop sees the end at once.
-void Close(WinHandle dlg, int32_t id) {
-  WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-// After a command that ended the dialog from inside its loop: something for the loop to take.
-void Wake(WinHandle dlg) {
-  WinPostMessage(dlg, WM_NULL, 0, 0);
-}
 void Radio(WinHandle dlg, int32_t first, int32_t last, int32_t id) {
   DlgCheckRadioButton(dlg, first, last, id);
   Command(dlg, id);
@@ -108,15 +87,7 @@ protected:
     WinTestReset();
     MsgBoxTestReset(1);
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_));
     DateTestSetToday(27, 12, 2026);
     DlgRegisterClasses();
     CtlRegisterClasses();
@@ -193,16 +164,6 @@ protected:
     ReportJobTemplate t = SheetJobGet(kind);
     change(t);
     SheetJobPut(kind, t);
-  }
-  // Runs fn inside the dialog with that caption once it is up.
-  // (The initialisation's pick lists may take queued calls: wait until the dialog is up.)
-  static void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-    WinTestCall([caption, fn] {
-      WinHandle dlg = WinGetActive();
-      if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption)
-        return Inside(caption, fn);
-      fn(dlg);
-    });
   }
   // A sheet report of the stored template run from its dialog's OK, a Save dialog (when the
   // destination asks for one) taking its proposal; the dialog's end code.

@@ -30,6 +30,8 @@
 #include "reports/report_index.h"
 #include "reports/report_layout.h"
 #include "reports/sheet_writer.h"
+#include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -102,15 +104,7 @@ public:
     WinTestReset();
     MsgBoxTestReset(1);
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "family");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_));
     DateTestSetToday(27, 12, 2026);
     DlgRegisterClasses();
     CtlRegisterClasses();
@@ -229,16 +223,6 @@ public:
     if (!fields.empty())
       std::memcpy(out.data() + sizeof head, fields.data(), fields.size() * sizeof(LayoutField));
     return out;
-  }
-
-  // Runs fn inside the dialog with that caption once it is up.
-  static void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-    WinTestCall([caption, fn] {
-      WinHandle dlg = WinGetActive();
-      if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption)
-        return Inside(caption, fn);
-      fn(dlg);
-    });
   }
 
   // ---- Running every sheet

@@ -19,6 +19,8 @@
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "reports/descend_lines.h"
+#include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/feasibility.h"
@@ -57,15 +59,6 @@ std::vector<std::string> Split(const std::string& text, char by) {
   return parts;
 }
 
-// Runs fn inside the dialog with that caption once it is up.
-void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-  WinTestCall([caption, fn] {
-    WinHandle dlg = WinGetActive();
-    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
-    fn(dlg);
-  });
-}
-
 class Timeline : public testing::Test {
 protected:
   void SetUp() override {
@@ -74,14 +67,7 @@ protected:
     DlgRegisterClasses();
     CtlRegisterClasses();
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_, nullptr));
     StoreSetWriteThrough(0);
     DateTestSetToday(27, 12, 2026);
     savedProgramFolder_ = gProgramFolder;

@@ -23,6 +23,9 @@
 #include "output/report_job.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
+#include "tests/new_family_file.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -56,40 +59,6 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
-  fs::create_directories(folder);
-  return folder;
-}
-
-bool Visible(WinHandle dlg, int32_t id) {
-  return (WinGetStyle(DlgGetItem(dlg, id)) & WS_VISIBLE) != 0;
-}
-bool Enabled(WinHandle dlg, int32_t id) {
-  return WinIsEnabled(DlgGetItem(dlg, id));
-}
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-// Ends the dialog through its queue, so its modal loop sees the end at once.
-void Close(WinHandle dlg, int32_t id) {
-  WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-// After a command that ended the dialog from inside its loop: something for the loop to take.
-void Wake(WinHandle dlg) {
-  WinPostMessage(dlg, WM_NULL, 0, 0);
-}
-
-// Runs fn inside the dialog with that caption once it is up.
-void Inside(const char* caption, std::function<void(WinHandle)> fn) {
-  WinTestCall([caption, fn] {
-    WinHandle dlg = WinGetActive();
-    if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
-    fn(dlg);
-  });
-}
-
 constexpr char kCaption[] = "Tiny Tafel Report";
 uint8_t gWebMenu = 0;
 
@@ -99,16 +68,8 @@ protected:
     WinTestReset();
     MsgBoxTestReset(1);
     folder_ = TestFolder();
-    PathSpec spec;
-    PathSplit(spec, (folder_ + "/family.kfw").c_str());
-    ASSERT_EQ(StoreNewFamilyFile(spec, 1), 0);
-    ASSERT_EQ(StoreOpenFile(spec, 1), 0);
-    gFamilyFilePath = spec;
     // The system's name of the file (UTF-8): the report shows it in Windows-1252.
-    std::snprintf(gFamilyFileName, sizeof gFamilyFileName, "Gen\xC3\xA8ve");
-    ASSERT_EQ(RecBuffersAlloc(), 0);
-    StoreResetSettings();
-    FieldCatalogueBuild();
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder_, "Gen\xC3\xA8ve"));
     StoreSetWriteThrough(0);
     DateTestSetToday(27, 12, 2026);
     DlgRegisterClasses();

@@ -25,6 +25,8 @@
 #include "reports/report_layout.h"
 #include "reports/web_cover.h"
 #include "reports/web_graphics.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "ui/buttons.h"
 #include "ui/ctl_basics.h"
@@ -49,11 +51,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Artifacts() {
-  const char* dir = std::getenv("KW_ARTIFACTS");
-  return dir ? dir : ".";
-}
-
 // The drop-down buttons draw their own copy of a new text and keep no window text, so the
 // test watches the texts they are given.
 std::map<WinHandle, std::string> gShown;
@@ -74,21 +71,6 @@ std::string TextOf(WinHandle dlg, int32_t id) {
   return text;
 }
 
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<std::pair<std::string, Step>>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    const std::string& want = (*steps)[i].first;
-    if (!active || !WinIsVisible(active) || (!want.empty() && WinGetTextString(active) != want))
-      return RunFrom(steps, i);
-    (*steps)[i].second(active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<std::pair<std::string, Step>> steps) {
-  RunFrom(std::make_shared<std::vector<std::pair<std::string, Step>>>(std::move(steps)), 0);
-}
 // As a click on the button: its command comes after what is already queued.
 void Click(WinHandle dlg, int32_t id) {
   WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);

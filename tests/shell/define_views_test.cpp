@@ -15,6 +15,7 @@
 #include "platform/win.h"
 #include "reports/report_layout.h"
 #include "shell/person_views.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "ui/color_pick.h"
 #include "ui/ctl_basics.h"
@@ -31,31 +32,6 @@
 #include <vector>
 
 namespace {
-
-using Step = std::function<void(WinHandle)>;
-
-// Runs the steps one after the other on the Define Views dialog; input a step queues is taken
-// before the next step runs.
-void RunSteps(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    if (!active || !WinIsVisible(active) || WinGetTextString(active) != "Define Views")
-      return RunSteps(steps, i);
-    (*steps)[i](active);
-    RunSteps(steps, i + 1);
-  });
-}
-void Steps(std::vector<Step> steps) {
-  RunSteps(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
-
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
-void End(WinHandle dlg, int32_t id) {
-  WinPostMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
-}
 
 std::string Artifact(const char* name) {
   const char* artifacts = std::getenv("KW_ARTIFACTS");
@@ -121,7 +97,6 @@ protected:
     DynaListRefresh(Rows(dlg), -1);
     Command(dlg, 100);
   }
-  static bool Enabled(WinHandle dlg, int32_t id) { return WinIsEnabled(DlgGetItem(dlg, id)); }
   static bool Visible(WinHandle dlg, int32_t id) { return WinIsVisible(DlgGetItem(dlg, id)); }
   // The preview's entry rectangle, in the control's coordinates.
   static WinRect Entry(int16_t index) {
@@ -147,19 +122,19 @@ protected:
 
 TEST_F(DefineViews, SaveDeletesExactlyTheDeletedViewAndSkipsANewRowDeletedBeforeIt) {
   int32_t kept = 0;
-  Steps({[&](WinHandle dlg) {
-           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 4);
-           EXPECT_EQ(DynaListGetSel(Rows(dlg)), 1); // the current view
-           Select(dlg, 1);
-           Command(dlg, 102); // "Misc. Notes" goes
-           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 3);
-           Command(dlg, 101); // a new view, then deleted again before Save
-           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 4);
-           Command(dlg, 102);
-           Select(dlg, 0);
-           kept = views_[0].id;
-         },
-         [&](WinHandle dlg) { End(dlg, IDOK); }});
+  Steps("Define Views", {[&](WinHandle dlg) {
+                           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 4);
+                           EXPECT_EQ(DynaListGetSel(Rows(dlg)), 1); // the current view
+                           Select(dlg, 1);
+                           Command(dlg, 102); // "Misc. Notes" goes
+                           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 3);
+                           Command(dlg, 101); // a new view, then deleted again before Save
+                           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 4);
+                           Command(dlg, 102);
+                           Select(dlg, 0);
+                           kept = views_[0].id;
+                         },
+                         [&](WinHandle dlg) { Close(dlg, IDOK); }});
   EXPECT_EQ(Open(views_[1].id), kept);
   EXPECT_EQ(Views(), (std::vector<Named>{views_[0], views_[2], views_[3]}));
   EXPECT_FALSE(Stored(views_[1].id));
@@ -169,21 +144,22 @@ TEST_F(DefineViews, SaveDeletesExactlyTheDeletedViewAndSkipsANewRowDeletedBefore
 }
 
 TEST_F(DefineViews, WithOneViewLeftDeleteViewIsDisabledAndCancelKeepsEverything) {
-  Steps({[&](WinHandle dlg) {
-           for (int n = 0; n < 3; ++n)
-             Command(dlg, 102);
-           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 1);
-           EXPECT_FALSE(Enabled(dlg, 102));
-           Command(dlg, 102);
-           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 1);
-         },
-         [&](WinHandle dlg) { End(dlg, IDCANCEL); }});
+  Steps("Define Views", {[&](WinHandle dlg) {
+                           for (int n = 0; n < 3; ++n)
+                             Command(dlg, 102);
+                           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 1);
+                           EXPECT_FALSE(Enabled(dlg, 102));
+                           Command(dlg, 102);
+                           EXPECT_EQ(DynaListGetCount(Rows(dlg)), 1);
+                         },
+                         [&](WinHandle dlg) { Close(dlg, IDCANCEL); }});
   EXPECT_EQ(Open(views_[0].id), -1);
   EXPECT_EQ(Views(), views_);
 }
 
 TEST_F(DefineViews, TheCornerOfANoteGrowsItAndShiftDeleteFieldEmptiesTheView) {
-  Steps({[&](WinHandle dlg) {
+  Steps("Define Views",
+        {[&](WinHandle dlg) {
            Select(dlg, 1); // Misc. Notes: one note entry
            EXPECT_EQ(Shown(dlg).entries[0].kind, VIEW_NOTE);
            // A press less than 4 pixels from where it started only selects.
@@ -215,7 +191,7 @@ TEST_F(DefineViews, TheCornerOfANoteGrowsItAndShiftDeleteFieldEmptiesTheView) {
            OsSetKeyDown(VK_SHIFT, false);
            EXPECT_EQ(Shown(dlg).entries[0].kind, 0);
            EXPECT_FALSE(Enabled(dlg, 107));
-           End(dlg, IDCANCEL);
+           Close(dlg, IDCANCEL);
          }});
   Open(views_[0].id);
   // Nothing of it was saved.
@@ -225,7 +201,8 @@ TEST_F(DefineViews, TheCornerOfANoteGrowsItAndShiftDeleteFieldEmptiesTheView) {
 }
 
 TEST_F(DefineViews, AnEventIsMovedByDraggingAndTheDuplicateKeepsTheUnsavedChange) {
-  Steps({[&](WinHandle dlg) {
+  Steps("Define Views",
+        {[&](WinHandle dlg) {
            Select(dlg, 0); // Default: birth, death, three facts, a note, the status row
            PersonView v = Shown(dlg);
            ASSERT_EQ(v.entries[0].field, 10);
@@ -243,7 +220,7 @@ TEST_F(DefineViews, AnEventIsMovedByDraggingAndTheDuplicateKeepsTheUnsavedChange
            EXPECT_TRUE(WinSaveScreenshot(dlg, Artifact("define_views.png")));
            Command(dlg, 103); // Duplicate View
            EXPECT_EQ(DynaListGetCount(Rows(dlg)), 5);
-           End(dlg, IDOK);
+           Close(dlg, IDOK);
          }});
   int32_t chosen = Open(views_[0].id);
   std::vector<Named> now = Views();
@@ -260,21 +237,23 @@ TEST_F(DefineViews, AnEventIsMovedByDraggingAndTheDuplicateKeepsTheUnsavedChange
 }
 
 TEST_F(DefineViews, TheStatusRowFollowsItsCheckBoxes) {
-  Steps({[&](WinHandle dlg) {
-    Select(dlg, 0);
-    EXPECT_TRUE(DlgIsButtonChecked(dlg, 112));
-    EXPECT_TRUE(Visible(dlg, 113));
-    DlgCheckButton(dlg, 113, 1);
-    Command(dlg, 113);
-    EXPECT_EQ(ViewGetStatusRowKind(static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))))),
+  Steps("Define Views", {[&](WinHandle dlg) {
+          Select(dlg, 0);
+          EXPECT_TRUE(DlgIsButtonChecked(dlg, 112));
+          EXPECT_TRUE(Visible(dlg, 113));
+          DlgCheckButton(dlg, 113, 1);
+          Command(dlg, 113);
+          EXPECT_EQ(
+              ViewGetStatusRowKind(static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))))),
               VIEW_USER_ID);
-    DlgCheckButton(dlg, 112, 0);
-    Command(dlg, 112);
-    EXPECT_EQ(ViewGetStatusRowKind(static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))))),
+          DlgCheckButton(dlg, 112, 0);
+          Command(dlg, 112);
+          EXPECT_EQ(
+              ViewGetStatusRowKind(static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))))),
               0);
-    EXPECT_FALSE(Visible(dlg, 113));
-    End(dlg, IDOK);
-  }});
+          EXPECT_FALSE(Visible(dlg, 113));
+          Close(dlg, IDOK);
+        }});
   Open(views_[0].id);
   MemHandle v = ViewLoad(views_[0].id);
   EXPECT_EQ(ViewGetStatusRowKind(v), 0);
@@ -282,18 +261,18 @@ TEST_F(DefineViews, TheStatusRowFollowsItsCheckBoxes) {
 }
 
 TEST_F(DefineViews, AFullViewRefusesAnotherField) {
-  Steps({[&](WinHandle dlg) {
-    Select(dlg, 1); // Misc. Notes: one note, grown here to fill the preview
-    auto view = static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))));
-    WinRect r{};
-    WinGetClientRect(DlgGetItem(dlg, 105), &r);
-    ViewSetEntryLines(view, 0, r.bottom - r.top);
-    ASSERT_EQ(ViewPreviewFreeLines(view, -1), 0);
-    MsgBoxTestReset(1);
-    Command(dlg, 106);
-    EXPECT_EQ(MsgBoxLastShown(), 9);
-    EXPECT_EQ(ViewCountEntries(view, 0), 1);
-    End(dlg, IDCANCEL);
-  }});
+  Steps("Define Views", {[&](WinHandle dlg) {
+          Select(dlg, 1); // Misc. Notes: one note, grown here to fill the preview
+          auto view = static_cast<MemHandle>(ItemGetId(DynaListGetSelRow(Rows(dlg))));
+          WinRect r{};
+          WinGetClientRect(DlgGetItem(dlg, 105), &r);
+          ViewSetEntryLines(view, 0, r.bottom - r.top);
+          ASSERT_EQ(ViewPreviewFreeLines(view, -1), 0);
+          MsgBoxTestReset(1);
+          Command(dlg, 106);
+          EXPECT_EQ(MsgBoxLastShown(), 9);
+          EXPECT_EQ(ViewCountEntries(view, 0), 1);
+          Close(dlg, IDCANCEL);
+        }});
   Open(views_[1].id);
 }

@@ -11,6 +11,7 @@
 #include "platform/win.h"
 #include "shell/trash.h"
 #include "tests/core/family_file_fixture.h"
+#include "tests/dialog_driving.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
@@ -37,10 +38,6 @@ void WhenShown(const std::string& caption, std::function<void(WinHandle)> fn) {
     else
       WhenShown(caption, fn);
   });
-}
-
-void Command(WinHandle dlg, int32_t id) {
-  WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(id), 0);
 }
 
 std::string Artifact(const char* name) {

@@ -185,7 +185,7 @@ TEST_F(Ages, RowsOfALivingCouple) {
     expectancy = DlgGetItemTextString(dlg, 105);
     boxShown = WinIsVisible(DlgGetItem(dlg, 104));
     tabs = MemLocked<GatTabTable>(GatTabGetTable(DlgGetItem(dlg, 100)))->count;
-    EXPECT_TRUE(WinSaveScreenshot(dlg, index_dlg_test::Artifacts() + "/ages_dialog.png"));
+    EXPECT_TRUE(WinSaveScreenshot(dlg, Artifacts() + "/ages_dialog.png"));
   });
   EXPECT_EQ(husband, (std::vector<std::string>{
                          "Birth|Wednesday|76 years 287 days",
@@ -202,8 +202,7 @@ TEST_F(Ages, RowsOfALivingCouple) {
   Look(family, [&](WinHandle dlg) {
     husband = Rows(DynaListGetHandle(dlg, 102));
     expectancy = DlgGetItemTextString(dlg, 105);
-    EXPECT_TRUE(
-        WinSaveScreenshot(dlg, index_dlg_test::Artifacts() + "/ages_dialog_expectancy.png"));
+    EXPECT_TRUE(WinSaveScreenshot(dlg, Artifacts() + "/ages_dialog_expectancy.png"));
   });
   EXPECT_EQ(husband,
             (std::vector<std::string>{"Birth|Wednesday|76", "Marriage: Mary|Tuesday|25; length 51",
@@ -237,7 +236,7 @@ TEST_F(Ages, DivorcedDeceasedAndAWifeAlone) {
   Look(alone, [&](WinHandle dlg) {
     tabs = MemLocked<GatTabTable>(GatTabGetTable(DlgGetItem(dlg, 100)))->count;
     first = Rows(DynaListGetHandle(dlg, 102));
-    EXPECT_TRUE(WinSaveScreenshot(dlg, index_dlg_test::Artifacts() + "/ages_dialog_wife.png"));
+    EXPECT_TRUE(WinSaveScreenshot(dlg, Artifacts() + "/ages_dialog_wife.png"));
   });
   EXPECT_EQ(tabs, 1);
   EXPECT_EQ(first, (std::vector<std::string>{"Birth|Wednesday|36 years 267 days"}));

@@ -3,6 +3,7 @@
 // Enter, and the shell's card and Trash as the dialogs see them.
 #pragma once
 
+#include "tests/artifacts.h"
 #include "tests/tools/name_index_fixture.h"
 
 #include "core/person_links.h"
@@ -135,13 +136,6 @@ inline Step ClickOn(int32_t id) {
 inline MemHandle ModelOf(WinHandle dlg) {
   MemHandle state = gIndexListWnds.Get(DlgGetItem(dlg, 104));
   return state ? MemLocked<IndexListWnd>(state)->model : 0;
-}
-
-inline std::string Artifacts() {
-  const char* a = std::getenv("KW_ARTIFACTS");
-  std::string folder = a ? a : ".";
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 // The Find ID# dialog, answering the id the test chose.

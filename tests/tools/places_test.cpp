@@ -19,6 +19,7 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "tools/id_list.h"
 #include "tools/list_view.h"
@@ -43,22 +44,6 @@
 namespace {
 
 constexpr int16_t kBirth = 10, kDeath = 11, kMarriage = 14;
-
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<std::pair<std::string, Step>>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    const std::string& want = (*steps)[i].first;
-    if (!active || !WinIsVisible(active) || (!want.empty() && WinGetTextString(active) != want))
-      return RunFrom(steps, i);
-    (*steps)[i].second(active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<std::pair<std::string, Step>> steps) {
-  RunFrom(std::make_shared<std::vector<std::pair<std::string, Step>>>(std::move(steps)), 0);
-}
 
 // The entries of a list as text: "[place]" for a header, the id for a person.
 std::vector<std::string> Entries(MemHandle list) {

@@ -18,6 +18,8 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "tools/id_list.h"
 #include "tools/name_index.h"
@@ -39,19 +41,6 @@ namespace {
 
 constexpr int16_t kBirth = 10, kOccupation = 40, kNoteField = 1;
 
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    if (!active || !WinIsVisible(active)) return RunFrom(steps, i);
-    (*steps)[i](active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<Step> steps) {
-  RunFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
 // Reads the message dialogs as they come up and answers each with its first button.
 void ReadMessages(std::vector<std::string>& texts, size_t count) {
   std::vector<Step> steps;
@@ -61,11 +50,6 @@ void ReadMessages(std::vector<std::string>& texts, size_t count) {
       DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
     });
   Steps(std::move(steps));
-}
-
-std::string Artifacts() {
-  const char* dir = std::getenv("KW_ARTIFACTS");
-  return dir ? dir : TestFolder();
 }
 
 ReplaceSpec Spec(const char* find, const char* with, bool words) {
@@ -417,7 +401,7 @@ TEST_F(Replace, TheDialogShowsTheCountsKeepsItsChoicesAndStaysOpenWhenNothingCha
            all = DlgGetItemTextString(dlg, 102);
            marked = DlgGetItemTextString(dlg, 103);
            words = DlgButtonIsOn(dlg, 104);
-           WinSaveScreenshot(dlg, Artifacts() + "/replace.png");
+           WinSaveScreenshot(dlg, ArtifactsOrTestFolder() + "/replace.png");
            DlgSetItemText(dlg, 100, "Brown");
            DlgSetItemText(dlg, 101, "Green");
            DlgCheckRadioButton(dlg, 102, 103, 103);
@@ -464,7 +448,7 @@ TEST_F(Replace, TheCaseDialogRemembersItsChoice) {
   bool mixedFirst = false, upperAfter = false;
   Steps({[&](WinHandle dlg) {
            mixedFirst = DlgButtonIsOn(dlg, 101);
-           WinSaveScreenshot(dlg, Artifacts() + "/case.png");
+           WinSaveScreenshot(dlg, ArtifactsOrTestFolder() + "/case.png");
            DlgCheckRadioButton(dlg, 100, 101, 100);
            DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
          },

@@ -18,6 +18,8 @@
 #include "platform/dlg.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/test_util.h"
 #include "tools/feasibility.h"
 #include "tools/tools_dialogs.h"
@@ -65,27 +67,6 @@ struct Fam {
 // Whole years between two first-of-the-month dates.
 int16_t Age(int16_t y1, int16_t m1, int16_t y2, int16_t m2) {
   return static_cast<int16_t>(y2 - y1 - (m2 < m1 ? 1 : 0));
-}
-
-using Step = std::function<void(WinHandle)>;
-void RunFrom(std::shared_ptr<std::vector<std::pair<std::string, Step>>> steps, size_t i) {
-  if (i >= steps->size()) return;
-  WinTestCall([steps, i] {
-    WinHandle active = WinGetActive();
-    const std::string& want = (*steps)[i].first;
-    if (!active || !WinIsVisible(active) || (!want.empty() && WinGetTextString(active) != want))
-      return RunFrom(steps, i);
-    (*steps)[i].second(active);
-    RunFrom(steps, i + 1);
-  });
-}
-void Steps(std::vector<std::pair<std::string, Step>> steps) {
-  RunFrom(std::make_shared<std::vector<std::pair<std::string, Step>>>(std::move(steps)), 0);
-}
-
-std::string Artifacts() {
-  const char* dir = std::getenv("KW_ARTIFACTS");
-  return dir ? dir : TestFolder();
 }
 
 using Row = std::array<std::string, 4>;
@@ -178,7 +159,7 @@ protected:
     Steps({{"Statistics", [&](WinHandle dlg) {
               rows = GridRows(DynaListGetHandle(dlg, 100));
               if (label) *label = DlgGetItemTextString(dlg, 102);
-              if (png) WinSaveScreenshot(dlg, Artifacts() + "/" + png);
+              if (png) WinSaveScreenshot(dlg, ArtifactsOrTestFolder() + "/" + png);
               DlgSendItemMessage(dlg, IDOK, BM_CLICK, 0, 0);
             }}});
     EXPECT_EQ(ShowStatisticsDlg(markedOnly), IDOK);
