@@ -151,7 +151,7 @@ protected:
 TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) {
   int32_t id = SourceCreate(book_);
   int16_t rows = 0;
-  std::string preview;
+  std::string preview, caption;
   auto typeAuthor = [this] {
     MemHandle grid = DynaListGetHandle(Active(), 102);
     for (int16_t i = 0; i < DynaListGetCount(grid); ++i) {
@@ -163,7 +163,10 @@ TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) 
     FtextInsertText(Active(), 103, "Diary kept in London.", 0);
   };
   RunSteps({
-      [&] { rows = DynaListGetCount(DynaListGetHandle(Active(), 102)); },
+      [&] {
+        rows = DynaListGetCount(DynaListGetHandle(Active(), 102));
+        caption = WinGetTextString(Active());
+      },
       typeAuthor,
       [] { GatTabSetSel(DlgGetItem(Active(), 100), 2), Command(100); },
       [&] {
@@ -174,6 +177,7 @@ TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) 
   });
   EXPECT_EQ(ShowEditSourceDlg(id), IDCANCEL);
   EXPECT_EQ(rows, 5) << "one empty row per field of Book";
+  EXPECT_EQ(caption, "Edit Source (" + std::to_string(id) + ")");
   EXPECT_NE(preview.find("Pepys"), std::string::npos) << preview;
   EXPECT_NE(preview.find("Diary kept in London."), std::string::npos) << preview;
   MemOwned rec(MemAlloc(5000));
@@ -334,6 +338,9 @@ TEST_F(SourceDialogs, FindSourcesMatchesByTypeFieldAndText) {
       {"free-form ignores the fields", 1, true, 2, "john", {}},
       {"one field", 1, true, 3, "jones", {1}},
       {"a type and a text", 0, true, 1, "diary", {0}},
+      {"one field never reads the memo", 1, true, 3, "diary", {}},
+      {"a typographic quote typed finds a plain one", 1, true, 2, "SMITH\x92S", {1}},
+      {"a type with the box off ignores the text", 0, false, 2, "nobody", {0}},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);
