@@ -429,6 +429,46 @@ TEST_F(SourceDialogs, DeletingASourceTypeConvertsItsSourcesOnlyOnSave) {
   EXPECT_FALSE(ListRecordExists(REC_DEFINITION, book_));
 }
 
+// The copy of a type is a new, deletable type with the same fields in the same order.
+TEST_F(SourceDialogs, DuplicateTypeSavesACopyWithTheSameFields) {
+  int16_t book = book_;
+  RunSteps({[book] { SelectDefinition(100, book); }, [] { Command(103); }, [] { Command(IDOK); }});
+  EXPECT_EQ(ShowDefineSourceTypesDlg(), IDOK);
+  int16_t kind = DEF_SOURCE_TYPE;
+  int16_t copy = FieldFindByName(&kind, "Book Copy");
+  ASSERT_GT(copy, 30) << "a new type, not a built-in one";
+  auto fields = [](int16_t type) {
+    std::vector<int16_t> out;
+    MemOwned def(MemAlloc(2000));
+    ListReadRecord(REC_DEFINITION, def.get(), type);
+    int16_t f = 0;
+    for (int16_t k = 0;
+         RecGetShort(def.get(), static_cast<int16_t>(SOURCE_TAG_FIELDS + k), &f) == 0 && f; ++k)
+      out.push_back(f);
+    return out;
+  };
+  EXPECT_EQ(fields(copy), fields(book_));
+  EXPECT_EQ(fields(copy).size(), 5u);
+}
+
+// A source whose type was lost reads, and is saved, as Free Form.
+TEST_F(SourceDialogs, ASourceOfAMissingTypeIsSavedAsFreeForm) {
+  int32_t id = NewSource(book_, "Pepys", nullptr);
+  MemOwned rec(MemAlloc(5000));
+  ListReadRecord(REC_SOURCE, rec.get(), id);
+  RecSetShort(rec.get(), SOURCE_TAG_TYPE, 9999);
+  ListReadRecord(REC_SOURCE, 0, id);
+  ListWriteRecord(REC_SOURCE, rec.get());
+  RunSteps({[] { Command(IDOK); }});
+  EXPECT_EQ(ShowEditSourceDlg(id), IDOK);
+  ListReadRecord(REC_SOURCE, rec.get(), id);
+  int16_t type = 0;
+  RecGetShort(rec.get(), SOURCE_TAG_TYPE, &type);
+  EXPECT_EQ(type, SOURCE_TYPE_FREE_FORM);
+  MemOwned author(RecGetItem(rec.get(), SOURCE_TAG_FIELDS));
+  EXPECT_NE(author.get(), 0u) << "its fields stay";
+}
+
 TEST_F(SourceDialogs, AFieldInUseIsNotDeletedAndANewFieldIsSaved) {
   ListSetFlag(REC_DEFINITION, author_, DEF_BIT_IN_USE, 1);
   int32_t shown = MsgBoxShownCount();
