@@ -451,6 +451,31 @@ TEST_F(SourceDialogs, DuplicateTypeSavesACopyWithTheSameFields) {
   EXPECT_EQ(fields(copy).size(), 5u);
 }
 
+// Save Default writes the grid's fields, in their order, as the type's own list, at once.
+TEST_F(SourceDialogs, SaveDefaultMakesTheGridTheTypesFieldList) {
+  auto fields = [](int16_t type) {
+    std::vector<int16_t> out;
+    MemOwned def(MemAlloc(2000));
+    ListReadRecord(REC_DEFINITION, def.get(), type);
+    int16_t f = 0;
+    for (int16_t k = 0;
+         RecGetShort(def.get(), static_cast<int16_t>(SOURCE_TAG_FIELDS + k), &f) == 0 && f; ++k)
+      out.push_back(f);
+    return out;
+  };
+  std::vector<int16_t> before = fields(book_);
+  ASSERT_EQ(before.size(), 5u);
+  int32_t id = SourceCreate(book_);
+  RunSteps({[] {
+              DynaListSetSel(DynaListGetHandle(Active(), 102), 0);
+              Command(106);
+            },
+            [] { Command(107); }, [] { Command(IDCANCEL); }});
+  EXPECT_EQ(ShowEditSourceDlg(id), IDCANCEL);
+  EXPECT_EQ(MsgBoxLastShown(), 72);
+  EXPECT_EQ(fields(book_), std::vector<int16_t>(before.begin() + 1, before.end()));
+}
+
 // A source whose type was lost reads, and is saved, as Free Form.
 TEST_F(SourceDialogs, ASourceOfAMissingTypeIsSavedAsFreeForm) {
   int32_t id = NewSource(book_, "Pepys", nullptr);
