@@ -102,21 +102,6 @@ void FillDefinitions(WinHandle combo, int16_t kind) {
   }
 }
 
-void FindSourcesFillFieldCombo(WinHandle combo, int32_t value) {
-  if (value != -1) return SelectComboData(combo, value);
-  WinSendMessage(combo, CB_RESETCONTENT, 0, 0);
-  AddComboItem(combo, Piece(STR_FIND_PIECES, 0).c_str(), FIND_ANY_FIELD);
-  AddComboItem(combo, Piece(STR_FIND_PIECES, 1).c_str(), FIND_FREE_FORM);
-  FillDefinitions(combo, DEF_SOURCE_FIELD);
-}
-
-void FindSourcesFillTypeCombo(WinHandle combo, int32_t value) {
-  if (value != -1) return SelectComboData(combo, value);
-  WinSendMessage(combo, CB_RESETCONTENT, 0, 0);
-  AddComboItem(combo, Piece(STR_FIND_PIECES, 2).c_str(), FIND_ANY_TYPE);
-  FillDefinitions(combo, DEF_SOURCE_TYPE);
-}
-
 void ShowTextControls(WinHandle dialog) {
   bool on = DlgIsButtonChecked(dialog, 104) == BST_CHECKED;
   for (int16_t id : {101, 102, 103})
@@ -325,6 +310,21 @@ int16_t AddSourceDlgLogic(WinHandle dialog, int16_t code) {
 }
 
 // ---- Find Sources
+
+void FindSourcesFillFieldCombo(WinHandle combo, int32_t value) {
+  if (value != -1) return SelectComboData(combo, value);
+  WinSendMessage(combo, CB_RESETCONTENT, 0, 0);
+  AddComboItem(combo, Piece(STR_FIND_PIECES, 0).c_str(), FIND_ANY_FIELD);
+  AddComboItem(combo, Piece(STR_FIND_PIECES, 1).c_str(), FIND_FREE_FORM);
+  FillDefinitions(combo, DEF_SOURCE_FIELD);
+}
+
+void FindSourcesFillTypeCombo(WinHandle combo, int32_t value) {
+  if (value != -1) return SelectComboData(combo, value);
+  WinSendMessage(combo, CB_RESETCONTENT, 0, 0);
+  AddComboItem(combo, Piece(STR_FIND_PIECES, 2).c_str(), FIND_ANY_TYPE);
+  FillDefinitions(combo, DEF_SOURCE_TYPE);
+}
 
 int16_t FindSourcesMatch(MemHandle sourceRec) {
   int16_t type = SettingsGetShort(FS_OFF_FIND_SOURCE_TYPE);

@@ -28,6 +28,11 @@ int16_t FindSourcesDlgLogic(WinHandle dialog, int16_t code, int32_t* result);
 int16_t DefineSourceFieldsDlgLogic(WinHandle dialog, int16_t code);
 int16_t DefineSourceTypesDlgLogic(WinHandle dialog, int16_t code);
 
+// Find Sources' two combo boxes: -1 fills the box, any other value selects the entry whose
+// item data equals it, else the first entry.
+void FindSourcesFillFieldCombo(WinHandle combo, int32_t value);
+void FindSourcesFillTypeCombo(WinHandle combo, int32_t value);
+
 // Find Sources' search over every source with the stored criteria: a list of kind 146, or 0
 // when nothing matched.
 MemHandle FindSourcesRun();

@@ -167,8 +167,11 @@ void Init(WinHandle dialog, int32_t id) {
   if (gEdit.rec) RecClear(gEdit.rec);
   if (gEdit.rec && id > 0 && ListRecordExists(REC_SOURCE, id))
     ListReadRecord(REC_SOURCE, gEdit.rec, id);
-  std::string caption = "Edit Source (" + std::to_string(id) + ")";
-  WinSetText(dialog, caption);
+  std::string caption = WinGetTextString(dialog); // the template's "Edit Source (%ld)"
+  if (size_t at = caption.find("%ld"); at != std::string::npos) {
+    caption.replace(at, 3, std::to_string(id));
+    WinSetText(dialog, caption);
+  }
   gEdit.grid = DynaListCreate(dialog, ID_GRID, kGridKind, 0);
   int16_t width = SettingsGetShort(FS_OFF_SOURCE_FIELD_WIDTH);
   if (width > 0) DynaListSetColWidths(gEdit.grid, &width, 1);

@@ -130,7 +130,7 @@ protected:
 TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) {
   int32_t id = SourceCreate(book_);
   int16_t rows = 0;
-  std::string preview;
+  std::string preview, caption;
   auto typeAuthor = [this] {
     MemHandle grid = DynaListGetHandle(Active(), 102);
     for (int16_t i = 0; i < DynaListGetCount(grid); ++i) {
@@ -142,7 +142,10 @@ TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) 
     FtextInsertText(Active(), 103, "Diary kept in London.", 0);
   };
   RunSteps({
-      [&] { rows = DynaListGetCount(DynaListGetHandle(Active(), 102)); },
+      [&] {
+        rows = DynaListGetCount(DynaListGetHandle(Active(), 102));
+        caption = WinGetTextString(Active());
+      },
       typeAuthor,
       [] { GatTabSetSel(DlgGetItem(Active(), 100), 2), Command(100); },
       [&] {
@@ -153,6 +156,7 @@ TEST_F(SourceDialogs, EditSourceShowsTheTypesFieldsPreviewsAndWritesOnlyOnSave) 
   });
   EXPECT_EQ(ShowEditSourceDlg(id), IDCANCEL);
   EXPECT_EQ(rows, 5) << "one empty row per field of Book";
+  EXPECT_EQ(caption, "Edit Source (" + std::to_string(id) + ")");
   EXPECT_NE(preview.find("Pepys"), std::string::npos) << preview;
   EXPECT_NE(preview.find("Diary kept in London."), std::string::npos) << preview;
   MemOwned rec(MemAlloc(5000));
@@ -313,6 +317,9 @@ TEST_F(SourceDialogs, FindSourcesMatchesByTypeFieldAndText) {
       {"free-form ignores the fields", 1, true, 2, "john", {}},
       {"one field", 1, true, 3, "jones", {1}},
       {"a type and a text", 0, true, 1, "diary", {0}},
+      {"one field never reads the memo", 1, true, 3, "diary", {}},
+      {"a typographic quote typed finds a plain one", 1, true, 2, "SMITH\x92S", {1}},
+      {"a type with the box off ignores the text", 0, false, 2, "nobody", {0}},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,6 +406,71 @@ TEST_F(SourceDialogs, DeletingASourceTypeConvertsItsSourcesOnlyOnSave) {
   EXPECT_EQ(ShowDefineSourceTypesDlg(), IDOK);
   EXPECT_EQ(typeOf(), SOURCE_TYPE_FREE_FORM);
   EXPECT_FALSE(ListRecordExists(REC_DEFINITION, book_));
+}
+
+// The copy of a type is a new, deletable type with the same fields in the same order.
+TEST_F(SourceDialogs, DuplicateTypeSavesACopyWithTheSameFields) {
+  int16_t book = book_;
+  RunSteps({[book] { SelectDefinition(100, book); }, [] { Command(103); }, [] { Command(IDOK); }});
+  EXPECT_EQ(ShowDefineSourceTypesDlg(), IDOK);
+  int16_t kind = DEF_SOURCE_TYPE;
+  int16_t copy = FieldFindByName(&kind, "Book Copy");
+  ASSERT_GT(copy, 30) << "a new type, not a built-in one";
+  auto fields = [](int16_t type) {
+    std::vector<int16_t> out;
+    MemOwned def(MemAlloc(2000));
+    ListReadRecord(REC_DEFINITION, def.get(), type);
+    int16_t f = 0;
+    for (int16_t k = 0;
+         RecGetShort(def.get(), static_cast<int16_t>(SOURCE_TAG_FIELDS + k), &f) == 0 && f; ++k)
+      out.push_back(f);
+    return out;
+  };
+  EXPECT_EQ(fields(copy), fields(book_));
+  EXPECT_EQ(fields(copy).size(), 5u);
+}
+
+// Save Default writes the grid's fields, in their order, as the type's own list, at once.
+TEST_F(SourceDialogs, SaveDefaultMakesTheGridTheTypesFieldList) {
+  auto fields = [](int16_t type) {
+    std::vector<int16_t> out;
+    MemOwned def(MemAlloc(2000));
+    ListReadRecord(REC_DEFINITION, def.get(), type);
+    int16_t f = 0;
+    for (int16_t k = 0;
+         RecGetShort(def.get(), static_cast<int16_t>(SOURCE_TAG_FIELDS + k), &f) == 0 && f; ++k)
+      out.push_back(f);
+    return out;
+  };
+  std::vector<int16_t> before = fields(book_);
+  ASSERT_EQ(before.size(), 5u);
+  int32_t id = SourceCreate(book_);
+  RunSteps({[] {
+              DynaListSetSel(DynaListGetHandle(Active(), 102), 0);
+              Command(106);
+            },
+            [] { Command(107); }, [] { Command(IDCANCEL); }});
+  EXPECT_EQ(ShowEditSourceDlg(id), IDCANCEL);
+  EXPECT_EQ(MsgBoxLastShown(), 72);
+  EXPECT_EQ(fields(book_), std::vector<int16_t>(before.begin() + 1, before.end()));
+}
+
+// A source whose type was lost reads, and is saved, as Free Form.
+TEST_F(SourceDialogs, ASourceOfAMissingTypeIsSavedAsFreeForm) {
+  int32_t id = NewSource(book_, "Pepys", nullptr);
+  MemOwned rec(MemAlloc(5000));
+  ListReadRecord(REC_SOURCE, rec.get(), id);
+  RecSetShort(rec.get(), SOURCE_TAG_TYPE, 9999);
+  ListReadRecord(REC_SOURCE, 0, id);
+  ListWriteRecord(REC_SOURCE, rec.get());
+  RunSteps({[] { Command(IDOK); }});
+  EXPECT_EQ(ShowEditSourceDlg(id), IDOK);
+  ListReadRecord(REC_SOURCE, rec.get(), id);
+  int16_t type = 0;
+  RecGetShort(rec.get(), SOURCE_TAG_TYPE, &type);
+  EXPECT_EQ(type, SOURCE_TYPE_FREE_FORM);
+  MemOwned author(RecGetItem(rec.get(), SOURCE_TAG_FIELDS));
+  EXPECT_NE(author.get(), 0u) << "its fields stay";
 }
 
 TEST_F(SourceDialogs, AFieldInUseIsNotDeletedAndANewFieldIsSaved) {
