@@ -33,14 +33,20 @@ void Walk(benchmark::State& state, int16_t key) {
   }
   CardLayoutElements(WinRect{0, 0, 640, 420}, 480);
   CardBuildCouple(&gCurrentCouple, 1, 0);
+  // One move before the timing shows the key moves the card at all; checking where the walk
+  // ends would not, since whole rounds through the families come back to the start.
   int32_t start = gCurrentCouple.familyId;
+  CmdDispatch(key, 0);
+  if (gCurrentCouple.familyId == start && key == 650) {
+    state.SkipWithError("the card did not move");
+    return;
+  }
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i)
       CmdDispatch(key, 0);
     benchmark::DoNotOptimize(gCurrentCouple.familyId);
   }
   if (gCurrentCouple.empty) state.SkipWithError("the card lost its family");
-  if (gCurrentCouple.familyId == start && key == 650) state.SkipWithError("the card did not move");
 }
 
 void BM_DispatchNextFamilyThousandMoves(benchmark::State& state) {
