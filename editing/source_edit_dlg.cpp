@@ -41,6 +41,7 @@ enum : int16_t {
 enum : int16_t { TAB_FIELDS = 0, TAB_TEXT = 1, TAB_PREVIEW = 2 };
 constexpr int16_t kGridKind = 9, kTabSet = 12; // string 3012
 constexpr int16_t MSG_SAVE_DEFAULT = 72;
+constexpr int16_t MSG_DISK_FULL = 36;
 constexpr int32_t kSourceBytes = 30000, kMemoMax = 30000, kPreviewMemo = 1999;
 
 struct EditSource {
@@ -224,10 +225,18 @@ int16_t Save(WinHandle dialog) {
   } else {
     int32_t n = ListWriteText(REC_TEXT, gEdit.memoNumber > 0 ? gEdit.memoNumber : 0, memo.c_str(),
                               static_cast<int32_t>(memo.size() + 1));
-    if (n > 0) RecSetLong(gEdit.rec, SOURCE_TAG_MEMO, n);
+    // A memo that did not reach the file keeps the dialog open with what was typed, rather
+    // than saving the source without it.
+    if (n <= 0) {
+      MsgBoxShow(MSG_DISK_FULL, 0);
+      return 0;
+    }
+    RecSetLong(gEdit.rec, SOURCE_TAG_MEMO, n);
   }
-  if (ListReadRecord(REC_SOURCE, 0, gEdit.id) != 0 || ListWriteRecord(REC_SOURCE, gEdit.rec) != 0)
+  if (ListReadRecord(REC_SOURCE, 0, gEdit.id) != 0 || ListWriteRecord(REC_SOURCE, gEdit.rec) != 0) {
+    MsgBoxShow(MSG_DISK_FULL, 0);
     return 0;
+  }
   SourceUpdateSummary(gEdit.id);
   return IDOK;
 }

@@ -18,6 +18,7 @@
 #include "editing/definitions.h"
 #include "editing/sources.h"
 #include "platform/dlg.h"
+#include "platform/os_file.h"
 #include "platform/win.h"
 #include "tests/popup_steps.h"
 #include "tests/test_util.h"
@@ -471,6 +472,32 @@ TEST_F(SourceDialogs, ASourceOfAMissingTypeIsSavedAsFreeForm) {
   EXPECT_EQ(type, SOURCE_TYPE_FREE_FORM);
   MemOwned author(RecGetItem(rec.get(), SOURCE_TAG_FIELDS));
   EXPECT_NE(author.get(), 0u) << "its fields stay";
+}
+
+// A memo that cannot be written (a full disk) is said, and the dialog stays open with it, instead
+// of the source being saved without it as if all went well.
+TEST_F(SourceDialogs, AMemoThatCannotBeWrittenKeepsTheDialogOpen) {
+  int32_t id = NewSource(book_, "Pepys", nullptr);
+  bool open = false;
+  int16_t said = 0;
+  RunSteps({
+      [&] {
+        WinHandle dlg = Active();
+        FtextInsertText(dlg, 103, "Diary kept in London.", 0);
+        MsgBoxTestReset(1);
+        OsSimulateDiskFull(0);
+        // Sent, not posted, so the Save runs while the disk is full.
+        WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
+        OsSimulateDiskFull(-1);
+        said = MsgBoxLastShown();
+        open = WinIsWindow(dlg) && WinIsVisible(dlg);
+        Command(IDCANCEL);
+      },
+  });
+  EXPECT_EQ(ShowEditSourceDlg(id), IDCANCEL);
+  EXPECT_EQ(said, 36);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Memo(id), 0) << "nothing saved";
 }
 
 TEST_F(SourceDialogs, AFieldInUseIsNotDeletedAndANewFieldIsSaved) {
