@@ -30,8 +30,9 @@
 namespace {
 
 constexpr int16_t kFirst = 101, kLast = 102, kPrefix = 103, kSuffix = 104, kSex = 105, kUpper = 106,
-                  kUserId = 108, kSoundex = 109, kCiteLabel = 110, kCites = 111, kAddSource = 112,
-                  kEditSource = 113, kRemoveLink = 114, kAutoSource = 115, kCaps = 117;
+                  kUserId = EDIT_NAME_USER_ID, kSoundex = 109, kCiteLabel = 110, kCites = 111,
+                  kAddSource = 112, kEditSource = 113, kRemoveLink = 114, kAutoSource = 115,
+                  kCaps = 117;
 constexpr uint32_t kPreviewBytes = 500;
 
 struct NamePage {

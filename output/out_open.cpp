@@ -5,6 +5,7 @@
 #include "output/report_job.h"
 
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "editing/font_settings.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
@@ -13,6 +14,7 @@
 #include "output/print_file.h"
 #include "output/rtf_writer.h"
 #include "output/services/chart_data.h"
+#include "output/shared_numbers.h"
 #include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
@@ -24,10 +26,7 @@
 
 namespace {
 
-constexpr int16_t MSG_NO_MEMORY = 26;
-constexpr int16_t MSG_DISK_FULL = 36;
 constexpr int16_t MSG_INVALID_PATH = 49;
-constexpr int16_t MSG_CANNOT_CREATE = 63;
 constexpr int16_t SAVE_WEB_FOLDER = 9;
 constexpr int16_t FOLDER_REPORTS = 3;
 constexpr int16_t FOLDER_PROGRAM = 9;

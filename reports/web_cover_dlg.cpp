@@ -6,6 +6,7 @@
 
 #include "core/path.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "platform/dlg.h"
 #include "platform/memory.h"
 #include "platform/win.h"
@@ -42,7 +43,6 @@ enum : int16_t {
   kSurnamePage = 112,
 };
 constexpr uint32_t INTRO_BLOCK_BYTES = 6000; // the introduction's working block
-constexpr int16_t STR_NONE = 1531;
 constexpr int16_t STR_CHOOSE = 1547;
 constexpr int16_t FOLDER_GRAPHICS = 4;
 constexpr int16_t OPEN_KIND_GRAPHIC = 6;

@@ -17,6 +17,7 @@
 #include "output/html_writer.h"
 #include "output/report_job.h"
 #include "output/services/web_pages.h"
+#include "output/shared_numbers.h"
 #include "reports/web_cover.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
@@ -29,9 +30,7 @@
 
 namespace {
 
-constexpr int16_t MSG_CANNOT_CREATE = 63;
 constexpr int16_t PROGRESS_MAKING_IMAGES = 25; // string 1325
-constexpr int16_t KIND_PERSON_PICTURES = 250;
 constexpr int16_t FOLDER_GRAPHICS = 4, FOLDER_BACKGROUNDS = 5, FOLDER_ICONS = 6;
 
 struct Icon {
@@ -103,7 +102,7 @@ int16_t SavePictures() {
     MemOwned item(ImagesFindPersonPicture(id));
     if (!item.get()) continue;
     PathSpec target;
-    if (!SiteTarget(target, id, KIND_PERSON_PICTURES, nullptr)) continue;
+    if (!SiteTarget(target, id, WEB_KIND_PERSON_PICTURES, nullptr)) continue;
     if (OutCheckDiskSpace(&target, 0)) return 1;
     // A picture that cannot be read has had its error shown by the kit; the site goes on.
     ImagesSaveWebImage(item.get(), target);

@@ -3,6 +3,7 @@
 // a drag of an event's or note's corner changes its number of lines.
 #include "ui/services/view_preview.h"
 #include "core/record_buffers.h"
+#include "core/record_tags.h"
 #include "core/tagged_record.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t TAG_USER_ID = 55;
 constexpr int32_t GRIP = 7;           // the resize corner of an entry
 constexpr int32_t DRAG_START = 4;     // vertical pixels before a press becomes a drag
 constexpr int16_t PREVIEW_FONT = 2;   // the card's view font

@@ -8,6 +8,7 @@
 #include "core/services/messages.h"
 #include "core/store.h"
 #include "platform/os_system.h"
+#include "platform/win_types.h"
 #include "tools/id_list.h"
 
 #include <cstdio>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int VK_SHIFT = 0x10;
 const char* const kNames[PREV_LIST_COUNT] = {"Find",    "Calendar", "Relationship",
                                              "Address", "Place",    "Link"};
 
