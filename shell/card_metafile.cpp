@@ -313,12 +313,11 @@ void CardDraw(GdiDC dc, int32_t familyId) {
 } // namespace
 
 void MetaFrameRect(GdiDC dc, const WinRect& rc, int32_t cornerWidth, int32_t cornerHeight) {
-  GdiBrush old = GdiSelectObject(dc, GdiGetStockObject(NULL_BRUSH));
+  GdiSelection<GdiBrush> hollow(dc, GdiGetStockObject(NULL_BRUSH));
   if (cornerWidth || cornerHeight)
     GdiRoundRect(dc, rc.left, rc.top + 1, rc.right, rc.bottom + 1, cornerWidth, cornerHeight);
   else
     GdiRectangle(dc, rc.left, rc.top + 1, rc.right, rc.bottom + 1);
-  GdiSelectObject(dc, old);
 }
 
 int32_t MetaDrawText(GdiDC dc, int16_t align, int16_t fontId, const WinRect& rc,
