@@ -146,7 +146,3 @@ std::string_view DibErrorText(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kErrors.size())) return "Undefined Error!";
   return kErrors[static_cast<size_t>(index)];
 }
-
-void DibShowError(int32_t index) {
-  DlgMessageBox(0, DibErrorText(index), "", MB_OK | MB_ICONHAND);
-}

@@ -276,7 +276,6 @@ int GdiGetROP2(GdiDC dc);
 uint32_t GdiSetTextAlign(GdiDC dc, uint32_t align);
 uint32_t GdiGetTextAlign(GdiDC dc);
 int GdiSetPolyFillMode(GdiDC dc, int mode);
-int GdiSetStretchBltMode(GdiDC dc, int mode);
 WinPoint GdiSetBrushOrg(GdiDC dc, int32_t x, int32_t y);
 // The RGB a colour stands for in this DC (palette indexes resolved).
 GdiColor GdiResolveColor(GdiDC dc, GdiColor c);
@@ -284,16 +283,10 @@ GdiColor GdiResolveColor(GdiDC dc, GdiColor c);
 // Mapping: device = (logical - window origin) * viewport extent / window extent + viewport
 // origin. Extents matter only in MM_ANISOTROPIC and MM_ISOTROPIC.
 int GdiSetMapMode(GdiDC dc, int mode);
-int GdiGetMapMode(GdiDC dc);
 WinPoint GdiSetWindowOrg(GdiDC dc, int32_t x, int32_t y);
 WinPoint GdiSetViewportOrg(GdiDC dc, int32_t x, int32_t y);
-WinPoint GdiOffsetViewportOrg(GdiDC dc, int32_t dx, int32_t dy);
 WinSize GdiSetWindowExt(GdiDC dc, int32_t cx, int32_t cy);
 WinSize GdiSetViewportExt(GdiDC dc, int32_t cx, int32_t cy);
-WinPoint GdiGetWindowOrg(GdiDC dc);
-WinPoint GdiGetViewportOrg(GdiDC dc);
-WinSize GdiGetWindowExt(GdiDC dc);
-WinSize GdiGetViewportExt(GdiDC dc);
 void GdiLPtoDP(GdiDC dc, std::span<WinPoint> pts);
 void GdiDPtoLP(GdiDC dc, std::span<WinPoint> pts);
 
@@ -318,9 +311,6 @@ GdiPalette GdiCreatePalette(std::span<const GdiPaletteEntry> entries); // at mos
 GdiPalette GdiSelectPalette(GdiDC dc, GdiPalette pal, bool forceBackground);
 uint32_t GdiRealizePalette(GdiDC dc); // entries changed in the system palette: none here
 uint32_t GdiGetPaletteEntries(GdiPalette pal, uint32_t start, std::span<GdiPaletteEntry> out);
-uint32_t GdiSetPaletteEntries(GdiPalette pal, uint32_t start,
-                              std::span<const GdiPaletteEntry> entries);
-uint32_t GdiGetNearestPaletteIndex(GdiPalette pal, GdiColor color);
 // The 256 entries of the display's palette: twenty fixed colours, ten at each end.
 uint32_t GdiGetSystemPaletteEntries(uint32_t start, std::span<GdiPaletteEntry> out);
 
@@ -367,7 +357,6 @@ bool GdiEqualRgn(GdiRgn a, GdiRgn b);
 std::vector<WinRect> GdiGetRegionRects(GdiRgn rgn);
 // Painting a region honours the mix mode; its coordinates are taken as logical.
 bool GdiFillRgn(GdiDC dc, GdiRgn rgn, GdiBrush brush);
-bool GdiPaintRgn(GdiDC dc, GdiRgn rgn); // with the current brush
 bool GdiFrameRgn(GdiDC dc, GdiRgn rgn, GdiBrush brush, int32_t w, int32_t h);
 bool GdiInvertRgn(GdiDC dc, GdiRgn rgn);
 

@@ -255,10 +255,6 @@ int32_t DescendFindChildLine(int32_t parentLine, int32_t personId) {
   return -1;
 }
 
-bool DescendFamilyHasLine(int32_t familyId) {
-  return (FamilyBits(familyId) & FAMILY_HAS_LINE) != 0;
-}
-
 bool DescendIsDuplicateLine(int32_t index) {
   return index >= 0 && index < DescendCount() && gTable.unexpanded[static_cast<size_t>(index)] != 0;
 }

@@ -301,7 +301,3 @@ int16_t ReportWriteChangedLines(int32_t changedValue) {
                        REPORT_FONT_DEFAULT);
   return 1;
 }
-
-int16_t ReportBrowserFollowUp() {
-  return OUT_AFTER_BROWSER;
-}

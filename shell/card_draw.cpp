@@ -618,11 +618,6 @@ void CardFillBackground(int16_t id) {
   FillCode(r, SettingsGetShort(FS_OFF_CARD_BACK_COLOR));
 }
 
-int32_t CardTextWidth(const char* text, int32_t start, int32_t count) {
-  if (!text || !gDrawDC || count <= 0) return 0;
-  return GdiGetTextExtent(gDrawDC, std::string_view(text + start, static_cast<size_t>(count))).cx;
-}
-
 void CardSwapDC(GdiDC dc) {
   if (gSwapped) return;
   gSwappedDC = gDrawDC;

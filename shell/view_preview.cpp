@@ -173,19 +173,6 @@ void ViewPreviewLineLimits(int16_t index, int32_t* minimum, int32_t* maximum) {
   if (*maximum < *minimum) *maximum = *minimum;
 }
 
-int16_t ViewPreviewHitKind(WinHandle dialog, int16_t ctlId, WinPoint point) {
-  if (!Attached(dialog, ctlId) || !gPreview.view) return 0;
-  ViewPushPreview(gPreview.view);
-  int16_t hit = ViewHitTest(point, gPreview.element.rect);
-  ViewPopPreview();
-  if (hit < 0) return 0;
-  int16_t kind = EntryKind(hit);
-  WinRect r = EntryRect(hit);
-  bool corner = point.x >= r.right - GRIP && point.y >= r.bottom - GRIP;
-  if ((kind == VIEW_EVENT || kind == VIEW_NOTE) && corner) return 142;
-  return kind >= VIEW_EVENT && kind <= VIEW_FLAGS ? 141 : 0;
-}
-
 int16_t ViewPreviewPaint(WinHandle dialog, int16_t ctlId) {
   WinHandle c = Attached(dialog, ctlId) ? Control() : 0;
   if (!c || !gPreview.view) return 0;

@@ -290,14 +290,6 @@ void DynaListPaintAll(DynaListWnd& w, DynaListState& s, GdiDC dc, const GdiRect&
     DynaListPaintRow(w, s, dc, r);
 }
 
-void DynaListDrawRowNow(DynaListWnd& w, DynaListState& s, int16_t row) {
-  if (!s.control) return;
-  GdiDC dc = WinGetDC(s.control);
-  if (!dc) return;
-  DynaListPaintRow(w, s, dc, row);
-  WinReleaseDC(s.control, dc);
-}
-
 void DynaListDrawResizeLine(WinHandle hwnd, const DynaListState& s, int32_t x) {
   GdiDC dc = WinGetDC(hwnd);
   if (!dc) return;

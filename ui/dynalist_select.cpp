@@ -153,11 +153,6 @@ void DynaListSetDateField(MemHandle list, int16_t column, int16_t reference) {
   if (s && column >= 0 && column < s->columnCount) s->columns[column].dateField = reference;
 }
 
-void DynaListSetColTag(MemHandle list, int16_t column, int16_t value) {
-  DynaListLock s(list);
-  if (s && column >= 0 && column < s->columnCount) s->columns[column].userTag = value;
-}
-
 int16_t DynaListIsEditing(MemHandle list) {
   DynaListLock s(list);
   return s && s->Editing() ? 1 : 0;
