@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int16_t PROGRESS_MAKING_IMAGES = 25; // string 1325
-constexpr int16_t FOLDER_GRAPHICS = 4, FOLDER_BACKGROUNDS = 5, FOLDER_ICONS = 6;
 
 struct Icon {
   int32_t page;
@@ -112,7 +111,7 @@ int16_t SavePictures() {
 
 int16_t CopyIcons(int16_t kind) {
   char icons[PATH_FULL_MAX + 1];
-  PathGetProgramSubfolder(icons, FOLDER_ICONS);
+  PathGetProgramSubfolder(icons, PATH_SUB_ICONS);
   for (const Icon& icon : kIcons) {
     // Asking the name answers whether a page linked to the icon (and keeps it marked).
     char name[PATH_FULL_MAX + 1];
@@ -133,7 +132,7 @@ int16_t CopyCoverGraphic(const WebCover& cover, int16_t kind) {
   // A bare name is a picture of the program's Graphics folder.
   if (cover.graphicPath.find_first_of("/\\") == std::string::npos) {
     char graphics[PATH_FULL_MAX + 1];
-    PathGetProgramSubfolder(graphics, FOLDER_GRAPHICS);
+    PathGetProgramSubfolder(graphics, PATH_SUB_GRAPHICS);
     if (!SpecOf(source, graphics, cover.graphicPath)) return 0;
   } else if (PathSplitText(source, cover.graphicPath.c_str()) != 0 || !source.name[0]) {
     return Failed(target);
@@ -151,7 +150,7 @@ int16_t CopyCoverGraphic(const WebCover& cover, int16_t kind) {
 
 int16_t CopyBackgrounds(const WebCover& cover, int16_t kind) {
   char backgrounds[PATH_FULL_MAX + 1];
-  PathGetProgramSubfolder(backgrounds, FOLDER_BACKGROUNDS);
+  PathGetProgramSubfolder(backgrounds, PATH_SUB_BACKGROUNDS);
   const int16_t styles[] = {cover.styleId, gReportJob->tmpl.words[JOB_STYLE],
                             gReportJob->tmpl.words[JOB_STYLE2]};
   std::vector<std::string> copied;
