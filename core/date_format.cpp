@@ -7,6 +7,7 @@
 #include "core/date_names.h"
 #include "core/date_text.h"
 #include "core/date_today.h"
+#include "core/shared_numbers.h"
 
 #include <cstdio>
 
@@ -17,7 +18,6 @@ char gWeekdayNames[7][20] = {};
 namespace {
 
 constexpr uint16_t STR_QUALIFIER_WORDS = 1707;
-constexpr uint16_t STR_WEEKDAYS = 1709;
 constexpr int16_t QUALIFIER_BC = -2;
 
 // Month names are read once: the formatter runs for every date of every list and report.

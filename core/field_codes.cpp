@@ -13,6 +13,7 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/services/field_texts.h"
+#include "core/shared_numbers.h"
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
 
@@ -29,8 +30,6 @@ constexpr int16_t STR_SPECS_FIRST = 2405;
 constexpr int16_t STR_SPECS_LAST = 2409;
 constexpr int SPECS_PER_STRING = 20;
 constexpr int SPEC_COMMA_WINDOW = 50;
-constexpr int16_t STR_NONE = 1531;
-constexpr int16_t STR_NAME = 1513;
 constexpr int16_t STR_DATE_TITLE = 1524;
 constexpr int16_t STR_PLACE_TITLE = 1525;
 constexpr int16_t STR_COUNT_TITLES = 2413;

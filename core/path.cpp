@@ -198,13 +198,13 @@ int16_t PathGetProgramSubfolder(char* out, int16_t kind) {
   else
     PathAppend(out, room, OsDefaultProgramFolder());
   switch (kind) {
-  case 2: PathAppend(out, room, "/MMedia"); break;
-  case 3: PathAppend(out, room, "/Reports"); break;
-  case 4: PathAppend(out, room, "/Graphics"); break;
-  case 5: PathAppend(out, room, "/Graphics/Backg"); break;
-  case 6: PathAppend(out, room, "/Graphics/Icons"); break;
-  case 7: PathAppend(out, room, "/Graphics/Lines"); break;
-  case 9: PathAppend(out, room, "/"); break;
+  case PATH_SUB_MEDIA: PathAppend(out, room, "/MMedia"); break;
+  case PATH_SUB_REPORTS: PathAppend(out, room, "/Reports"); break;
+  case PATH_SUB_GRAPHICS: PathAppend(out, room, "/Graphics"); break;
+  case PATH_SUB_BACKGROUNDS: PathAppend(out, room, "/Graphics/Backg"); break;
+  case PATH_SUB_ICONS: PathAppend(out, room, "/Graphics/Icons"); break;
+  case PATH_SUB_LINES: PathAppend(out, room, "/Graphics/Lines"); break;
+  case PATH_SUB_PROGRAM: PathAppend(out, room, "/"); break;
   default: break;
   }
   return 0;

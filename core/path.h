@@ -71,6 +71,9 @@ int16_t PathCreateSubfolder(const PathSpec& spec); // the folder named by name i
 // The folder of a kind: 2 MMedia, 3 Reports, 4 Graphics, 5 Graphics/Backg, 6 Graphics/Icons,
 // 7 Graphics/Lines, 9 the program folder with a trailing separator, else the program folder.
 // out holds PATH_FULL_MAX + 1.
+constexpr int16_t PATH_SUB_MEDIA = 2, PATH_SUB_REPORTS = 3, PATH_SUB_GRAPHICS = 4,
+                  PATH_SUB_BACKGROUNDS = 5, PATH_SUB_ICONS = 6, PATH_SUB_LINES = 7,
+                  PATH_SUB_PROGRAM = 9;
 int16_t PathGetProgramSubfolder(char* out, int16_t kind);
 // The bitmap lists show beside a media file: 1240 video, 1238 picture, 1239 sound, 404 other.
 int16_t FileGetMediaBitmap(const PathSpec& spec);

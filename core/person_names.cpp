@@ -11,6 +11,7 @@
 #include "core/services/history.h"
 #include "core/services/name_index.h"
 #include "core/settings_block.h"
+#include "core/shared_numbers.h"
 #include "core/str_names.h"
 
 #include <cstring>
@@ -20,10 +21,6 @@ using namespace links;
 
 namespace {
 
-constexpr int16_t STR_UNKNOWN = 1529;
-constexpr int16_t STR_UNNAMED = 1530;
-constexpr int16_t STR_NONE = 1531;
-constexpr int16_t STR_JOINER = 1107;
 constexpr int16_t STR_JOINER_DOUBLED = 1133;
 constexpr uint32_t SCRATCH_RECORD_SIZE = 1000;
 

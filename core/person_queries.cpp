@@ -140,12 +140,6 @@ int16_t FamilyHasDeceasedPartner(int32_t familyId) {
   return (PersonIsDeceased(husband) || PersonIsDeceased(wife)) ? 1 : 0;
 }
 
-int16_t FamilyRecHasDeceased(MemHandle familyRec) {
-  int32_t husband = GetLong(familyRec, TAG_HUSBAND);
-  int32_t wife = GetLong(familyRec, TAG_WIFE);
-  return (PersonIsDeceased(husband) || PersonIsDeceased(wife)) ? 1 : 0;
-}
-
 int32_t PersonCountMarked() {
   int32_t marked = 0;
   ListScan(REC_PERSON, nullptr, nullptr, nullptr, nullptr, &marked, nullptr);

@@ -27,7 +27,6 @@ int16_t FamilyGetChangedDate(int32_t familyId, DateValue* value);
 
 int16_t PersonIsDeceased(int32_t personId);
 int16_t FamilyHasDeceasedPartner(int32_t familyId);
-int16_t FamilyRecHasDeceased(MemHandle familyRec);
 int32_t PersonCountMarked();
 int16_t FamilyHasMarkedPartner(int32_t familyId);
 int16_t RecHasAddress(MemHandle rec);                              // any of fields 83-89 holds text

@@ -1,5 +1,6 @@
 // The shared record buffers: allocated empty together, freed together.
 #include "core/record_buffers.h"
+#include "core/shared_numbers.h"
 
 #include <initializer_list>
 
@@ -14,7 +15,6 @@ constexpr uint32_t PERSON_BUF_SIZE = 5000;
 constexpr uint32_t PERSON2_BUF_SIZE = 4000;
 constexpr uint32_t FAMILY_BUF_SIZE = 1000;
 constexpr uint32_t DEF_BUF_SIZE = 1000;
-constexpr int16_t MSG_NO_MEMORY = 26;
 
 MemHandle NewEmptyRecord(uint32_t bytes) {
   MemHandle h = MemAlloc(bytes);

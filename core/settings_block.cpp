@@ -5,6 +5,7 @@
 #include "core/store.h"
 #include "platform/os_system.h"
 #include "platform/resource.h"
+#include "platform/win_types.h"
 
 #include <cstring>
 #include <string>
@@ -147,7 +148,6 @@ int16_t StoreSaveSettings() {
 
 void StoreLoadSettings() {
   TraceCall("StoreLoadSettings");
-  constexpr int VK_SHIFT = 0x10;
   int32_t size = 0;
   if (!OsKeyIsDown(VK_SHIFT) && StoreGetBlobSize(BLOB_SETTINGS, size) == 0 && size == FS_SIZE &&
       StoreGetBlob(BLOB_SETTINGS, gFileSettings, FS_SIZE) == 0 &&

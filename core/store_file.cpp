@@ -7,12 +7,11 @@
 #include "core/store_internal.h"
 #include "platform/os_file.h"
 #include "platform/os_system.h"
+#include "platform/win_types.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr int VK_CONTROL = 0x11;
 
 // The context and its three tables, zero-filled; 0 when memory runs out.
 MemHandle NewContext(const PathSpec& spec) {

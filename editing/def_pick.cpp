@@ -11,6 +11,7 @@
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
 #include "editing/definitions.h"
+#include "editing/shared_numbers.h"
 #include "ui/dialog_shells.h"
 #include "ui/popup_menu.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t STR_SOURCE_MENU = 1119;
 constexpr int16_t PIECE_OTHER = 4;
 constexpr int32_t DATA_OTHER = -1;
 

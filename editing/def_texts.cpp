@@ -7,6 +7,7 @@
 #include "core/res_strings.h"
 #include "core/short_set.h"
 #include "core/str_fields.h"
+#include "editing/shared_numbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +18,6 @@ namespace {
 constexpr int16_t STR_COPY_SUFFIX = 1552;
 constexpr int16_t STR_ITEM_ACTIONS = 1120; // "Add %s|Delete %s|New %s"
 constexpr int16_t PIECE_NEW_ITEM = 2;
-constexpr int16_t STR_KIND_NOUNS = 2401;
 constexpr int16_t COPY_SUFFIX_SIZE = DEF_COPY_NAME_SIZE - DEF_NAME_MAX;
 
 // The piece of the noun string that names an entry of the kind.

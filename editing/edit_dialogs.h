@@ -19,6 +19,8 @@ constexpr int16_t EDIT_PAGE_CHILDREN = 406;
 constexpr int16_t EDIT_PAGE_DEFAULT_EVENTS = 421;
 constexpr int16_t EDIT_PAGE_DEFAULT_FACTS = 422;
 constexpr int16_t EDIT_PAGE_DEFAULT_NOTES = 423;
+// The Name page's User ID box, where the card's User ID line opens the page.
+constexpr int16_t EDIT_NAME_USER_ID = 108;
 
 // What a page answers at DLG_SAVE when it was stored (anything else keeps it shown), and
 // what it answers to have the dialog toggle the citation lists.

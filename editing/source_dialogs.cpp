@@ -22,6 +22,7 @@
 #include "tools/list_view.h"
 #include "tools/prev_lists.h"
 #include "tools/services/list_report.h"
+#include "tools/shared_numbers.h"
 #include "tools/tools_dialogs.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialog_shells.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr int16_t MSG_NOT_FOUND = 8, MSG_DELETE_SOURCE = 27, MSG_REPORT_FROM_CARD = 74;
+constexpr int16_t MSG_DELETE_SOURCE = 27, MSG_REPORT_FROM_CARD = 74;
 constexpr int16_t STR_FIND_PIECES = 1121, STR_TOTAL = 2810, STR_BUTTONS = 1111, PIECE_CLOSE = 8;
 constexpr int16_t STR_LIST_TITLES = 2806, PIECE_LINKED = 5;
 constexpr int16_t kTypeListKind = 4;

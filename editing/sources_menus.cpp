@@ -12,6 +12,7 @@
 #include "core/settings_block.h"
 #include "core/store.h"
 #include "core/str_fields.h"
+#include "editing/shared_numbers.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
 #include "ui/ctl_basics.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int16_t STR_SOURCE_MENU = 1119;
 enum : int16_t {
   PIECE_NONE = 0,
   PIECE_NEW = 1,

@@ -61,36 +61,3 @@ char* CharsetConvert(char* text, int16_t mode) {
 int32_t CharsetUnmappedCount() {
   return gCharsetUnmapped;
 }
-
-int16_t CharsetDumpTable(const char* fileName, uint16_t resource, int32_t length) {
-  auto raw = ResFindRaw(RT_RCDATA, resource);
-  if (raw.size() < static_cast<size_t>(length)) return 0;
-  OsFile f = OsFileOpen(fileName, OS_ACCESS_WRITE, OS_SHARE_NONE, OS_CREATE_ALWAYS);
-  if (f == OS_FILE_INVALID) return 0;
-  bool ok = true;
-  for (int32_t i = 0; i < length && ok; ++i) {
-    char line[32];
-    int n = std::snprintf(line, sizeof line, "%d, %c %hd\n", static_cast<int>(i),
-                          static_cast<char>(raw[i]), static_cast<short>(raw[i]));
-    ok = OsFileWrite(f, line, n) == n;
-  }
-  OsFileClose(f);
-  return ok ? 1 : 0;
-}
-
-int16_t CharsetDumpTables() {
-  struct Dump {
-    const char* file;
-    uint16_t resource;
-    int32_t length;
-  };
-  static constexpr Dump kDumps[] = {
-      {"TODOS.bin", 106, 128},   {"TOMAC.bin", 107, 128}, {"FROMMAC.bin", 108, 128},
-      {"FROMDOS.bin", 109, 128}, {"LOWER.bin", 103, 382}, {"UPPER.bin", 102, 382},
-      {"SORT.bin", 104, 382},
-  };
-  int16_t written = 0;
-  for (const auto& d : kDumps)
-    written += CharsetDumpTable(d.file, d.resource, d.length);
-  return written;
-}

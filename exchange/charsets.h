@@ -42,9 +42,3 @@ int32_t CharsetUnmappedCount();
 // not map to *unmapped when given.
 int32_t CharsetDecodeUtf8(char* text, int32_t* unmapped);
 int32_t CharsetDecodeAnsel(char* text, int32_t* unmapped);
-
-// A diagnostic that nothing calls: writes the four conversion tables and the three case and
-// sort tables, one "index, character value" line per stored byte, into text files of the
-// current folder ("TODOS.bin" ... "SORT.bin"). Answers the number of files written.
-int16_t CharsetDumpTables();
-int16_t CharsetDumpTable(const char* fileName, uint16_t resource, int32_t length);

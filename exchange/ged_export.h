@@ -87,9 +87,6 @@ extern MemHandle gGedExportTable; // 0 while no export dialog is open
 // memory runs out.
 int16_t GedOutBuildTable();
 void GedOutFreeTable();
-// The entry's export flag (0 when the table has no such entry) and its tag copied into tag
-// (6 bytes; untouched when there is none).
-int32_t GedOutFindTag(int16_t fieldId, int16_t context, char* tag);
 
 // The Optional Fields page's grid rows: one per listed entry of the contexts (person: 2, 3,
 // 4, 5 and 7; family: 8, 10, 11 and 12), row id the entry's index, parts label, tag and the

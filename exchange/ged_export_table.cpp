@@ -175,18 +175,6 @@ void GedOutFreeTable() {
   gGedExportTable = 0;
 }
 
-int32_t GedOutFindTag(int16_t fieldId, int16_t context, char* tag) {
-  if (!gGedExportTable) return 0;
-  MemLocked<GedExportHeader> h(gGedExportTable);
-  const GedExportEntry* e = Entries(h.get());
-  for (int16_t i = 0; i < h->entryCount; ++i) {
-    if (e[i].fieldId != fieldId || e[i].context != context) continue;
-    if (tag) std::memcpy(tag, e[i].tag, sizeof e[i].tag);
-    return e[i].exportFlag;
-  }
-  return 0;
-}
-
 int16_t GedOutFillTagList(MemHandle grid, bool family) {
   if (!gGedExportTable || !grid) return 0;
   std::vector<GedExportEntry> entries;

@@ -124,7 +124,7 @@ MemHandle DibFromScreenRect(const WinRect& rect) {
   if (r.right > r.left && r.bottom > r.top) {
     int32_t w = r.right - r.left, h = r.bottom - r.top;
     GdiDC memory = GdiCreateCompatibleDC(screen);
-    GdiBitmap bitmap = memory ? GdiCreateCompatibleBitmap(screen, w, h) : 0;
+    GdiBitmap bitmap = memory ? GdiCreateCompatibleBitmap(screen, w, h) : GdiBitmap();
     if (bitmap) {
       GdiObject old = GdiSelectObject(memory, bitmap);
       GdiBitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
@@ -145,8 +145,4 @@ MemHandle DibFromScreenRect(const WinRect& rect) {
 std::string_view DibErrorText(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kErrors.size())) return "Undefined Error!";
   return kErrors[static_cast<size_t>(index)];
-}
-
-void DibShowError(int32_t index) {
-  DlgMessageBox(0, DibErrorText(index), "", MB_OK | MB_ICONHAND);
 }

@@ -25,6 +25,5 @@ int32_t DibColorCount(std::span<const uint8_t> header);
 int32_t DibPaletteSize(std::span<const uint8_t> header);
 // A logical palette of the screen's current system palette entries; 0 on a true-colour screen.
 GdiPalette DibSystemPalette();
-// The error box (no owner, no caption, the error icon) with text index; DibErrorText is it.
-void DibShowError(int32_t index);
+// The text of error index, as the error box shows it.
 std::string_view DibErrorText(int32_t index);

@@ -11,20 +11,15 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "output/services/web_pages.h"
+#include "output/shared_numbers.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr int16_t STR_REPORT_WORDS = 1117; // Contents|...|Created %s by Kinweave, from
-constexpr int16_t STR_MAKER = 1123;        // |maker's name|maker's web address
-constexpr int16_t STR_NEIGHBOURS = 1124;   // Previous|Next
-constexpr int16_t PIECE_CONTENTS = 0;
-constexpr int16_t PIECE_SURNAMES = 2;
-constexpr int16_t PIECE_CONTACT = 3;
-constexpr int16_t PIECE_INDEX = 4;
-constexpr int16_t PIECE_CREATED = 8;
+constexpr int16_t STR_MAKER = 1123;      // |maker's name|maker's web address
+constexpr int16_t STR_NEIGHBOURS = 1124; // Previous|Next
 
 std::string Field(int16_t id, int16_t piece) {
   char out[STR_FIELD_MAX + 1] = {};

@@ -18,7 +18,6 @@ namespace {
 constexpr int16_t STR_EXTENSIONS = 1128; // ".htm|.gif|.jpg"
 constexpr int32_t PAGES_PER_FOLDER = 500;
 constexpr ReportKind KIND_COVER = 126;
-constexpr ReportKind KIND_PERSON_PICTURES = 250;
 constexpr int ICON_COUNT = 8;
 
 constexpr const char* kIconStems[ICON_COUNT] = {"Parent", "Fax",   "Phone", "Addr",
@@ -52,7 +51,7 @@ std::string BareFileName(const char* name) {
 std::string KindCode(int32_t page, int16_t kind) {
   if (page >= WEB_PAGE_ICON_FIRST && page <= WEB_PAGE_ICON_LAST) return "I_";
   if (kind == KIND_COVER) return "CV";
-  if (kind == KIND_PERSON_PICTURES) return "PI";
+  if (kind == WEB_KIND_PERSON_PICTURES) return "PI";
   char code[RES_STRING_MAX + 1];
   code[0] = 0;
   OutKindString(code, kind, 2);
@@ -82,7 +81,7 @@ int16_t WebMakePageName(char* folderOut, char* nameOut, int32_t page, int16_t ki
   std::string code = KindCode(page, kind);
   PageName name;
   int16_t answer = 0;
-  int16_t extension = kind == KIND_PERSON_PICTURES ? 2 : 0;
+  int16_t extension = kind == WEB_KIND_PERSON_PICTURES ? 2 : 0;
   char text[64];
   if (page > 0) {
     int32_t nn = (page - 1) / PAGES_PER_FOLDER + 1;

@@ -10,6 +10,7 @@
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "output/services/web_pages.h"
+#include "output/shared_numbers.h"
 #include "ui/msgbox.h"
 
 #include <cstdio>
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr int16_t MSG_CANNOT_CREATE = 63;
 
 // The page's web style read into the job when it is not the one loaded; a style that is not
 // a whole 206-byte record counts as none.

@@ -32,6 +32,8 @@ constexpr uint16_t HTML_ENTITY_TABLE_ID = 133;      // RCDATA
 constexpr int16_t HTML_CURRENT_ANY_NUMBERED = 1000; // a current folder: any numbered folder
 constexpr int16_t WEB_FOLDER_PICTURES = -1000;
 constexpr int16_t WEB_FOLDER_INDEX = -2000;
+// The kind of a person's picture page (its name begins "PI").
+constexpr int16_t WEB_KIND_PERSON_PICTURES = 250;
 
 // Special pages of WebMakePageName.
 constexpr int32_t WEB_PAGE_SURNAMES = -24;

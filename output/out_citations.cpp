@@ -6,6 +6,7 @@
 #include "core/record_tags.h"
 #include "core/settings_block.h"
 #include "core/value_list.h"
+#include "output/cite_options.h"
 #include "output/html_writer.h"
 #include "output/out_pending.h"
 #include "output/report_job.h"
@@ -13,27 +14,17 @@
 
 #include <vector>
 
-namespace {
-
-constexpr int32_t CITE_DETAIL_MAX = 65536;
-constexpr int MARKER_SIZE = 64;
-// Fields of the citation options.
-constexpr int32_t CITE_MARKER_STYLE = FS_OFF_CITE_OPTIONS;     // i16, 0 superscript numbers
-constexpr int32_t CITE_ENDNOTES_ON = FS_OFF_CITE_OPTIONS + 12; // i32
-
-} // namespace
-
 int16_t OutWriteCitations(MemHandle& list) {
   if (!list) return 0;
   int16_t count = ValueListCount(list);
-  std::vector<char> detail(CITE_DETAIL_MAX);
+  std::vector<char> detail(CITE_DETAIL_SIZE);
   int16_t previous = 0;
-  bool superscript = SettingsGetShort(CITE_MARKER_STYLE) == 0;
-  bool link = SettingsGetLong(CITE_ENDNOTES_ON) != 0 && OutIsWebDest(gOutDest);
+  bool superscript = SettingsGetShort(CITE_OPT_STYLE) == 0;
+  bool link = SettingsGetLong(CITE_OPT_ENDNOTES) != 0 && OutIsWebDest(gOutDest);
   for (int16_t i = 0; i < count; ++i) {
     int32_t source = 0;
-    ValueListGet(list, i, &source, detail.data(), CITE_DETAIL_MAX);
-    char marker[MARKER_SIZE] = {};
+    ValueListGet(list, i, &source, detail.data(), CITE_DETAIL_SIZE);
+    char marker[CITE_MARKER_SIZE] = {};
     int32_t number = CiteNumGetMarker(source, detail.data(), marker);
     if (i == 0)
       previous = OutSetStyle(superscript ? OUT_SUPERSCRIPT : 0);
@@ -62,11 +53,11 @@ MemHandle OutPersonCitations(int32_t personId) {
     if (record) MemFree(record);
     return 0;
   }
-  std::vector<char> detail(CITE_DETAIL_MAX);
+  std::vector<char> detail(CITE_DETAIL_SIZE);
   int16_t count = ValueListCount(record);
   for (int16_t i = 0; i < count; ++i) {
     int32_t source = 0;
-    ValueListGet(record, i, &source, detail.data(), CITE_DETAIL_MAX);
+    ValueListGet(record, i, &source, detail.data(), CITE_DETAIL_SIZE);
     if (ValueListInsert(list, -1, source, detail.data())) break;
   }
   MemFree(record);

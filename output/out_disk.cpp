@@ -2,6 +2,7 @@
 // to check, in place of a drive letter.
 #include "output/out_emit.h"
 #include "output/report_job.h"
+#include "output/shared_numbers.h"
 
 #include "platform/os_file.h"
 #include "ui/msgbox.h"
@@ -10,8 +11,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int16_t MSG_DISK_FULL = 36;
 
 // The folder itself, or the nearest folder above it that exists (a report folder may be made
 // only when the file is created).

@@ -4,7 +4,9 @@
 // at close, the partial file deleted and 0 answered.
 #include "output/report_job.h"
 
+#include "core/path.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "editing/font_settings.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
@@ -13,6 +15,7 @@
 #include "output/print_file.h"
 #include "output/rtf_writer.h"
 #include "output/services/chart_data.h"
+#include "output/shared_numbers.h"
 #include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
@@ -24,13 +27,8 @@
 
 namespace {
 
-constexpr int16_t MSG_NO_MEMORY = 26;
-constexpr int16_t MSG_DISK_FULL = 36;
 constexpr int16_t MSG_INVALID_PATH = 49;
-constexpr int16_t MSG_CANNOT_CREATE = 63;
 constexpr int16_t SAVE_WEB_FOLDER = 9;
-constexpr int16_t FOLDER_REPORTS = 3;
-constexpr int16_t FOLDER_PROGRAM = 9;
 constexpr int SHEET_FONT_FIRST = 4;
 constexpr int SHEET_FONT_COUNT = 3;
 
@@ -55,7 +53,7 @@ void RestoreSheetFonts() {
 
 void ProgramFile(char* out, const char* name) {
   char folder[PATH_FULL_MAX + 1];
-  PathGetProgramSubfolder(folder, FOLDER_PROGRAM);
+  PathGetProgramSubfolder(folder, PATH_SUB_PROGRAM);
   // Cut to the longest full name, as a path that does not fit is cut everywhere else.
   std::string full = std::string(folder) + name;
   size_t n = std::min(full.size(), static_cast<size_t>(PATH_FULL_MAX));
@@ -139,7 +137,7 @@ void OutReportFolder(char* out) {
   if (gReportFolder[0])
     std::snprintf(out, PATH_FULL_MAX + 1, "%s", gReportFolder);
   else
-    PathGetProgramSubfolder(out, FOLDER_REPORTS);
+    PathGetProgramSubfolder(out, PATH_SUB_REPORTS);
 }
 
 void OutProposedPath(char* out, int32_t subject, int16_t kind) {

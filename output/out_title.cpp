@@ -13,6 +13,7 @@
 #include "output/out_pending.h"
 #include "output/out_primitives.h"
 #include "output/print_file.h"
+#include "output/shared_numbers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int16_t STR_CREATED = 1601;
-constexpr int16_t STR_MODIFIED = 1602;
 constexpr size_t SIGNATURE_MAX = 52; // the field holds 53 bytes with its NUL
 constexpr int16_t TITLE_FONT_SETTING = 2;
 constexpr int16_t TITLE_FONT_SIZE = 9;

@@ -102,8 +102,5 @@ void PedigreeFormBoxes5(std::span<WinRect, PEDIGREE_BOXES_5> boxes, const WinRec
 // The inset of the page body that a title of frame kind 2 keeps (20 in at the left, top and
 // right, 216 up from the bottom); nothing lays out with it yet.
 void PrintSaveInsetRect(const WinRect& body);
-void PrintGetInsetRect(WinRect& out);
-// Selects a 12-unit "System" font into dc; the font it replaced.
-GdiFont PrintFontSystemReset(GdiDC dc);
 // The page's outline and a grey shadow along its right and bottom edges (the preview's).
 void PrintDrawPageShadow(const PrintContext& ctx);

@@ -82,15 +82,6 @@ void PrintSaveInsetRect(const WinRect& body) {
   gInsetRect = {body.left + 20, body.top + 20, body.right - 20, body.bottom - 216};
 }
 
-void PrintGetInsetRect(WinRect& out) {
-  out = gInsetRect;
-}
-
-GdiFont PrintFontSystemReset(GdiDC dc) {
-  static GdiFont system = GdiCreateFont(-12, FW_NORMAL, false, false, "System");
-  return GdiSelectObject(dc, system);
-}
-
 void PrintDrawPageShadow(const PrintContext& ctx) {
   GdiDC dc = ctx.drawDc;
   if (!dc) return;

@@ -4,6 +4,7 @@
 #include "output/print_file.h"
 
 #include "core/value_list.h"
+#include "output/cite_options.h"
 #include "output/out_emit.h"
 #include "output/out_pending.h"
 #include "output/out_primitives.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int TITLE_FIELD = 52;
 constexpr int MODIFIED_FIELD = 52;
 constexpr int CREATED_FIELD = 76;
-constexpr int32_t CITE_DETAIL_MAX = 65536;
-constexpr int MARKER_SIZE = 64;
 
 int16_t gRuleFlag = 0;
 
@@ -127,15 +126,15 @@ std::string Plain(const char* text) {
 std::string CitationMarks(MemHandle& citations) {
   std::string joined;
   if (!citations) return joined;
-  std::vector<char> detail(CITE_DETAIL_MAX);
+  std::vector<char> detail(CITE_DETAIL_SIZE);
   int16_t count = ValueListCount(citations);
   for (int16_t i = 0; i < count; ++i) {
     int32_t source = 0;
     detail[0] = 0;
-    ValueListGet(citations, i, &source, detail.data(), CITE_DETAIL_MAX);
-    char marker[MARKER_SIZE] = {};
+    ValueListGet(citations, i, &source, detail.data(), CITE_DETAIL_SIZE);
+    char marker[CITE_MARKER_SIZE] = {};
     CiteNumGetMarker(source, detail.data(), marker);
-    marker[MARKER_SIZE - 1] = 0;
+    marker[CITE_MARKER_SIZE - 1] = 0;
     if (i > 0) joined += ", ";
     joined += marker;
   }

@@ -291,20 +291,18 @@ void PaintStatus(WinHandle hwnd, StatusState& st) {
   for (int i = 0; i < 3; ++i) {
     if (!st.bitmaps[i]) continue;
     WinSize size = GdiGetBitmapSize(st.bitmaps[i]);
-    GdiBitmap old = GdiSelectObject(mem, st.bitmaps[i]);
+    GdiSelection selected(mem, st.bitmaps[i]);
     GdiBitBlt(dc, at[i], 2, size.cx, size.cy, mem, 0, 0, SRCCOPY);
-    GdiSelectObject(mem, old);
   }
   GdiDeleteDC(mem);
   if (st.run) {
     std::string text = "Page " + std::to_string(st.run->table.pageToDraw) + " of " +
                        std::to_string(st.run->table.PageCount());
-    GdiFont old = GdiSelectObject(dc, st.font);
+    GdiSelection selected(dc, st.font);
     GdiSetBkMode(dc, TRANSPARENT);
     GdiSetTextColor(dc, GdiRgb(0, 0, 0));
     WinRect box{14, 1, 120, r.bottom - 1};
     GdiDrawText(dc, text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    GdiSelectObject(dc, old);
   }
   if (st.pressed >= 0 && st.inverted) {
     WinRect p = kParts[st.pressed];

@@ -126,7 +126,7 @@ void Paint(WinHandle w, BarState& st) {
   if (WinHandle parent = WinGetParent(w))
     chosen = static_cast<GdiBrush>(
         WinSendMessage(parent, WM_CTLCOLORSCROLLBAR, dc, static_cast<LParam>(w)));
-  GdiBrush light = chosen ? 0 : GdiCreateSolidBrush(GdiRgb(224, 224, 224));
+  GdiBrush light = chosen ? GdiBrush() : GdiCreateSolidBrush(GdiRgb(224, 224, 224));
   GdiFillRect(dc, rc, chosen ? chosen : light);
   if (light) GdiDeleteObject(light);
   auto box = [&](int32_t a, int32_t b) {

@@ -211,13 +211,13 @@ LResult StaticProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
       old = st->icon;
       st->icon = static_cast<WinIcon>(lp);
     } else if (wp == IMAGE_BITMAP) {
-      old = st->ownsBitmap ? 0 : st->bitmap;
+      old = st->ownsBitmap ? 0 : static_cast<GdiObject>(st->bitmap);
       SetBitmap(*st, static_cast<GdiBitmap>(lp), false);
     }
     WinInvalidateRect(w, nullptr, true);
     return old;
   }
-  case STM_GETIMAGE: return wp == IMAGE_ICON ? st->icon : wp == IMAGE_BITMAP ? st->bitmap : 0;
+  case STM_GETIMAGE: return wp == IMAGE_ICON ? st->icon : wp == IMAGE_BITMAP ? static_cast<GdiObject>(st->bitmap) : 0;
   default: return WinDefProc(w, msg, wp, lp);
   }
 }

@@ -31,7 +31,7 @@ CtlStateTable<BarState> gBars;
 
 int32_t BarHeight(WinHandle w, BarState& st) {
   GdiDC dc = WinGetDC(w);
-  GdiFont old = GdiSelectObject(dc, st.font ? st.font : GdiGetStockObject(DEFAULT_GUI_FONT));
+  GdiFont old = GdiSelectObject(dc, st.font ? st.font : GdiFont(GdiGetStockObject(DEFAULT_GUI_FONT)));
   GdiTextMetrics tm{};
   GdiGetTextMetrics(dc, tm);
   GdiSelectObject(dc, old);
@@ -99,7 +99,7 @@ void Paint(WinHandle w, BarState& st) {
   WinRect rc;
   WinGetClientRect(w, &rc);
   GdiFillRect(dc, rc, GdiGetSysColorBrush(COLOR_BTNFACE));
-  GdiFont old = GdiSelectObject(dc, st.font ? st.font : GdiGetStockObject(DEFAULT_GUI_FONT));
+  GdiFont old = GdiSelectObject(dc, st.font ? st.font : GdiFont(GdiGetStockObject(DEFAULT_GUI_FONT)));
   if (st.simpleMode) {
     DrawPart(w, dc, st.simple, PartRect(w, st, 0), kSimplePart);
   } else {

@@ -63,7 +63,6 @@ WinHandle DlgGetNextGroupItem(WinHandle hDlg, WinHandle from, bool previous);
 
 // ---- Items
 WinHandle DlgGetItem(WinHandle hDlg, int32_t id);
-int32_t DlgGetCtrlId(WinHandle hwnd);
 bool DlgSetItemText(WinHandle hDlg, int32_t id, std::string_view text);
 // Copies at most size - 1 bytes and a terminating zero; answers the length copied.
 int32_t DlgGetItemText(WinHandle hDlg, int32_t id, char* buffer, int32_t size);

@@ -8,10 +8,6 @@ WinHandle DlgGetItem(WinHandle hDlg, int32_t id) {
   return WinGetItem(hDlg, static_cast<uint32_t>(id) & 0xFFFF);
 }
 
-int32_t DlgGetCtrlId(WinHandle hwnd) {
-  return static_cast<int32_t>(WinGetId(hwnd));
-}
-
 bool DlgSetItemText(WinHandle hDlg, int32_t id, std::string_view text) {
   WinHandle w = DlgGetItem(hDlg, id);
   return w && WinSetText(w, text);

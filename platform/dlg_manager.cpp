@@ -127,7 +127,7 @@ LResult DefaultHandling(WinHandle hDlg, DlgState* st, uint32_t msg, WParam wPara
   case WM_HELP:
     if (gHelpHandler) gHelpHandler(st ? st->templateId : 0);
     return 1;
-  case WM_GETFONT: return st ? st->font : 0;
+  case WM_GETFONT: return st ? static_cast<GdiObject>(st->font) : 0;
   case WM_SETFONT:
     if (st) {
       if (st->ownsFont && st->font != static_cast<GdiFont>(wParam)) GdiDeleteObject(st->font);

@@ -13,16 +13,36 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // ---- Handles and values ---------------------------------------------------------------------
 
 using GdiObject = uint32_t; // any drawing object; 0 is none
-using GdiPen = GdiObject;
-using GdiBrush = GdiObject;
-using GdiFont = GdiObject;
-using GdiBitmap = GdiObject;
-using GdiRgn = GdiObject;
+
+// A handle of one kind of drawing object. It converts to and from GdiObject (the number every
+// object table and message carries), so stock objects and stored numbers keep working, but
+// never to a handle of another kind: a pen passed where a font is wanted does not compile.
+template <int Kind> class GdiHandle { // Kind: the object's OBJ_ number
+public:
+  constexpr GdiHandle() = default;
+  constexpr GdiHandle(GdiObject id) : id_(id) {}       // NOLINT(google-explicit-constructor)
+  constexpr operator GdiObject() const { return id_; } // NOLINT(google-explicit-constructor)
+  // Spelled out so a handle compared with 0 or another of its kind needs no conversion.
+  friend constexpr bool operator==(GdiHandle a, GdiHandle b) { return a.id_ == b.id_; }
+  friend constexpr bool operator==(GdiHandle a, GdiObject b) { return a.id_ == b; }
+  friend constexpr bool operator==(GdiHandle a, int b) {
+    return a.id_ == static_cast<GdiObject>(b);
+  }
+
+private:
+  GdiObject id_ = 0;
+};
+using GdiPen = GdiHandle<1>;
+using GdiBrush = GdiHandle<2>;
+using GdiFont = GdiHandle<6>;
+using GdiBitmap = GdiHandle<7>;
+using GdiRgn = GdiHandle<8>;
 using GdiPalette = GdiObject;
 using GdiMetafile = GdiObject;
 using GdiColor = uint32_t;
@@ -188,10 +208,60 @@ void GdiSetScreenLogPixels(int32_t dpi);
 
 // Objects selected into a DC. Selecting a region sets the clip (a copy) and answers its kind.
 GdiObject GdiSelectObject(GdiDC dc, GdiObject obj);
+// The same for one kind, answering the object of that kind it replaced.
+inline GdiPen GdiSelectObject(GdiDC dc, GdiPen pen) {
+  return GdiSelectObject(dc, static_cast<GdiObject>(pen));
+}
+inline GdiBrush GdiSelectObject(GdiDC dc, GdiBrush brush) {
+  return GdiSelectObject(dc, static_cast<GdiObject>(brush));
+}
+inline GdiFont GdiSelectObject(GdiDC dc, GdiFont font) {
+  return GdiSelectObject(dc, static_cast<GdiObject>(font));
+}
+inline GdiBitmap GdiSelectObject(GdiDC dc, GdiBitmap bitmap) {
+  return GdiSelectObject(dc, static_cast<GdiObject>(bitmap));
+}
+// A region is copied into the clip: the answer is the clip's kind, not a region.
+inline GdiObject GdiSelectObject(GdiDC dc, GdiRgn rgn) {
+  return GdiSelectObject(dc, static_cast<GdiObject>(rgn));
+}
 GdiObject GdiGetCurrentObject(GdiDC dc, int objType);
 GdiObject GdiGetStockObject(int which);
 // Deleting an object selected somewhere is allowed: those DCs fall back to their defaults.
 bool GdiDeleteObject(GdiObject obj);
+inline bool GdiDeleteObject(GdiPen pen) {
+  return GdiDeleteObject(static_cast<GdiObject>(pen));
+}
+inline bool GdiDeleteObject(GdiBrush brush) {
+  return GdiDeleteObject(static_cast<GdiObject>(brush));
+}
+inline bool GdiDeleteObject(GdiFont font) {
+  return GdiDeleteObject(static_cast<GdiObject>(font));
+}
+inline bool GdiDeleteObject(GdiBitmap bitmap) {
+  return GdiDeleteObject(static_cast<GdiObject>(bitmap));
+}
+inline bool GdiDeleteObject(GdiRgn rgn) {
+  return GdiDeleteObject(static_cast<GdiObject>(rgn));
+}
+
+// Selects an object into a DC for the guard's lifetime and puts back the one it replaced.
+template <class Handle> class GdiSelection {
+  static_assert(!std::is_same_v<Handle, GdiRgn>, "a region is copied into the clip, not selected");
+
+public:
+  GdiSelection(GdiDC dc, Handle obj) : dc_(dc), old_(GdiSelectObject(dc, obj)) {}
+  ~GdiSelection() {
+    if (old_) GdiSelectObject(dc_, old_);
+  }
+  GdiSelection(const GdiSelection&) = delete;
+  GdiSelection& operator=(const GdiSelection&) = delete;
+  Handle Old() const { return old_; } // what was selected before
+
+private:
+  GdiDC dc_;
+  Handle old_;
+};
 int GdiGetObjectType(GdiObject obj); // 0 when obj is no live object
 
 // Attributes; each setter answers the previous value.
@@ -206,7 +276,6 @@ int GdiGetROP2(GdiDC dc);
 uint32_t GdiSetTextAlign(GdiDC dc, uint32_t align);
 uint32_t GdiGetTextAlign(GdiDC dc);
 int GdiSetPolyFillMode(GdiDC dc, int mode);
-int GdiSetStretchBltMode(GdiDC dc, int mode);
 WinPoint GdiSetBrushOrg(GdiDC dc, int32_t x, int32_t y);
 // The RGB a colour stands for in this DC (palette indexes resolved).
 GdiColor GdiResolveColor(GdiDC dc, GdiColor c);
@@ -214,16 +283,10 @@ GdiColor GdiResolveColor(GdiDC dc, GdiColor c);
 // Mapping: device = (logical - window origin) * viewport extent / window extent + viewport
 // origin. Extents matter only in MM_ANISOTROPIC and MM_ISOTROPIC.
 int GdiSetMapMode(GdiDC dc, int mode);
-int GdiGetMapMode(GdiDC dc);
 WinPoint GdiSetWindowOrg(GdiDC dc, int32_t x, int32_t y);
 WinPoint GdiSetViewportOrg(GdiDC dc, int32_t x, int32_t y);
-WinPoint GdiOffsetViewportOrg(GdiDC dc, int32_t dx, int32_t dy);
 WinSize GdiSetWindowExt(GdiDC dc, int32_t cx, int32_t cy);
 WinSize GdiSetViewportExt(GdiDC dc, int32_t cx, int32_t cy);
-WinPoint GdiGetWindowOrg(GdiDC dc);
-WinPoint GdiGetViewportOrg(GdiDC dc);
-WinSize GdiGetWindowExt(GdiDC dc);
-WinSize GdiGetViewportExt(GdiDC dc);
 void GdiLPtoDP(GdiDC dc, std::span<WinPoint> pts);
 void GdiDPtoLP(GdiDC dc, std::span<WinPoint> pts);
 
@@ -248,9 +311,6 @@ GdiPalette GdiCreatePalette(std::span<const GdiPaletteEntry> entries); // at mos
 GdiPalette GdiSelectPalette(GdiDC dc, GdiPalette pal, bool forceBackground);
 uint32_t GdiRealizePalette(GdiDC dc); // entries changed in the system palette: none here
 uint32_t GdiGetPaletteEntries(GdiPalette pal, uint32_t start, std::span<GdiPaletteEntry> out);
-uint32_t GdiSetPaletteEntries(GdiPalette pal, uint32_t start,
-                              std::span<const GdiPaletteEntry> entries);
-uint32_t GdiGetNearestPaletteIndex(GdiPalette pal, GdiColor color);
 // The 256 entries of the display's palette: twenty fixed colours, ten at each end.
 uint32_t GdiGetSystemPaletteEntries(uint32_t start, std::span<GdiPaletteEntry> out);
 
@@ -297,7 +357,6 @@ bool GdiEqualRgn(GdiRgn a, GdiRgn b);
 std::vector<WinRect> GdiGetRegionRects(GdiRgn rgn);
 // Painting a region honours the mix mode; its coordinates are taken as logical.
 bool GdiFillRgn(GdiDC dc, GdiRgn rgn, GdiBrush brush);
-bool GdiPaintRgn(GdiDC dc, GdiRgn rgn); // with the current brush
 bool GdiFrameRgn(GdiDC dc, GdiRgn rgn, GdiBrush brush, int32_t w, int32_t h);
 bool GdiInvertRgn(GdiDC dc, GdiRgn rgn);
 

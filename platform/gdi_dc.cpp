@@ -288,10 +288,6 @@ GdiDC GdiCreateScreenDC() {
   return GdiCreateDCForSurface(ScreenSurface(), 0, 0, {});
 }
 
-void GdiSetScreenSurface(cairo_surface_t* surface) {
-  D().screen = SurfaceRef(surface ? cairo_surface_reference(surface) : nullptr);
-}
-
 bool GdiSaveSurfacePng(cairo_surface_t* surface, const char* path) {
   if (!surface || !path || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
     return false;
@@ -507,10 +503,6 @@ int GdiSetPolyFillMode(GdiDC h, int mode) {
   return SetMode(h, &DCState::polyFill, mode, mode == ALTERNATE || mode == WINDING);
 }
 
-int GdiSetStretchBltMode(GdiDC h, int mode) {
-  return SetMode(h, &DCState::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE);
-}
-
 WinPoint GdiSetBrushOrg(GdiDC h, int32_t x, int32_t y) {
   return SetOrigin(h, &DCState::brushOrg, x, y);
 }
@@ -535,9 +527,6 @@ int GdiSetMapMode(GdiDC h, int mode) {
   FixIsotropic(dc->s);
   return old;
 }
-int GdiGetMapMode(GdiDC h) {
-  return GetMode(h, &DCState::mapMode);
-}
 
 WinPoint GdiSetWindowOrg(GdiDC h, int32_t x, int32_t y) {
   return SetOrigin(h, &DCState::winOrg, x, y);
@@ -547,37 +536,12 @@ WinPoint GdiSetViewportOrg(GdiDC h, int32_t x, int32_t y) {
   return SetOrigin(h, &DCState::vpOrg, x, y);
 }
 
-WinPoint GdiOffsetViewportOrg(GdiDC h, int32_t dx, int32_t dy) {
-  DC* dc = FindDC(h);
-  if (!dc) return {0, 0};
-  WinPoint old = dc->s.vpOrg;
-  dc->s.vpOrg = {old.x + dx, old.y + dy};
-  return old;
-}
-
 WinSize GdiSetWindowExt(GdiDC h, int32_t cx, int32_t cy) {
   return SetExtent(h, &DCState::winExt, cx, cy);
 }
 
 WinSize GdiSetViewportExt(GdiDC h, int32_t cx, int32_t cy) {
   return SetExtent(h, &DCState::vpExt, cx, cy);
-}
-
-WinPoint GdiGetWindowOrg(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.winOrg : WinPoint{0, 0};
-}
-WinPoint GdiGetViewportOrg(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.vpOrg : WinPoint{0, 0};
-}
-WinSize GdiGetWindowExt(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.winExt : WinSize{0, 0};
-}
-WinSize GdiGetViewportExt(GdiDC h) {
-  DC* dc = FindDC(h);
-  return dc ? dc->s.vpExt : WinSize{0, 0};
 }
 
 void GdiLPtoDP(GdiDC h, std::span<WinPoint> pts) {

@@ -278,7 +278,7 @@ private:
     std::vector<int32_t> dx;
     GdiDC screen = GdiCreateScreenDC();
     GdiFont f = GdiCreateFont(font_lf_.height, weight_, italic_, underline_, face_);
-    GdiObject old = f ? GdiSelectObject(screen, f) : 0;
+    GdiObject old = f ? static_cast<GdiObject>(GdiSelectObject(screen, f)) : 0;
     int32_t before = 0;
     for (size_t i = 1; i <= text.size(); ++i) {
       const int32_t now = GdiGetTextExtent(screen, text.substr(0, i)).cx;

@@ -260,35 +260,6 @@ uint32_t GdiGetPaletteEntries(GdiPalette pal, uint32_t start, std::span<GdiPalet
   return n;
 }
 
-uint32_t GdiSetPaletteEntries(GdiPalette pal, uint32_t start,
-                              std::span<const GdiPaletteEntry> entries) {
-  Object* o = FindObject(pal, OBJ_PAL);
-  if (!o || o->stock) return 0;
-  auto& e = std::get<PaletteObj>(o->data).entries;
-  uint32_t n = 0;
-  for (; start + n < e.size() && n < entries.size(); ++n)
-    e[start + n] = entries[n];
-  return n;
-}
-
-uint32_t GdiGetNearestPaletteIndex(GdiPalette pal, GdiColor color) {
-  Object* o = FindObject(pal, OBJ_PAL);
-  if (!o) return 0xFFFFFFFFu;
-  const auto& e = std::get<PaletteObj>(o->data).entries;
-  uint32_t best = 0;
-  int64_t bestDist = INT64_MAX;
-  for (uint32_t i = 0; i < e.size(); ++i) {
-    int64_t dr = e[i].red - GdiRed(color), dg = e[i].green - GdiGreen(color),
-            db = e[i].blue - GdiBlue(color);
-    int64_t d = dr * dr + dg * dg + db * db;
-    if (d < bestDist) {
-      bestDist = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
 uint32_t GdiGetSystemPaletteEntries(uint32_t start, std::span<GdiPaletteEntry> out) {
   uint32_t n = 0;
   for (; start + n < 256 && n < out.size(); ++n) {

@@ -480,11 +480,6 @@ bool GdiFillRgn(GdiDC h, GdiRgn rgn, GdiBrush brush) {
   return true;
 }
 
-bool GdiPaintRgn(GdiDC h, GdiRgn rgn) {
-  DC* dc = FindDC(h);
-  return dc && GdiFillRgn(h, rgn, dc->s.brush);
-}
-
 bool GdiFrameRgn(GdiDC h, GdiRgn rgn, GdiBrush brush, int32_t w, int32_t ht) {
   DC* dc = FindDC(h);
   if (!dc || !FindObject(rgn, OBJ_REGION)) return false;

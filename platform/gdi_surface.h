@@ -25,9 +25,6 @@ bool GdiRetargetDC(GdiDC dc, cairo_surface_t* surface, int32_t originX, int32_t 
 // is drawn on without being released, and the window system shows its pixels when this moved.
 uint64_t GdiSurfaceWriteCount();
 
-// The surface screen DCs draw on (the back end's desktop); without one, an internal surface of
-// 1280 x 1024 pixels stands in. The surface is referenced, not copied.
-void GdiSetScreenSurface(cairo_surface_t* surface);
 // Writes an image surface as a PNG file (path in Windows-1252); false when it cannot.
 bool GdiSaveSurfacePng(cairo_surface_t* surface, const char* path);
 

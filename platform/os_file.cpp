@@ -265,10 +265,6 @@ bool OsFileSeek(OsFile f, int64_t offset) {
   return lseek(f, offset, SEEK_SET) == offset || Fail(errno);
 }
 
-int64_t OsFileTell(OsFile f) {
-  return f < 0 ? -1 : lseek(f, 0, SEEK_CUR);
-}
-
 int64_t OsFileSize(OsFile f) {
   struct stat st {};
   if (f < 0 || fstat(f, &st) != 0) return -1;
@@ -357,11 +353,6 @@ bool OsFileRename(std::string_view from, std::string_view to) {
 bool OsMakeFolder(std::string_view path) {
   std::string p;
   return SystemPath(path, p) && (mkdir(p.c_str(), 0755) == 0 || Fail(errno));
-}
-
-bool OsRemoveFolder(std::string_view path) {
-  std::string p;
-  return SystemPath(path, p) && (rmdir(p.c_str()) == 0 || Fail(errno));
 }
 
 uint64_t OsDiskFree(std::string_view path) {

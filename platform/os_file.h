@@ -44,8 +44,7 @@ void OsFileClose(OsFile f);
 int32_t OsFileRead(OsFile f, void* buf, int32_t n);        // bytes read, -1 on error
 int32_t OsFileWrite(OsFile f, const void* buf, int32_t n); // bytes written, -1 on error
 bool OsFileSeek(OsFile f, int64_t offset);                 // from the start
-int64_t OsFileTell(OsFile f);
-int64_t OsFileSize(OsFile f); // -1 on error
+int64_t OsFileSize(OsFile f);                              // -1 on error
 bool OsFileFlush(OsFile f);
 bool OsFileTruncate(OsFile f, int64_t size);
 int64_t OsFileLastWriteTime(OsFile f); // seconds since 1970 (UTC), -1 on error
@@ -70,7 +69,6 @@ bool OsFileDelete(std::string_view path);
 bool OsFileCopy(std::string_view dest, std::string_view src); // overwrites dest
 bool OsFileRename(std::string_view from, std::string_view to);
 bool OsMakeFolder(std::string_view path); // one level: the parent must exist
-bool OsRemoveFolder(std::string_view path);
 // Free bytes of the file system holding path; 0 when it cannot be told.
 uint64_t OsDiskFree(std::string_view path);
 

@@ -35,7 +35,6 @@ bool WinIsWindow(WinHandle hwnd);
 
 LResult WinDefProc(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
 LResult WinCallProc(WinProc proc, WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam);
-WinProc WinGetProc(WinHandle hwnd);
 WinProc WinSetProc(WinHandle hwnd, WinProc proc); // subclassing: answers the old procedure
 
 intptr_t WinGetUserData(WinHandle hwnd);
@@ -60,7 +59,6 @@ LResult WinAnswerGetText(std::string_view text, WParam wParam, LParam lParam);
 // Tree and z-order
 WinHandle WinGetParent(WinHandle hwnd); // a child's parent, or a top-level's owner
 WinHandle WinGetOwner(WinHandle hwnd);
-WinHandle WinSetParent(WinHandle hwnd, WinHandle parent);
 WinHandle WinGetWindow(WinHandle hwnd, uint32_t rel); // GW_*
 WinHandle WinGetTopWindow(WinHandle parent);          // topmost child (0: topmost top-level)
 WinHandle WinGetItem(WinHandle parent, uint32_t id);  // the child with that id
@@ -91,7 +89,6 @@ bool WinClientToScreen(WinHandle hwnd, WinPoint* pt);
 bool WinScreenToClient(WinHandle hwnd, WinPoint* pt);
 void WinMapPoints(WinHandle from, WinHandle to, WinPoint* pts, int32_t count); // 0: screen
 WinHandle WinFromPoint(WinPoint screenPt); // the deepest visible, enabled window there
-WinHandle WinChildFromPoint(WinHandle parent, WinPoint clientPt); // a direct child or parent
 
 // Scroll bars of a window (SB_HORZ / SB_VERT) keep their SCROLLINFO here; SB_CTL forwards to
 // a SCROLLBAR control with SBM_SETSCROLLINFO / SBM_GETSCROLLINFO.
@@ -110,9 +107,7 @@ bool WinPeekMessage(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max, uin
 bool WinGetMessage(WinMsg* msg, WinHandle hwnd, uint32_t min, uint32_t max);
 bool WinTranslateMessage(const WinMsg* msg); // WM_KEYDOWN -> WM_CHAR
 LResult WinDispatchMessage(const WinMsg* msg);
-bool WinInSendMessage();
 uint32_t WinGetMessageTime(); // time of the message last retrieved
-WinPoint WinGetMessagePos();
 
 // ---- Painting
 bool WinInvalidateRect(WinHandle hwnd, const WinRect* rect, bool erase); // null: whole client
@@ -123,9 +118,7 @@ void WinUpdate(WinHandle hwnd); // paints hwnd and its children now, if invalid
 GdiDC WinBeginPaint(WinHandle hwnd, WinPaintStruct* ps);
 void WinEndPaint(WinHandle hwnd, const WinPaintStruct* ps);
 GdiDC WinGetDC(WinHandle hwnd); // client area; 0: the screen (the active top-level's part)
-GdiDC WinGetWindowDC(WinHandle hwnd);
 int32_t WinReleaseDC(WinHandle hwnd, GdiDC dc);
-bool WinScrollWindow(WinHandle hwnd, int32_t dx, int32_t dy);
 // Saves a window as it is on screen (pending paints are done first) as a PNG file.
 bool WinSaveScreenshot(WinHandle hwnd, const std::string& path);
 
@@ -156,7 +149,6 @@ WinCursor WinLoadCursor(uint32_t id); // IDC_*
 WinIcon WinLoadIcon(uint32_t id);     // IDI_*
 WinCursor WinSetCursor(WinCursor cursor);
 WinCursor WinGetCursor();
-int32_t WinShowCursor(bool show);
 uint32_t WinGetDoubleClickTime();
 uint32_t WinGetCaretBlinkTime();
 uint32_t WinGetTickCount();
@@ -178,7 +170,6 @@ bool WinRaiseInstance(const char* name);
 // Called when the desktop's connection is lost (the X server went away); the program closes
 // what it holds and ends, and the layer shows and reads nothing more. Null: end at once.
 void WinSetDisplayLostHandler(void (*handler)());
-bool WinDisplayLost();
 
 // ---- Message filter hook
 WinHook WinSetHook(int32_t kind, WinHookProc proc); // WH_MSGFILTER

@@ -243,18 +243,6 @@ WinHandle WinFromPoint(WinPoint pt) {
   return 0;
 }
 
-WinHandle WinChildFromPoint(WinHandle parent, WinPoint clientPt) {
-  WinData* p = WinFind(parent);
-  if (!p) return 0;
-  WinRect client = WinClientRectIn(p);
-  if (!WinRectContains(client, clientPt)) return 0;
-  for (WinHandle k : p->children) {
-    WinData* c = WinFind(k);
-    if (c && WinRectContains(c->rect, clientPt)) return k;
-  }
-  return parent;
-}
-
 // ---- Scroll information of a window's own bars
 
 WinScrollGeometry WinScrollMeasure(const WinScrollInfo& si, int32_t length) {

@@ -48,10 +48,6 @@ void WinSetDisplayLostHandler(void (*handler)()) {
   gDisplayLost = handler;
 }
 
-bool WinDisplayLost() {
-  return gLost;
-}
-
 // Called by the X11 back end once its connection is gone; does not return.
 [[noreturn]] void WinOnDisplayLost() {
   gLost = true;

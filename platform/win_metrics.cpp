@@ -121,12 +121,6 @@ WinCursor WinGetCursor() {
   return gCursorShape;
 }
 
-int32_t WinShowCursor(bool show) {
-  gCursorShown += show ? 1 : -1;
-  WinGetBackend().SetCursorShape(gCursorShown >= 0 ? gCursorShape : 0);
-  return gCursorShown;
-}
-
 void WinTestReset() {
   std::vector<WinHandle> tops = WinTopLevels();
   for (WinHandle t : tops)

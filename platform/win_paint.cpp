@@ -385,26 +385,10 @@ GdiDC WinGetDC(WinHandle hwnd) {
   return HasOwnDC(w) ? OwnDC(w) : MakeDC(w, false, nullptr);
 }
 
-GdiDC WinGetWindowDC(WinHandle hwnd) {
-  WinData* w = WinFind(hwnd);
-  return w ? MakeDC(w, true, nullptr) : 0;
-}
-
 int32_t WinReleaseDC(WinHandle, GdiDC dc) {
   if (!dc) return 0;
   ReleaseDCInternal(dc);
   return 1;
-}
-
-bool WinScrollWindow(WinHandle hwnd, int32_t dx, int32_t dy) {
-  WinData* w = WinFind(hwnd);
-  if (!w) return false;
-  for (WinHandle c : w->children)
-    if (WinData* cd = WinFind(c)) cd->rect = WinRectOffset(cd->rect, dx, dy);
-  WinOwnDCsRefit();
-  // Repainting all is simpler than moving pixels, and looks the same.
-  WinInvalidateInternal(w, WinClientRectIn(w), true, true);
-  return true;
 }
 
 // ---- Backing surfaces

@@ -88,10 +88,6 @@ LResult WinSendMessage(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lPara
   return r;
 }
 
-bool WinInSendMessage() {
-  return false; // one thread: nothing is ever sent from another
-}
-
 bool WinPostMessage(WinHandle hwnd, uint32_t msg, WParam wParam, LParam lParam) {
   if (hwnd && !WinFind(hwnd)) return false;
   gQueue.push_back(Queued{WinMsg{hwnd, msg, wParam, lParam, WinClockNow(), WinPoint{0, 0}}, false});
@@ -188,8 +184,4 @@ LResult WinDispatchMessage(const WinMsg* msg) {
 
 uint32_t WinGetMessageTime() {
   return gLastTime;
-}
-
-WinPoint WinGetMessagePos() {
-  return gLastPos;
 }

@@ -36,20 +36,6 @@ WinHandle WinGetOwner(WinHandle hwnd) {
   return w && !(w->style & WS_CHILD) ? w->owner : 0;
 }
 
-WinHandle WinSetParent(WinHandle hwnd, WinHandle parent) {
-  WinData* w = WinFind(hwnd);
-  WinData* p = WinFind(parent);
-  if (!w || !(w->style & WS_CHILD) || !p || WinIsChild(hwnd, parent) || hwnd == parent) return 0;
-  WinHandle old = w->parent;
-  if (w->style & WS_VISIBLE) WinInvalidateParentArea(w);
-  WinUnlink(w);
-  w->parent = parent;
-  p->children.insert(p->children.begin(), hwnd);
-  if (w->style & WS_VISIBLE) WinInvalidateRect(hwnd, nullptr, true);
-  WinOwnDCsRefit();
-  return old;
-}
-
 WinHandle WinGetWindow(WinHandle hwnd, uint32_t rel) {
   WinData* w = WinFind(hwnd);
   if (!w) return 0;

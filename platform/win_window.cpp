@@ -192,11 +192,6 @@ LResult WinCallProc(WinProc proc, WinHandle hwnd, uint32_t msg, WParam wParam, L
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
-WinProc WinGetProc(WinHandle hwnd) {
-  WinData* w = WinFind(hwnd);
-  return w ? w->proc : nullptr;
-}
-
 WinProc WinSetProc(WinHandle hwnd, WinProc proc) {
   WinData* w = WinFind(hwnd);
   if (!w || !proc) return nullptr;

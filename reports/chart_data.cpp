@@ -16,11 +16,13 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/services/definitions.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "output/out_emit.h"
 #include "output/report_job.h"
 #include "reports/report_body.h"
 #include "reports/report_layout.h"
+#include "reports/shared_numbers.h"
 #include "reports/timeline_chart.h"
 #include "tools/feasibility.h"
 #include "tools/services/flag_names.h"
@@ -36,9 +38,6 @@ namespace {
 constexpr int PEDIGREE_ONE_PAGE_WORD = 12; // "Limit to One Page" of the pedigree job
 
 constexpr int16_t STR_PROGRAM = 1123;
-constexpr int16_t STR_AMPERSAND = 1107;
-constexpr int16_t STR_FIELD_WORDS = 2412;
-constexpr int16_t PIECE_AGE = 3;
 constexpr int16_t LABEL_FACT = 4;
 constexpr int16_t LABEL_DATE = 5;
 constexpr int16_t LABEL_PLACE = 6;

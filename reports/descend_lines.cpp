@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/record_tags.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "output/html_writer.h"
 #include "output/report_job.h"
@@ -23,7 +24,6 @@ int32_t gDescendCurrentPage = 0;
 
 namespace {
 
-constexpr int16_t MSG_NO_MEMORY = 26;
 constexpr uint8_t FAMILY_HAS_LINE = 1;
 constexpr uint8_t FAMILY_DUPLICATE = 2;
 constexpr int32_t BUSY_EVERY = 256;
@@ -253,10 +253,6 @@ int32_t DescendFindChildLine(int32_t parentLine, int32_t personId) {
     if (l.parentLine == parentLine && l.personId == personId) return i;
   }
   return -1;
-}
-
-bool DescendFamilyHasLine(int32_t familyId) {
-  return (FamilyBits(familyId) & FAMILY_HAS_LINE) != 0;
 }
 
 bool DescendIsDuplicateLine(int32_t index) {

@@ -48,9 +48,8 @@ int16_t DescendMarkFirstMarriage(int32_t index);
 int32_t DescendFindPersonFamily(int32_t personId, int32_t familyId);
 int32_t DescendFindPerson(int32_t personId);
 int32_t DescendFindChildLine(int32_t parentLine, int32_t personId);
-// Whether the family has a line, and whether a line of it was left unexpanded as a
-// duplicate branch (its descendants are shown at its first line).
-bool DescendFamilyHasLine(int32_t familyId);
+// Whether a line of the family was left unexpanded as a duplicate branch (its descendants
+// are shown at its first line).
 bool DescendIsDuplicateFamily(int32_t familyId);
 // The line was left unexpanded: its family's descendants are shown at an earlier line.
 bool DescendIsDuplicateLine(int32_t index);

@@ -9,6 +9,7 @@
 #include "core/person_links.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "output/out_emit.h"
 #include "ui/progress.h"
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr int16_t STR_AMPERSAND = 1107;
 
 int32_t ChartNumberOf(int32_t index) {
   DescendLine l{};
@@ -76,7 +75,7 @@ void DescendWriteChartRow(const DescendLine& line, int32_t index) {
   if (spouseMode != 0 && spouse > 0) {
     if (person > 0) {
       char amp[RES_STRING_MAX + 1] = {};
-      ResLoadField(amp, STR_AMPERSAND, 0, 0);
+      ResLoadField(amp, STR_JOINER, 0, 0);
       title += (spouseMode == -1 ? CHART_BOX_BREAK : ' ') + std::string(amp);
     }
     ChartNameText(title, spouse, 0, 3);

@@ -16,6 +16,7 @@
 #include "core/res_strings.h"
 #include "core/services/definitions.h"
 #include "core/settings_block.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "output/out_primitives.h"
 #include "reports/descend_lines.h"
@@ -24,6 +25,7 @@
 #include "reports/report_index.h"
 #include "reports/report_layout.h"
 #include "reports/report_options.h"
+#include "reports/shared_numbers.h"
 #include "reports/web_site.h"
 #include "tools/services/flag_names.h"
 #include "ui/progress.h"
@@ -36,8 +38,6 @@ namespace {
 constexpr int16_t kProgressCreating = 22;  // "Creating report"
 constexpr int16_t kProgressFinishing = 14; // "Finishing"
 constexpr int16_t kEndnotesSourceList = 2;
-constexpr int16_t STR_AMPERSAND = 1107;
-constexpr int16_t STR_FIELD_WORDS = 2412;
 constexpr int16_t PIECE_SMALL_AGE = 5;
 constexpr int16_t LABEL_FACT = 4;
 constexpr int16_t LABEL_DATE = 5;
@@ -346,7 +346,7 @@ void DescendWriteLine(const DescendLine& line, int32_t index) {
       DescendNewLine(line.generation, 0);
     else
       OutWriteText(" ");
-    OutWriteText((Field(STR_AMPERSAND, 0) + FullName(spouse)).c_str());
+    OutWriteText((Field(STR_JOINER, 0) + FullName(spouse)).c_str());
     if (CollectsCitations()) {
       MemHandle citations = OutPersonCitations(spouse);
       WriteCitations(citations);

@@ -10,6 +10,7 @@
 #include "core/res_strings.h"
 #include "core/services/history.h"
 #include "core/services/progress.h"
+#include "core/shared_numbers.h"
 #include "core/store.h"
 #include "core/str_fields.h"
 #include "core/sys_info.h"
@@ -30,6 +31,7 @@
 #include "ui/dynalist_state.h"
 #include "ui/gattab.h"
 #include "ui/services/dialog_logic.h"
+#include "ui/shared_numbers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +49,7 @@ constexpr int16_t kProgressText = 22;
 constexpr int16_t STR_HEADINGS = 1901; // Files, Entries, Index, Fields, Versions, Hardware
 constexpr int16_t STR_LABELS = 1905;
 constexpr int16_t STR_SYSTEM_LABELS = 1906; // Processor, Monitor, System
-constexpr int16_t STR_NAME = 1513, STR_MARKED = 1520, STR_TOTAL = 1528;
+constexpr int16_t STR_TOTAL = 1528;
 constexpr int16_t STR_KINDS = 2402;
 constexpr int16_t STR_COUPLE_STATUSES = 3900;
 constexpr int16_t STR_SIZE_FORMAT = 3904; // "%s KB (%s)"

@@ -17,6 +17,7 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/services/web_links.h"
+#include "core/shared_numbers.h"
 #include "core/short_set.h"
 #include "core/store.h"
 #include "core/str_edit.h"
@@ -41,15 +42,12 @@ namespace {
 
 constexpr int16_t STR_CONTINUED = 1604;
 constexpr int16_t STR_FAMILY_OF = 1622;
-constexpr int16_t STR_AMPERSAND = 1107;
-constexpr int16_t STR_UNNAMED = 1530;
 constexpr int16_t STR_CHILDREN_LEADS = 2704; // short forms 0-2, narrative forms 3-5
 constexpr int16_t LEAD_NONE = 0, LEAD_ONE = 1, LEAD_MANY = 2, LEAD_NARRATIVE = 3;
 constexpr int16_t FIELD_MISC_NOTES = 13;
 constexpr int16_t FIELD_FAMILY_MISC_NOTES = 20;
 constexpr int16_t DEF_TAG_NARRATIVE = 50; // a flag's words in a sentence
 constexpr int16_t FLAG_TEXT_MAX = 50;
-constexpr int16_t KIND_PERSON_PICTURES = 250;
 constexpr int16_t FACT_POINTS = 9;
 constexpr int16_t CELL_RIGHT = 2, CELL_RIGHT_TOP = 34;
 
@@ -462,7 +460,8 @@ int16_t RegisterWritePicture(int32_t personId, int16_t align) {
   if (!picture.get()) return 0;
   BitSetPut(gReportJob->pictureSet, personId, 1);
   char src[PATH_FULL_MAX + 1] = {};
-  WebMakePageName(nullptr, src, personId, KIND_PERSON_PICTURES, HTML_CURRENT_ANY_NUMBERED, nullptr);
+  WebMakePageName(nullptr, src, personId, WEB_KIND_PERSON_PICTURES, HTML_CURRENT_ANY_NUMBERED,
+                  nullptr);
   HtmlWriteImage(src, align);
   return 1;
 }
@@ -490,7 +489,7 @@ void RegisterWriteGenerationHead(int16_t generation, int16_t continued, int16_t 
     WriteNumberedName(parentId);
     int32_t partner = FamilyGetSpouseOf(parentId, familyId);
     if (partner > 0) {
-      OutWriteText((" " + Text(STR_AMPERSAND)).c_str());
+      OutWriteText((" " + Text(STR_JOINER)).c_str());
       WriteNumberedName(partner);
     }
     OutSetStyle(0);

@@ -20,7 +20,9 @@
 #include "output/print_file.h"
 #include "output/report_job.h"
 #include "output/rtf_writer.h"
+#include "output/shared_numbers.h"
 #include "reports/report_layout.h"
+#include "reports/shared_numbers.h"
 #include "tools/relationships.h"
 
 #include <cstdio>
@@ -31,10 +33,6 @@ namespace {
 constexpr int16_t STR_SEX_LETTERS = 1109;
 constexpr int16_t STR_FATHER = 1505;
 constexpr int16_t STR_MOTHER = 1506;
-constexpr int16_t STR_CREATED = 1601;
-constexpr int16_t STR_MODIFIED = 1602;
-constexpr int16_t STR_EVENT_TEXTS = 2412;
-constexpr int16_t PIECE_AGE = 3;
 constexpr int16_t DEF_CHILD_STATUS_BASE = 119;
 constexpr int16_t WEB_LABEL_WIDTH = -15;
 constexpr int16_t WEB_VALUE_WIDTH = -85;
@@ -48,7 +46,7 @@ std::string Field(int16_t id, int16_t piece) {
 
 std::string AgeText(int16_t age) {
   char out[STR_FIELD_MAX + 40];
-  std::string format = Field(STR_EVENT_TEXTS, PIECE_AGE);
+  std::string format = Field(STR_FIELD_WORDS, PIECE_AGE);
   if (format.find("%d") == std::string::npos) format = "Age: %d";
   std::snprintf(out, sizeof out, format.c_str(), age);
   return out;
@@ -302,8 +300,4 @@ int16_t ReportWriteChangedLines(int32_t changedValue) {
   ReportWriteFieldLine(Field(STR_CREATED, 0).c_str(), date, "", 0, "", nullptr, 0,
                        REPORT_FONT_DEFAULT);
   return 1;
-}
-
-int16_t ReportBrowserFollowUp() {
-  return OUT_AFTER_BROWSER;
 }

@@ -48,5 +48,3 @@ void ReportStripStretches(char* text, int16_t delimiters);
 // Writes a marked text (stripped of sensitive data in place); font -1 keeps the current one.
 int16_t ReportWriteMarkedText(char* text, int16_t indentTabs, int16_t font);
 void ReportWriteReturnAddress();
-// The operation kept for callers that ask the follow-up code of a browser report.
-int16_t ReportBrowserFollowUp();

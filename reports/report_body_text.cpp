@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t SETTING_RETURN_ADDRESS = 4;
 constexpr int16_t CITE_MARK_COLOR = 8;
 
 } // namespace

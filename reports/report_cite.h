@@ -3,6 +3,7 @@
 // endings write the collected endnotes in number order, with ibids for runs of one source.
 #pragma once
 
+#include "output/cite_options.h"
 #include "platform/memory.h"
 
 #include <cstdint>
@@ -17,8 +18,6 @@ extern int32_t gCiteNextNumber;
 constexpr int32_t CITE_TABLE_START_BYTES = 5000;
 constexpr int32_t CITE_TABLE_STEP = 1000;
 constexpr int32_t CITE_TABLE_SLACK = 250;
-constexpr int CITE_MARKER_SIZE = 64; // a marker with its NUL
-constexpr int32_t CITE_DETAIL_SIZE = 65536;
 
 // 0, or 1 when memory is short.
 int16_t CiteNumCreate();

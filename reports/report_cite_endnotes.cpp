@@ -13,8 +13,10 @@
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "output/shared_numbers.h"
 #include "reports/report_body.h"
 #include "reports/report_options.h"
+#include "tools/shared_numbers.h"
 #include "ui/progress.h"
 
 #include <cstdio>
@@ -24,10 +26,6 @@
 
 namespace {
 
-constexpr int16_t STR_REPORT_WORDS = 1117;
-constexpr int16_t PIECE_SOURCES = 5;
-constexpr int16_t PIECE_IBID = 7;
-constexpr int16_t PROGRESS_CREATING_LIST = 20; // string 1320
 constexpr int16_t FIELD_FIRST = 1000;
 constexpr int16_t FIELD_LAST = 1049;
 constexpr int16_t FIELD_TEXT_SIZE = 256;

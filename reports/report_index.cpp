@@ -10,12 +10,14 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/services/progress.h"
+#include "core/shared_numbers.h"
 #include "core/store.h"
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "output/shared_numbers.h"
 #include "reports/ahnentafel.h"
 #include "reports/descend_lines.h"
 #include "reports/register.h"
@@ -37,9 +39,6 @@ MemHandle gReportIndex = 0;
 namespace {
 
 constexpr int32_t START_BYTES = 4096;
-constexpr int16_t STR_REPORT_WORDS = 1117;
-constexpr int16_t PIECE_INDEX = 4;
-constexpr int16_t STR_UNNAMED = 1530;
 constexpr int16_t STR_SPOUSE_OF = 1612;
 constexpr int16_t STR_CHILD_OF = 1616;
 constexpr int16_t PROGRESS_BUILDING_INDEX = 2; // string 1302

@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/win.h"
 #include "reports/report_layout_pages.h"
+#include "reports/report_options.h"
 #include "reports/services/report_prefs.h"
 #include "ui/dialog_shell.h"
 #include "ui/dynalist.h"
@@ -23,12 +24,27 @@
 #include <cstring>
 #include <string>
 
+// The pages edit the working copy by its own offsets; each must land where the settings block
+// keeps the same field, since Save copies each group back whole.
+static_assert(ROPT_RETURN_ON - ROPT_REPORT == RPT_OPT_RETURN_ADDRESS - FS_OFF_REPORT_OPTIONS);
+static_assert(ROPT_SENSITIVE_ON - ROPT_REPORT == RPT_OPT_SENSITIVE_ON - FS_OFF_REPORT_OPTIONS);
+static_assert(ROPT_SENSITIVE_DELIMS - ROPT_REPORT ==
+              RPT_OPT_SENSITIVE_DELIMS - FS_OFF_REPORT_OPTIONS);
+static_assert(ROPT_CITE_STYLE - ROPT_CITE == CITE_OPT_STYLE - FS_OFF_CITE_OPTIONS);
+static_assert(ROPT_CITE_DETAIL - ROPT_CITE == CITE_OPT_DETAIL - FS_OFF_CITE_OPTIONS);
+static_assert(ROPT_CITE_RENUMBER - ROPT_CITE == CITE_OPT_RENUMBER - FS_OFF_CITE_OPTIONS);
+static_assert(ROPT_ENDNOTES - ROPT_CITE == CITE_OPT_ENDNOTES - FS_OFF_CITE_OPTIONS);
+static_assert(ROPT_AT_BATCH_END - ROPT_CITE == CITE_OPT_AT_BATCH_END - FS_OFF_CITE_OPTIONS);
+static_assert(ROPT_IBIDS - ROPT_CITE == CITE_OPT_IBIDS - FS_OFF_CITE_OPTIONS);
+static_assert(ROPT_INDEX_OMIT - ROPT_INDEX == RIDX_OPT_OMIT - FS_OFF_REPORT_INDEX_OPTIONS);
+static_assert(ROPT_INDEX_YEARS - ROPT_INDEX == RIDX_OPT_YEARS - FS_OFF_REPORT_INDEX_OPTIONS);
+static_assert(ROPT_INDEX_PER_PAGE - ROPT_INDEX == RIDX_OPT_PER_PAGE - FS_OFF_REPORT_INDEX_OPTIONS);
+
 namespace {
 
 constexpr int16_t PAGE_LIST = 10;
 constexpr int16_t LIST_KIND_PAGES = 20;
 constexpr int16_t STR_OPTION_PAGES = 2935;
-constexpr int16_t SETTING_RETURN_ADDRESS = 4;
 
 ReportPrefsServices gServices;
 

@@ -10,6 +10,7 @@
 #include "core/path.h"
 #include "core/res_strings.h"
 #include "core/str_fields.h"
+#include "output/shared_numbers.h"
 #include "platform/dlg.h"
 #include "platform/memory.h"
 #include "platform/win.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr uint16_t MENU_PER_PAGE = 160;
 constexpr uint16_t MENU_DELIMITERS = 182;
-constexpr int16_t STR_CREATED = 1601; // piece 1: "Created: %s"
 constexpr int16_t LIST_WORD_PROCESSORS = 14;
 constexpr int16_t LIST_BROWSERS = 15;
 constexpr int16_t FOLDER_CHOOSER = 10;

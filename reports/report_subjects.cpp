@@ -7,6 +7,7 @@
 #include "core/services/progress.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
+#include "reports/shared_numbers.h"
 #include "tools/id_list.h"
 #include "tools/name_index.h"
 #include "ui/progress.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int16_t PROGRESS_BUILDING_JOB_LIST = 24; // string 1324
-constexpr int16_t PROGRESS_CREATING_REPORT = 22;   // string 1322
 
 struct Entry {
   int32_t sortKey;

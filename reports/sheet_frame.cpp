@@ -30,7 +30,6 @@ namespace {
 
 constexpr int16_t PRINT_ENTRY_MAIN = 16;
 constexpr int16_t PRINT_ENTRY_OTHER = 17;
-constexpr int16_t KIND_PERSON_PICTURE = 250;
 constexpr int16_t PRINT_PICTURE_SMALL = 0;
 constexpr size_t SIGNATURE_MAX = 52;
 
@@ -165,7 +164,7 @@ void SheetEndEntry() {
     // The pictures' numbered folders ("PI01") share their numbers with the sheets' ("PS01"),
     // so the link always climbs out of the page's folder and into the picture's.
     int16_t from = gWebFolderNo > 0 ? HTML_CURRENT_ANY_NUMBERED : gWebFolderNo;
-    WebMakePageName(nullptr, name, person, KIND_PERSON_PICTURE, from, nullptr);
+    WebMakePageName(nullptr, name, person, WEB_KIND_PERSON_PICTURES, from, nullptr);
     HtmlBeginCell(0, 33, 0);
     HtmlWriteItem(name, nullptr, -1, 0);
     HtmlEndCell();

@@ -14,6 +14,7 @@
 #include "output/html_writer.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "output/shared_numbers.h"
 #include "reports/ahnentafel.h"
 #include "reports/descend_lines.h"
 #include "reports/register.h"
@@ -35,17 +36,6 @@ void WebSetHomeFamily(int32_t familyId) {
 
 namespace {
 
-constexpr int16_t STR_REPORT_WORDS = 1117;
-enum : int16_t {
-  PIECE_CONTENTS = 0,
-  PIECE_INTRODUCTION = 1,
-  PIECE_SURNAMES = 2,
-  PIECE_CONTACT = 3,
-  PIECE_INDEX = 4,
-  PIECE_SOURCES = 5,
-  PIECE_HOME_CARD = 6,
-  PIECE_FIRST_PAGE = 9,
-};
 constexpr int16_t ICON_EMAIL = -15, ICON_WEB_PAGE = -16, ICON_ADDRESS = -17, ICON_PHONE = -18,
                   ICON_FAX = -19, ICON_LOGO = -13;
 constexpr int16_t ALIGN_CENTER = 1, ALIGN_TOP = 32;

@@ -6,6 +6,7 @@
 
 #include "core/path.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "platform/dlg.h"
 #include "platform/memory.h"
 #include "platform/win.h"
@@ -42,9 +43,7 @@ enum : int16_t {
   kSurnamePage = 112,
 };
 constexpr uint32_t INTRO_BLOCK_BYTES = 6000; // the introduction's working block
-constexpr int16_t STR_NONE = 1531;
 constexpr int16_t STR_CHOOSE = 1547;
-constexpr int16_t FOLDER_GRAPHICS = 4;
 constexpr int16_t OPEN_KIND_GRAPHIC = 6;
 
 struct CoverDlg {
@@ -153,7 +152,7 @@ int16_t WebChooseGraphic(WinHandle dialog, int16_t controlId, char* path, int16_
     ItemList items = ItemListCreate();
     int16_t none = ItemListAddText(items, LoadText(STR_NONE).c_str());
     int16_t first = static_cast<int16_t>(none + 1);
-    int16_t pictures = ItemListAddPictureFiles(items, 1, FOLDER_GRAPHICS);
+    int16_t pictures = ItemListAddPictureFiles(items, 1, PATH_SUB_GRAPHICS);
     if (pictures > 0) ++first; // past the separator
     int16_t last = static_cast<int16_t>(first + pictures - 1);
     ItemListAddSeparator(items);
@@ -175,7 +174,7 @@ int16_t WebChooseGraphic(WinHandle dialog, int16_t controlId, char* path, int16_
       char name[PATH_FULL_MAX + 1] = {};
       ItemListGetText(items, chosen, name, sizeof name);
       char folder[PATH_FULL_MAX + 1] = {};
-      PathGetProgramSubfolder(folder, FOLDER_GRAPHICS);
+      PathGetProgramSubfolder(folder, PATH_SUB_GRAPHICS);
       if (WebIsPlainFileName(name) && TakePath(path, std::string(folder) + "/" + name))
         on = 1, changed = true;
     } else if (chosen == choose) {

@@ -27,6 +27,7 @@
 #include "output/out_primitives.h"
 #include "reports/report_index.h"
 #include "reports/report_layout.h"
+#include "reports/shared_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -43,9 +44,7 @@ constexpr int32_t kPhotoIcon = -14;
 constexpr int16_t kFieldBurial = 21;
 constexpr int16_t kFactFields = 8;
 constexpr int16_t kMaxChildren = 50;
-constexpr int16_t STR_EVENT_TEXTS = 2412;
 constexpr int16_t STR_CHILDREN = 1607;
-constexpr int16_t STR_NO_CHILDREN = 1620;
 
 // The tree layout's fact fields with their labels, read once per run.
 struct FactField {
@@ -168,7 +167,7 @@ void LoadCache() {
     f.label = label[0] ? label : name;
   }
   char format[RES_STRING_MAX + 1] = "";
-  ResLoadField(format, STR_EVENT_TEXTS, 0, 3);
+  ResLoadField(format, STR_FIELD_WORDS, 0, 3);
   gCache.ageFormat = std::strstr(format, "%d") ? format : "Age: %d";
 }
 

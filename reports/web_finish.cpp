@@ -17,6 +17,7 @@
 #include "output/html_writer.h"
 #include "output/report_job.h"
 #include "output/services/web_pages.h"
+#include "output/shared_numbers.h"
 #include "reports/web_cover.h"
 #include "ui/msgbox.h"
 #include "ui/progress.h"
@@ -29,10 +30,7 @@
 
 namespace {
 
-constexpr int16_t MSG_CANNOT_CREATE = 63;
 constexpr int16_t PROGRESS_MAKING_IMAGES = 25; // string 1325
-constexpr int16_t KIND_PERSON_PICTURES = 250;
-constexpr int16_t FOLDER_GRAPHICS = 4, FOLDER_BACKGROUNDS = 5, FOLDER_ICONS = 6;
 
 struct Icon {
   int32_t page;
@@ -103,7 +101,7 @@ int16_t SavePictures() {
     MemOwned item(ImagesFindPersonPicture(id));
     if (!item.get()) continue;
     PathSpec target;
-    if (!SiteTarget(target, id, KIND_PERSON_PICTURES, nullptr)) continue;
+    if (!SiteTarget(target, id, WEB_KIND_PERSON_PICTURES, nullptr)) continue;
     if (OutCheckDiskSpace(&target, 0)) return 1;
     // A picture that cannot be read has had its error shown by the kit; the site goes on.
     ImagesSaveWebImage(item.get(), target);
@@ -113,7 +111,7 @@ int16_t SavePictures() {
 
 int16_t CopyIcons(int16_t kind) {
   char icons[PATH_FULL_MAX + 1];
-  PathGetProgramSubfolder(icons, FOLDER_ICONS);
+  PathGetProgramSubfolder(icons, PATH_SUB_ICONS);
   for (const Icon& icon : kIcons) {
     // Asking the name answers whether a page linked to the icon (and keeps it marked).
     char name[PATH_FULL_MAX + 1];
@@ -134,7 +132,7 @@ int16_t CopyCoverGraphic(const WebCover& cover, int16_t kind) {
   // A bare name is a picture of the program's Graphics folder.
   if (cover.graphicPath.find_first_of("/\\") == std::string::npos) {
     char graphics[PATH_FULL_MAX + 1];
-    PathGetProgramSubfolder(graphics, FOLDER_GRAPHICS);
+    PathGetProgramSubfolder(graphics, PATH_SUB_GRAPHICS);
     if (!SpecOf(source, graphics, cover.graphicPath)) return 0;
   } else if (PathSplitText(source, cover.graphicPath.c_str()) != 0 || !source.name[0]) {
     return Failed(target);
@@ -152,7 +150,7 @@ int16_t CopyCoverGraphic(const WebCover& cover, int16_t kind) {
 
 int16_t CopyBackgrounds(const WebCover& cover, int16_t kind) {
   char backgrounds[PATH_FULL_MAX + 1];
-  PathGetProgramSubfolder(backgrounds, FOLDER_BACKGROUNDS);
+  PathGetProgramSubfolder(backgrounds, PATH_SUB_BACKGROUNDS);
   const int16_t styles[] = {cover.styleId, gReportJob->tmpl.words[JOB_STYLE],
                             gReportJob->tmpl.words[JOB_STYLE2]};
   std::vector<std::string> copied;

@@ -10,17 +10,13 @@
 
 namespace {
 
-constexpr int16_t FOLDER_GRAPHICS = 4;
-constexpr int16_t FOLDER_BACKGROUNDS = 5;
-constexpr int16_t FOLDER_ICONS = 6;
-
 constexpr WebGraphic kShipped[] = {
-    {3001, FOLDER_ICONS, "Email.gif"},       {3002, FOLDER_ICONS, "Home.gif"},
-    {3003, FOLDER_ICONS, "Addr.gif"},        {3004, FOLDER_ICONS, "Phone.gif"},
-    {3005, FOLDER_ICONS, "Fax.gif"},         {3006, FOLDER_ICONS, "Photo.gif"},
-    {3007, FOLDER_ICONS, "Parent.gif"},      {3011, FOLDER_BACKGROUNDS, "Parchmnt.gif"},
-    {3012, FOLDER_BACKGROUNDS, "Paper.gif"}, {3013, FOLDER_BACKGROUNDS, "Linen.gif"},
-    {3014, FOLDER_BACKGROUNDS, "Sky.gif"},   {3021, FOLDER_GRAPHICS, "FamTree.gif"},
+    {3001, PATH_SUB_ICONS, "Email.gif"},       {3002, PATH_SUB_ICONS, "Home.gif"},
+    {3003, PATH_SUB_ICONS, "Addr.gif"},        {3004, PATH_SUB_ICONS, "Phone.gif"},
+    {3005, PATH_SUB_ICONS, "Fax.gif"},         {3006, PATH_SUB_ICONS, "Photo.gif"},
+    {3007, PATH_SUB_ICONS, "Parent.gif"},      {3011, PATH_SUB_BACKGROUNDS, "Parchmnt.gif"},
+    {3012, PATH_SUB_BACKGROUNDS, "Paper.gif"}, {3013, PATH_SUB_BACKGROUNDS, "Linen.gif"},
+    {3014, PATH_SUB_BACKGROUNDS, "Sky.gif"},   {3021, PATH_SUB_GRAPHICS, "FamTree.gif"},
 };
 
 // Every level of the folder, as mkdir -p would: the program folder itself may be new.

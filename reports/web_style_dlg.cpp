@@ -23,6 +23,7 @@
 #include "ui/dynalist.h"
 #include "ui/item_list.h"
 #include "ui/pick_lists.h"
+#include "ui/shared_numbers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,7 +45,6 @@ enum : int16_t {
   kPreview = 113,
 };
 constexpr int16_t LIST_KIND_NAMES = 7;
-constexpr int16_t STR_COLOR_CHOICE = 1116; // "Default|Custom Color"
 constexpr uint16_t MENU_RULE_STYLES = 139;
 constexpr int16_t DEFAULT_COLOR_SHIFT = 100; // a default text colour keeps its code minus 100
 constexpr uint8_t BACK_COLOR = 1;

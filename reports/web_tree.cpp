@@ -16,6 +16,7 @@
 #include "reports/report_index.h"
 #include "reports/report_options.h"
 #include "reports/report_subjects.h"
+#include "reports/shared_numbers.h"
 #include "reports/sheet_writer.h"
 #include "ui/progress.h"
 
@@ -23,8 +24,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int16_t PROGRESS_CREATING_REPORT = 22; // string 1322
 
 ReportJobTemplate gTreeJob = [] {
   ReportJobTemplate t{};

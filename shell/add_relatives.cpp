@@ -11,6 +11,7 @@
 #include "core/services/messages.h"
 #include "editing/edit_dialogs.h"
 #include "shell/dispatch_internal.h"
+#include "shell/shared_numbers.h"
 #include "tools/feasibility.h"
 #include "ui/dialog_shells.h"
 
@@ -19,10 +20,8 @@ namespace {
 constexpr int16_t MSG_MAX_SPOUSES = 13;
 constexpr int16_t MSG_MAX_CHILDREN = 15;
 constexpr int16_t MSG_MOVE_CHILD = 18;
-constexpr int16_t MSG_INVALID_ID = 22;
 constexpr int16_t TEMPLATE_EDIT_PERSON = 194;
 constexpr int16_t TEMPLATE_SELECT_SPOUSE = 139;
-constexpr int16_t PAGE_PERSON_NAMES = 400;
 constexpr int16_t ANSWER_MOVE = 1;
 constexpr int16_t ANSWER_DUPLICATE = 7;
 
@@ -56,7 +55,7 @@ int32_t CreatePerson(int16_t sex, int32_t donor, const char* typedName, int16_t 
     return person;
   }
   EditPersonSetNewRole(command, related);
-  if (ShowEditPersonDlg(person, donor, PAGE_PERSON_NAMES) != 1) {
+  if (ShowEditPersonDlg(person, donor, EDIT_PAGE_NAME) != 1) {
     PersonDelete(person);
     return 0;
   }

@@ -326,7 +326,7 @@ int AppStart(const char* commandLine, int32_t showCommand) {
   char path[PATH_FULL_MAX + 1];
   PathJoin(path, gProgramFolder, "Kth7m.hlp");
   gHelpFile = path;
-  PathGetProgramSubfolder(path, 3);
+  PathGetProgramSubfolder(path, PATH_SUB_REPORTS);
   // A folder longer than the preferences keep is not cut (that would name another folder).
   size_t length = std::strlen(path);
   if (length < sizeof gReportFolder) std::memcpy(gReportFolder, path, length + 1);

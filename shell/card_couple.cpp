@@ -16,10 +16,12 @@
 #include "core/services/field_texts.h"
 #include "core/services/progress.h"
 #include "core/settings_block.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/sources.h"
 #include "output/out_primitives.h"
+#include "reports/shared_numbers.h"
 #include "shell/card_drag.h"
 #include "shell/card_elements.h"
 #include "shell/card_layout.h"
@@ -41,8 +43,6 @@ namespace {
 constexpr int16_t STATUS_UNMARRIED = 15;
 constexpr int16_t CHILD_STATUS_FIRST_DEF = 119;
 constexpr int16_t DEF_TAG_COLOR = 50; // a child status's outline colour
-constexpr int16_t STR_UNNAMED = 1530;
-constexpr int16_t STR_NO_CHILDREN = 1620;
 constexpr const char* MORE_TEXT = "More...";
 constexpr int16_t FIELD_NAME_SIZE = 512;
 constexpr int32_t SOUNDEX_NAME_MAX = 255;

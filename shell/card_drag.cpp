@@ -10,6 +10,7 @@
 #include "platform/win_types.h"
 #include "shell/card_elements.h"
 #include "shell/nav_history.h"
+#include "shell/shared_numbers.h"
 #include "shell/trash_drop.h"
 #include "ui/dialog_shells.h"
 
@@ -17,7 +18,6 @@ CardCouple gCardDropCouple{};
 
 namespace {
 
-constexpr int16_t MSG_DELETE_FAMILY = 19;
 constexpr int32_t COUPLE_NAMES_SIZE = 512;
 constexpr int16_t ID_OVERVIEW = 74;
 

@@ -214,7 +214,7 @@ int16_t IconFrame(const CardElement& e) {
 // Draws text on one line in rect, characters dropped from its end until it fits.
 void FittedText(const std::string& text, WinRect rect, uint32_t align, int16_t font) {
   GdiFont f = CtlCreateFont(font);
-  GdiObject oldFont = f ? GdiSelectObject(gDrawDC, f) : 0;
+  GdiObject oldFont = f ? GdiSelectObject(gDrawDC, f) : GdiFont();
   size_t n = text.size();
   int32_t room = rect.right - rect.left;
   while (n > 0 && GdiGetTextExtent(gDrawDC, std::string_view(text.data(), n)).cx > room)
@@ -464,7 +464,7 @@ void CardDrawViewEntry(const CardElement& e, const std::string& text, int16_t en
   WinRect area{E.left + 1, E.top, E.right - 1, E.bottom - 1};
   std::string rest = text;
   GdiFont f = CtlCreateFont(e.font);
-  GdiObject oldFont = f ? GdiSelectObject(gDrawDC, f) : 0;
+  GdiObject oldFont = f ? GdiSelectObject(gDrawDC, f) : GdiFont();
   int oldMode = GdiSetBkMode(gDrawDC, TRANSPARENT);
   GdiColor oldColour = GdiSetTextColor(gDrawDC, CardColorOfCode(CARD_BLACK));
   if (label) {
@@ -616,11 +616,6 @@ void CardFillBackground(int16_t id) {
   WinRect r{};
   if (!gDrawDC || !CardGetElementRect(id, &r)) return;
   FillCode(r, SettingsGetShort(FS_OFF_CARD_BACK_COLOR));
-}
-
-int32_t CardTextWidth(const char* text, int32_t start, int32_t count) {
-  if (!text || !gDrawDC || count <= 0) return 0;
-  return GdiGetTextExtent(gDrawDC, std::string_view(text + start, static_cast<size_t>(count))).cx;
 }
 
 void CardSwapDC(GdiDC dc) {

@@ -30,7 +30,6 @@ void CardDrawLine(const CardElement& e);
 // drawn through its mask onto the menu colour. A bitmap that cannot be loaded draws nothing.
 void CardBlitButtonBitmap(int16_t bitmapId, int16_t frame, const WinRect& rect);
 void CardFillBackground(int16_t id); // the element's rectangle in the card background
-int32_t CardTextWidth(const char* text, int32_t start, int32_t count);
 
 // The Define Views preview draws into its own DC for one paint; a second swap while one is
 // active does nothing.

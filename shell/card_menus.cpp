@@ -18,6 +18,7 @@
 #include "shell/card_couple.h"
 #include "shell/card_elements.h"
 #include "shell/card_pick_lists.h"
+#include "shell/dispatch_internal.h"
 #include "shell/frame.h"
 #include "shell/nav_history.h"
 #include "shell/nav_menus.h"
@@ -36,8 +37,6 @@ constexpr int16_t CMD_NEW_MALE_CHILD = 403;
 constexpr int16_t CMD_NEW_FEMALE_CHILD = 404;
 constexpr int16_t CMD_EXISTING_MALE_CHILD = 413;
 constexpr int16_t CMD_EXISTING_FEMALE_CHILD = 414;
-constexpr int16_t CMD_SET_VIEW = 660;
-constexpr int16_t CMD_GO_FAMILY = 700;
 constexpr int16_t ID_VIEW_BUTTON = 72;
 constexpr int16_t STR_DEFINE_VIEWS = 1532;
 constexpr int16_t VIEW_NAMES_MAX = 2000;

@@ -14,6 +14,7 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/services/field_texts.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "platform/clipboard.h"
 #include "platform/win.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int16_t kNameFont = 10, kPeopleFont = 11, kSmallFont = 12, kMarriageFont = 2;
-constexpr int16_t STR_UNNAMED = 1530;
 constexpr WinRect kFixedChildArea{5, 243, 515, 335};
 constexpr std::string_view kDescription("Kinweave 6\0Test Picture\0", 25);
 
@@ -313,12 +313,11 @@ void CardDraw(GdiDC dc, int32_t familyId) {
 } // namespace
 
 void MetaFrameRect(GdiDC dc, const WinRect& rc, int32_t cornerWidth, int32_t cornerHeight) {
-  GdiBrush old = GdiSelectObject(dc, GdiGetStockObject(NULL_BRUSH));
+  GdiSelection<GdiBrush> hollow(dc, GdiGetStockObject(NULL_BRUSH));
   if (cornerWidth || cornerHeight)
     GdiRoundRect(dc, rc.left, rc.top + 1, rc.right, rc.bottom + 1, cornerWidth, cornerHeight);
   else
     GdiRectangle(dc, rc.left, rc.top + 1, rc.right, rc.bottom + 1);
-  GdiSelectObject(dc, old);
 }
 
 int32_t MetaDrawText(GdiDC dc, int16_t align, int16_t fontId, const WinRect& rc,

@@ -8,6 +8,7 @@
 #include "shell/card_draw.h"
 #include "shell/card_elements.h"
 #include "shell/dispatch.h"
+#include "shell/dispatch_internal.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int16_t CMD_CHILD_HINT = 671;
 constexpr int32_t ARROW_ZONE = 18;       // a person's pop-up zone at its right end
 constexpr int32_t TRASH_DIALOG_AIM = 10; // over the Trash dialog a drag aims at the can's corner
 

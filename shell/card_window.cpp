@@ -20,6 +20,7 @@
 #include "shell/card_layout.h"
 #include "shell/card_mouse.h"
 #include "shell/dispatch.h"
+#include "shell/dispatch_internal.h"
 #include "shell/frame.h"
 #include "shell/typed_commands.h"
 #include "ui/ctl_basics.h"
@@ -42,10 +43,8 @@ constexpr int16_t CARD_HINT_MAX = 75;
 constexpr int32_t CARD_HINT_BYTES = 512;
 constexpr int16_t STR_TITLE_OPEN = 4537;
 constexpr int16_t STR_TITLE = 4538;
-constexpr int16_t CMD_CLOSE_PICTURES = 643;
 constexpr int16_t CMD_WIFE_NEXT_FAMILY = 640;
 constexpr int16_t CMD_HUSBAND_NEXT_FAMILY = 641;
-constexpr int16_t CMD_CHILD_HINT = 671;
 constexpr int32_t MSG_ARG_PEOPLE_LIMIT = 16000000;
 // Open failures that name the file and say why, and a file opened though cut short.
 constexpr int16_t MSG_FILE_NOT_FOUND = 91;

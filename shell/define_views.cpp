@@ -13,6 +13,7 @@
 #include "core/res_strings.h"
 #include "core/services/messages.h"
 #include "editing/definitions.h"
+#include "editing/shared_numbers.h"
 #include "platform/dlg.h"
 #include "platform/os_system.h"
 #include "platform/win.h"
@@ -54,7 +55,6 @@ constexpr int16_t LIST_KIND_VIEWS = 7;
 constexpr int16_t CMD_EDITED = 104; // the list's in-place editor changed the name
 constexpr uint32_t FRAME_STYLE = 265;
 constexpr int16_t MSG_VIEW_FULL = 9;
-constexpr int16_t STR_KIND_NOUNS = 2401;
 constexpr int16_t KIND_VIEW_TITLE = 101;
 constexpr int16_t DEF_DEFAULT_PERSON_FIELDS = 1;
 

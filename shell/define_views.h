@@ -31,9 +31,6 @@ int16_t ViewPreviewMouse(WinHandle dialog, int16_t ctlId, int32_t x, int32_t y);
 void UiInvalidateDlgItem(WinHandle dialog, int16_t ctlId);
 // The selection mark of an entry of the preview's view box, into gDrawDC.
 void ViewDrawSelection(const CardElement& element, int16_t index);
-// 142 in the resize corner of an event or note entry, 141 on another event, fact, note or
-// flags entry, else 0.
-int16_t ViewPreviewHitKind(WinHandle dialog, int16_t ctlId, WinPoint point);
 void ViewPreviewInstallServices(); // the FACTBUTT canvas paints and clicks through these
 
 void DefineViewsInstall();

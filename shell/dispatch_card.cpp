@@ -30,8 +30,6 @@ namespace {
 constexpr int VK_CONTROL_KEY = 0x11;
 constexpr int16_t MSG_HOME_CARD = 47;
 constexpr int16_t STR_DIRECT_LINE = 2327;
-constexpr int16_t PAGE_PERSON_NAMES = 400;
-constexpr int16_t FIELD_USER_ID = 108;
 constexpr int16_t FIRST_CHILD_STATUS_FIELD = 119;
 
 // The kinds of the entries of a person's view box.
@@ -69,7 +67,7 @@ void PartnerPressed(int16_t id) {
     CmdDispatch(id == CARD_ID_HUSBAND ? 401 : 402, 0);
     return;
   }
-  if (ShowEditPersonDlg(partner, 0, PAGE_PERSON_NAMES) == 1) CmdRefresh();
+  if (ShowEditPersonDlg(partner, 0, EDIT_PAGE_NAME) == 1) CmdRefresh();
 }
 
 void ViewLinePressed(int16_t id, int32_t argument) {
@@ -77,13 +75,13 @@ void ViewLinePressed(int16_t id, int32_t argument) {
   if (person < 1 || !ListRecordExists(REC_PERSON, person)) return;
   int16_t field = static_cast<int16_t>(argument >> 16);
   switch (static_cast<int16_t>(argument & 0xFFFF)) {
-  case VIEW_EVENT: CmdEditPersonOnPage(person, 402, field); break;
-  case VIEW_FACT: CmdEditPersonOnPage(person, 403, field); break;
-  case VIEW_NOTE: CmdEditPersonOnPage(person, 401, field); break;
-  case VIEW_FLAGS: CmdEditPersonOnPage(person, 404, 0); break;
+  case VIEW_EVENT: CmdEditPersonOnPage(person, EDIT_PAGE_EVENTS, field); break;
+  case VIEW_FACT: CmdEditPersonOnPage(person, EDIT_PAGE_FACTS, field); break;
+  case VIEW_NOTE: CmdEditPersonOnPage(person, EDIT_PAGE_NOTES, field); break;
+  case VIEW_FLAGS: CmdEditPersonOnPage(person, EDIT_PAGE_FLAGS, 0); break;
   case VIEW_ID: CmdDispatch(id == 11 ? CMD_GO_PERSON_ID : 635, 0); break;
   case VIEW_MARK: CmdFlipMark(person); break;
-  case VIEW_USER_ID: CmdEditPersonOnPage(person, PAGE_PERSON_NAMES, FIELD_USER_ID); break;
+  case VIEW_USER_ID: CmdEditPersonOnPage(person, EDIT_PAGE_NAME, EDIT_NAME_USER_ID); break;
   default: break; // the changed date and unknown kinds do nothing
   }
 }

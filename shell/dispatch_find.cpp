@@ -3,20 +3,20 @@
 #include "core/list.h"
 #include "core/person_links.h"
 #include "core/services/messages.h"
+#include "editing/edit_dialogs.h"
 #include "shell/card_metafile.h"
 #include "shell/card_window.h"
 #include "shell/dispatch_internal.h"
+#include "shell/shared_numbers.h"
 #include "tools/calendar.h"
 #include "tools/find_anything.h"
 #include "tools/prev_lists.h"
+#include "tools/shared_numbers.h"
 #include "ui/dialog_shells.h"
 
 namespace {
 
-constexpr int16_t MSG_INVALID_ID = 22;
 constexpr int16_t MSG_NO_SOURCE = 23;
-constexpr int16_t PAGE_PERSON_NAMES = 400;
-constexpr int16_t END_LIST = 55;
 
 bool Exists(int16_t type, int32_t id) {
   return id > 0 && ListRecordExists(type, id) != 0;
@@ -134,7 +134,7 @@ int16_t CmdFindCommand(int16_t id, int32_t argument) {
   case 231:
   case 232:
     if (int32_t p = NamedPartner(id == 232); p > 0) {
-      if (ShowEditPersonDlg(p, 0, PAGE_PERSON_NAMES) == 1) CmdShow(CmdFamily());
+      if (ShowEditPersonDlg(p, 0, EDIT_PAGE_NAME) == 1) CmdShow(CmdFamily());
     }
     return CMD_DONE;
   case 301: return FindPerson();

@@ -4,12 +4,13 @@
 // code on, refuse what is not there yet).
 #include "core/path.h"
 #include "shell/card_couple.h"
+#include "shell/card_mouse.h"
 #include "shell/dispatch.h"
 
 #include <cstdint>
 
-// The internal commands the dispatcher's code names. (The windows that send them keep their
-// own names for the few they send.)
+// The internal commands the dispatcher's code names and the windows that send them use
+// (CMD_DROP and the card's pop-up commands are with the card's presses, shell/card_mouse.h).
 constexpr int16_t CMD_RUN_PRESET = 304;
 constexpr int16_t CMD_GO_PERSON_ID = 633;
 constexpr int16_t CMD_GO_FAMILY_ID = 634;
@@ -18,7 +19,6 @@ constexpr int16_t CMD_OPEN_PATH = 658;
 constexpr int16_t CMD_GET_FAMILY = 659;
 constexpr int16_t CMD_SET_VIEW = 660;
 constexpr int16_t CMD_OPEN_LINK = 666;
-constexpr int16_t CMD_DROP = 668;
 constexpr int16_t CMD_CHILD_HINT = 671;
 constexpr int16_t CMD_GO_FAMILY = 700;
 

@@ -267,7 +267,7 @@ bool FrameFollowUp(WinHandle owner, int16_t result) {
   case 58:
   case 59: {
     char name[PATH_FULL_MAX + 1];
-    PathGetProgramSubfolder(name, 9);
+    PathGetProgramSubfolder(name, PATH_SUB_PROGRAM);
     std::strncat(name, "~Print.fil", sizeof name - std::strlen(name) - 1);
     int16_t failure = result == 58 ? PrintEnginePrintFile(name) : PreviewOpen(name);
     if (failure) AppShowErrorBox(failure);

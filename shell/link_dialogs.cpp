@@ -10,6 +10,7 @@
 #include "core/services/messages.h"
 #include "platform/dlg.h"
 #include "platform/win.h"
+#include "shell/shared_numbers.h"
 #include "shell/trash.h"
 #include "ui/dialog_shell.h"
 #include "ui/dynalist.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int16_t MSG_INVALID_ID = 22, MSG_IN_TRASH = 50;
+constexpr int16_t MSG_IN_TRASH = 50;
 constexpr int16_t STR_FAMILY_ID = 2104, STR_PERSON_ID = 2105;
 constexpr int16_t LIST_KIND_SELECT_SPOUSE = 24;
 

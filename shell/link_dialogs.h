@@ -32,8 +32,6 @@ int16_t FindIdDlgLogic(WinHandle dialog, int16_t code, int32_t* value, int16_t m
 
 // The rows of a page (answers their count) and writing a page's rows back to its person.
 int16_t EditParentsFillList(LinkPage& page);
-void EditParentsSave(LinkPage& page);
 int16_t EditSpousesFillList(MemHandle list, int32_t person, int16_t markPreferred);
-void EditSpousesSave(LinkPage& page);
 
 void LinkInstallDialogs();

@@ -311,11 +311,6 @@ int16_t EditParentsFillList(LinkPage& page) {
   return Finish(page.list, preferred);
 }
 
-void EditParentsSave(LinkPage& page) {
-  WriteParents(page);
-  UnlinkParents(page);
-}
-
 int16_t EditSpousesFillList(MemHandle list, int32_t person, int16_t markPreferred) {
   DynaListClear(list);
   if (person <= 0) return Finish(list, 0);
@@ -331,11 +326,6 @@ int16_t EditSpousesFillList(MemHandle list, int32_t person, int16_t markPreferre
     if (row && DynaListInsertRow(list, row, -1) < 0) MemFree(row);
   }
   return Finish(list, preferred);
-}
-
-void EditSpousesSave(LinkPage& page) {
-  WriteSpouses(page);
-  UnlinkSpouses(page);
 }
 
 int16_t EditParentsDlgLogic(WinHandle dialog, int16_t code, int32_t* family) {

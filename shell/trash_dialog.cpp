@@ -17,6 +17,8 @@
 #include "shell/card_mouse.h"
 #include "shell/card_window.h"
 #include "shell/dispatch.h"
+#include "shell/dispatch_internal.h"
+#include "shell/shared_numbers.h"
 #include "shell/trash.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -32,11 +34,9 @@ constexpr int16_t ID_GO = 101, ID_DELETE = 102, ID_REMOVE = 103, ID_EMPTY = 104,
 constexpr int16_t CMD_ROW_DRAGGED = 100; // the list's drag command
 constexpr int16_t LIST_KIND_TRASH = 18;
 constexpr int16_t MSG_EMPTY_TRASH = 41;
-constexpr int16_t MSG_DELETE_FAMILY = 19;
 constexpr int16_t MSG_DELETE_GROUP = 39, MSG_LAST_WARNING = 40;
 constexpr int16_t PROGRESS_REMOVING = 34;
 constexpr int16_t MARK_BIT = 1;
-constexpr int16_t CMD_GO_FAMILY = 700;
 constexpr int16_t INDEX_DELETE_MODE = 110;
 
 enum RowPart : int16_t { PART_ICON = 0, PART_TEXT = 1, PART_IS_PERSON = 2, PART_ID = 3 };

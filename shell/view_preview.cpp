@@ -3,6 +3,7 @@
 // a drag of an event's or note's corner changes its number of lines.
 #include "ui/services/view_preview.h"
 #include "core/record_buffers.h"
+#include "core/record_tags.h"
 #include "core/tagged_record.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t TAG_USER_ID = 55;
 constexpr int32_t GRIP = 7;           // the resize corner of an entry
 constexpr int32_t DRAG_START = 4;     // vertical pixels before a press becomes a drag
 constexpr int16_t PREVIEW_FONT = 2;   // the card's view font
@@ -171,19 +171,6 @@ void ViewPreviewLineLimits(int16_t index, int32_t* minimum, int32_t* maximum) {
   default: *maximum = VIEW_LINE_HEIGHT * free; break;
   }
   if (*maximum < *minimum) *maximum = *minimum;
-}
-
-int16_t ViewPreviewHitKind(WinHandle dialog, int16_t ctlId, WinPoint point) {
-  if (!Attached(dialog, ctlId) || !gPreview.view) return 0;
-  ViewPushPreview(gPreview.view);
-  int16_t hit = ViewHitTest(point, gPreview.element.rect);
-  ViewPopPreview();
-  if (hit < 0) return 0;
-  int16_t kind = EntryKind(hit);
-  WinRect r = EntryRect(hit);
-  bool corner = point.x >= r.right - GRIP && point.y >= r.bottom - GRIP;
-  if ((kind == VIEW_EVENT || kind == VIEW_NOTE) && corner) return 142;
-  return kind >= VIEW_EVENT && kind <= VIEW_FLAGS ? 141 : 0;
 }
 
 int16_t ViewPreviewPaint(WinHandle dialog, int16_t ctlId) {

@@ -16,6 +16,7 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
+#include "core/shared_numbers.h"
 #include "core/str_fields.h"
 #include "core/tagged_record.h"
 #include "platform/resource.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int16_t STR_WEEKDAYS = 1709;
 constexpr int16_t STR_LIFE_EXPECTANCY = 1501; // "Life Expectancy: %d more years (smoker %d more)"
 constexpr int16_t STR_LENGTH = 1511;          // "%s; length %s"
 constexpr int16_t STR_CHILD_BIRTH = 1548;     // "Birth: "

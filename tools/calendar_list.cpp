@@ -16,6 +16,7 @@
 #include "core/services/progress.h"
 #include "core/settings_block.h"
 #include "tools/id_list.h"
+#include "tools/shared_numbers.h"
 
 #include <algorithm>
 #include <cassert>
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int16_t MSG_NO_MATCHES = 14;
-constexpr int16_t PROGRESS_CREATING_LIST = 20; // string 1320
 constexpr int32_t PROGRESS_EVERY = 20;
 constexpr int16_t EVENT_DIVORCE = 19;
 constexpr int32_t TEXT_SIZE = 64;

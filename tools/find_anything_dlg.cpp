@@ -12,6 +12,7 @@
 #include "platform/win.h"
 #include "tools/find_anything.h"
 #include "tools/prev_lists.h"
+#include "tools/shared_numbers.h"
 #include "tools/tools_dialogs.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -36,8 +37,6 @@ enum : int16_t {
 constexpr int16_t TAB_SET = 10;              // "People" (0), "Couples" (1)
 constexpr int16_t STR_PRESET_CHOICES = 1507; // Save Preset...|Edit Presets...
 constexpr uint16_t MENU_TEXT_OPS = 300, MENU_NUMBER_OPS = 301, MENU_CHECK_OPS = 302;
-constexpr int16_t MSG_FIELD_GONE = 2800;
-constexpr int16_t END_LIST = 55;
 
 using Rows = std::array<FindCriterion, FIND_ROWS>;
 

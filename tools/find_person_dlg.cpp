@@ -14,6 +14,7 @@
 #include "platform/win.h"
 #include "tools/name_index.h"
 #include "tools/services/tools_shell.h"
+#include "tools/shared_numbers.h"
 #include "ui/dialog_shell.h"
 #include "ui/numcontrol.h"
 
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int16_t STR_PERSON_ID = 2802; // "Person ID: %ld"
-constexpr int16_t MSG_NOT_FOUND = 8;
 constexpr int16_t kFirstEdit = 102, kLastEdit = 103, kResult = 104;
 constexpr int16_t kMarkedButton = 101, kUnmarkedButton = 105;
 constexpr int32_t kTypedMax = 39, kKeptMax = 24;

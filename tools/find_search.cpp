@@ -14,6 +14,7 @@
 #include "tools/id_list.h"
 #include "tools/name_index.h"
 #include "tools/prev_lists.h"
+#include "tools/shared_numbers.h"
 #include "ui/ctl_basics.h"
 
 #include <algorithm>
@@ -25,12 +26,9 @@
 
 namespace {
 
-constexpr int16_t MSG_NO_MATCHES = 14;
-constexpr int16_t MSG_FIELD_GONE = 2800;
 constexpr int16_t PROGRESS_FINDING = 18;
 constexpr int32_t kProgressEvery = 20;
 constexpr int32_t kRecordBuffer = 5000;
-constexpr int16_t END_LIST = 55;
 constexpr int32_t kFirstPresetItem = 2;
 // A row whose value holds a line break or a backslash is written with this after its
 // operator and the value escaped; every other row reads as it always did.

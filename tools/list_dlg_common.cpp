@@ -56,7 +56,7 @@ void SetPeopleColumns(MemHandle model, const ListViewSettings& s) {
   // The stored widths were made for a narrower font: the last column must still show a date.
   GdiDC dc = WinGetDC(0);
   GdiFont font = static_cast<GdiFont>(CtlCreateFont(101));
-  GdiObject old = font ? GdiSelectObject(dc, font) : 0;
+  GdiObject old = font ? GdiSelectObject(dc, font) : GdiFont();
   int32_t date = GdiGetTextExtent(dc, "28 Sep 2000").cx;
   if (old) GdiSelectObject(dc, old);
   if (font) GdiDeleteObject(font);

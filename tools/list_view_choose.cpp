@@ -7,6 +7,7 @@
 #include "core/list.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "core/store.h"
 #include "core/str_fields.h"
 #include "platform/dlg.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int16_t STR_NONE = 1531, STR_DATE = 1524, STR_PLACE = 1525, STR_COUNTS = 2413;
+constexpr int16_t STR_DATE = 1524, STR_PLACE = 1525, STR_COUNTS = 2413;
 constexpr int16_t STR_PEOPLE_A = 2405, STR_PEOPLE_B = 2406, STR_ADDRESSES = 2407;
 constexpr int16_t STR_FAMILIES_A = 2408, STR_FAMILIES_B = 2409;
 constexpr uint16_t MENU_MARK_ACTIONS = 183;

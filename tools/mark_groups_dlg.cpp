@@ -52,7 +52,6 @@ constexpr int16_t TAB_SET = 19; // "Mark" (0), "Unmark" (1)
 constexpr int16_t TAB_MARK = 0, TAB_UNMARK = 1;
 constexpr int16_t STR_TEXTS = 2812;       // Unmark|Mark|%s Everybody First|%s Current Couple
 constexpr int16_t STR_SET_CHOICES = 2811; // Save Marked Set...|Edit Unmarked Sets...|None
-constexpr int16_t NAMED_MARKED_SETS = 128;
 constexpr int16_t PRESETS_DIALOG = 175;
 constexpr int16_t PRESETS_MARKED_SETS = 1;
 constexpr int16_t MSG_SET_HAD_DELETED = 10;
@@ -234,7 +233,7 @@ void SetPopup(WinHandle hDlg) {
 } // namespace
 
 int16_t MarkGroupChooseSet(WinHandle dialog, int16_t control, int16_t currentSet) {
-  MemHandle names = LayoutLoadNameList(NAMED_MARKED_SETS);
+  MemHandle names = LayoutLoadNameList(FIND_NAMED_MARKED_SETS);
   int16_t count = names ? ValueListCount(names) : 0;
   int16_t answer = -1;
   GdiRect at{};

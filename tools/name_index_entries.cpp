@@ -13,6 +13,7 @@
 #include "core/str_edit.h"
 #include "core/tagged_record.h"
 #include "platform/os_system.h"
+#include "platform/win_types.h"
 #include "tools/soundex.h"
 #include "ui/progress.h"
 
@@ -28,7 +29,6 @@ bool gIndexMissedUpdate = false;
 
 namespace {
 
-constexpr int OS_KEY_CONTROL = 0x11;
 constexpr int16_t kProgressBuildingIndex = 2;
 constexpr int32_t kProgressEvery = 20;
 constexpr int32_t kEntryBufferSize = 1024; // a 255-character name spelt out twice, and more
@@ -310,7 +310,7 @@ int16_t IndexFree() {
 }
 
 int16_t IndexRebuild() {
-  if (OsKeyIsDown(OS_KEY_CONTROL)) return INDEX_NO_MEMORY;
+  if (OsKeyIsDown(VK_CONTROL)) return INDEX_NO_MEMORY;
   IndexFreeAll();
   int32_t highest = 0;
   ListScan(REC_PERSON, nullptr, &highest, nullptr, nullptr, nullptr, nullptr);

@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "core/store.h"
 #include "platform/os_system.h"
+#include "platform/win_types.h"
 #include "ui/msgbox.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int OS_KEY_CONTROL = 0x11;
 constexpr int32_t kLoadSpare = 500;
 constexpr int32_t kItemSizeQuery = 0x7FFFFFF;
 constexpr int32_t kMinOrderItem = 41;
@@ -251,7 +251,7 @@ void IndexLoad() {
     // Ctrl held skips the rebuild and leaves the file without an index. That is no lack of
     // memory, so nothing is shown; the stored copy is dropped, since people changed in this
     // session are not indexed and it would be out of date at the next open.
-    bool skipped = OsKeyIsDown(OS_KEY_CONTROL);
+    bool skipped = OsKeyIsDown(VK_CONTROL);
     if (IndexRebuild() != 0) {
       IndexFreeAll();
       if (skipped)

@@ -14,6 +14,7 @@
 #include "core/str_compare.h"
 #include "core/tagged_record.h"
 #include "tools/id_list.h"
+#include "tools/shared_numbers.h"
 #include "ui/dynalist.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@ namespace {
 constexpr int16_t kProgressText = 20; // string 1320, "Creating List"
 constexpr int32_t kProgressEvery = 20;
 constexpr int16_t kMarkBit = 1;
-constexpr int16_t MSG_NO_MATCHES = 14;
 constexpr uint32_t kRecordSize = 1000;
 constexpr int16_t kSpouseSlots = 50; // tags 100 to 149
 

@@ -12,6 +12,7 @@
 #include "tools/id_list.h"
 #include "tools/prev_lists.h"
 #include "tools/services/event_list.h"
+#include "tools/shared_numbers.h"
 #include "ui/decor_controls.h"
 #include "ui/dialog_shell.h"
 #include "ui/dynalist.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int16_t ID_LIST = 100, ID_MARKED = 101, ID_ALL = 102, ID_DIVIDER = 103;
 constexpr int16_t ID_PREVIOUS = 104;
 constexpr int16_t MSG_NOTHING_TICKED = 2;
-constexpr int16_t END_LIST = 55;
 constexpr LParam kDividerEdges = 0x102;
 
 std::map<WinHandle, MemHandle> gLists; // each open dialog's list of event kinds

@@ -8,6 +8,7 @@
 #include "core/services/messages.h"
 #include "core/store.h"
 #include "platform/os_system.h"
+#include "platform/win_types.h"
 #include "tools/id_list.h"
 
 #include <cstdio>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int VK_SHIFT = 0x10;
 const char* const kNames[PREV_LIST_COUNT] = {"Find",    "Calendar", "Relationship",
                                              "Address", "Place",    "Link"};
 
@@ -157,7 +157,7 @@ int16_t PrevListGetPath(int16_t k, PathSpec& out) {
   if (!Valid(k)) return 0;
   out = PathSpec{};
   char folder[PATH_FULL_MAX + 1];
-  PathGetProgramSubfolder(folder, 9);
+  PathGetProgramSubfolder(folder, PATH_SUB_PROGRAM);
   std::string path = folder; // it comes with its trailing separator
   if (path.empty() || path.back() != '/') path += '/';
   path += std::string("Gathery 5 ") + kNames[k - 1] + " List.prf";

@@ -9,6 +9,7 @@
 #include "core/settings_block.h"
 #include "core/tagged_record.h"
 #include "tools/id_list.h"
+#include "tools/shared_numbers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t PROGRESS_CREATING_LIST = 20;
 constexpr int32_t PROGRESS_EVERY = 20;
 constexpr int16_t MARK_BIT = 1;
 

@@ -73,7 +73,7 @@ void OnPaint(WinHandle w) {
   if (dc) {
     GdiPalette oldPalette = gPalette ? GdiSelectPalette(dc, gPalette, false) : 0;
     if (gPalette) GdiRealizePalette(dc);
-    if (GdiBitmap bmp = s.bitmap ? GdiLoadBitmap(static_cast<uint16_t>(s.bitmap)) : 0) {
+    if (GdiBitmap bmp = s.bitmap ? GdiLoadBitmap(static_cast<uint16_t>(s.bitmap)) : GdiBitmap()) {
       WinSize size = GdiGetBitmapSize(bmp);
       int32_t f = size.cx / 3;
       int32_t from = s.disabled ? 2 * f : s.pressed ? f : 0;

@@ -45,11 +45,11 @@ bool ColorGridGetRgb(ColorRgb* out, int16_t index) {
 GdiPen ColorGridCreatePen(int16_t index) {
   bool ok = false;
   GdiColor color = GridColor(index, &ok);
-  return ok ? GdiCreatePen(PS_SOLID, 1, color) : 0;
+  return ok ? GdiCreatePen(PS_SOLID, 1, color) : GdiPen();
 }
 
 GdiBrush ColorGridCreateBrush(int16_t index) {
   bool ok = false;
   GdiColor color = GridColor(index, &ok);
-  return ok ? GdiCreateSolidBrush(color) : 0;
+  return ok ? GdiCreateSolidBrush(color) : GdiBrush();
 }

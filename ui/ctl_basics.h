@@ -50,8 +50,7 @@ struct CtlSettingFont {
 CtlFontSpec CtlFontSpecFor(int16_t fontId, int32_t dpiY, const CtlSettingFont (&settings)[9]);
 
 // ---- Dialog items (hDlg a dialog, ctlId a control id)
-void CtlSetItemLong(WinHandle hDlg, int16_t ctlId, int32_t value);  // "%ld"
-void CtlSetItemShort(WinHandle hDlg, int16_t ctlId, int16_t value); // "%d"
+void CtlSetItemLong(WinHandle hDlg, int16_t ctlId, int32_t value); // "%ld"
 bool CtlIsEnabled(WinHandle hDlg, int16_t ctlId);
 bool CtlIsVisible(WinHandle hDlg, int16_t ctlId);
 // The item's window, given the focus; 0 (and nothing changes) when there is no such item.
@@ -88,7 +87,6 @@ void CtlMoveToRel(GdiDC dc, int32_t dx, int32_t dy);
 void CtlGetCursorPos(WinPoint& out, WinHandle hwnd);
 uint32_t CtlDoubleClickTime(); // the system's, at most 200 ms; read once
 int16_t CtlWaitDoubleClick();  // 1 when a second left press follows in time
-int16_t CtlTextHeight(GdiDC dc, const char* text, int16_t length);
 int16_t CtlTextWidth(GdiDC dc, const char* text, int16_t length);
 
 // ---- Clipboard text (the caller opens, empties and closes the clipboard around the puts)
@@ -148,4 +146,3 @@ void SysReadProgramFolder(std::string& out);
 // to case, blanks around them ignored), or def when the file, section or key is missing.
 std::string SysReadProfileString(const std::string& path, const char* section, const char* key,
                                  const std::string& def);
-void SysGetVersionText(std::string& out);

@@ -52,12 +52,6 @@ uint32_t CtlCreateFont(int16_t fontId) {
   return GdiCreateFontIndirect(lf);
 }
 
-int16_t CtlTextHeight(GdiDC dc, const char* text, int16_t length) {
-  if (!text || length < 0) return 0;
-  return static_cast<int16_t>(
-      GdiGetTextExtent(dc, std::string_view(text, static_cast<size_t>(length))).cy);
-}
-
 int16_t CtlTextWidth(GdiDC dc, const char* text, int16_t length) {
   if (!text || length <= 0) return 0;
   return static_cast<int16_t>(

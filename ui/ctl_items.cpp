@@ -16,11 +16,6 @@ void CtlSetItemLong(WinHandle hDlg, int16_t ctlId, int32_t value) {
   DlgSetItemText(hDlg, ctlId, gItemNumber);
 }
 
-void CtlSetItemShort(WinHandle hDlg, int16_t ctlId, int16_t value) {
-  std::snprintf(gItemNumber, sizeof gItemNumber, "%d", value);
-  DlgSetItemText(hDlg, ctlId, gItemNumber);
-}
-
 bool CtlIsEnabled(WinHandle hDlg, int16_t ctlId) {
   WinHandle w = DlgGetItem(hDlg, ctlId);
   return w && WinIsEnabled(w);

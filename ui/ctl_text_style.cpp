@@ -39,7 +39,7 @@ void FtextMeasureStyle(TextStyle& style) {
   lf.underline = (style.attributes & 4) ? 1 : 0;
   std::strncpy(lf.faceName, face, sizeof lf.faceName - 1);
   GdiFont font = GdiCreateFontIndirect(lf);
-  GdiFont old = font ? GdiSelectObject(dc, font) : 0;
+  GdiFont old = font ? GdiSelectObject(dc, font) : GdiFont();
   GdiTextMetrics tm{};
   GdiGetTextMetrics(dc, tm);
   style.ascent = static_cast<int16_t>(tm.ascent);

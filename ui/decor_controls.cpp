@@ -20,10 +20,9 @@ namespace {
 ViewPreviewServices gViewPreview;
 
 void Line(GdiDC dc, GdiPen pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  GdiObject old = GdiSelectObject(dc, pen);
+  GdiSelection selected(dc, pen);
   GdiMoveTo(dc, x0, y0);
   GdiLineTo(dc, x1, y1);
-  GdiSelectObject(dc, old);
 }
 
 // ---- CUSDRAW: the flags live in the window's user data.
@@ -133,7 +132,7 @@ void OvCtlDraw(OvCtlState& s, GdiDC dc) {
   GdiFloodFill(dc, 0, H - 1, GdiRgb(0, 0, 0));
   GdiFloodFill(dc, W - 1, 0, GdiRgb(0, 0, 0));
   GdiSelectObject(dc, oldBrush);
-  GdiObject oldFont = s.font ? GdiSelectObject(dc, s.font) : 0;
+  GdiObject oldFont = s.font ? GdiSelectObject(dc, s.font) : GdiFont();
   GdiSetBkMode(dc, TRANSPARENT);
   std::string text = OvText(s);
   WinRect t{2, 0, W - 3, H};

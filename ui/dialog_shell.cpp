@@ -252,14 +252,6 @@ void UiShowDlgItem(WinHandle hDlg, int32_t id) {
   WinShow(DlgGetItem(hDlg, id), SW_SHOWNORMAL);
 }
 
-int16_t UiFileExists(const char* path) {
-  return path && OsPathExists(path) ? 1 : 0;
-}
-
-int16_t UiFindInFolder(char* folder, const char* name) {
-  return PathFindFileInFolder(folder, name);
-}
-
 int16_t EditorHookCtrlE(int32_t) {
   return 0;
 }

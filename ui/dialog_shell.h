@@ -106,11 +106,6 @@ intptr_t DlgShellProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam lParam
 void UiCenterWindow(WinHandle hwnd);
 // Shows a dialog item normally.
 void UiShowDlgItem(WinHandle hDlg, int32_t id);
-// 1 when the file or folder exists (its attributes can be read).
-int16_t UiFileExists(const char* path);
-// 1 when folder + name is an existing file (not a folder); its full name then replaces the
-// folder text (PATH_FULL_MAX + 1 bytes). 0 leaves the folder as it was.
-int16_t UiFindInFolder(char* folder, const char* name);
 
 // The formatted-text editor's Ctrl+E hook: nothing happens; answers 0.
 int16_t EditorHookCtrlE(int32_t options);

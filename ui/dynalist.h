@@ -70,7 +70,6 @@ void DynaListKeepFirstColWidth(MemHandle list, int16_t save);
 void DynaListFitColumns(MemHandle list);
 MemHandle DynaListSetColData(MemHandle list, int16_t column, MemHandle data);
 void DynaListSetDateField(MemHandle list, int16_t column, int16_t reference);
-void DynaListSetColTag(MemHandle list, int16_t column, int16_t value);
 
 // ---- Editing and the owner's values
 int16_t DynaListEditCell(MemHandle list, int16_t row, int16_t column);

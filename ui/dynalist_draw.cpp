@@ -55,7 +55,7 @@ void CellText(GdiDC dc, DynaListWnd& w, const GdiRect& cell, int32_t x, int32_t 
     bold = t.find('B', degree) != std::string_view::npos;
     t = t.substr(0, degree);
   }
-  GdiObject old = bold && w.boldFont ? GdiSelectObject(dc, w.boldFont) : 0;
+  GdiObject old = bold && w.boldFont ? GdiSelectObject(dc, w.boldFont) : GdiFont();
   std::string_view shown = Cut(dc, t, room);
   GdiRect r{x, cell.top, x + room, cell.bottom};
   GdiDrawText(dc, shown, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
@@ -220,7 +220,7 @@ void DrawSelection(DynaListState& s, GdiDC dc, const GdiRect& rowRect) {
 }
 
 void DrawHeader(DynaListWnd& w, DynaListState& s, GdiDC dc) {
-  GdiObject old = GdiSelectObject(dc, w.boldFont);
+  GdiSelection bold(dc, w.boldFont);
   int32_t x = s.listRect.left;
   int16_t visible = DynaListVisibleColumns(s);
   for (int16_t c = 0; c < visible && x + 3 < s.listRect.right; ++c) {
@@ -230,7 +230,6 @@ void DrawHeader(DynaListWnd& w, DynaListState& s, GdiDC dc) {
     GdiDrawText(dc, shown, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     x += col.width;
   }
-  GdiSelectObject(dc, old);
 }
 
 } // namespace
@@ -289,14 +288,6 @@ void DynaListPaintAll(DynaListWnd& w, DynaListState& s, GdiDC dc, const GdiRect&
   if (s.firstVisible < 0) return;
   for (int16_t r = s.firstVisible; r < s.rowCount && r < s.firstVisible + s.visibleRows; ++r)
     DynaListPaintRow(w, s, dc, r);
-}
-
-void DynaListDrawRowNow(DynaListWnd& w, DynaListState& s, int16_t row) {
-  if (!s.control) return;
-  GdiDC dc = WinGetDC(s.control);
-  if (!dc) return;
-  DynaListPaintRow(w, s, dc, row);
-  WinReleaseDC(s.control, dc);
 }
 
 void DynaListDrawResizeLine(WinHandle hwnd, const DynaListState& s, int32_t x) {

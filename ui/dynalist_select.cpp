@@ -153,11 +153,6 @@ void DynaListSetDateField(MemHandle list, int16_t column, int16_t reference) {
   if (s && column >= 0 && column < s->columnCount) s->columns[column].dateField = reference;
 }
 
-void DynaListSetColTag(MemHandle list, int16_t column, int16_t value) {
-  DynaListLock s(list);
-  if (s && column >= 0 && column < s->columnCount) s->columns[column].userTag = value;
-}
-
 int16_t DynaListIsEditing(MemHandle list) {
   DynaListLock s(list);
   return s && s->Editing() ? 1 : 0;
@@ -269,13 +264,13 @@ void DynaListFitColumns(MemHandle list) {
   GdiDC dc = WinGetDC(s->control);
   GdiFont font = static_cast<GdiFont>(CtlCreateFont(3)),
           bold = static_cast<GdiFont>(CtlCreateFont(102));
-  GdiObject old = font ? GdiSelectObject(dc, font) : 0;
+  GdiObject old = font ? GdiSelectObject(dc, font) : GdiFont();
   // What each column needs to show its values (0: anything goes) and the least it may have.
   std::vector<int32_t> need(static_cast<size_t>(visible), 0), least(need);
   const std::string date = LongDate();
   for (int16_t c = 0; c < visible; ++c) {
     const DynaListColumn& col = s->columns[c];
-    GdiObject rows = bold ? GdiSelectObject(dc, bold) : 0; // the titles are bold
+    GdiObject rows = bold ? GdiSelectObject(dc, bold) : GdiFont(); // the titles are bold
     int32_t title = TextNeed(dc, col.title, 2);
     if (rows) GdiSelectObject(dc, rows);
     least[static_cast<size_t>(c)] = std::max<int32_t>(title, 30);

@@ -35,8 +35,6 @@ GdiColor DynaListColor(int16_t code);
 // Drawing (into dc, in the control's client coordinates).
 void DynaListPaintAll(DynaListWnd& w, DynaListState& s, GdiDC dc, const GdiRect& client);
 void DynaListPaintRow(DynaListWnd& w, DynaListState& s, GdiDC dc, int16_t row);
-// Draws one row straight onto the window (used while the mouse is tracked).
-void DynaListDrawRowNow(DynaListWnd& w, DynaListState& s, int16_t row);
 void DynaListDrawResizeLine(WinHandle hwnd, const DynaListState& s, int32_t x);
 
 // Input.

@@ -246,7 +246,7 @@ int16_t FileDlgOpen(WinHandle owner, PathSpec& out, int16_t kind) {
   if (kind == 5) r.folder = OsDocumentsFolder();
   if (kind == 6) {
     char graphics[PATH_FULL_MAX + 1];
-    PathGetProgramSubfolder(graphics, 4);
+    PathGetProgramSubfolder(graphics, PATH_SUB_GRAPHICS);
     r.folder = OsIsFolder(graphics) ? graphics : OsDocumentsFolder();
   }
   if (kind == 1) r.extraTemplate = 603, r.hook = OpenFamilyHook;

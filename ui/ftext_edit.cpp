@@ -544,31 +544,9 @@ void FtextUndoSwap(FtextEditState& s) {
   FtextSetSelection(s, saved.selAnchor, saved.selEnd);
 }
 
-void FtextSetBaseFont(MemHandle state, int16_t fontNumber) {
-  MemLocked<FtextEditState> s(state);
-  if (s) s->baseStyle.fontNumber = fontNumber;
-}
-void FtextSetUserValue(MemHandle state, int32_t value) {
-  MemLocked<FtextEditState> s(state);
-  if (s) s->userValue = value;
-}
-int32_t FtextGetUserValue(MemHandle state) {
-  MemLocked<FtextEditState> s(state);
-  return s ? s->userValue : 0;
-}
-void FtextSetDateValue(MemHandle state, DateValue value) {
-  MemLocked<FtextEditState> s(state);
-  if (s) s->date = value;
-}
 DateValue FtextGetDateValue(MemHandle state) {
   MemLocked<FtextEditState> s(state);
   return s ? s->date : DateValue{};
-}
-int16_t FtextHasUndo(MemHandle state) {
-  MemLocked<FtextEditState> s(state);
-  if (!s || !s->undo) return 0;
-  MemLocked<FtextUndo> u(s->undo);
-  return u && u->runEnd != -1 ? 1 : 0;
 }
 
 void FtextSetSelection(MemHandle state, int32_t anchor, int32_t end) {

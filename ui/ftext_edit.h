@@ -84,13 +84,8 @@ std::string FtextPlainText(const FtextEditState& s);
 // ---- By dialog: the check boxes that switch capitalisation on for fields with C1 or C2.
 void FtextSetCapsChecks(WinHandle hDlg, int16_t checkIdC1, int16_t checkIdC2);
 
-// Kept for callers to come: base font, a caller's value, the date value, the undo copy.
-void FtextSetBaseFont(MemHandle state, int16_t fontNumber);
-void FtextSetUserValue(MemHandle state, int32_t value);
-int32_t FtextGetUserValue(MemHandle state);
-void FtextSetDateValue(MemHandle state, DateValue value);
+// The date value a caller keeps with the text.
 DateValue FtextGetDateValue(MemHandle state);
-int16_t FtextHasUndo(MemHandle state);
 
 // ---- What the engine's modules share
 namespace ftext {

@@ -84,23 +84,21 @@ std::string Kept(const StaticWnd& w) {
 }
 
 void Line(GdiDC dc, GdiPen pen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  GdiPen old = GdiSelectObject(dc, pen);
+  GdiSelection selected(dc, pen);
   GdiMoveTo(dc, x1, y1);
   GdiLineTo(dc, x2, y2);
-  GdiSelectObject(dc, old);
 }
 
 // The group frame's outline from the caption's left round to its right (d: 0 the dark line;
 // 1 the light one, a pixel inside at the top and left and outside at the bottom and right).
 void Frame(GdiDC dc, GdiPen pen, const WinRect& c, int32_t y, int32_t from, int32_t to, int32_t d) {
-  GdiPen old = GdiSelectObject(dc, pen);
+  GdiSelection selected(dc, pen);
   GdiMoveTo(dc, from, y + d);
   GdiLineTo(dc, d, y + d);
   GdiLineTo(dc, d, c.bottom - 2 + d);
   GdiLineTo(dc, c.right - 2 + d, c.bottom - 2 + d);
   GdiLineTo(dc, c.right - 2 + d, y + d);
   GdiLineTo(dc, to, y + d);
-  GdiSelectObject(dc, old);
 }
 
 void Paint(StaticWnd& w) {

@@ -299,10 +299,6 @@ int32_t ItemListHasCheckColumn(ItemList list) {
   return HeaderFlag(list, OFF_HAS_CHECK);
 }
 
-void ItemListSetHasIcons(ItemList list, int32_t hasIcons) {
-  SetHeaderFlag(list, OFF_HAS_ICONS, hasIcons);
-}
-
 int16_t ItemListAddPictureFiles(ItemList list, int16_t addSeparator, int16_t folderKind) {
   if (!list) return 0;
   char folder[PATH_FULL_MAX + 1] = {};

@@ -60,7 +60,6 @@ int32_t ItemListGetData(ItemList list, int16_t n);
 // Whether the popup reserves an icon column and a check-mark column.
 int32_t ItemListHasIcons(ItemList list);
 int32_t ItemListHasCheckColumn(ItemList list);
-void ItemListSetHasIcons(ItemList list, int32_t hasIcons);
 
 // Appends the "*.jpg" and then the "*.gif" pictures of program sub-folder folderKind (see
 // PathGetProgramSubfolder), at most 51 of each, after a separator when addSeparator is set

@@ -4,13 +4,12 @@
 #include "core/person_links.h"
 #include "core/person_names.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "platform/win.h"
 
 #include <string>
 
 namespace {
-
-constexpr int16_t STR_JOINER = 1107;
 
 std::string FullName(int32_t personId) {
   char buf[NAME_TEXT_SIZE];

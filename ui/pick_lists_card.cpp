@@ -9,6 +9,7 @@
 #include "core/record_buffers.h"
 #include "core/services/card.h"
 #include "core/services/messages.h"
+#include "core/shared_numbers.h"
 #include "core/tagged_record.h"
 #include "ui/dialog_shells.h"
 #include "ui/pick_lists_internal.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int16_t STR_NONE = 1531, STR_STATUS_OPTIONS = 1556, STR_EDIT_CHILDREN = 1512;
+constexpr int16_t STR_STATUS_OPTIONS = 1556, STR_EDIT_CHILDREN = 1512;
 constexpr int16_t STR_NO_SIBLINGS = 1519, STR_NO_OTHER_SPOUSES = 1534;
 constexpr int16_t STR_EDIT_SPOUSES = 1543, STR_EDIT_PARENTS = 1502;
 constexpr int16_t FIRST_CHILD_STATUS = 120, LAST_CHILD_STATUS = 133;

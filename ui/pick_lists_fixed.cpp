@@ -3,18 +3,19 @@
 #include "ui/pick_lists.h"
 
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "ui/ctl_basics.h"
 #include "ui/pick_lists_internal.h"
 #include "ui/popup_menu.h"
+#include "ui/shared_numbers.h"
 
 #include <cctype>
 #include <cstdio>
 
 namespace {
 
-constexpr int16_t STR_UNKNOWN = 1529, STR_MALE = 1517, STR_FEMALE = 1518;
+constexpr int16_t STR_MALE = 1517, STR_FEMALE = 1518;
 constexpr int16_t STR_MONTHS = 1708;
-constexpr int16_t STR_COLOR_CHOICE = 1116;
 constexpr int16_t STR_SENTENCES = 2700;
 constexpr uint16_t MENU_NAME_ORDER = 136, MENU_RULE_STYLE = 139, MENU_SEX_FILTER = 140;
 constexpr uint16_t MENU_STYLE_TOGGLES = 142, MENU_FONT_STYLE = 144, MENU_CENTURY = 149;

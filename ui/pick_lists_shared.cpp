@@ -8,6 +8,7 @@
 #include "core/record_buffers.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/shared_numbers.h"
 #include "core/str_compare.h"
 #include "core/tagged_record.h"
 #include "platform/win.h"
@@ -18,6 +19,7 @@
 #include "ui/popup_menu.h"
 #include "ui/progress.h"
 #include "ui/services/pick_services.h"
+#include "ui/shared_numbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,8 +29,7 @@ int32_t gPickValues[PICK_VALUES_MAX];
 
 namespace {
 
-constexpr int16_t STR_NONE = 1531, STR_NEW = 1542, STR_MARKED = 1520;
-constexpr int16_t STR_COLOR_CHOICE = 1116;
+constexpr int16_t STR_NEW = 1542;
 // The items of the flag list before the flags; item FLAG_FIRST_ITEM holds gPickValues[0].
 constexpr int16_t FLAG_ITEM_NONE = 1, FLAG_ITEM_NEW = 2, FLAG_ITEM_MARKED = 4;
 constexpr int16_t FLAG_FIRST_ITEM = 6;

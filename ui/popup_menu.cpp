@@ -54,7 +54,7 @@ Metrics MeasureItems(ItemList list, GdiFont font) {
   m.count = ItemListGetCount(list);
   GdiDC dc = GdiCreateScreenDC();
   if (!dc) return m;
-  GdiObject old = font ? GdiSelectObject(dc, font) : 0;
+  GdiObject old = font ? GdiSelectObject(dc, font) : GdiFont();
   char text[ITEM_MENU_TEXT_MAX + 1];
   for (int16_t n = 1; n <= m.count; ++n) {
     int16_t len = ItemListGetText(list, n, text, sizeof text);
@@ -130,9 +130,8 @@ void DrawCheck(GdiDC dc, int32_t x, int32_t y, int16_t state) {
     GdiPolyline(dc, a);
     GdiPolyline(dc, b);
   } else if (state == ITEM_CHECK_DOT) {
-    GdiObject old = GdiSelectObject(dc, GdiGetStockObject(BLACK_BRUSH));
+    GdiSelection<GdiBrush> black(dc, GdiGetStockObject(BLACK_BRUSH));
     GdiEllipse(dc, x + 6, y + 4, x + 11, y + 9);
-    GdiSelectObject(dc, old);
   }
 }
 

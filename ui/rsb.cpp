@@ -60,7 +60,7 @@ void Paint(WinHandle w, const Rsb& r) {
     Line(dc, 0, 0, cw - 1, 0, COLOR_BTNSHADOW);
     std::string t = Text(r);
     if (!t.empty()) {
-      GdiFont old = r.font ? GdiSelectObject(dc, r.font) : 0;
+      GdiFont old = r.font ? GdiSelectObject(dc, r.font) : GdiFont();
       GdiSetBkMode(dc, TRANSPARENT);
       WinRect tr = {3, 0, cw - 6, ch};
       GdiDrawText(dc, t, tr, static_cast<uint32_t>(r.format));

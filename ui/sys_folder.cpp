@@ -70,7 +70,3 @@ void SysReadProgramFolder(std::string& out) {
   if (!value.empty() && (value.back() == '\\' || value.back() == '/')) value.pop_back();
   out = value;
 }
-
-void SysGetVersionText(std::string& out) {
-  out = "7.0";
-}
