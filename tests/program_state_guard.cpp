@@ -6,6 +6,7 @@
 // file's close would. core's own state is kept by test_main's guard; this one is linked only
 // into the whole program's tests.
 #include "core/services/printer.h"
+#include "output/out_pending.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "shell/card_couple.h"
@@ -19,11 +20,13 @@ namespace {
 struct OutputState {
   OutDestination dest;
   int16_t style, color, keepTogether, noHtmlBreaks, pageBreakDue, titleDone, writeFailed;
+  int16_t rtfFont;
+  int32_t rtfColors; // the preferences' report fields: a test that loads preferences sets them
 };
 
 OutputState TakeOutputState() {
-  return {gOutDest,         gOutStyle,        gOutColor,     gOutKeepTogether,
-          gOutNoHtmlBreaks, gOutPageBreakDue, gOutTitleDone, gOutWriteFailed};
+  return {gOutDest,         gOutStyle,     gOutColor,       gOutKeepTogether, gOutNoHtmlBreaks,
+          gOutPageBreakDue, gOutTitleDone, gOutWriteFailed, gRtfFont,         gRtfColors};
 }
 
 void PutOutputState(const OutputState& s) {
@@ -35,6 +38,8 @@ void PutOutputState(const OutputState& s) {
   gOutPageBreakDue = s.pageBreakDue;
   gOutTitleDone = s.titleDone;
   gOutWriteFailed = s.writeFailed;
+  gRtfFont = s.rtfFont;
+  gRtfColors = s.rtfColors;
 }
 
 class ProgramStateGuard : public testing::EmptyTestEventListener {
