@@ -8,9 +8,9 @@
 #include "core/value_list.h"
 #include "output/cite_options.h"
 #include "output/html_writer.h"
-#include "output/out_pending.h"
 #include "output/report_job.h"
 #include "output/services/citations.h"
+#include "output/services/report_fields.h"
 
 #include <vector>
 

@@ -14,9 +14,9 @@
 #include "core/person_names.h"
 #include "core/res_strings.h"
 #include "output/out_emit.h"
-#include "output/out_pending.h"
-#include "ui/file_dialogs.h"
+#include "output/services/report_fields.h"
 #include "platform/os_file.h"
+#include "ui/file_dialogs.h"
 
 #include <cstdio>
 #include <cstring>

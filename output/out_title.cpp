@@ -10,9 +10,9 @@
 #include "editing/font_settings.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
-#include "output/out_pending.h"
 #include "output/out_primitives.h"
 #include "output/print_file.h"
+#include "output/services/report_fields.h"
 #include "output/shared_numbers.h"
 
 #include <cstdio>

@@ -6,10 +6,10 @@
 #include "core/value_list.h"
 #include "output/cite_options.h"
 #include "output/out_emit.h"
-#include "output/out_pending.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
 #include "output/services/citations.h"
+#include "output/services/report_fields.h"
 
 #include <algorithm>
 #include <cassert>

@@ -7,7 +7,7 @@
 #include "core/record_tags.h"
 #include "core/res_strings.h"
 #include "output/out_emit.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 #include "ui/color_table.h"
 #include "ui/font_list.h"
 

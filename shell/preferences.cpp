@@ -6,7 +6,7 @@
 #include "core/date_format.h"
 #include "core/path.h"
 #include "editing/pref_dialogs.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 #include "platform/os_file.h"
 #include "platform/os_system.h"
 #include "platform/win_types.h"
@@ -17,8 +17,7 @@
 
 Preferences gPrefs{};
 
-// The report block's fields the output layer reads (their weak stand-ins in out_pending.cpp
-// give way to these).
+// The report block's fields the output layer reads (output/services/report_fields.h).
 int16_t gReportCounter = 0;
 int16_t gRtfFont = 0;
 int32_t gRtfColors = 0;

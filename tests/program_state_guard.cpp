@@ -6,9 +6,9 @@
 // file's close would. core's own state is kept by test_main's guard; this one is linked only
 // into the whole program's tests.
 #include "core/services/printer.h"
-#include "output/out_pending.h"
 #include "output/out_primitives.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "shell/card_couple.h"
 #include "shell/frame.h"
 

@@ -5,7 +5,7 @@
 #include "core/record_tags.h"
 #include "core/settings_block.h"
 #include "core/value_list.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "core/date_format.h"
 #include "core/date_today.h"
 #include "core/family_file.h"
-#include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "platform/os_file.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "tests/output/out_capture.h"
 
 #include "core/settings_block.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 
 #include <gtest/gtest.h>
 

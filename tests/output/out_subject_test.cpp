@@ -3,7 +3,7 @@
 #include "tests/core/family_file_fixture.h"
 #include "tests/output/out_capture.h"
 
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 #include "editing/font_settings.h"
 #include "output/html_writer.h"
 #include "output/out_emit.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 #include "platform/dlg.h"
 #include "platform/os_file.h"
 #include "platform/win.h"

@@ -3,7 +3,7 @@
 // footer "Page 1". Runs where soffice is on the search path.
 #include "tests/output/out_capture.h"
 
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 #include "ui/msgbox.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The RTF head, the tab sets of each report kind, the font and colour words, and escaping.
 #include "tests/output/out_capture.h"
 
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // line, and the dialog writing a list with its title as a report file.
 #include "reports/address_report.h"
 
-#include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "tests/editing/mailing_address_fixture.h"
 #include "tests/output/out_capture.h"
 #include "ui/services/pick_services.h"

@@ -4,8 +4,8 @@
 #include "tests/editing/edit_dialogs_fixture.h"
 
 #include "core/date_today.h"
-#include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "reports/list_report.h"
 #include "tools/services/ages_report.h"
 #include "tools/tools_dialogs.h"

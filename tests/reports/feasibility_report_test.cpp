@@ -2,8 +2,8 @@
 // the plain-text and the word-processor destinations, and message 14 for a file without any.
 #include "tests/editing/edit_dialogs_fixture.h"
 
-#include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "reports/list_report.h"
 #include "tools/services/feasibility_report.h"
 

@@ -4,8 +4,8 @@
 // mode.
 #include "tests/tools/index_dlg_fixture.h"
 
-#include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "reports/list_report.h"
 #include "ui/services/pick_services.h"
 

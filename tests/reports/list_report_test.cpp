@@ -7,7 +7,7 @@
 
 #include "core/person_links.h"
 #include "output/html_writer.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 #include "platform/win.h"
 #include "reports/list_report.h"
 #include "tools/id_list.h"

@@ -3,8 +3,8 @@
 // for real are small scripts of the test folder that write down the argument they got.
 #include "shell/ext_prog.h"
 
-#include "output/out_pending.h"
 #include "output/report_job.h"
+#include "output/services/report_fields.h"
 #include "shell/ext_prog_find.h"
 #include "shell/preferences.h"
 #include "tests/test_util.h"

@@ -5,7 +5,7 @@
 
 #include "core/date_format.h"
 #include "core/path.h"
-#include "output/out_pending.h"
+#include "output/services/report_fields.h"
 #include "platform/os_system.h"
 #include "tests/test_util.h"
 
