@@ -5,6 +5,7 @@
 #include "core/path.h"
 #include "output/out_emit.h"
 #include "output/out_primitives.h"
+#include "output/print_file.h"
 #include "output/report_job.h"
 #include "output/rtf_writer.h"
 #include "platform/memory.h"
@@ -28,6 +29,7 @@ inline std::string Capture(int16_t dest, const std::function<void()>& writes) {
   gOutStyle = 0;
   gOutColor = OUT_COLOR_DEFAULT;
   gRtfCurrentFont = -1;
+  PrintFileSetRuleFlag(0); // a kept-together report before this one may have left a rule pending
   if (dest == OUT_MEM_TEXT) {
     gOutMemText = MemAlloc(4);
     gOutDest = OUT_MEM_TEXT;
