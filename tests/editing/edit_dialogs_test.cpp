@@ -193,6 +193,8 @@ int16_t FakeDefaultEvents(WinHandle, int16_t code, intptr_t data) {
 
 TEST_F(EditDialogs, DefaultFieldsKeepTheirOwnCopyAndWriteItBackOnEsc) {
   Person("Ada", "Byron", 2);
+  gDefaultsSeen = 0;
+  gDefaultsData = 0;
   PageLogicInstall(EDIT_PAGE_DEFAULT_EVENTS, FakeDefaultEvents);
   // The stand-in page makes no list for the real page's grid (which would take Esc for its own
   // list): it is built from a plain test page.

@@ -458,7 +458,7 @@ protected:
 };
 
 std::string ExpectedFile(const char* name) {
-  return ReadFileBytes((fs::path(__FILE__).parent_path() / "expected" / name).string());
+  return ReadFileBytes((fs::path(KW_SOURCE_DIR) / "tests/output/expected" / name).string());
 }
 
 bool HaveTidy() {
