@@ -17,6 +17,7 @@
 #include "editing/definitions.h"
 #include "platform/os_file.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
 #include "tests/new_family_file.h"
 #include "tests/test_util.h"
 #include "tools/name_index.h"
@@ -228,6 +229,9 @@ TEST_F(TextExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator) {
       bool ran = false;
       auto rows = ReadWithPython(folder + "/" + name, comma ? ',' : '\t', &ran);
       if (!ran) GTEST_SKIP() << "python3 with its csv module is not installed here";
+      if (std::getenv("KW_ARTIFACTS")) // for a look in a spreadsheet
+        std::filesystem::copy_file(folder + "/" + name, Artifacts() + "/text_export_" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
       ASSERT_EQ(rows.size(), expected.size()) << name;
       for (size_t r = 0; r < rows.size(); ++r)
         EXPECT_EQ(rows[r], expected[r]) << name << " row " << r;
