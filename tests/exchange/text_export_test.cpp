@@ -325,6 +325,13 @@ TEST_F(TextExport, AStoppedExportLeavesNoPartialFileAndKeepsAnOldOne) {
   PathSpec nowhere;
   PathSplit(nowhere, (folder + "/missing/x.txt").c_str());
   EXPECT_EQ(TextOutExportFile(nowhere), TEXT_OUT_NOT_CREATED);
+  // A folder in the file's place: written, but it cannot be put there; nothing is left.
+  std::filesystem::create_directory(folder + "/taken.txt/");
+  std::ofstream(folder + "/taken.txt/inside", std::ios::binary) << "kept";
+  const std::vector<std::string> withFolder = FolderEntries();
+  EXPECT_EQ(Run("taken.txt"), TEXT_OUT_NOT_CREATED);
+  EXPECT_EQ(FolderEntries(), withFolder);
+  EXPECT_EQ(ReadAll(folder + "/taken.txt/inside"), "kept");
 }
 
 } // namespace
