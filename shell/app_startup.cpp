@@ -16,6 +16,7 @@
 #include "editing/submitter.h"
 #include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
+#include "exchange/text_export.h"
 #include "media/image_items.h"
 #include "media/picture_window.h"
 #include "media/players.h"
@@ -265,6 +266,7 @@ int16_t AppInit() {
   PedigreeInstallDialogLogic();
   RegisterInstallDialogLogic(&gReportToWeb);
   GedExportInstallDialogLogic();
+  TextExportInstallDialogLogic();
   SubmitterInstallDialogLogic();
   LogsInstallDialogLogic();
   TrashInstallDialogs();
