@@ -60,6 +60,7 @@ enum : int16_t {
   LEGACY_MSG_FILE_DAMAGED = 2661, // %s: size not a whole number of records
   LEGACY_MSG_SETTINGS_SHORT = 2662,
   LEGACY_MSG_SETTINGS_FORMAT = 2663,
+  LEGACY_MSG_TARGET_IN_SET = 2665, // %s: the new family file's name
 };
 
 // The conversion's own texts: pieces of string 3664.

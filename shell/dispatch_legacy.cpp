@@ -13,6 +13,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/msgbox.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -29,6 +30,16 @@ bool InUseElsewhere(const PathSpec& pdb) {
     return false;
   }
   return OsLastError() == OS_ERR_SHARING;
+}
+
+// The new family file would be made over one of the files it is made from.
+bool IsPartOfSet(const LegacyFileSet& set, PathSpec& target) {
+  std::error_code error;
+  std::filesystem::path made = PathGetFullName(target);
+  for (PathSpec part : {set.rcx, set.pdb, set.fdb, set.ndb, set.ndx})
+    if (part.name[0] && std::filesystem::equivalent(made, PathGetFullName(part), error))
+      return true;
+  return false;
 }
 
 } // namespace
@@ -55,6 +66,10 @@ void CmdConvertLegacyFamily() {
   PathGetFolder(folder, set.pdb, 0);
   std::string initial = std::string(folder) + set.pdb.name + " 5";
   if (FileDlgSave(gFrameWnd, target, initial.c_str(), SAVE_KIND_CONVERTED) != 1) return;
+  if (IsPartOfSet(set, target)) {
+    MsgBoxShowText(LEGACY_MSG_TARGET_IN_SET, PathForDisplay(PathGetFullName(target)).c_str());
+    return;
+  }
   if (StoreNewFamilyFile(target, 1) != 0 || StoreOpenFamilyFile(target) != 0) {
     FileDeleteIfExists(target);
     FrameSetStatusNotice("The new family file could not be made.");

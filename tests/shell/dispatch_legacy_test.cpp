@@ -106,4 +106,17 @@ TEST_F(DispatchLegacyTest, ADamagedSetIsRefusedAndNoFamilyFileIsMade) {
   WinTestReset(); // the save dialog's steps were never needed
 }
 
+TEST_F(DispatchLegacyTest, TheNewFileCannotTakeThePlaceOfTheFilesItIsMadeFrom) {
+  Family().Write(folder + "/old");
+  std::string people = folder + "/old/SMITH.PDB";
+  auto before = std::filesystem::file_size(people);
+  ChooseAndName(people);
+  WinTestKeyPress(VK_RETURN); // yes, replace it
+  EXPECT_EQ(CmdDispatch(647, 0), 1);
+  EXPECT_EQ(MsgBoxLastShown(), LEGACY_MSG_TARGET_IN_SET);
+  EXPECT_EQ(std::filesystem::file_size(people), before);
+  EXPECT_EQ(gCardWnd, 0u);
+  WinTestReset();
+}
+
 } // namespace
