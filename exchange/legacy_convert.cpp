@@ -97,6 +97,7 @@ struct Conversion {
   std::vector<std::vector<int32_t>> partnerOf, childOf; // families naming each person
   LegacySlots slots{{FIELD_BIRTH, 0, FIELD_DEATH, 21}, {60, 0, 0}, {13, 0, 0}};
   int32_t step = 0;
+  bool writeFailed = false; // a person, family or source did not reach the file (a full disk)
 };
 
 bool FindCompanion(const PathSpec& spec, const char* ext, PathSpec& out) {
@@ -226,7 +227,7 @@ void AngleBrackets(std::string& text) {
 
 // Notes 1..999 become Free Form sources holding them as memos; 1001-1003 the user log, the
 // return address and the submitter.
-void ConvertNotes(FileHandle ndx, FileHandle ndb) {
+void ConvertNotes(Conversion& c, FileHandle ndx, FileHandle ndb) {
   if (ndx == FILE_INVALID || ndb == FILE_INVALID) return;
   for (int32_t n = 1; n <= LEGACY_MAX_NOTE; ++n) {
     if (LegacyReadNoteIndex(ndx, n) <= 0) continue;
@@ -238,6 +239,8 @@ void ConvertNotes(FileHandle ndx, FileHandle ndb) {
     if (memo > 0) RecSetLong(gPersonRec2, SOURCE_TAG_MEMO, memo);
     if (ListReadRecord(REC_SOURCE, 0, n) == 0 && ListWriteRecord(REC_SOURCE, gPersonRec2) == 0)
       SourceUpdateSummary(n);
+    else
+      c.writeFailed = true;
   }
   std::string log = ReadNote(ndx, ndb, kUserLogNote);
   if (!log.empty()) {
@@ -345,7 +348,10 @@ void ConvertPerson(Conversion& c, int32_t n, std::span<const uint8_t> rec, FileH
   for (int32_t f : spouses)
     LinkAddId(gPersonRec, f, TAG_SPOUSES, LINK_MAX_SPOUSES);
 
-  if (ListReadRecord(REC_PERSON, 0, n) != 0 || ListWriteRecord(REC_PERSON, gPersonRec) != 0) return;
+  if (ListReadRecord(REC_PERSON, 0, n) != 0 || ListWriteRecord(REC_PERSON, gPersonRec) != 0) {
+    c.writeFailed = true;
+    return;
+  }
   if (spouses.empty()) ListSetFlag(REC_PERSON, n, 0, 1); // gets a family of its own at the end
 }
 
@@ -465,7 +471,8 @@ void ConvertFamily(Conversion& c, int32_t n, std::span<const uint8_t> rec, FileH
   for (size_t k = 0; k < f.children.size(); ++k)
     RecSetLong(gFamilyRec, static_cast<int16_t>(TAG_CHILDREN + k),
                static_cast<int32_t>(f.children[k]));
-  if (ListReadRecord(REC_FAMILY, 0, n) == 0) ListWriteRecord(REC_FAMILY, gFamilyRec);
+  if (ListReadRecord(REC_FAMILY, 0, n) != 0 || ListWriteRecord(REC_FAMILY, gFamilyRec) != 0)
+    c.writeFailed = true;
 }
 
 const char* const kExtensions[] = {"RCX", "PDB", "FDB", "NDB", "NDX"};
@@ -535,7 +542,7 @@ int16_t LegacyConvertFiles(const PathSpec& spec) {
   StoreSetWriteThrough(0);
   ReadLinks(c, pdb.get(), fdb.get());
   int16_t result = LegacyReadSettings(c.set.rcx, c.slots);
-  ConvertNotes(ndx.get(), ndb.get());
+  ConvertNotes(c, ndx.get(), ndb.get());
 
   ProgressSetText(PROGRESS_PEOPLE);
   ListSetAllFlags(REC_PERSON, 0, 0);
@@ -559,5 +566,5 @@ int16_t LegacyConvertFiles(const PathSpec& spec) {
   StoreSetWriteThrough(1);
   ProgressClose();
   BusySetCursor(0);
-  return result;
+  return c.writeFailed ? LEGACY_MSG_DISK_FULL : result;
 }

@@ -54,6 +54,7 @@ constexpr uint16_t LEGACY_DATE_IN_NOTES = 0xFFFF;
 // Message codes of the checks (the message is string 1000 + code).
 enum : int16_t {
   LEGACY_MSG_ALREADY_OPEN = 35,
+  LEGACY_MSG_DISK_FULL = 36,
   LEGACY_MSG_NOT_FAMILY_FOLDER = 37,
   LEGACY_MSG_INVALID_FORMAT = 64,
   LEGACY_MSG_FILE_MISSING = 2660, // %s: the file's name
@@ -137,5 +138,5 @@ int16_t LegacyReadSettings(const PathSpec& rcx, LegacySlots& slots);
 
 // Converts the DOS family named by spec (any of its files) into the open family file:
 // 0, or a message code (the checks' codes before anything is written; 37 and 64 as the
-// settings reader answers them).
+// settings reader answers them; 36 when a record could not be written).
 int16_t LegacyConvertFiles(const PathSpec& spec);

@@ -76,7 +76,7 @@ void CmdConvertLegacyFamily() {
     return;
   }
   int16_t result = LegacyConvertFiles(set.pdb);
-  StoreCloseFamilyFile();
+  if (StoreCloseFamilyFile() == 0 && result == 0) result = LEGACY_MSG_DISK_FULL;
   if (result != 0) {
     FileDeleteIfExists(target); // nothing half converted is left to be taken for the family
     MsgBoxShowText(result, PathForDisplay(PathGetFullName(set.rcx)).c_str());

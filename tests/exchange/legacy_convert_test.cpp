@@ -21,6 +21,7 @@
 #include "editing/sources.h"
 #include "exchange/legacy_convert.h"
 #include "media/image_items.h"
+#include "platform/os_file.h"
 #include "platform/win.h"
 #include "tests/exchange/legacy_fixture.h"
 #include "tests/test_util.h"
@@ -589,6 +590,17 @@ TEST_F(LegacyConvertTest, AnIncompleteOrDamagedSetIsRefusedBeforeAnythingIsWritt
   EXPECT_EQ(Convert(noNotes), 0);
   EXPECT_EQ(People(), 5);
   EXPECT_EQ(ListRecordExists(REC_SOURCE, 1), 0);
+}
+
+TEST_F(LegacyConvertTest, AFullDiskIsReportedNotTakenForSuccess) {
+  Set s = SmithSet();
+  s.Write(SetFolder("dos"));
+  PathSpec spec;
+  PathSplit(spec, (folder + "/dos/SMITH.RCX").c_str());
+  OsSimulateDiskFull(0);
+  int16_t result = LegacyConvertFiles(spec);
+  OsSimulateDiskFull(-1);
+  EXPECT_EQ(result, LEGACY_MSG_DISK_FULL);
 }
 
 TEST_F(LegacyConvertTest, CompanionFilesAreFoundWhateverTheCaseOfTheirNames) {
