@@ -13,6 +13,7 @@
 #include "platform/win.h"
 #include "shell/card_elements.h"
 #include "shell/dispatch.h"
+#include "tests/artifacts.h"
 #include "tests/exchange/legacy_fixture.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
@@ -98,8 +99,15 @@ TEST_F(DispatchLegacyTest, ADamagedSetIsRefusedAndNoFamilyFileIsMade) {
   s.bytesOf[2] = s.Fdb().substr(0, 200); // the families file cut inside its first record
   s.Write(folder + "/old");
   std::string target = folder + "/converted.kfw";
-  ChooseAndName(target);
+  MsgBoxTestReset(0); // the message waits for its OK, so that it can be looked at
+  Then([](WinHandle box) { DlgSendItemMessage(box, IDOK, BM_CLICK, 0, 0); });
+  bool shot = false;
+  Then([&](WinHandle box) {
+    shot = WinSaveScreenshot(box, Artifacts() + "/legacy_damaged_set.png");
+    WinTestKeyPress(VK_RETURN);
+  });
   EXPECT_EQ(CmdDispatch(647, 0), 1);
+  EXPECT_TRUE(shot);
   EXPECT_EQ(MsgBoxLastShown(), LEGACY_MSG_FILE_DAMAGED);
   EXPECT_EQ(gCardWnd, 0u);
   EXPECT_FALSE(std::filesystem::exists(target));
