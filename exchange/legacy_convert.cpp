@@ -566,5 +566,5 @@ int16_t LegacyConvertFiles(const PathSpec& spec) {
   StoreSetWriteThrough(1);
   ProgressClose();
   BusySetCursor(0);
-  return c.writeFailed ? LEGACY_MSG_DISK_FULL : result;
+  return c.writeFailed ? int16_t{LEGACY_MSG_DISK_FULL} : result;
 }
