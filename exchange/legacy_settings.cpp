@@ -8,6 +8,7 @@
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/definitions.h"
+#include "editing/mailing_address.h"
 #include "editing/sources.h"
 #include "exchange/legacy_convert.h"
 
@@ -33,7 +34,8 @@ constexpr int32_t kNameSize = 13, kAbbrevSize = 6, kTagSize = 5;
 constexpr int16_t kImageFoldersItem = 21; // the image folders: a value list of the settings
 
 // The settings' option bytes and the settings-block fields they switch on.
-constexpr int32_t kOptionOffsets[4] = {FS_OFF_NAME_INITIAL_CAPS, FS_OFF_NAME_UPPER_SURNAME, 16, 20};
+constexpr int32_t kOptionOffsets[4] = {FS_OFF_NAME_INITIAL_CAPS, FS_OFF_NAME_UPPER_SURNAME,
+                                       FS_OFF_ADDRESS_INITIAL_CAPS, FS_OFF_ADDRESS_UPPERCASE};
 
 // A user field: its kind, the slot it fills and where its texts are (-1: none).
 struct UserField {

@@ -18,6 +18,7 @@
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/definitions.h"
+#include "editing/mailing_address.h"
 #include "editing/sources.h"
 #include "exchange/legacy_convert.h"
 #include "media/image_items.h"
@@ -368,6 +369,7 @@ TEST_F(LegacyConvertTest, ASetComesAcrossWithItsNumbersNamesDatesNotesAndLinks) 
   EXPECT_EQ(SettingsHomeFamily(), 1);
   EXPECT_EQ(SettingsGetLong(FS_OFF_NAME_INITIAL_CAPS), 1);
   EXPECT_EQ(SettingsGetLong(FS_OFF_NAME_UPPER_SURNAME), 0);
+  EXPECT_EQ(SettingsGetLong(FS_OFF_ADDRESS_INITIAL_CAPS), 1);
   EXPECT_STREQ(SettingsText(FS_OFF_DIVIDER), "Smith research");
   int32_t recent[SOURCE_RECENT_CITE_COUNT] = {};
   SourceGetRecent(recent, true);
