@@ -217,12 +217,7 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
     return CMD_DONE;
   case 135: ShowGedcomExportDlg(); return CMD_DONE;
   case 136: ShowExportTextFileDlg(); return CMD_DONE;
-  case 647: {
-    PathSpec old;
-    if (FileDlgOpenCustom(gFrameWnd, old, 2) == 1)
-      CmdNotAvailable("conversion of older family files");
-    return CMD_DONE;
-  }
+  case 647: CmdConvertLegacyFamily(); return CMD_DONE;
   case 110: return DeletePeople();
   case 111:
     ShowDeleteMoveFieldsDlg();

@@ -36,6 +36,9 @@ int16_t CmdAddRelative(int16_t id, int32_t argument);    // add_relatives.cpp
 // Makes a new family file at the path chosen for it (the open one is closed first), opens
 // it with its first family as the home card and offers the Begin dialog.
 void CmdMakeFamilyFile(const PathSpec& chosen);
+// Converts a family of the earlier DOS edition into a new family file and opens it
+// (dispatch_legacy.cpp).
+void CmdConvertLegacyFamily();
 
 // The card's couple: F, H, W.
 inline int32_t CmdFamily() {

@@ -12,7 +12,7 @@ TEST(Resource, StringTableTextsComeFromTheCompiledScripts) {
   std::string s;
   ASSERT_TRUE(ResGetString(1035, s));
   EXPECT_EQ(s, "I1|That file is already open.");
-  EXPECT_FALSE(ResGetString(1037, s));
+  EXPECT_FALSE(ResGetString(1199, s)); // a number no script defines
   EXPECT_TRUE(s.empty());
   EXPECT_FALSE(ResGetString(60000, s));
 }
