@@ -259,4 +259,20 @@ TEST_F(FileDialogs, TheEarlierEditionsListCountsItsFolderAndOneLevelBelow) {
   EXPECT_EQ(Full(out), root_ + "/old/smith.rcx");
 }
 
+// The earlier edition's list has a Help button of its own: it asks for the dialog's page.
+std::vector<uint16_t> gHelpAsked;
+TEST_F(FileDialogs, TheEarlierEditionsHelpButtonAsksForItsPage) {
+  gHelpAsked.clear();
+  DlgHelpHandler before = DlgSetHelpHandler([](uint16_t id) { gHelpAsked.push_back(id); });
+  bool stillOpen = false;
+  Press(1038);
+  Then([&](WinHandle box) { stillOpen = WinIsVisible(box); });
+  Press(IDCANCEL);
+  PathSpec out;
+  EXPECT_EQ(FileDlgOpenCustom(0, out, 2), 2);
+  DlgSetHelpHandler(before);
+  EXPECT_EQ(gHelpAsked, std::vector<uint16_t>{601});
+  EXPECT_TRUE(stillOpen) << "Help leaves the list open";
+}
+
 } // namespace
