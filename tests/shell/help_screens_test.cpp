@@ -24,6 +24,7 @@
 #include "shell/preferences.h"
 #include "tests/test_util.h"
 #include "ui/dialog_shell.h"
+#include "ui/file_dialogs.h"
 #include "ui/gattab.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ bool NoLaunch(const char*, const char*) {
 struct Shots {
   std::string folder;  // where the pictures go
   std::string scratch; // the children's working folder and the log of what commands opened
+  std::string files;   // where the Open and Save boxes begin: a folder with a family file
 };
 
 // The pages of a tabbed dialog are drawn in the dialog itself, chosen by a tab strip whose tab
@@ -161,6 +163,21 @@ void RunBare(uint16_t id) {
   DlgBoxIndirectParam(t, gFrameWnd, BareProc, 0);
 }
 
+// The templates that add their controls to the program's own Open and Save box are drawn in
+// it, as the user meets them.
+void RunFileBox(const Shots& s, uint16_t id) {
+  std::snprintf(gStartFolder, sizeof gStartFolder, "%s", s.files.c_str());
+  if (chdir(s.files.c_str()) != 0) return;
+  PathSpec spec{};
+  switch (id) {
+  case 600: FileDlgSave(gFrameWnd, spec, "Sample", 2); break;
+  case 601: FileDlgOpenCustom(gFrameWnd, spec, 2); break;
+  case 602: FileDlgOpenCustom(gFrameWnd, spec, 10); break;
+  case 603: FileDlgOpen(gFrameWnd, spec, 1); break;
+  default: break;
+  }
+}
+
 void DrawEverything(const Shots& s) {
   EXPECT_TRUE(WinSaveScreenshot(gFrameWnd, s.folder + "/card.png"));
   std::vector<ResMenuItem> menu;
@@ -178,11 +195,16 @@ void DrawEverything(const Shots& s) {
   for (uint16_t id : DialogTemplates()) {
     std::string png = s.folder + "/dialog-" + std::to_string(id) + ".png";
     if (fs::exists(png)) continue;
-    bool drawn = DlgShellFindRow(id) && InChild(s, [&] {
-                   SaveWhenUp(s, id, 0, 0);
-                   static const DlgLogicArgs none{};
-                   DlgShellRunModal(id, &none);
+    bool drawn = id >= 600 && id <= 603 && InChild(s, [&] {
+                   SaveWhenUp(s, id, 0, 0, true);
+                   RunFileBox(s, id);
                  });
+    if (!drawn)
+      drawn = DlgShellFindRow(id) && InChild(s, [&] {
+                SaveWhenUp(s, id, 0, 0);
+                static const DlgLogicArgs none{};
+                DlgShellRunModal(id, &none);
+              });
     if (!drawn)
       drawn = InChild(s, [&] {
         SaveWhenUp(s, id, 0, 0, true);
@@ -213,6 +235,12 @@ TEST(HelpScreens, DrawsTheCardAndEveryDialog) {
   fs::create_directories(s.scratch);
   std::string path = folder + "/Sample.kfw";
   fs::copy_file(std::string(KW_BUILD_DIR) + "/sample/Sample.kfw", path);
+  // A short folder name reads better at the top of the Open and Save boxes.
+  std::string shortFolder = "/tmp/kwhelp-XXXXXX";
+  ASSERT_TRUE(mkdtemp(shortFolder.data()));
+  s.files = shortFolder + "/Family Files";
+  fs::create_directories(s.files + "/Photos");
+  fs::copy_file(path, s.files + "/Hartley Family.kfw");
 
   std::ofstream(OsWindowsFolder() + "/velmor.ini") << "[Kth7m]\nkthdir=" << folder << "\n";
   std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", folder.c_str());
@@ -233,6 +261,7 @@ TEST(HelpScreens, DrawsTheCardAndEveryDialog) {
   });
   AppRunMessageLoop();
 
+  fs::remove_all(shortFolder);
   if (gFrameWnd) WinDestroy(gFrameWnd);
   gCardWnd = 0;
   AppFinish();
