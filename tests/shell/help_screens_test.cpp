@@ -3,9 +3,11 @@
 // KW_HELP_SHOTS; without it the test is skipped.
 //
 // Each dialog is drawn in a child process of its own, so a dialog that needs more than it is
-// given here (and fails, hangs or ends at once) costs only its own picture: the dialog is first
-// reached through the menu command that opens it, on the sample file; a template no command
-// reached is run by its logic with no values, and last drawn bare from its template.
+// given here (and fails, hangs or ends at once) costs only its own picture. A dialog is first
+// reached through the menu command that opens it, on the sample file, and the pages of its tabs
+// are drawn in it one by one; the templates of the Open and Save boxes are drawn in those
+// boxes; a template still without a picture is run by its logic with no values, and last drawn
+// bare from its template.
 #include "core/family_file.h"
 #include "core/path.h"
 #include "core/store.h"
