@@ -26,6 +26,7 @@
 #include "shell/preferences.h"
 #include "tests/test_util.h"
 #include "ui/dialog_shell.h"
+#include "ui/dynalist.h"
 #include "ui/file_dialogs.h"
 #include "ui/gattab.h"
 
@@ -102,6 +103,26 @@ void SavePages(const Shots& s, WinHandle dlg) {
       if (tabs[i] <= 0 || ResFindRaw(RT_DIALOG, page).empty() || fs::exists(png)) continue;
       GatTabSetSel(strip, tabs[i]);
       WinSendMessage(WinGetParent(strip), WM_COMMAND, WinGetId(strip), static_cast<LParam>(i));
+      WinSaveScreenshot(dlg, png);
+    }
+  }
+  // Some dialogs choose their pages in a list whose rows carry the pages' templates.
+  std::vector<WinHandle> lists;
+  WinEnumChildren(dlg, [&](WinHandle child) {
+    if (WinGetClassName(child) == "DYNALIST" && WinGetParent(child) == dlg) lists.push_back(child);
+    return true;
+  });
+  for (WinHandle l : lists) {
+    auto ctl = static_cast<int16_t>(WinGetId(l));
+    MemHandle list = DynaListGetHandle(dlg, ctl);
+    for (uint16_t page = 400; list && page < 500; ++page) {
+      std::string png = s.folder + "/dialog-" + std::to_string(page) + ".png";
+      if (ResFindRaw(RT_DIALOG, page).empty() || fs::exists(png)) continue;
+      int16_t row = DynaListFindById(list, page);
+      if (row < 0) continue;
+      DynaListSetSel(list, row);
+      DynaListRefresh(list, -1);
+      WinSendMessage(dlg, WM_COMMAND, static_cast<WParam>(ctl), 0);
       WinSaveScreenshot(dlg, png);
     }
   }
