@@ -15,8 +15,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 KW_BACKEND=headless TMPDIR=$tmp KW_HELP_SHOTS=$images \
   "$build/kw_tests" --gtest_filter='HelpScreens.*' --gtest_brief=0
-# Fewer colours keep the pictures small; the dialogs use only a handful.
-if command -v convert >/dev/null; then
+# Fewer colours keep the pictures small where ImageMagick is installed; the dialogs use only a
+# handful of colours.
+if convert -version 2>/dev/null | grep -q ImageMagick; then
   for f in "$images"/*.png; do
     convert "$f" -strip -colors 64 PNG8:"$f.tmp" && mv "$f.tmp" "$f"
   done
