@@ -218,10 +218,16 @@ void DrawEverything(const Shots& s) {
   for (uint16_t id : DialogTemplates()) {
     std::string png = s.folder + "/dialog-" + std::to_string(id) + ".png";
     if (fs::exists(png)) continue;
-    bool drawn = id >= 600 && id <= 603 && InChild(s, [&] {
-                   SaveWhenUp(s, id, 0, 0, true);
-                   RunFileBox(s, id);
+    // The splash screen sizes itself to its picture.
+    bool drawn = id == 50 && InChild(s, [&] {
+                   SaveWhenUp(s, id, 0, 0);
+                   AppShowAbout(1);
                  });
+    if (!drawn)
+      drawn = id >= 600 && id <= 603 && InChild(s, [&] {
+                SaveWhenUp(s, id, 0, 0, true);
+                RunFileBox(s, id);
+              });
     if (!drawn)
       drawn = DlgShellFindRow(id) && InChild(s, [&] {
                 SaveWhenUp(s, id, 0, 0);
