@@ -233,6 +233,7 @@ int16_t AppInit() {
   CmdRevealStrings();
   DlgShellServices services = DlgShellGetServices();
   services.statusText = FrameSetStatusNotice;
+  services.showHelp = HelpShowTopic; // a dialog's own Help
   DlgShellInstallServices(services);
   DlgSetHelpHandler(HelpShowDialog); // F1 in any dialog
   InstallPictureServices();

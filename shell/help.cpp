@@ -72,3 +72,7 @@ void AppHelpCommand(int id) {
 void HelpShowDialog(uint16_t templateId) {
   OpenPage(HelpDialogPage(templateId));
 }
+
+void HelpShowTopic(int32_t context) {
+  HelpShowDialog(context > 0 && context <= 0xFFFF ? static_cast<uint16_t>(context) : 0);
+}

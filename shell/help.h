@@ -21,3 +21,6 @@ std::string HelpCommandPage(int commandId);
 void AppHelpCommand(int id);
 // F1 in a dialog: the dialog's page (template 0: the contents).
 void HelpShowDialog(uint16_t templateId);
+// A dialog's own Help button or command: the page of the dialog template `context` (the
+// dialog shells' help service).
+void HelpShowTopic(int32_t context);

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int32_t kNameLabel = 1090, kName = 102, kCount = 103, kFamilies = 101, kDetails = 104,
-                  kFolder = 1088, kFolders = 1121, kDrives = 1137, kFileBox = 1152, kNew = 8;
+                  kFolder = 1088, kFolders = 1121, kDrives = 1137, kFileBox = 1152, kNew = 8,
+                  kHelp = 1038;
 
 struct Earlier {
   std::string folder;
@@ -153,6 +154,8 @@ intptr_t EarlierProc(WinHandle hDlg, uint32_t msg, WParam wParam, LParam) {
       return 1;
     }
     case IDCANCEL: DlgEnd(hDlg, 2); return 1;
+    // The dialog manager opens the dialog's help page, as F1 does.
+    case kHelp: WinSendMessage(hDlg, WM_HELP, 0, 0); return 1;
     case kFamilies:
       if (notify == LBN_SELCHANGE) ShowDetails(hDlg, *e);
       if (notify == LBN_DBLCLK) WinPostMessage(hDlg, WM_COMMAND, IDOK, 0);

@@ -87,12 +87,18 @@ int32_t Units(WinHandle box, int32_t units) {
   return r.bottom;
 }
 
-// Makes the box's client area end `units` dialog units below the bottom of control id.
+// Makes the box's client area end `units` dialog units below the bottom of control id, or of
+// "Show hidden files" when that is lower, so the box's own check box is never cut off.
 void HeightBelow(WinHandle box, int32_t id, int32_t units) {
   WinRect client{}, window{};
   WinGetClientRect(box, &client);
   WinGetWindowRect(box, &window);
-  int32_t want = Place(box, id).bottom + Units(box, units);
+  int32_t lowest = Place(box, id).bottom;
+  // Its own style, since the box itself may not be on the screen yet.
+  if (WinHandle hidden = DlgGetItem(box, FILEBOX_HIDDEN);
+      hidden && (WinGetStyle(hidden) & WS_VISIBLE))
+    lowest = std::max(lowest, Place(box, FILEBOX_HIDDEN).bottom);
+  int32_t want = lowest + Units(box, units);
   int32_t height = (window.bottom - window.top) + (want - client.bottom);
   WinMove(box, window.left, window.top, window.right - window.left, height, true);
 }

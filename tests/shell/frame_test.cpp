@@ -12,6 +12,7 @@
 #include "platform/win_menu.h"
 #include "shell/app_menus.h"
 #include "shell/card_elements.h"
+#include "shell/help.h"
 #include "shell/preferences.h"
 #include "tests/platform/win_test_util.h"
 #include "tests/test_util.h"
@@ -113,6 +114,7 @@ TEST_F(FrameTest, StartUpAndShutDownRunInTheirOrderAndWriteThePreferences) {
   EXPECT_FALSE(gMenuMain.empty());
   EXPECT_EQ(gAccel.size(), 36u);
   EXPECT_EQ(DlgShellGetServices().statusText, &FrameSetStatusNotice);
+  EXPECT_EQ(DlgShellGetServices().showHelp, &HelpShowTopic); // Find Person's Help
   EXPECT_EQ(CloseAndRun(), 0);
   EXPECT_EQ(gFrameWnd, 0u);
   AppFinish();

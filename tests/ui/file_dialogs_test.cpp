@@ -259,4 +259,51 @@ TEST_F(FileDialogs, TheEarlierEditionsListCountsItsFolderAndOneLevelBelow) {
   EXPECT_EQ(Full(out), root_ + "/old/smith.rcx");
 }
 
+// The boxes whose height follows their own buttons still show "Show hidden files" whole:
+// Save a Copy, the folder chooser, and Open Family File with New and Upgrade.
+TEST_F(FileDialogs, EveryKindShowsTheHiddenFilesBoxWhole) {
+  struct Case {
+    const char* kind;
+    std::function<int16_t()> run;
+  };
+  PathSpec spec;
+  std::vector<Case> cases = {
+      {"Save a Copy", [&] { return FileDlgSave(0, spec, "Sample", 2); }},
+      {"folder chooser", [&] { return FileDlgOpenCustom(0, spec, 10); }},
+      {"Open Family File", [&] { return FileDlgOpen(0, spec, 1); }},
+  };
+  for (const Case& c : cases) {
+    bool inside = false, shown = false;
+    Then([&](WinHandle box) {
+      WinHandle hidden = DlgGetItem(box, FILEBOX_HIDDEN);
+      shown = WinIsVisible(hidden);
+      WinRect client{}, r{};
+      WinGetClientRect(box, &client);
+      WinGetWindowRect(hidden, &r);
+      WinPoint bottom{r.right, r.bottom};
+      WinScreenToClient(box, &bottom);
+      inside = bottom.y <= client.bottom && bottom.x <= client.right;
+    });
+    Press(IDCANCEL);
+    EXPECT_EQ(c.run(), 2) << c.kind;
+    EXPECT_TRUE(shown && inside) << c.kind;
+  }
+}
+
+// The earlier edition's list has a Help button of its own: it asks for the dialog's page.
+std::vector<uint16_t> gHelpAsked;
+TEST_F(FileDialogs, TheEarlierEditionsHelpButtonAsksForItsPage) {
+  gHelpAsked.clear();
+  DlgHelpHandler before = DlgSetHelpHandler([](uint16_t id) { gHelpAsked.push_back(id); });
+  bool stillOpen = false;
+  Press(1038);
+  Then([&](WinHandle box) { stillOpen = WinIsVisible(box); });
+  Press(IDCANCEL);
+  PathSpec out;
+  EXPECT_EQ(FileDlgOpenCustom(0, out, 2), 2);
+  DlgSetHelpHandler(before);
+  EXPECT_EQ(gHelpAsked, std::vector<uint16_t>{601});
+  EXPECT_TRUE(stillOpen) << "Help leaves the list open";
+}
+
 } // namespace
