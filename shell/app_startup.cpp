@@ -16,6 +16,7 @@
 #include "editing/submitter.h"
 #include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
+#include "exchange/text_import.h"
 #include "media/image_items.h"
 #include "media/picture_window.h"
 #include "media/players.h"
@@ -242,6 +243,7 @@ int16_t AppInit() {
   InfoInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
+  ExchangeInstallTextImportDialog();
   ToolsInstallShellServices(
       {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
