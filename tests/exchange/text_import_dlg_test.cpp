@@ -4,6 +4,7 @@
 // brings in the records kept with the fields the columns were given.
 #include "tests/artifacts.h"
 #include "tests/exchange/text_import_fixture.h"
+#include "tests/platform/dlg_test_util.h"
 
 #include "core/item_block.h"
 #include "core/record_items.h"
@@ -161,6 +162,22 @@ TEST_F(TextInDialog, AFileThatCannotBeImportedGivesItsMessageAndNoDialog) {
   EXPECT_EQ(ShowImportTextFileDlg(), 0);
   EXPECT_EQ(MsgBoxLastShown(), TEXTIN_ERR_BINARY);
   EXPECT_TRUE(Ids(REC_PERSON).empty());
+}
+
+TEST_F(TextInDialog, TheSeparatorChooserAnswersTheCurrentCode) {
+  ResDlgTemplate t = DlgTestTemplate(200, 60);
+  t.items.push_back(DlgTestItem("POPUPCTRL", 0, 100, 10, 10, 150, 12, ""));
+  WinHandle dlg = DlgCreateIndirectParam(t, 0, nullptr, 0);
+  ASSERT_NE(dlg, 0u);
+  // Not pressed, no menu pops up: the current code's item stands, the first for an unknown one.
+  const struct {
+    int16_t current, answer;
+  } cases[] = {{235, 235}, {32, 32}, {166, 166}, {253, 253}, {99, 11}, {0, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    EXPECT_EQ(TextInPickSeparator(dlg, 100, c.current), c.answer);
+  }
+  WinDestroy(dlg);
 }
 
 } // namespace
