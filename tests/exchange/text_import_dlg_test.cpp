@@ -9,6 +9,7 @@
 #include "core/item_block.h"
 #include "core/record_items.h"
 #include "core/services/messages.h"
+#include "editing/define_fields.h"
 #include "platform/dlg.h"
 #include "ui/ctl_basics.h"
 #include "ui/dialog_shell.h"
@@ -48,6 +49,15 @@ protected:
         fn(w);
       else
         WhenShown(fn);
+    });
+  }
+  static void WhenDefining(std::function<void(WinHandle)> fn) {
+    WinTestCall([fn] {
+      WinHandle w = WinGetActive();
+      if (w && WinIsVisible(w) && WinGetTextString(w).rfind("Define", 0) == 0)
+        fn(w);
+      else
+        WhenDefining(fn);
     });
   }
   static void ChooseFile(const char* name) {
@@ -162,6 +172,38 @@ TEST_F(TextInDialog, AFileThatCannotBeImportedGivesItsMessageAndNoDialog) {
   EXPECT_EQ(ShowImportTextFileDlg(), 0);
   EXPECT_EQ(MsgBoxLastShown(), TEXTIN_ERR_BINARY);
   EXPECT_TRUE(Ids(REC_PERSON).empty());
+}
+
+TEST_F(TextInDialog, NewDefinitionsJoinTheFieldListAndEachColumnKeepsItsField) {
+  EditingInstallDefinitionDialogs();
+  Write("Lund\t1901\r\n", "places.txt");
+  const int16_t place = TextInCode(TEXTIN_EVENT_PLACE, FIELD_BIRTH);
+  int16_t before = 0, after = 0, codeAfter = 0, added = 0;
+  ChooseFile("places.txt");
+  WhenShown([&](WinHandle dlg) {
+    Assign(dlg, 0, place);
+    before = TextInFieldItem(place);
+    WinPostMessage(dlg, WM_COMMAND, 106, 0);
+    // A new event whose name comes before Birth moves Birth's items down the list.
+    WhenDefining([&](WinHandle define) {
+      WinSendMessage(define, WM_COMMAND, 17, 0);
+      WinTestText("Adoption rite");
+      WinTestCall([] { WinPostMessage(WinGetActive(), WM_COMMAND, IDOK, 0); });
+      WhenShown([&](WinHandle dlg) {
+        int16_t kind = DEF_EVENT;
+        added = FieldFindByName(&kind, "Adoption rite");
+        after = TextInFieldItem(place);
+        int16_t choice = -1;
+        ItemGetPart(DynaListGetRow(DynaListGetHandle(dlg, 100), 0), 1, 2, &choice);
+        codeAfter = TextInFieldCode(static_cast<int16_t>(choice + 1));
+        WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+      });
+    });
+  });
+  EXPECT_EQ(ShowImportTextFileDlg(), 2);
+  EXPECT_GT(added, 0);
+  EXPECT_EQ(after, before + 2); // its date and its place
+  EXPECT_EQ(codeAfter, place);
 }
 
 TEST_F(TextInDialog, TheSeparatorChooserAnswersTheCurrentCode) {
