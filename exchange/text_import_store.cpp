@@ -17,6 +17,7 @@
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/res_strings.h"
+#include "core/services/messages.h"
 #include "core/services/name_index.h"
 #include "core/services/progress.h"
 #include "core/store.h"
@@ -36,7 +37,8 @@ constexpr int16_t kIgnoreString = 1553;
 constexpr int16_t kPersonSpecs = 2405, kAddressSpecs = 2407;
 constexpr int16_t kDateString = 1524, kPlaceString = 1525;
 constexpr int16_t kProgressText = 17; // "Importing Text File"
-constexpr int32_t kNoteMax = 30000;   // what a note keeps, as its editor takes it
+constexpr int16_t kMsgStopped = 2608;
+constexpr int32_t kNoteMax = 30000; // what a note keeps, as its editor takes it
 constexpr int16_t kFieldReadMax = 10000;
 constexpr int16_t kItemTextMax = ITEM_TEXT_MAX - 1;
 
@@ -219,7 +221,9 @@ int32_t TextInImportRecords(TextImportFile& file, const int16_t* codes, int16_t 
   ListScan(REC_FAMILY, nullptr, &lastFamily, nullptr, nullptr, nullptr, nullptr);
   // The empty family a new file starts with is not kept beside the imported ones.
   if (people == 0 && lastFamily == 1) FamilyDelete(1);
-  int32_t first = ListFirstFree(REC_FAMILY), written = 0;
+  int32_t first = ListFirstFree(REC_FAMILY), written = 0, kept = 0;
+  for (int32_t r = 0; r < file.recordCount; ++r)
+    kept += TextInIsSkipped(file, r) ? 0 : 1;
   std::vector<char> field(kFieldReadMax + 1);
   for (int32_t r = 0; r < file.recordCount; ++r) {
     if (r % 64 == 0) ProgressStep(r);
@@ -239,15 +243,14 @@ int32_t TextInImportRecords(TextImportFile& file, const int16_t* codes, int16_t 
     if (markNew) ListSetFlag(REC_PERSON, id, 1, 1);
     int16_t sex = 0;
     RecGetShort(gPersonRec, TAG_SEX, &sex);
-    if (sex == 2)
-      FamilyNew(0, id);
-    else
-      FamilyNew(id, 0);
+    if ((sex == 2 ? FamilyNew(0, id) : FamilyNew(id, 0)) == 0) break;
   }
   if (written && ListRecordExists(REC_FAMILY, first)) ListReadRecord(REC_FAMILY, 0, first);
   if (firstFamily) *firstFamily = written ? first : 0;
   StoreSetWriteThrough(1);
   StoreSaveAll();
   ProgressClose();
+  // A full disk or a full person list ends the run early: the user learns how far it got.
+  if (written < kept) MsgBoxShowPair(kMsgStopped, written, kept);
   return written;
 }

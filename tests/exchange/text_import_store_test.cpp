@@ -6,7 +6,9 @@
 #include "core/item_block.h"
 #include "core/person_links.h"
 #include "core/record_items.h"
+#include "core/services/messages.h"
 #include "editing/definitions.h"
+#include "platform/os_file.h"
 #include "tools/name_index.h"
 #include "ui/item_list.h"
 
@@ -226,6 +228,30 @@ TEST_F(TextInImport, PeopleAlreadyInTheFileStayAsTheyWere) {
   ListReadRecord(REC_PERSON, gPersonRec, 2);
   EXPECT_EQ(Str(gPersonRec, TAG_FIRST_NAME), "Ann");
   EXPECT_FALSE(ListTestFlag(REC_PERSON, 2, 1));
+}
+
+TEST_F(TextInImport, AFullDiskStopsTheRunSaysHowFarItGotAndKeepsWhatWasWritten) {
+  MsgBoxTestReset(1);
+  std::string sheet;
+  for (int i = 0; i < 200; ++i)
+    sheet += "Person" + std::to_string(i) + "\t" + std::string(200, 'x') + "\r\n";
+  ASSERT_EQ(Read(sheet), 0);
+  const int16_t codes[] = {Code("First Name"), Code("Misc. Notes")};
+  struct FullDiskOff {
+    ~FullDiskOff() { OsSimulateDiskFull(-1); }
+  } off;
+  OsSimulateDiskFull(20000);
+  int32_t first = 0;
+  int32_t written = TextInImportRecords(gTextImport, codes, 2, false, &first);
+  OsSimulateDiskFull(-1);
+  EXPECT_GT(written, 0);
+  EXPECT_LT(written, 200);
+  EXPECT_EQ(MsgBoxLastShown(), 2608);
+  for (int32_t id : Ids(REC_PERSON)) {
+    ListReadRecord(REC_PERSON, gPersonRec, id);
+    EXPECT_EQ(Str(gPersonRec, TAG_FIRST_NAME).rfind("Person", 0), 0u) << id;
+  }
+  MsgBoxTestReset(1);
 }
 
 } // namespace
