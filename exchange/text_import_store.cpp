@@ -236,13 +236,13 @@ int32_t TextInImportRecords(TextImportFile& file, const int16_t* codes, int16_t 
       TextInStoreField(gPersonRec, codes[c], field.data());
     }
     RecStampChanged(gPersonRec);
+    int16_t sex = 0;
+    RecGetShort(gPersonRec, TAG_SEX, &sex);
     if (ListReadRecord(REC_PERSON, 0, id) != 0 || ListWriteRecord(REC_PERSON, gPersonRec) != 0)
       break;
     ++written;
     IndexUpdatePerson(id);
     if (markNew) ListSetFlag(REC_PERSON, id, 1, 1);
-    int16_t sex = 0;
-    RecGetShort(gPersonRec, TAG_SEX, &sex);
     if ((sex == 2 ? FamilyNew(0, id) : FamilyNew(id, 0)) == 0) break;
   }
   if (written && ListRecordExists(REC_FAMILY, first)) ListReadRecord(REC_FAMILY, 0, first);
