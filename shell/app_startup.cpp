@@ -17,6 +17,7 @@
 #include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
 #include "exchange/text_export.h"
+#include "exchange/text_import.h"
 #include "media/image_items.h"
 #include "media/picture_window.h"
 #include "media/players.h"
@@ -244,6 +245,7 @@ int16_t AppInit() {
   InfoInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
+  ExchangeInstallTextImportDialog();
   ToolsInstallShellServices(
       {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
