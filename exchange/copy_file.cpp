@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t kCopySpareBytes = 1000;  // free space wanted beyond the open file's size
-constexpr int64_t kCloneBytes = 60000;     // free space wanted for a clone
+constexpr int64_t kCopySpareBytes = 1000; // free space wanted beyond the open file's size
+constexpr int64_t kCloneBytes = 60000;    // free space wanted for a clone
 constexpr int32_t kCopyChunk = 1 << 16;
 
 // The file a symbolic link names (the copy replaces that file and the link stays), else the
@@ -36,8 +36,7 @@ std::string ThroughLink(const std::string& path) {
 
 // The target names the file that is open (or source): writing there would destroy it.
 bool NamesOpenFile(const std::string& path, const PathSpec* source) {
-  if (gFileCtx && gFileCtx->file != FILE_INVALID && OsFileIsPath(gFileCtx->file, path))
-    return true;
+  if (gFileCtx && gFileCtx->file != FILE_INVALID && OsFileIsPath(gFileCtx->file, path)) return true;
   if (!source) return false;
   PathSpec s = *source;
   std::error_code ec;

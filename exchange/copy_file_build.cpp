@@ -26,7 +26,7 @@ namespace {
 
 constexpr int16_t kProgressCompact = 32;
 constexpr int32_t kLayoutItems = 52;
-constexpr int32_t kSettingLists = 3;   // the log list, the marked sets, the saved searches
+constexpr int32_t kSettingLists = 3;    // the log list, the marked sets, the saved searches
 constexpr int32_t kSettingItemsTo = 30; // return address, submitters, printer, folders, styles...
 constexpr int32_t kSavedSearches = 3;
 constexpr int32_t kProgressEvery = 20;
@@ -311,7 +311,8 @@ int16_t CopyFileClone(PathSpec& target) {
   build.InOriginal();
   if (family && gFamilyRec) {
     uint32_t bytes = std::min(MemSize(family.get()), MemSize(gFamilyRec));
-    std::memcpy(MemLocked<uint8_t>(gFamilyRec).get(), MemLocked<uint8_t>(family.get()).get(), bytes);
+    std::memcpy(MemLocked<uint8_t>(gFamilyRec).get(), MemLocked<uint8_t>(family.get()).get(),
+                bytes);
   }
   if (rc) return rc;
   if ((rc = build.Close()) != 0) return rc;

@@ -351,7 +351,8 @@ bool OsFileRename(std::string_view from, std::string_view to) {
 }
 
 bool OsFileIsPath(OsFile f, std::string_view path) {
-  struct stat open {}, named {};
+  struct stat open {};
+  struct stat named {};
   std::string p;
   if (f < 0 || !SystemPath(path, p) || fstat(f, &open) != 0 || stat(p.c_str(), &named) != 0)
     return false;

@@ -3,7 +3,7 @@
 // written at every change; its modeless dialog, and the Delete People dialog.
 #pragma once
 
-#include "core/services/history.h" // TrashCreate, TrashLoad, TrashFree, TrashPrune
+#include "core/services/history.h"   // TrashCreate, TrashLoad, TrashFree, TrashPrune
 #include "exchange/services/trash.h" // TrashSave
 #include "platform/memory.h"
 #include "platform/win_types.h"

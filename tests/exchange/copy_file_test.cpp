@@ -18,6 +18,7 @@
 #include "exchange/copy_file.h"
 #include "platform/os_file.h"
 #include "platform/win.h"
+#include "tests/artifacts.h"
 #include "tests/core/killed_writer.h"
 #include "tests/new_family_file.h"
 #include "tests/test_util.h"
@@ -354,8 +355,8 @@ TEST_F(CopyFileTest, CloneHasTheSettingsDefinitionsLayoutsAndSearchesAndOneEmpty
   EXPECT_EQ(SettingsLong(clone.settings, FS_OFF_REL_REFERENCE), 0);
   EXPECT_EQ(SettingsLong(clone.settings, FS_OFF_HOME_FAMILY), 1);
   EXPECT_EQ(SettingsLong(clone.settings, FS_OFF_OPEN_FAMILY), 1);
-  EXPECT_EQ(std::memcmp(clone.settings.data() + 1200, before.settings.data() + 1200, FS_SIZE - 1200),
-            0)
+  EXPECT_EQ(
+      std::memcmp(clone.settings.data() + 1200, before.settings.data() + 1200, FS_SIZE - 1200), 0)
       << "the report settings come along";
 }
 
@@ -500,6 +501,22 @@ TEST_F(CopyFileTest, ACopyKilledHalfWayLeavesTheOriginalAndNoHalfFileUnderTheTar
     for (const std::string& name : FolderNames(folder))
       if (name.find(".part") != std::string::npos) fs::remove(folder + "/" + name);
   }
+}
+
+// The three messages of their own as the user sees them, saved for a look.
+TEST_F(CopyFileTest, TheMessagesShowTheirTexts) {
+  const std::string artifacts = ArtifactsOrTestTmp("copy_file");
+  for (int16_t message : {MSG_COPY_IS_OPEN_FILE, MSG_COPY_NOT_CREATED, MSG_COPY_NOT_WRITTEN}) {
+    const std::string path = artifacts + "/save_copy_message_" + std::to_string(message) + ".png";
+    std::filesystem::remove(path);
+    MsgBoxTestReset(0);
+    bool saved = false;
+    WinTestCall([&] { saved = WinSaveScreenshot(WinGetActive(), path); });
+    WinTestKeyPress(VK_RETURN);
+    EXPECT_EQ(MsgBoxShow(message, 0), 1);
+    EXPECT_TRUE(saved) << message;
+  }
+  MsgBoxTestReset(1);
 }
 
 } // namespace
