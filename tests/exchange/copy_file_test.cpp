@@ -471,7 +471,7 @@ TEST_F(CopyFileTest, EachFailureHasItsOwnMessageAndLeavesTheTargetAsItWas) {
 TEST_F(CopyFileTest, ACopyKilledHalfWayLeavesTheOriginalAndNoHalfFileUnderTheTargetName) {
   ASSERT_NO_FATAL_FAILURE(Fill(3000, false));
   const ListContents people = Contents(REC_PERSON);
-  for (int16_t kind : {COPY_KIND_COMPACT, COPY_KIND_CLONE}) {
+  for (int16_t kind : {COPY_KIND_COMPACT, COPY_KIND_CLONE, COPY_KIND_EXACT}) {
     SCOPED_TRACE(kind);
     const std::string target = folder + "/killed" + std::to_string(kind) + ".kfw";
     const std::vector<uint8_t> bytes = FileBytes(original);
@@ -493,9 +493,12 @@ TEST_F(CopyFileTest, ACopyKilledHalfWayLeavesTheOriginalAndNoHalfFileUnderTheTar
       writer.Kill();
     }
     ASSERT_TRUE(sawTemp) << "the copy was never seen under way";
-    EXPECT_EQ(FileBytes(original), bytes);
+    // The exact copy saves the open file's lists first, which stamps their records anew.
+    if (kind != COPY_KIND_EXACT) {
+      EXPECT_EQ(FileBytes(original), bytes);
+    }
     if (fs::exists(target)) {
-      FileContents copy = ReadCopy(target);
+      FileContents copy = ReadCopy(target, kind != COPY_KIND_EXACT);
       EXPECT_EQ(copy.lists[REC_PERSON], kind == COPY_KIND_COMPACT ? people : ListContents{});
     }
     for (const std::string& name : FolderNames(folder))
