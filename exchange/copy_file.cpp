@@ -116,6 +116,10 @@ int16_t CopyTarget::Prepare(PathSpec& target, const PathSpec* source) {
 }
 
 int16_t CopyTarget::Place() {
+  // A file replaced keeps who may read it: a private family file stays private.
+  std::error_code ec;
+  fs::file_status was = fs::status(final_, ec);
+  if (!ec && fs::is_regular_file(was)) fs::permissions(temp_, was.permissions(), ec);
   if (!OsFileRename(temp_, final_)) return MSG_COPY_NOT_CREATED;
   placed_ = true;
   return 0;

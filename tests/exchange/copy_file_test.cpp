@@ -419,13 +419,17 @@ TEST_F(CopyFileTest, TargetsNamingTheOpenFileAreRefused) {
 }
 
 // A link to another file is followed: that file gets the copy and the link stays a link.
+// A file replaced keeps its permissions.
 TEST_F(CopyFileTest, ALinkToAnotherFileKeepsPointingAtTheCopy) {
   ASSERT_NO_FATAL_FAILURE(Fill(10, false));
   const std::string real = folder + "/real.kfw";
   std::ofstream(real) << "old";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_symlink(real, folder + "/link.kfw");
   ASSERT_EQ(Copy(folder + "/link.kfw", COPY_KIND_COMPACT), 0);
   EXPECT_TRUE(fs::is_symlink(folder + "/link.kfw"));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   ListContents people = Contents(REC_PERSON);
   people[10].work = false;
   EXPECT_EQ(ReadCopy(real).lists[REC_PERSON], people);
