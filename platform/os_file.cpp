@@ -350,6 +350,15 @@ bool OsFileRename(std::string_view from, std::string_view to) {
          (rename(f.c_str(), t.c_str()) == 0 || Fail(errno));
 }
 
+bool OsFileIsPath(OsFile f, std::string_view path) {
+  struct stat open {};
+  struct stat named {};
+  std::string p;
+  if (f < 0 || !SystemPath(path, p) || fstat(f, &open) != 0 || stat(p.c_str(), &named) != 0)
+    return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 bool OsMakeFolder(std::string_view path) {
   std::string p;
   return SystemPath(path, p) && (mkdir(p.c_str(), 0755) == 0 || Fail(errno));

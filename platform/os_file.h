@@ -68,6 +68,9 @@ int64_t OsPathLastWriteTime(std::string_view path); // -1 when it cannot be read
 bool OsFileDelete(std::string_view path);
 bool OsFileCopy(std::string_view dest, std::string_view src); // overwrites dest
 bool OsFileRename(std::string_view from, std::string_view to);
+// The path names the open file f itself (the same device and inode: another spelling, a
+// symbolic link or a hard link); false when the path names nothing.
+bool OsFileIsPath(OsFile f, std::string_view path);
 bool OsMakeFolder(std::string_view path); // one level: the parent must exist
 // Free bytes of the file system holding path; 0 when it cannot be told.
 uint64_t OsDiskFree(std::string_view path);

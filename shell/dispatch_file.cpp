@@ -6,6 +6,7 @@
 #include "core/person_links.h"
 #include "core/res_strings.h"
 #include "core/settings_block.h"
+#include "exchange/copy_file.h"
 #include "exchange/ged_import.h"
 #include "media/players.h"
 #include "output/printer_setup.h"
@@ -201,8 +202,8 @@ int16_t CmdFileCommand(int16_t id, int32_t argument) {
   case 107: {
     PathSpec target;
     int16_t copyType = FileDlgSave(gFrameWnd, target, gFamilyFileName, SAVE_KIND_COPY);
-    if (copyType == 1 || copyType == 11 || copyType == 12)
-      CmdNotAvailable("copying of family files");
+    if (copyType == COPY_KIND_EXACT || copyType == COPY_KIND_COMPACT || copyType == COPY_KIND_CLONE)
+      CopyFileSaveCopy(target, gFamilyFilePath, copyType);
     return CMD_DONE;
   }
   case 131:

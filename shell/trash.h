@@ -3,7 +3,8 @@
 // written at every change; its modeless dialog, and the Delete People dialog.
 #pragma once
 
-#include "core/services/history.h" // TrashCreate, TrashLoad, TrashFree, TrashPrune
+#include "core/services/history.h"   // TrashCreate, TrashLoad, TrashFree, TrashPrune
+#include "exchange/services/trash.h" // TrashSave
 #include "platform/memory.h"
 #include "platform/win_types.h"
 #include "shell/trash_drop.h"
@@ -20,7 +21,6 @@ struct TrashEntry {
   int32_t id;
 };
 
-void TrashSave();
 void TrashClear();
 int16_t TrashFindPerson(int32_t id);    // the entry's index, -1 when the person is not there
 TrashEntry TrashEntryAt(int16_t index); // {0, 0, 0} out of range

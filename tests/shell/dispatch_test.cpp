@@ -13,6 +13,7 @@
 #include "core/settings_block.h"
 #include "editing/edit_dialogs.h"
 #include "editing/pref_dialogs.h"
+#include "exchange/copy_file.h"
 #include "exchange/ged_import.h"
 #include "exchange/ged_import_dlg.h"
 #include "media/image_items.h"
@@ -840,6 +841,34 @@ TEST_F(DispatchTest, NewAndOpenGoThroughTheFileDialogs) {
   ASSERT_NE(gCardWnd, 0u);
   EXPECT_STREQ(gFamilyFileName, "dispatch");
   EXPECT_EQ(gCurrentCouple.familyId, couple_);
+}
+
+// File > Save a Copy writes the type chosen in the save dialog (an exact copy unless another
+// is chosen) and refuses to write over the open file itself, leaving it as it was.
+TEST_F(DispatchTest, SaveACopyWritesTheNamedCopyAndRefusesTheOpenFile) {
+  auto typeName = [](const std::string& text) {
+    WinTestCall([] { WinSetFocus(DlgGetItem(WinGetActive(), FILEBOX_NAME)); });
+    WinTestCall([] { DlgSendItemMessage(WinGetActive(), FILEBOX_NAME, EM_SETSEL, 0, -1); });
+    WinTestText(text);
+    WinTestKeyPress(VK_RETURN);
+  };
+  const std::string copy = folder_ + "/copy.kfw";
+  typeName(copy);
+  EXPECT_EQ(CmdDispatch(107, 0), 1);
+  EXPECT_EQ(MsgBoxShownCount(), 0);
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            FileBytes());
+
+  const std::string before = FileBytes();
+  typeName(path_);
+  // The dialog asks whether to replace the file that is there: yes.
+  WinTestCall([] { DlgSendItemMessage(WinGetActive(), IDYES, BM_CLICK, 0, 0); });
+  EXPECT_EQ(CmdDispatch(107, 0), 1);
+  EXPECT_EQ(MsgBoxLastShown(), MSG_COPY_IS_OPEN_FILE);
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_NE(gCardWnd, 0u);
+  EXPECT_STREQ(gFamilyFileName, "dispatch");
 }
 
 // File > Import GEDCOM as the user goes through it: the question, the file dialog, the
