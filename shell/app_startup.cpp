@@ -16,6 +16,7 @@
 #include "editing/submitter.h"
 #include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
+#include "exchange/family_merge.h"
 #include "media/image_items.h"
 #include "media/picture_window.h"
 #include "media/players.h"
@@ -242,6 +243,7 @@ int16_t AppInit() {
   InfoInstallDialogLogic();
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
+  ExchangeInstallMergeDialog();
   ToolsInstallShellServices(
       {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();
