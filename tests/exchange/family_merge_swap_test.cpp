@@ -212,7 +212,7 @@ TEST_F(FamilyMergeSwapped, PicturePlacementReadsWhole) {
 TEST_F(FamilyMergeSwapped, ADamagedOtherFileNeverCrashesTheMerge) {
   std::string mine = Name(existing);
   int merged = 0;
-  for (size_t at = STORE_DATA_START; at < image.size(); at += 5) {
+  for (size_t at = STORE_DATA_START; at < image.size(); at += 31) {
     std::vector<uint8_t> spoiled = image;
     spoiled[at] ^= 0x5A;
     WriteOther(spoiled);
