@@ -2,7 +2,7 @@
 // current one before the dialog shows; the dialog says how many people the open file holds
 // and offers everybody or the marked people of the other one, its sources and the automatic
 // flag. Import runs the merge; the other file is closed when the dialog has ended.
-#include "core/family_file.h"
+#include "core/path.h"
 #include "core/list.h"
 #include "core/services/messages.h"
 #include "core/store.h"
@@ -73,7 +73,8 @@ int16_t Prepare() {
 void Init(WinHandle hDlg) {
   int32_t people = Count(nullptr);
   gDlg.currentWasEmpty = people == 0;
-  Fill(hDlg, kExplain, gFamilyFileName, people);
+  std::string name = gFileCtx ? PathForDisplay(gFileCtx->path.name) : std::string();
+  Fill(hDlg, kExplain, name.c_str(), people);
   StoreSwitchFile(gDlg.other);
   int32_t marked = 0;
   int32_t everybody = Count(&marked);
