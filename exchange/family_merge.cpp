@@ -26,6 +26,7 @@
 #include "exchange/ged_import.h"
 #include "exchange/merge_internal.h"
 #include "tools/name_index.h"
+#include "ui/progress.h"
 
 #include <cstring>
 #include <vector>
@@ -209,7 +210,8 @@ void Select(Merge& m) {
 
 // ---- Steps 5 and 6: the copies.
 bool CopyPeople(Merge& m) {
-  ProgressOpen(kProgressImport, m.otherLastPerson + m.otherLastFamily, 0);
+  ProgressSetText(kProgressImport);
+  ProgressSetRange(m.otherLastPerson + m.otherLastFamily);
   for (int32_t p : m.chosenPersons) {
     if (p % kStepEvery == 0) ProgressStep(p);
     MemOwned rec(MergeReadOther(m.current, m.other, REC_PERSON, p));
@@ -304,7 +306,8 @@ bool LinkFamily(Merge& m, int32_t id, MemHandle rec) {
 
 bool Link(Merge& m) {
   int32_t total = static_cast<int32_t>(m.copiedFamilies.size() + 2 * m.copiedPersons.size());
-  ProgressOpen(kProgressLink, total, 0);
+  ProgressSetText(kProgressLink);
+  ProgressSetRange(total);
   MemOwned rec(MemAlloc(1024));
   int32_t done = 0;
   for (int32_t id : m.copiedPersons) {

@@ -146,7 +146,8 @@ int32_t Copy(int32_t oldId, MemHandle current, MemHandle other, int16_t isSource
     MemOwned mine(MemAlloc(512));
     if (mine && ListReadRecord(type, mine.get(), oldId) == 0) {
       char theirs[kNameMax + 1];
-      RecGetString(mine.get(), isSource ? SOURCE_TAG_SUMMARY : DEF_TAG_NAME, theirs, kNameMax);
+      int16_t nameTag = isSource ? int16_t{SOURCE_TAG_SUMMARY} : int16_t{DEF_TAG_NAME};
+      RecGetString(mine.get(), nameTag, theirs, kNameMax);
       int16_t myKind = 0;
       RecGetShort(mine.get(), DEF_TAG_KIND, &myKind);
       if (name == theirs && (isSource || myKind == defKind)) newId = oldId;
