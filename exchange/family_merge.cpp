@@ -5,6 +5,8 @@
 // The current file changes only through new records, the bits of its definitions and marks,
 // and the empty family of a new file; the journal keeps all of them, so a merge that cannot
 // write a record takes back what it made and leaves the file as it was.
+#include "exchange/family_merge.h"
+#include "core/field_catalogue.h"
 #include "core/item_block.h"
 #include "core/list.h"
 #include "core/person_links.h"
@@ -17,12 +19,10 @@
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/tagged_record_walk.h"
-#include "core/field_catalogue.h"
 #include "core/value_list.h"
 #include "editing/definitions.h"
 #include "editing/sources.h"
 #include "exchange/charsets.h"
-#include "exchange/family_merge.h"
 #include "exchange/ged_import.h"
 #include "exchange/merge_internal.h"
 #include "tools/name_index.h"
@@ -46,7 +46,7 @@ struct Merge {
   int32_t otherHome = 0, otherShown = 0;
   int32_t firstFamily = 0;
   bool wasEmpty = false;
-  MemOwned emptyFamily; // the new file's family 1, taken out for the merge's first family
+  MemOwned emptyFamily;        // the new file's family 1, taken out for the merge's first family
   std::vector<int32_t> marked; // the marks cleared for "mark the imported people"
   std::vector<int32_t> chosenPersons, chosenFamilies; // the other file's ids, in order
   std::vector<int32_t> copiedPersons, copiedFamilies; // new ids in order

@@ -38,8 +38,7 @@ void MergeMapCitationList(MemHandle list, MemHandle current, MemHandle other, in
 
 // Every citation mark of a marked text renumbered to the copied source (keep) or removed;
 // the text grows as far as the new numbers need. Answers the new length.
-int32_t MergeRenumberCitations(std::string& text, MemHandle current, MemHandle other,
-                               int16_t keep);
+int32_t MergeRenumberCitations(std::string& text, MemHandle current, MemHandle other, int16_t keep);
 
 // The note texts of a copied record (items 200.., up to the first empty) read from the other
 // file, converted, written into the current file as new texts; each item then names its copy

@@ -2,8 +2,8 @@
 // current one before the dialog shows; the dialog says how many people the open file holds
 // and offers everybody or the marked people of the other one, its sources and the automatic
 // flag. Import runs the merge; the other file is closed when the dialog has ended.
-#include "core/path.h"
 #include "core/list.h"
+#include "core/path.h"
 #include "core/services/messages.h"
 #include "core/store.h"
 #include "exchange/family_merge.h"
@@ -41,9 +41,18 @@ MergeDialog gDlg;
 // The template's text carries the places of the values; it is never used as a format.
 void Fill(WinHandle hDlg, int16_t id, const char* name, int32_t count) {
   std::string text = DlgGetItemTextString(hDlg, id);
-  if (size_t at = text.find("%s"); name && at != std::string::npos) text.replace(at, 2, name);
-  if (size_t at = text.find("%ld"); at != std::string::npos)
-    text.replace(at, 3, std::to_string(count));
+  // Both places are found in the template first: a file name may hold either marker.
+  size_t nameAt = text.find("%s"), countAt = text.find("%ld");
+  auto put = [&](size_t at, size_t width, const std::string& value) {
+    if (at != std::string::npos) text.replace(at, width, value);
+  };
+  if (nameAt != std::string::npos && countAt != std::string::npos && nameAt < countAt) {
+    put(countAt, 3, std::to_string(count));
+    put(nameAt, 2, name ? name : "");
+  } else {
+    put(nameAt, 2, name ? name : "");
+    put(countAt, 3, std::to_string(count)); // before the name, or no name
+  }
   DlgSetItemText(hDlg, id, text);
 }
 
@@ -97,7 +106,6 @@ int16_t Import(WinHandle hDlg) {
     MsgBoxShow(MSG_MERGE_FAILED, 0);
     gDlg.result = 0;
     return IDCANCEL; // the dialog ends: nothing was merged
-
   }
   gDlg.result = 1;
   return 1;

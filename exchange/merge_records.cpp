@@ -3,8 +3,8 @@
 // rest of the merge sees every record as this file would hold it. Every write of the merge
 // goes through here and is journaled, so a merge that fails can take back what it made.
 #include "core/list.h"
-#include "core/record_tags.h"
 #include "core/rec_swap.h"
+#include "core/record_tags.h"
 #include "core/store.h"
 #include "core/tagged_record.h"
 #include "core/tagged_record_walk.h"
@@ -134,7 +134,8 @@ void MergeSetDefinitionInUse(int32_t id) {
     bool mine = false;
     for (const auto& [type, number] : gJournal.made)
       if (type == REC_DEFINITION && number == id) mine = true;
-    if (!mine) gJournal.defBits.push_back({id, static_cast<uint32_t>((active == 1) | (inUse == 1) << 1)});
+    if (!mine)
+      gJournal.defBits.push_back({id, static_cast<uint32_t>((active == 1) | (inUse == 1) << 1)});
   }
   ListSetFlag(REC_DEFINITION, id, DEF_BIT_ACTIVE, 1);
   ListSetFlag(REC_DEFINITION, id, DEF_BIT_IN_USE, 1);

@@ -44,7 +44,8 @@ int32_t Cached(int16_t kind, int32_t oldId) {
 }
 
 void Cache(int16_t kind, int32_t oldId, int32_t newId) {
-  if (gCopyCache.size() == gCopyCache.capacity()) gCopyCache.reserve(gCopyCache.size() + kCacheStep);
+  if (gCopyCache.size() == gCopyCache.capacity())
+    gCopyCache.reserve(gCopyCache.size() + kCacheStep);
   gCopyCache.push_back({kind, oldId, newId});
 }
 
@@ -260,8 +261,10 @@ int32_t MergeRenumberCitations(std::string& text, MemHandle current, MemHandle o
     int32_t id = 0;
     bool digits = !number.empty() && number.size() <= 9;
     for (char c : number) {
-      if (c < '0' || c > '9') digits = false;
-      else id = id * 10 + (c - '0');
+      if (c < '0' || c > '9')
+        digits = false;
+      else
+        id = id * 10 + (c - '0');
     }
     if (!digits) { // not a citation: kept as it is
       out.append(text, at, end + 1 - at);

@@ -237,7 +237,8 @@ protected:
           bytes.assign(p.get(), static_cast<size_t>(RecGetLength(rec.get())));
         }
         if (type == REC_DEFINITION)
-          bytes += std::to_string(ListTestFlag(type, id, 0)) + std::to_string(ListTestFlag(type, id, 1));
+          bytes +=
+              std::to_string(ListTestFlag(type, id, 0)) + std::to_string(ListTestFlag(type, id, 1));
         if (type == REC_PERSON) bytes += std::to_string(ListTestFlag(type, id, 1));
         out[{type, id}] = bytes;
       }

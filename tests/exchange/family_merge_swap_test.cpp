@@ -33,8 +33,8 @@ Bytes Item(std::initializer_list<Bytes> parts) {
   return Cat({S(static_cast<int32_t>(body.size() + 12)), S(117), S(1), S(0), L(0), body});
 }
 Bytes List(int32_t value, const char* text) {
-  Bytes entry = Cat({S(static_cast<int32_t>(std::strlen(text) + 9)), S(0x464C), L(value),
-                     ::Text(text, true)});
+  Bytes entry = Cat(
+      {S(static_cast<int32_t>(std::strlen(text) + 9)), S(0x464C), L(value), ::Text(text, true)});
   return Cat({L(static_cast<int64_t>(entry.size() + 8)), L(1), entry});
 }
 Bytes TextItem(const char* text) {
@@ -57,25 +57,25 @@ std::vector<uint8_t> OtherOrderFile() {
   const int16_t item = REC_ITEM_FLAG;
   std::vector<uint32_t> people(3, 0), families(2, 0), defs(kWriter + 1, 0), sources(2, 0),
       texts(3, 0);
-  people[1] = place(REC_PERSON + item, 1,
-                    Rec({F(27, S(1)), F(30, ::Text("Bj\x9Arn")), F(35, ::Text("\x81sen")),
-                         F(32, List(1, "s. 4")), F(100, L(1)),
-                         F(1000, Item({S(kEmigration), L(0), ::Text("Troms\x9A", true), {}, {}})),
-                         F(200, Item({S(13), L(1)}))}));
-  people[2] = place(REC_PERSON + item, 2,
-                    Rec({F(27, S(2)), F(30, ::Text("Kari")), F(35, ::Text("\x81sen")),
-                         F(100, L(1))}));
-  Bytes placement = Cat({L(1), L(0x01020304), S(0), S(100), S(120), S(300), S(200), S(100),
-                         S(0), S(0)});
+  people[1] = place(
+      REC_PERSON + item, 1,
+      Rec({F(27, S(1)), F(30, ::Text("Bj\x9Arn")), F(35, ::Text("\x81sen")), F(32, List(1, "s. 4")),
+           F(100, L(1)), F(1000, Item({S(kEmigration), L(0), ::Text("Troms\x9A", true), {}, {}})),
+           F(200, Item({S(13), L(1)}))}));
+  people[2] =
+      place(REC_PERSON + item, 2,
+            Rec({F(27, S(2)), F(30, ::Text("Kari")), F(35, ::Text("\x81sen")), F(100, L(1))}));
+  Bytes placement =
+      Cat({L(1), L(0x01020304), S(0), S(100), S(120), S(300), S(200), S(100), S(0), S(0)});
   families[1] = place(REC_FAMILY + item, 1,
                       Rec({F(80, L(1)), F(81, L(2)),
                            F(300, Item({S(1), ::Text("a.jpg", true), S(1), S(0), S(0),
                                         ::Text("", true), ::Text("a.jpg", true), placement}))}));
   defs[kEmigration] = place(REC_DEFINITION + item, kEmigration,
                             Rec({F(10, S(DEF_EVENT)), F(20, ::Text("Went to America"))}));
-  defs[kLetter] = place(REC_DEFINITION + item, kLetter,
-                        Rec({F(10, S(DEF_SOURCE_TYPE)), F(20, ::Text("Postcard")),
-                             F(1000, S(kWriter))}));
+  defs[kLetter] =
+      place(REC_DEFINITION + item, kLetter,
+            Rec({F(10, S(DEF_SOURCE_TYPE)), F(20, ::Text("Postcard")), F(1000, S(kWriter))}));
   defs[kWriter] = place(REC_DEFINITION + item, kWriter,
                         Rec({F(10, S(DEF_SOURCE_FIELD)), F(20, ::Text("Writer"))}));
   sources[1] = place(REC_SOURCE + item, 1,
@@ -116,7 +116,8 @@ protected:
   }
   void WriteOther(const std::vector<uint8_t>& bytes) {
     std::ofstream out(PathGetFullName(otherSpec), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   static std::vector<std::pair<int16_t, std::string>> SourceFields(int32_t source) {
     MemOwned rec(MemAlloc(256));
@@ -167,8 +168,8 @@ TEST_F(FamilyMergeSwapped, MergesWithNumbersTurnedAndTextsConverted) {
   int32_t memo = 0;
   RecGetLong(src.get(), SOURCE_TAG_MEMO, &memo);
   EXPECT_EQ(Text(memo), "Skrevet av Bj\xF6rn");
-  EXPECT_EQ(SourceFields(source), (std::vector<std::pair<int16_t, std::string>>{
-                                      {myWriter, "Bj\xF6rn"}}));
+  EXPECT_EQ(SourceFields(source),
+            (std::vector<std::pair<int16_t, std::string>>{{myWriter, "Bj\xF6rn"}}));
   int16_t type = 0;
   RecGetShort(src.get(), SOURCE_TAG_TYPE, &type);
   EXPECT_EQ(DefName(type), "Postcard");

@@ -151,9 +151,9 @@ protected:
 TEST_F(FamilyMerge, EverybodyComesWithLinksSourcesAndDefinitionsRenumbered) {
   auto before = Snapshot();
   ASSERT_EQ(Merge(), 1);
-  EXPECT_EQ(People(), (std::vector<std::string>{"Old Timer", "Ole Hansen", "Kari Olsdatter",
-                                                "Per Hansen", "Anna Berg", "Nils Dahl",
-                                                "Lone Vik", "Siri Dahl"}));
+  EXPECT_EQ(People(),
+            (std::vector<std::string>{"Old Timer", "Ole Hansen", "Kari Olsdatter", "Per Hansen",
+                                      "Anna Berg", "Nils Dahl", "Lone Vik", "Siri Dahl"}));
   int32_t ole = Find("Ole Hansen"), kari = Find("Kari Olsdatter"), anna = Find("Anna Berg");
   Couple first = CoupleOf(ole), second = CoupleOf(anna);
   EXPECT_EQ(first.husband, "Ole Hansen");
@@ -171,11 +171,12 @@ TEST_F(FamilyMerge, EverybodyComesWithLinksSourcesAndDefinitionsRenumbered) {
   for (int32_t s = 1; s <= 2; ++s)
     if (SourceSummary(s) == "Census 1900") census = s;
   ASSERT_GT(census, 0);
-  EXPECT_EQ(Cites(ole, TAG_CITATIONS), (std::vector<std::pair<int32_t, std::string>>{
-                                           {myRegister, "p. 4"}}));
-  EXPECT_EQ(Cites(kari, TAG_CITATIONS), (std::vector<std::pair<int32_t, std::string>>{
-                                            {myRegister, "p. 5"}, {census, "p. 7"}}));
-  EXPECT_EQ(EventCites(ole, 0), (std::vector<std::pair<int32_t, std::string>>{{census, "line 12"}}));
+  EXPECT_EQ(Cites(ole, TAG_CITATIONS),
+            (std::vector<std::pair<int32_t, std::string>>{{myRegister, "p. 4"}}));
+  EXPECT_EQ(Cites(kari, TAG_CITATIONS),
+            (std::vector<std::pair<int32_t, std::string>>{{myRegister, "p. 5"}, {census, "p. 7"}}));
+  EXPECT_EQ(EventCites(ole, 0),
+            (std::vector<std::pair<int32_t, std::string>>{{census, "line 12"}}));
   EXPECT_EQ(NoteText(ole), "See " + Mark("s" + std::to_string(myRegister) + " p. 9") + " and " +
                                Mark("s" + std::to_string(census)) + ".");
 
@@ -195,7 +196,8 @@ TEST_F(FamilyMerge, EverybodyComesWithLinksSourcesAndDefinitionsRenumbered) {
   }
   // What the file held is untouched.
   auto after = Snapshot();
-  EXPECT_EQ(after[std::make_pair(REC_PERSON, existing)], before[std::make_pair(REC_PERSON, existing)]);
+  EXPECT_EQ(after[std::make_pair(REC_PERSON, existing)],
+            before[std::make_pair(REC_PERSON, existing)]);
   EXPECT_EQ(ListGetCurrent(REC_FAMILY), Long(REC_PERSON, anna, TAG_SPOUSES))
       << "the other file's home family shows";
 }
@@ -203,8 +205,8 @@ TEST_F(FamilyMerge, EverybodyComesWithLinksSourcesAndDefinitionsRenumbered) {
 TEST_F(FamilyMerge, MarkedPeopleBringTheirSpousesOnly) {
   ASSERT_EQ(Merge(1), 1);
   // Ole brings Kari, not their son; Lone comes alone.
-  EXPECT_EQ(People(), (std::vector<std::string>{"Old Timer", "Ole Hansen", "Kari Olsdatter",
-                                                "Lone Vik"}));
+  EXPECT_EQ(People(),
+            (std::vector<std::string>{"Old Timer", "Ole Hansen", "Kari Olsdatter", "Lone Vik"}));
   Couple c = CoupleOf(Find("Ole Hansen"));
   EXPECT_EQ(c.wife, "Kari Olsdatter");
   EXPECT_TRUE(c.children.empty()) << "the child who stayed behind is not linked";
@@ -289,7 +291,8 @@ TEST_F(FamilyMerge, AnEmptyNewFileTakesTheFamiliesFromOne) {
   current = 0;
   PathSpec fresh;
   PathSplit(fresh, (folder + "/fresh.kfw").c_str());
-  MakeFile(fresh, [] { FamilyNew(0, 0); }, true);
+  MakeFile(
+      fresh, [] { FamilyNew(0, 0); }, true);
   OpenOther(otherSpec);
   ASSERT_EQ(Merge(), 1);
   int32_t ole = Find("Ole Hansen");

@@ -34,7 +34,8 @@ protected:
           ListSetFlag(REC_PERSON, a, 1, 1);
         },
         false);
-    MakeFile(currentSpec, [] { Person(1, "Old", "Timer"); }, true);
+    MakeFile(
+        currentSpec, [] { Person(1, "Old", "Timer"); }, true);
   }
   void TearDown() override {
     gStartFolder[0] = '\0';
