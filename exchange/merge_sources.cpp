@@ -16,18 +16,26 @@
 #include "exchange/merge_internal.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// One entry of the copy cache: kind 1 a source, 0 a definition.
+// One entry of the copy cache: kind 1 a source, 0 a definition. The entries are found by
+// kind and old id through the index beside them, so a file of many sources costs no more per
+// citation than one of few.
 struct MergeCopyEntry {
   int16_t kind;
   int32_t oldId;
   int32_t newId;
 };
 std::vector<MergeCopyEntry> gCopyCache;
+std::unordered_map<int64_t, size_t> gCopyIndex;
 constexpr size_t kCacheStep = 50;
+
+int64_t KeyOf(int16_t kind, int32_t oldId) {
+  return (static_cast<int64_t>(kind) << 32) | static_cast<uint32_t>(oldId);
+}
 
 // A source type that names itself among its fields (only a damaged file does) must not copy
 // itself for ever.
@@ -38,14 +46,14 @@ constexpr int16_t kNameMax = 255;
 constexpr int32_t kFieldsEnd = SOURCE_TAG_FIELDS + SOURCE_MAX_FIELDS; // 1050
 
 int32_t Cached(int16_t kind, int32_t oldId) {
-  for (const MergeCopyEntry& e : gCopyCache)
-    if (e.kind == kind && e.oldId == oldId) return e.newId;
-  return 0;
+  auto it = gCopyIndex.find(KeyOf(kind, oldId));
+  return it == gCopyIndex.end() ? 0 : gCopyCache[it->second].newId;
 }
 
 void Cache(int16_t kind, int32_t oldId, int32_t newId) {
   if (gCopyCache.size() == gCopyCache.capacity())
     gCopyCache.reserve(gCopyCache.size() + kCacheStep);
+  gCopyIndex[KeyOf(kind, oldId)] = gCopyCache.size();
   gCopyCache.push_back({kind, oldId, newId});
 }
 
@@ -208,6 +216,7 @@ int32_t MergeIdMapGet(MemHandle map, int32_t oldId) {
 int32_t MergeCopySource(int32_t oldId, MemHandle current, MemHandle other, int16_t isSource) {
   if (oldId == MERGE_CACHE_START || oldId == MERGE_CACHE_FREE) {
     std::vector<MergeCopyEntry>().swap(gCopyCache);
+    gCopyIndex.clear();
     if (oldId == MERGE_CACHE_START) gCopyCache.reserve(kCacheStep);
     gCopyDepth = 0;
     return 0;
