@@ -294,6 +294,11 @@ TEST_F(FamilyMerge, AnEmptyNewFileTakesTheFamiliesFromOne) {
   MakeFile(
       fresh, [] { FamilyNew(0, 0); }, true);
   OpenOther(otherSpec);
+  auto before = Snapshot();
+  MergeTestFailAfter(5);
+  EXPECT_EQ(Merge(), 0);
+  MergeTestFailAfter(-1);
+  EXPECT_EQ(Snapshot(), before) << "a merge that fails gives the empty family back";
   ASSERT_EQ(Merge(), 1);
   int32_t ole = Find("Ole Hansen");
   EXPECT_EQ(Long(REC_PERSON, ole, TAG_SPOUSES), 1) << "the empty family made room";
