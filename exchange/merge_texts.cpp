@@ -2,6 +2,7 @@
 // character set (the table in force) byte for byte, so no length changes. Which fields and
 // item parts hold texts follows the record kinds' layouts; numbers, dates' values, flags and
 // links are never touched.
+#include "core/record_fields.h"
 #include "core/record_tags.h"
 #include "core/store.h"
 #include "core/tagged_record_walk.h"
@@ -10,6 +11,7 @@
 #include "exchange/family_merge.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 namespace {
@@ -20,7 +22,23 @@ bool In(int16_t tag, int16_t first, int16_t count) {
   return tag >= first && tag < first + count;
 }
 
+Holds OfType(int16_t type) {
+  switch (type) {
+  case FIELD_VALUE_TEXT: return kText;
+  case FIELD_VALUE_LIST: return kValueList;
+  default: return kNone;
+  }
+}
+
+// A fixed field holds what its row says; answers false for a tag with no row.
+bool Fixed(std::span<const RecordField> table, int16_t tag, Holds& holds) {
+  const RecordField* row = RecordFieldFind(table, tag);
+  if (row) holds = OfType(row->type);
+  return row != nullptr;
+}
+
 Holds PersonHolds(int16_t tag) {
+  if (Holds h; Fixed(kPersonFields, tag, h)) return h;
   if (tag == TAG_CITATIONS || tag == TAG_NAME_CITATIONS) return kValueList;
   if (In(tag, TAG_EVENTS, REC_MAX_EVENTS)) return kEvent;
   if (In(tag, TAG_FACTS, REC_MAX_FACTS)) return kFact;
@@ -32,6 +50,7 @@ Holds PersonHolds(int16_t tag) {
 }
 
 Holds FamilyHolds(int16_t tag) {
+  if (Holds h; Fixed(kFamilyFields, tag, h)) return h;
   if (tag == TAG_MARRIAGE || tag == TAG_COUPLE_END) return kCouple;
   if (In(tag, TAG_EVENTS, REC_MAX_EVENTS)) return kEvent;
   if (tag == TAG_HUSBAND || tag == TAG_WIFE || In(tag, TAG_CHILDREN, LINK_MAX_CHILDREN) ||
@@ -55,6 +74,7 @@ Holds DefinitionHolds(int16_t tag) {
 }
 
 Holds SourceHolds(int16_t tag) {
+  if (Holds h; Fixed(kSourceFields, tag, h)) return h;
   if (In(tag, SOURCE_TAG_FIELDS, SOURCE_MAX_FIELDS)) return kSourceField;
   if (tag == SOURCE_TAG_TYPE || tag == SOURCE_TAG_MEMO) return kNone;
   return kText;
@@ -95,19 +115,19 @@ void ConvertItem(Holds holds, std::span<uint8_t> item) {
     if (length < 4 || pos + length > used) break;
     std::span<uint8_t> data = item.subspan(pos + 4, length - 4);
     switch (holds) {
-    case kEvent: // field, date, place, memo, citations
-      if (part == 1) ConvertDate(data);
-      if (part == 2 || part == 3) ConvertBytes(data);
-      if (part == 4) ConvertValueList(data);
+    case kEvent: // the event item's parts; a couple item has no field part before them
+    case kCouple: {
+      int32_t row = part + (holds == kCouple ? 1 : 0);
+      if (row < 1 || row >= static_cast<int32_t>(std::size(kEventItemFields))) break;
+      int16_t type = kEventItemFields[row].type;
+      if (type == FIELD_VALUE_DATE) ConvertDate(data);
+      if (type == FIELD_VALUE_TEXT) ConvertBytes(data);
+      if (type == FIELD_VALUE_LIST) ConvertValueList(data);
       break;
+    }
     case kFact: // field, text, citations
       if (part == 1) ConvertBytes(data);
       if (part == 2) ConvertValueList(data);
-      break;
-    case kCouple: // date, place, memo, citations
-      if (part == 0) ConvertDate(data);
-      if (part == 1 || part == 2) ConvertBytes(data);
-      if (part == 3) ConvertValueList(data);
       break;
     case kSourceField: // field, text
       if (part == 1) ConvertBytes(data);

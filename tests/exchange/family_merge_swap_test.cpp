@@ -64,13 +64,17 @@ std::vector<uint8_t> OtherOrderFile() {
            F(200, Item({S(13), L(1)}))}));
   people[2] =
       place(REC_PERSON + item, 2,
-            Rec({F(27, S(2)), F(30, ::Text("Kari")), F(35, ::Text("\x81sen")), F(100, L(1))}));
+            Rec({F(27, S(2)), F(30, ::Text("Kari")), F(35, ::Text("\x81sen")), F(100, L(1)),
+                 F(3000, Item({S(DEF_ID_OCCUPATION), ::Text("Fiskerk\x9Ana", true), {}}))}));
   Bytes placement =
       Cat({L(1), L(0x01020304), S(0), S(100), S(120), S(300), S(200), S(100), S(0), S(0)});
-  families[1] = place(REC_FAMILY + item, 1,
-                      Rec({F(80, L(1)), F(81, L(2)),
-                           F(300, Item({S(1), ::Text("a.jpg", true), S(1), S(0), S(0),
-                                        ::Text("", true), ::Text("a.jpg", true), placement}))}));
+  families[1] = place(
+      REC_FAMILY + item, 1,
+      Rec({F(80, L(1)), F(81, L(2)), F(95, Item({L(0), ::Text("Troms\x9A kirke", true), {}, {}})),
+           F(300, Item({S(1), ::Text("a.jpg", true), S(1), S(0), S(0), ::Text("", true),
+                        ::Text("a.jpg", true), placement}))}));
+  defs[DEF_ID_OCCUPATION] = place(REC_DEFINITION + item, DEF_ID_OCCUPATION,
+                                  Rec({F(10, S(DEF_FACT)), F(20, ::Text("Occupation"))}));
   defs[kEmigration] = place(REC_DEFINITION + item, kEmigration,
                             Rec({F(10, S(DEF_EVENT)), F(20, ::Text("Went to America"))}));
   defs[kLetter] =
@@ -180,9 +184,15 @@ TEST_F(FamilyMergeSwapped, MergesWithNumbersTurnedAndTextsConverted) {
   EXPECT_EQ(listed, myWriter) << "the source type lists this file's Writer";
   EXPECT_EQ(ListTestFlag(REC_DEFINITION, type, DEF_BIT_ACTIVE), 1);
 
-  // Pictures are never copied.
+  char fact[ITEM_TEXT_MAX];
+  ListReadRecord(REC_PERSON, rec.get(), kari);
+  RecGetFact(rec.get(), DEF_ID_OCCUPATION, fact, nullptr);
+  EXPECT_STREQ(fact, "Fiskerk\xF6na");
   MemOwned fam(MemAlloc(256));
   ListReadRecord(REC_FAMILY, fam.get(), family);
+  FamilyRecGetCoupleEvent(fam.get(), 0, nullptr, place, nullptr, nullptr);
+  EXPECT_STREQ(place, "Troms\xF6 kirke");
+  // Pictures are never copied.
   EXPECT_EQ(RecGetBytes(fam.get(), TAG_IMAGES, 10, nullptr), 0);
 }
 
