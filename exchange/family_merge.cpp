@@ -383,7 +383,9 @@ int16_t MergeRun(MemHandle current, MemHandle other, const MergeOptions& options
   m.persons = MergeIdMapNew(m.otherLastPerson);
   m.families = MergeIdMapNew(m.otherLastFamily);
   // 5 to 8. The copies and their links.
-  bool ok = m.persons && m.families && CopyPeople(m) && Link(m);
+  // A source or definition that could not be written fails the merge too, although its
+  // citation could simply be left out.
+  bool ok = m.persons && m.families && CopyPeople(m) && Link(m) && !j.writeFailed;
   // 9. The new home family, or everything taken back.
   int32_t home = ok ? NewHomeFamily(m) : 0;
   if (!ok) Undo(m);

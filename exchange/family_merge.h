@@ -59,7 +59,7 @@ struct MergeOptions {
 // and the current file was put back as it was.
 int16_t MergeRun(MemHandle current, MemHandle other, const MergeOptions& options);
 
-// Tests: makes the merge fail once that many more records have been written (-1: never).
+// Tests: refuses the one write that follows that many more (-1: none), as a disk would.
 void MergeTestFailAfter(int32_t writes);
 
 // The Import Family File dialog (template 176).

@@ -13,6 +13,7 @@
 // What a running merge has changed in the current file.
 struct MergeJournal {
   bool active = false;
+  bool writeFailed = false; // a write was refused, also one whose caller went on without it
   std::vector<std::pair<int16_t, int32_t>> made; // (list type, number) of each new record
   std::vector<std::pair<int32_t, uint32_t>>
       defBits; // definition id, its flags before (bit 0 active, 1 in use)

@@ -23,12 +23,10 @@ int32_t gFailAfter = -1; // tests: writes still allowed, -1 without limit
 constexpr uint32_t kFirstSize = 512;
 constexpr int16_t kTypeListFirst = 1000, kTypeListEnd = 1050;
 
-// A write the test hook refuses fails like one the disk refuses.
+// The one write the test hook refuses fails like one the disk refuses.
 bool Allowed() {
   if (gFailAfter < 0) return true;
-  if (gFailAfter == 0) return false;
-  --gFailAfter;
-  return true;
+  return gFailAfter-- != 0;
 }
 
 // A source type's field list (short fields 1000..1049) is no field the record swap knows of
@@ -100,30 +98,39 @@ bool MergeReadOtherText(MemHandle current, MemHandle other, int32_t number, std:
 int32_t MergeWriteNew(int16_t type, MemHandle rec) {
   int32_t number = ListFirstFree(type);
   if (number < 1 || !Allowed() || ListReadRecord(type, 0, number) != 0 ||
-      ListWriteRecord(type, rec) != 0)
+      ListWriteRecord(type, rec) != 0) {
+    gJournal.writeFailed = true;
     return 0;
+  }
   if (gJournal.active) gJournal.made.push_back({type, number});
   return number;
 }
 
 int16_t MergeWriteAgain(int16_t type, int32_t number, MemHandle rec) {
-  if (!Allowed() || ListReadRecord(type, 0, number) != 0) return 1;
-  return ListWriteRecord(type, rec);
+  if (!Allowed() || ListReadRecord(type, 0, number) != 0 || ListWriteRecord(type, rec) != 0) {
+    gJournal.writeFailed = true;
+    return 1;
+  }
+  return 0;
 }
 
 int32_t MergeWriteNewText(const std::string& text) {
   if (text.empty()) return 0;
-  if (!Allowed()) return -1;
-  int32_t number = ListWriteText(REC_TEXT, 0, text.c_str(), 0);
-  if (number <= 0) return -1;
+  int32_t number = Allowed() ? ListWriteText(REC_TEXT, 0, text.c_str(), 0) : -1;
+  if (number <= 0) {
+    gJournal.writeFailed = true;
+    return -1;
+  }
   if (gJournal.active) gJournal.made.push_back({REC_TEXT, number});
   return number;
 }
 
 int16_t MergeWriteTextAgain(int32_t number, const std::string& text) {
-  if (!Allowed()) return 1;
-  if (text.empty()) return ListWriteText(REC_TEXT, number, nullptr, 0) == 0 ? 0 : 1;
-  return ListWriteText(REC_TEXT, number, text.c_str(), 0) == number ? 0 : 1;
+  bool ok =
+      Allowed() && (text.empty() ? ListWriteText(REC_TEXT, number, nullptr, 0) == 0
+                                 : ListWriteText(REC_TEXT, number, text.c_str(), 0) == number);
+  if (!ok) gJournal.writeFailed = true;
+  return ok ? 0 : 1;
 }
 
 void MergeSetDefinitionInUse(int32_t id) {

@@ -269,6 +269,23 @@ TEST_F(FamilyMerge, AFailedMergeLeavesTheFileAsItWas) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// Each write of the merge refused in turn, the sources' and definitions' too: every one of
+// them fails the merge and is taken back.
+TEST_F(FamilyMerge, EveryRefusedWriteFailsTheMergeAndIsTakenBack) {
+  auto before = Snapshot();
+  int32_t n = 0;
+  for (;; ++n) {
+    MergeTestFailAfter(n);
+    int16_t rc = Merge();
+    MergeTestFailAfter(-1);
+    if (rc == 1) break;
+    ASSERT_EQ(Snapshot(), before) << n;
+    ASSERT_LT(n, 500);
+  }
+  EXPECT_GT(n, 10);
+  EXPECT_EQ(Count(REC_PERSON), 8) << "the merge runs whole once nothing is refused";
+}
+
 // The same when the disk fills: the records written so far are deleted in their places.
 TEST_F(FamilyMerge, AFullDiskLeavesTheFileAsItWas) {
   auto before = Snapshot();
