@@ -166,9 +166,12 @@ void RecSwapValueList(MemHandle list) {
   RecSwapValueList(std::span<uint8_t>(p.get(), MemSize(list)));
 }
 
+// Every field of the placement: the family id and the window tag (longs), then eight shorts
+// from the reserved word at 8 to the scroll position.
 void RecSwapPlacement(std::span<uint8_t> block) {
   if (block.size() < PLACEMENT_SIZE) return;
   RecSwapAt32(block.data());
-  for (int32_t at = 10; at < PLACEMENT_SIZE; at += 2)
+  RecSwapAt32(block.data() + 4);
+  for (int32_t at = 8; at < PLACEMENT_SIZE; at += 2)
     RecSwapAt16(block.data() + at);
 }

@@ -14,6 +14,7 @@
 #include "editing/record_pages.h"
 #include "editing/source_dialogs.h"
 #include "editing/submitter.h"
+#include "exchange/family_merge.h"
 #include "exchange/ged_export.h"
 #include "exchange/ged_import_dlg.h"
 #include "exchange/text_export.h"
@@ -246,6 +247,7 @@ int16_t AppInit() {
   ToolsInstallDialogLogic();
   ExchangeInstallImportDialog();
   ExchangeInstallTextImportDialog();
+  ExchangeInstallMergeDialog();
   ToolsInstallShellServices(
       {[] { return gCardWnd; }, TrashFindPerson, [](int16_t index) { TrashRemoveAt(index); }});
   ListReportInstallDialogLogic();

@@ -161,9 +161,10 @@ TEST(RecSwap, ItemConversionStopsAtItsUsedBytes) {
   EXPECT_EQ(item, expected);
 }
 
-TEST(RecSwap, PlacementBlockSwapsItsLongAndItsSevenShorts) {
+TEST(RecSwap, PlacementBlockSwapsEveryField) {
+  // Family id and window tag (longs), then the reserved word and seven shorts.
   Bytes block = {0, 0, 0, 1, 4, 5, 6, 7, 8, 9, 0, 10, 0, 11, 0, 12, 0, 13, 0, 14, 0, 15, 0, 16};
-  Bytes expected = {1, 0, 0, 0, 4, 5, 6, 7, 8, 9, 10, 0, 11, 0, 12, 0, 13, 0, 14, 0, 15, 0, 16, 0};
+  Bytes expected = {1, 0, 0, 0, 7, 6, 5, 4, 9, 8, 10, 0, 11, 0, 12, 0, 13, 0, 14, 0, 15, 0, 16, 0};
   TestBlock rec(ReadFromOtherOrder(OTHER.Record(
       {OTHER.FieldOf(300, OTHER.Item({OTHER.S(1), Text("a.jpg", true), OTHER.S(2), OTHER.S(3),
                                       OTHER.S(4), Text("", true), Text("", true), block}))})));
