@@ -22,6 +22,7 @@
 #include "platform/os_file.h"
 #include "platform/win.h"
 #include "tests/test_util.h"
+#include "tools/name_index.h"
 #include "ui/progress.h"
 
 #include <cstdio>
@@ -50,6 +51,7 @@ protected:
     CloseOther();
     if (current) {
       StoreSwitchFile(current);
+      IndexFree(); // the merge rebuilds the open file's name index
       FieldCatalogueFree();
       RecBuffersFree();
       StoreCloseFile();
