@@ -106,8 +106,11 @@ bool EndsLink(char c) {
 
 // The length of the automatic link at the start of text, or 0.
 size_t LinkLength(std::string_view text) {
+  if (text.empty()) return 0;
+  // Called at every character: most begin no prefix and cost one comparison a prefix.
+  const int first = std::tolower(static_cast<unsigned char>(text[0]));
   for (std::string_view prefix : kLinkPrefixes) {
-    if (!StartsWithNoCase(text, prefix)) continue;
+    if (first != prefix[0] || !StartsWithNoCase(text, prefix)) continue;
     if (text.size() == prefix.size() || text[prefix.size()] == ' ') return 0;
     size_t n = 0;
     while (n < text.size() && n < LINK_MAX && !EndsLink(text[n]))
