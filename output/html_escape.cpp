@@ -106,8 +106,13 @@ bool EndsLink(char c) {
 
 // The length of the automatic link at the start of text, or 0.
 size_t LinkLength(std::string_view text) {
+  if (text.empty()) return 0;
+  // Called at every character: most begin no prefix and cost one comparison a prefix (the
+  // prefixes begin with plain letters, so folding A-Z is enough here).
+  char first = text[0];
+  if (first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
   for (std::string_view prefix : kLinkPrefixes) {
-    if (!StartsWithNoCase(text, prefix)) continue;
+    if (first != prefix[0] || !StartsWithNoCase(text, prefix)) continue;
     if (text.size() == prefix.size() || text[prefix.size()] == ' ') return 0;
     size_t n = 0;
     while (n < text.size() && n < LINK_MAX && !EndsLink(text[n]))

@@ -58,8 +58,12 @@ std::string KindCode(int32_t page, int16_t kind) {
   return code;
 }
 
+// Cut to PATH_FULL_MAX bytes; a copy without formatting, since every link on a page
+// passes here.
 std::string Copy(char* out, const std::string& text) {
-  std::snprintf(out, PATH_FULL_MAX + 1, "%s", text.c_str());
+  const size_t n = strnlen(text.c_str(), PATH_FULL_MAX);
+  std::memcpy(out, text.c_str(), n);
+  out[n] = 0;
   return text;
 }
 

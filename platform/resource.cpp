@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 struct KwEmbeddedRes {
   const unsigned char* begin;
@@ -117,12 +119,24 @@ bool ResStringFromBlock(std::span<const uint8_t> block, int entry, std::string& 
 bool ResGetString(uint16_t id, std::string& out) {
   out.clear();
   if (!gResIndex) ResBuildIndex();
-  // Strings live in blocks of 16; block b holds ids (b - 1) * 16 to (b - 1) * 16 + 15, each
-  // as a 16-bit count of UTF-16 units and the units. Any script's block may hold the id.
-  auto blocks = gResStringBlocks->equal_range(static_cast<uint16_t>((id >> 4) + 1));
-  for (auto it = blocks.first; it != blocks.second; ++it)
-    if (ResStringFromBlock(it->second, id & 15, out)) return true;
-  return false;
+  // The embedded strings never change while the program runs, and reports ask for the same
+  // few texts for every paragraph: each id is decoded once and kept, found or not.
+  static std::unordered_map<uint16_t, std::optional<std::string>> decoded;
+  auto known = decoded.find(id);
+  if (known == decoded.end()) {
+    std::optional<std::string> text;
+    // Strings live in blocks of 16; block b holds ids (b - 1) * 16 to (b - 1) * 16 + 15, each
+    // as a 16-bit count of UTF-16 units and the units. Any script's block may hold the id.
+    auto blocks = gResStringBlocks->equal_range(static_cast<uint16_t>((id >> 4) + 1));
+    for (auto it = blocks.first; it != blocks.second && !text; ++it) {
+      std::string found;
+      if (ResStringFromBlock(it->second, id & 15, found)) text = std::move(found);
+    }
+    known = decoded.emplace(id, std::move(text)).first;
+  }
+  if (!known->second) return false;
+  out = *known->second;
+  return true;
 }
 
 int ResStringDefinitions(uint16_t id) {
