@@ -158,7 +158,11 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
   // a damaged old copy that reached past the end of the file must not take the new one's
   // blocks with it.
   if (gWriteThrough && !FileFlush(gFileCtx->file)) StoreNoteWriteFailure();
-  if (oldValid) FreeBlocks(static_cast<uint32_t>(oldOffset), old, endBefore);
+  // A damaged free table may have handed out the old copy's own blocks: they now hold the new
+  // one, which must not be marked deleted.
+  uint64_t oldEnd = uint64_t(oldOffset) + uint64_t(old.blocks) * STORE_BLOCK_SIZE;
+  bool overlaps = place < oldEnd && uint64_t(place) + span > uint64_t(oldOffset);
+  if (oldValid && !overlaps) FreeBlocks(static_cast<uint32_t>(oldOffset), old, endBefore);
   return static_cast<int32_t>(place);
 }
 

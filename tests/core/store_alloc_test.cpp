@@ -181,6 +181,19 @@ TEST_F(StoreAllocTest, RewritingARecordCutShortKeepsTheNewCopysBlocks) {
   EXPECT_EQ(StoreCheckRecord(b, kType), 200);
 }
 
+// A damaged free table that lists a live record's blocks as free hands them to that record's
+// own rewrite: the new copy stays live and its blocks are not given out again.
+TEST_F(StoreAllocTest, RewriteIntoTheOldCopysOwnBlocksKeepsTheNewCopy) {
+  int32_t a = Put(2);
+  Put(1);
+  gStoreFree[0] = FreeEntry{2, 0, At(0)};
+  std::vector<uint8_t> data(200, 0x44);
+  int32_t b = StorePutRecord(a, kType, data.data(), 200, -1);
+  ASSERT_EQ(b, a);
+  EXPECT_EQ(StoreCheckRecord(b, kType), 200);
+  EXPECT_EQ(Holes(), (std::vector<std::pair<uint32_t, int16_t>>{}));
+}
+
 // The free table as a plain stable sort by offset followed by the sweep orders it: the order
 // the store keeps, written out the long way to hold its quicker sort to the same bytes.
 using Table = std::array<FreeEntry, STORE_FREE_ENTRIES>;
