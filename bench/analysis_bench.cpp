@@ -17,6 +17,7 @@
 #include "ui/ctl_basics.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
@@ -74,7 +75,10 @@ void BM_ReplaceRun(benchmark::State& state) {
   auto people = static_cast<int32_t>(state.range(0));
   OpenFamilyFile(people);
   const ReplaceSpec there{"Somewhere", "Elsewhere", true}, back{"Elsewhere", "Somewhere", true};
-  bool forth = true;
+  // Which spelling the file holds now: it is kept from one run of the benchmark to the next,
+  // so that no run replaces a text the file no longer holds.
+  static std::map<int32_t, bool> holdsSomewhere;
+  bool& forth = holdsSomewhere.try_emplace(people, true).first->second;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ReplaceRun(forth ? there : back, false));
     forth = !forth;

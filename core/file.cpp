@@ -28,6 +28,13 @@ int32_t FileWrite(FileHandle f, const void* buf, int32_t n) {
   return r < 0 ? 0 : r;
 }
 
+int32_t FileWriteAt(FileHandle f, uint32_t offset, const void* buf, int32_t n) {
+  int32_t r = OsFileWriteAt(f, offset, buf, n);
+  // Only what reached the file is copied: a write cut short leaves the rest as it was.
+  if (r > 0) FilePatchReadAhead(f, offset, buf, r);
+  return r < 0 ? 0 : r;
+}
+
 bool FileSeek(FileHandle f, uint32_t offset) {
   return OsFileSeek(f, offset);
 }

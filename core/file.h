@@ -23,6 +23,8 @@ int32_t FileRead(FileHandle f, void* buf, int32_t n);
 // read of bytes the last direct read already brought is copied from memory too.
 int32_t FileReadAt(FileHandle f, uint32_t offset, void* buf, int32_t n);
 int32_t FileWrite(FileHandle f, const void* buf, int32_t n); // 0 on failure
+// Writes n bytes at offset without moving the file position (one call, no seek); 0 on failure.
+int32_t FileWriteAt(FileHandle f, uint32_t offset, const void* buf, int32_t n);
 bool FileSeek(FileHandle f, uint32_t offset);
 bool FileFlush(FileHandle f); // writes the buffers through to the disk; false on failure
 void FileClose(FileHandle f);

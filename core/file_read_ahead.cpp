@@ -7,12 +7,14 @@
 // The bytes of the last direct read are kept too, so a record read again at once (its header
 // checked, then the whole of it) costs no second call.
 //
-// Both only ever hold bytes of one open file, and any write or close of that file drops them;
-// the kept bytes also go with any write or truncation through the system layer, by any
-// handle. A read never sees bytes older than the file's.
+// Both only ever hold bytes of one open file. A positioned write of that file is copied into
+// the window (so a list rewritten record by record is still read ahead); any other write, or
+// a close, drops them; the kept bytes also go with any write or truncation through the system
+// layer, by any handle. A read never sees bytes older than the file's.
 #include "core/file.h"
 #include "core/file_internal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +92,16 @@ void FileDropReadAhead(FileHandle f) {
   gAhead.streak = 0;
 }
 
+void FilePatchReadAhead(FileHandle f, uint32_t offset, const void* data, int32_t n) {
+  if (gAhead.file != f || !gAhead.length || n <= 0) return;
+  uint64_t from = std::max<uint64_t>(offset, gAhead.start);
+  uint64_t to =
+      std::min<uint64_t>(uint64_t(offset) + uint32_t(n), uint64_t(gAhead.start) + gAhead.length);
+  if (from >= to) return;
+  std::memcpy(gAhead.bytes.data() + (from - gAhead.start),
+              static_cast<const uint8_t*>(data) + (from - offset), to - from);
+}
+
 int32_t FileReadAt(FileHandle f, uint32_t offset, void* buf, int32_t n) {
   if (f == FILE_INVALID || n <= 0) return 0;
   if (gAhead.file != f) {
@@ -98,8 +110,9 @@ int32_t FileReadAt(FileHandle f, uint32_t offset, void* buf, int32_t n) {
     gAhead.keptLength = 0;
     gAhead.streak = 0;
   }
-  bool forward = Forward(offset);
-  gAhead.streak = forward ? gAhead.streak + 1 : 0;
+  // The same place read again (a record's header checked before it is written) neither
+  // goes forward nor breaks the walk.
+  if (offset != gAhead.lastStart) gAhead.streak = Forward(offset) ? gAhead.streak + 1 : 0;
   gAhead.lastStart = offset;
   gAhead.lastEnd = offset + uint32_t(n);
   if (InWindow(offset, n)) {

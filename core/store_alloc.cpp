@@ -7,7 +7,9 @@
 #include "core/store_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 
 namespace {
 
@@ -53,8 +55,8 @@ FreeEntry& EntryForNewHole() {
 // at the back or grown in place, an exact fit emptied), so the table is all but sorted and a
 // sort costs one pass and the moves of the entry out of place, where a general sort would
 // order all 500 each time. A table read from a file may be in any order.
-void SortByOffset(FreeEntry* table) {
-  for (int i = 1; i < STORE_FREE_ENTRIES; ++i) {
+void SortByOffset(FreeEntry* table, int count) {
+  for (int i = 1; i < count; ++i) {
     uint64_t key = SortKey(table[i]);
     if (SortKey(table[i - 1]) <= key) continue;
     FreeEntry moving = table[i];
@@ -63,6 +65,29 @@ void SortByOffset(FreeEntry* table) {
       table[j] = table[j - 1];
     table[j] = moving;
   }
+}
+
+bool Clean(const FreeEntry& e) {
+  return e.blocks == 0 && e.zero == 0 && e.offset == STORE_NO_OFFSET;
+}
+
+// The entries up to the last one that is not a clean empty entry: the table mostly holds a
+// few holes, and the clean tail behind them is where a sort leaves it, so sorting and
+// sweeping stop there rather than go through all 500 entries twice for every record written.
+int InUseBound(const FreeEntry* table) {
+  constexpr int kChunk = 16;
+  static const auto kCleanRun = [] {
+    std::array<FreeEntry, kChunk> run{};
+    for (FreeEntry& e : run)
+      Empty(e);
+    return run;
+  }();
+  int n = STORE_FREE_ENTRIES;
+  while (n >= kChunk && std::memcmp(table + n - kChunk, kCleanRun.data(), sizeof kCleanRun) == 0)
+    n -= kChunk;
+  while (n > 0 && Clean(table[n - 1]))
+    --n;
+  return n;
 }
 
 // What every sort leaves: used entries first in ascending order of offset, each ending no
@@ -171,9 +196,10 @@ void StoreAddHole(int32_t offset, int16_t blocks) {
 // works in place.
 void StoreSortHolesInMemory() {
   if (!gStoreFree) return;
-  SortByOffset(gStoreFree);
+  const int count = InUseBound(gStoreFree);
+  SortByOffset(gStoreFree, count);
   int kept = 0;
-  for (int i = 0; i < STORE_FREE_ENTRIES && Used(gStoreFree[i]); ++i) {
+  for (int i = 0; i < count && Used(gStoreFree[i]); ++i) {
     const FreeEntry e = gStoreFree[i];
     uint64_t start = Start(e), end = End(e);
     if (kept > 0) {
@@ -191,7 +217,7 @@ void StoreSortHolesInMemory() {
     }
     Set(gStoreFree[kept++], start, BlocksBetween(start, end));
   }
-  for (int i = kept; i < STORE_FREE_ENTRIES; ++i)
+  for (int i = kept; i < count; ++i)
     Empty(gStoreFree[i]);
   assert(TableInOrder());
 }

@@ -29,8 +29,7 @@ int32_t HeaderSize() {
 
 bool WriteAt(uint32_t offset, const void* data, int32_t n) {
   if (!StoreMarkFileOpen()) return false;
-  FileHandle f = gFileCtx->file;
-  if (FileSeek(f, offset) && FileWrite(f, data, n) == n) return true;
+  if (FileWriteAt(gFileCtx->file, offset, data, n) == n) return true;
   StoreNoteWriteFailure();
   return false;
 }
@@ -53,6 +52,21 @@ void GiveBack(uint32_t place, int64_t blocks, uint32_t endBefore) {
   StoreAddHole(static_cast<int32_t>(place), static_cast<int16_t>((end - place) / STORE_BLOCK_SIZE));
   StoreSortHoles();
   assert(StoreCheckInvariants());
+}
+
+// Lets go of the record at `at` whose header h was read there (its magic live or deleted, its
+// type checked). A damaged count must not give away blocks that are not the record's, nor
+// any past areaEnd. Marked first: if that fails the blocks stay out of the table rather than
+// be handed out under a live header.
+int16_t FreeBlocks(uint32_t at, const RecordHeader& h, uint32_t areaEnd) {
+  if (h.blocks < 1 || StoreBlocksFor(h.length) != h.blocks ||
+      uint64_t(at) + uint64_t(h.blocks) * STORE_BLOCK_SIZE > areaEnd)
+    return 1;
+  if (h.magic != REC_MAGIC_DELETED && !WriteMagic(at, REC_MAGIC_DELETED)) return 1;
+  StoreAddHole(static_cast<int32_t>(at), h.blocks);
+  StoreSortHoles();
+  assert(StoreCheckInvariants());
+  return 0;
 }
 
 } // namespace
@@ -138,9 +152,17 @@ int32_t StorePutRecord(int32_t oldOffset, int16_t type, const void* data, int32_
     GiveBack(place, n, endBefore);
     return 0;
   }
-  // With write-through on, the new copy is on the disk before the old one is let go.
+  // With write-through on, the new copy is on the disk before the old one is let go. Its
+  // header is the one read above (nothing has written over it since, as the new copy went to
+  // other blocks), and it is let go only within the block area as it was before this write:
+  // a damaged old copy that reached past the end of the file must not take the new one's
+  // blocks with it.
   if (gWriteThrough && !FileFlush(gFileCtx->file)) StoreNoteWriteFailure();
-  if (oldValid) StoreFreeRecord(oldOffset, type);
+  // A damaged free table may have handed out the old copy's own blocks: they now hold the new
+  // one, which must not be marked deleted.
+  uint64_t oldEnd = uint64_t(oldOffset) + uint64_t(old.blocks) * STORE_BLOCK_SIZE;
+  bool overlaps = place < oldEnd && uint64_t(place) + span > uint64_t(oldOffset);
+  if (oldValid && !overlaps) FreeBlocks(static_cast<uint32_t>(oldOffset), old, endBefore);
   return static_cast<int32_t>(place);
 }
 
@@ -202,17 +224,7 @@ int16_t StoreFreeRecord(int32_t offset, int16_t type) {
   if (!StoreReadHeader(at, h)) return 1;
   if (h.magic != REC_MAGIC_LIVE && h.magic != REC_MAGIC_DELETED) return 1;
   if (type != 0 && h.type != type) return 1;
-  // A damaged count must not give away blocks that are not the record's.
-  if (h.blocks < 1 || StoreBlocksFor(h.length) != h.blocks ||
-      uint64_t(at) + uint64_t(h.blocks) * STORE_BLOCK_SIZE > StoreBlockAreaEnd())
-    return 1;
-  // Marked first: if that fails the blocks stay out of the table rather than be handed out
-  // under a live header.
-  if (h.magic != REC_MAGIC_DELETED && !WriteMagic(at, REC_MAGIC_DELETED)) return 1;
-  StoreAddHole(offset, h.blocks);
-  StoreSortHoles();
-  assert(StoreCheckInvariants());
-  return 0;
+  return FreeBlocks(at, h, StoreBlockAreaEnd());
 }
 
 int16_t StoreMarkRecord(int32_t offset, int16_t live) {

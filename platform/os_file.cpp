@@ -235,14 +235,19 @@ int32_t OsFileReadAt(OsFile f, int64_t offset, void* buf, int32_t n) {
   return done;
 }
 
-int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
+namespace {
+
+// A write at the file position (offset < 0) or at offset, with the simulated full disk.
+int32_t WriteBytes(OsFile f, int64_t offset, const void* buf, int32_t n) {
   if (f < 0 || n < 0) return -1;
   int32_t allowed = n;
   if (gOsDiskFullAfter >= 0 && gOsDiskFullAfter < n)
     allowed = static_cast<int32_t>(gOsDiskFullAfter);
   int32_t done = 0;
   while (done < allowed) {
-    ssize_t r = write(f, static_cast<const char*>(buf) + done, allowed - done);
+    const char* from = static_cast<const char*>(buf) + done;
+    ssize_t r = offset < 0 ? write(f, from, allowed - done)
+                           : pwrite(f, from, allowed - done, offset + done);
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -259,16 +264,34 @@ int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
   return done == 0 && n > 0 ? -1 : done;
 }
 
+} // namespace
+
+int32_t OsFileWrite(OsFile f, const void* buf, int32_t n) {
+  return WriteBytes(f, -1, buf, n);
+}
+
+int32_t OsFileWriteAt(OsFile f, int64_t offset, const void* buf, int32_t n) {
+  if (offset < 0) return -1;
+  return WriteBytes(f, offset, buf, n);
+}
+
 bool OsFileSeek(OsFile f, int64_t offset) {
   if (f < 0 || offset < 0) return false;
   ++gOsCallCounts.seeks;
   return lseek(f, offset, SEEK_SET) == offset || Fail(errno);
 }
 
+// Told by seeking to the end and back rather than by a stat: a stat also asks for the file's
+// times, and once they have been asked for, the system stamps the next write with a finer
+// time and logs the file's entry again, which made every record written after a size check
+// cost several times a plain write.
 int64_t OsFileSize(OsFile f) {
-  struct stat st {};
-  if (f < 0 || fstat(f, &st) != 0) return -1;
-  return st.st_size;
+  if (f < 0) return -1;
+  off_t at = lseek(f, 0, SEEK_CUR);
+  if (at < 0) return -1;
+  off_t end = lseek(f, 0, SEEK_END);
+  if (lseek(f, at, SEEK_SET) != at) return -1;
+  return end < 0 ? -1 : static_cast<int64_t>(end);
 }
 
 bool OsFileFlush(OsFile f) {

@@ -50,6 +50,9 @@ bool OsFileTruncate(OsFile f, int64_t size);
 int64_t OsFileLastWriteTime(OsFile f); // seconds since 1970 (UTC), -1 on error
 // Reads at offset without moving the file position: one system call for a whole record.
 int32_t OsFileReadAt(OsFile f, int64_t offset, void* buf, int32_t n); // bytes read, -1 on error
+// Writes at offset without moving the file position, in one system call where the system
+// takes it whole; as OsFileWrite otherwise (bytes written, -1 on error).
+int32_t OsFileWriteAt(OsFile f, int64_t offset, const void* buf, int32_t n);
 
 // A read-only view of a whole open file, mapped into memory (the file stays open beside it).
 // An empty file gives an empty view with no data. The view must not outlive the file's

@@ -43,6 +43,17 @@ bool MatchesAt(const ReplaceSpec& spec, const std::string& text, size_t at) {
   return true;
 }
 
+// Whether the find text stands anywhere in text, marks and word breaks aside: most texts of
+// a file hold it nowhere, and are passed over without being copied.
+bool FoundAnywhere(const ReplaceSpec& spec, const std::string& text) {
+  if (text.size() < spec.find.size()) return false;
+  const unsigned char first = CharsToUpper(static_cast<unsigned char>(spec.find[0]));
+  for (size_t i = 0, last = text.size() - spec.find.size(); i <= last; ++i)
+    if (CharsToUpper(static_cast<unsigned char>(text[i])) == first && MatchesAt(spec, text, i))
+      return true;
+  return false;
+}
+
 // The text of an item part as a string, at most REPLACE_PART_MAX characters.
 std::string PartText(MemHandle item, int16_t part) {
   char buf[REPLACE_PART_MAX + 1];
@@ -122,7 +133,7 @@ bool ReplaceIsWordBreak(unsigned char ch) {
 }
 
 int32_t ReplaceInText(const ReplaceSpec& spec, std::string& text, size_t limit) {
-  if (spec.find.empty()) return 0;
+  if (spec.find.empty() || !FoundAnywhere(spec, text)) return 0;
   std::string out;
   out.reserve(text.size() + 16);
   int32_t count = 0;

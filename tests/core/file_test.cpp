@@ -254,6 +254,8 @@ TEST(File, AReadAgainCostsNoCallAndEveryChangeShowsAtOnce) {
   } cases[] = {
       {"a write through the same handle", 'b',
        [&] { ASSERT_TRUE(FileSeek(r, 100) && FileWrite(r, std::string(16, 'b').data(), 16)); }},
+      {"a positioned write through the same handle", 'e',
+       [&] { ASSERT_EQ(FileWriteAt(r, 100, std::string(16, 'e').data(), 16), 16); }},
       {"a write by the system layer", 'c', [&] { overwrite(r, 'c'); }},
       {"a write through another handle", 'd',
        [&] {
@@ -274,4 +276,53 @@ TEST(File, AReadAgainCostsNoCallAndEveryChangeShowsAtOnce) {
   OsFileClose(w);
   EXPECT_EQ(FileReadAt(r, 100, bytes, 16), 0);
   FileClose(r);
+}
+
+// A list walked in file order is read ahead in a window; records written at their places
+// meanwhile (in it, across its end, past it) are what the walk reads after, and the window
+// stays: the walk goes on without a call per record.
+TEST(File, PositionedWritesDuringAWalkShowInTheWindowAheadAndKeepIt) {
+  const std::string path = TestFolder() + "/walk.bin";
+  WriteFile(path, std::string(1 << 20, 'a'));
+  OsFile f = OsFileOpen(path, OS_ACCESS_RW, OS_SHARE_ALL, OS_OPEN_EXISTING);
+  ASSERT_GE(f, 0);
+  char bytes[64] = {};
+  for (uint32_t at = 0; at < 4 * 64; at += 64)
+    ASSERT_EQ(FileReadAt(f, at, bytes, 64), 64);
+  int64_t reads = OsFileGetCallCounts().reads;
+  std::string b(64, 'b'), c(64, 'c'), d(64, 'd');
+  ASSERT_EQ(FileWriteAt(f, 4 * 64, b.data(), 64), 64);          // the next record
+  ASSERT_EQ(FileWriteAt(f, 256 * 1024 - 32, c.data(), 64), 64); // across the window's end
+  ASSERT_EQ(FileWriteAt(f, 512 * 1024, d.data(), 64), 64);      // far past it
+  for (uint32_t at = 4 * 64; at < 4096; at += 64) {
+    ASSERT_EQ(FileReadAt(f, at, bytes, 64), 64);
+    EXPECT_EQ(std::string(bytes, 64), std::string(64, at == 4 * 64 ? 'b' : 'a')) << at;
+  }
+  EXPECT_LE(OsFileGetCallCounts().reads - reads, 1);
+  ASSERT_EQ(FileReadAt(f, 256 * 1024 - 64, bytes, 64), 64);
+  EXPECT_EQ(std::string(bytes, 64), std::string(32, 'a') + std::string(32, 'c'));
+  ASSERT_EQ(FileReadAt(f, 256 * 1024, bytes, 64), 64);
+  EXPECT_EQ(std::string(bytes, 64), std::string(32, 'c') + std::string(32, 'a'));
+  ASSERT_EQ(FileReadAt(f, 512 * 1024, bytes, 64), 64);
+  EXPECT_EQ(std::string(bytes, 64), d);
+  FileClose(f);
+}
+
+// Telling the size of a file being written leaves its position where the writes go on.
+TEST(File, SizeLeavesTheWritePositionAlone) {
+  PathSpec spec = SpecOf(TestFolder() + "/grow.txt");
+  FileHandle f = FileCreate(spec);
+  ASSERT_NE(f, FILE_INVALID);
+  EXPECT_EQ(FileWriteText(f, "abc"), 3);
+  ASSERT_TRUE(FileSeek(f, 1));
+  EXPECT_EQ(FileGetSize(f), 3);
+  EXPECT_EQ(FileWriteText(f, "XYZ"), 3);
+  EXPECT_EQ(FileGetSize(f), 4);
+  EXPECT_EQ(FileWriteText(f, "!"), 1);
+  FileClose(f);
+  f = FileOpen(spec, 1);
+  char buf[16] = {};
+  EXPECT_EQ(FileRead(f, buf, sizeof buf), 5);
+  EXPECT_EQ(std::string(buf), "aXYZ!");
+  FileClose(f);
 }

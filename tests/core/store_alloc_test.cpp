@@ -167,6 +167,33 @@ TEST_F(StoreAllocTest, FailedWriteKeepsTheOldRecordAndItsBlocks) {
   EXPECT_EQ(StorePutRecord(b, kType, big.data(), 1000, -1), size + 128);
 }
 
+// A record cut short by a damaged file (its header claims blocks past the end) is rewritten
+// into the blocks at the end, inside what the old header claims: letting the old copy go must
+// not hand out the new copy's blocks.
+TEST_F(StoreAllocTest, RewritingARecordCutShortKeepsTheNewCopysBlocks) {
+  int32_t a = Put(3);
+  ASSERT_TRUE(OsFileTruncate(gFileCtx->file, a + 40));
+  std::vector<uint8_t> data(200, 0x33); // two blocks: the new copy ends where the old claims
+  int32_t b = StorePutRecord(a, kType, data.data(), 200, -1);
+  ASSERT_EQ(b, static_cast<int32_t>(At(1)));
+  EXPECT_EQ(Holes(), (std::vector<std::pair<uint32_t, int16_t>>{}));
+  EXPECT_GE(Put(1), static_cast<int32_t>(At(3)));
+  EXPECT_EQ(StoreCheckRecord(b, kType), 200);
+}
+
+// A damaged free table that lists a live record's blocks as free hands them to that record's
+// own rewrite: the new copy stays live and its blocks are not given out again.
+TEST_F(StoreAllocTest, RewriteIntoTheOldCopysOwnBlocksKeepsTheNewCopy) {
+  int32_t a = Put(2);
+  Put(1);
+  gStoreFree[0] = FreeEntry{2, 0, At(0)};
+  std::vector<uint8_t> data(200, 0x44);
+  int32_t b = StorePutRecord(a, kType, data.data(), 200, -1);
+  ASSERT_EQ(b, a);
+  EXPECT_EQ(StoreCheckRecord(b, kType), 200);
+  EXPECT_EQ(Holes(), (std::vector<std::pair<uint32_t, int16_t>>{}));
+}
+
 // The free table as a plain stable sort by offset followed by the sweep orders it: the order
 // the store keeps, written out the long way to hold its quicker sort to the same bytes.
 using Table = std::array<FreeEntry, STORE_FREE_ENTRIES>;

@@ -60,6 +60,27 @@ TEST_F(StoreReadCostTest, AWriteDuringAWalkIsSeenByTheReadsAfterIt) {
   EXPECT_EQ(ReadText(REC_PERSON, 11), "Person 99");
 }
 
+// Rewriting every record of a walk (each new copy goes to the blocks the one before left)
+// keeps reading ahead, and every read sees what was written.
+TEST_F(StoreReadCostTest, RewritingEachRecordOfAWalkStillReadsAhead) {
+  WritePeople();
+  StoreSetWriteThrough(0);
+  OsFileCallCounts before = OsFileGetCallCounts();
+  for (int32_t n = 1; n <= kPeople; ++n) {
+    ASSERT_EQ(ReadText(REC_PERSON, n), "Person " + std::to_string(n));
+    WriteText(REC_PERSON, n, ("Person " + std::to_string(n + 1)).c_str());
+  }
+  OsFileCallCounts after = OsFileGetCallCounts();
+  StoreSetWriteThrough(1);
+  EXPECT_LT(after.reads - before.reads, kPeople / 20);
+  EXPECT_LE(after.seeks - before.seeks, 1); // the open flag set on the first change
+  for (int32_t n = 1; n <= kPeople; ++n)
+    ASSERT_EQ(ReadText(REC_PERSON, n), "Person " + std::to_string(n + 1));
+  Reopen();
+  for (int32_t n = 1; n <= kPeople; n += 97)
+    ASSERT_EQ(ReadText(REC_PERSON, n), "Person " + std::to_string(n + 1));
+}
+
 // A record read again at once (checked, then read; or read by two callers in turn) costs no
 // second call; freeing it in between writes its header, and the next read sees that.
 TEST_F(StoreReadCostTest, ARecordReadAgainAtOnceCostsNoCallUntilItIsWritten) {
