@@ -3,7 +3,7 @@
 KW_PACKAGES=(build-essential cmake pkg-config llvm clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig1-dev libfreetype-dev libx11-dev libjpeg-dev libpng-dev
   libmagick++-6.q16-dev
-  fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui python3 tidy
+  fonts-liberation xvfb xauth x11-apps libreoffice-writer-nogui libreoffice-calc-nogui python3 tidy
   libcups2-dev poppler-utils
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-tools)

@@ -238,6 +238,51 @@ TEST_F(TextExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator) {
     }
 }
 
+// LibreOffice Calc, told the file is UTF-8 and its separator (as its Text Import dialog asks),
+// takes every cell as written; it saves the sheet again as CSV, which Python reads back. Only
+// a line break inside a cell changes form (Calc writes LF).
+TEST_F(TextExport, LibreOfficeCalcTakesEveryCellAsWritten) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed here";
+  Person("Zo\xEB", "M\xFCller", DateMake(12, 3, 1850, 0, nullptr), "K\xF6ln, Germany",
+         "Weaver \"master\"", "One, \"two\".\rThree\tfour.");
+  Person("Robert \"Bob\"", "O'Neil, Jr.", 0, "Cork");
+  Choose({kPersonId, kFirst, kLast, kBirthDate, kBirthPlace, kOccupation, kNotes});
+  char born[64] = {};
+  FieldCodeGetValue(kBirthDate, (ListReadRecord(REC_PERSON, gPersonRec, 1), gPersonRec), born, 63);
+  const std::vector<std::vector<std::string>> expected = {
+      {"Person ID", "First Name", "Last Name", "Birth Date", "Birth Place", "Occupation",
+       "Misc. Notes"},
+      {"1", "Zo\xC3\xAB", "M\xC3\xBCller", born, "K\xC3\xB6ln, Germany", "Weaver \"master\"",
+       "One, \"two\".\nThree\tfour."},
+      {"2", "Robert \"Bob\"", "O'Neil, Jr.", "", "Cork", "", ""},
+  };
+  for (int32_t comma : {0, 1}) {
+    Options(0, comma, 0, 4);
+    const std::string name = comma ? "calc.csv" : "calc_tab.csv"; // Writer would take a .txt
+    ASSERT_EQ(Run(name), TEXT_OUT_DONE);
+    const std::string again = folder + "/again";
+    const std::string options = comma ? "44,34,76,1" : "9,34,76,1";
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' timeout 180 soffice --headless --infilter='CSV:" + options +
+                                "' --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' "
+                                "--outdir '" +
+                                again + "' '" + name + "' >calc.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string converted = again + "/" + name;
+    if (!std::filesystem::exists(converted))
+      GTEST_SKIP() << "LibreOffice Calc is not installed here (only soffice): "
+                   << ReadAll(folder + "/calc.log");
+    bool ran = false;
+    auto rows = ReadWithPython(converted, ',', &ran);
+    if (!ran) GTEST_SKIP() << "python3 with its csv module is not installed here";
+    std::filesystem::remove(converted);
+    ASSERT_EQ(rows.size(), expected.size()) << name;
+    for (size_t r = 0; r < rows.size(); ++r)
+      EXPECT_EQ(rows[r], expected[r]) << name << " row " << r;
+  }
+}
+
 TEST_F(TextExport, TheTitleLineAndTheSeparatorsAreAsChosen) {
   Person("Ann", "Lee", 0, "Paris");
   Choose({kFirst, kBirthPlace});
