@@ -23,6 +23,7 @@
 #include "ui/msgbox.h"
 #include "ui/progress.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -166,6 +167,62 @@ TEST_F(TextRoundTrip, ExportedPeopleImportAsTheyWereWithEitherSeparatorAndQuotin
     Close();
   }
   ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder + "/into0")); // for the tear-down
+}
+
+// A sheet LibreOffice Calc saves as CSV, in UTF-8 or in the Windows character set, imports as
+// the people it shows: here the sheet is the text export opened in Calc and saved again.
+TEST_F(TextRoundTrip, ASheetSavedByLibreOfficeCalcImportsInEitherCharacterSet) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed here";
+  const std::vector<Someone> people = {
+      {"Zo\xEB", "M\xFCller", DateMake(12, 3, 1850, 0, nullptr), "K\xF6ln, Germany",
+       "Weaver \"master\"", "One, \"two\".\rThree."},
+      {"\x80mile", "O'Neil, Jr.", DateMake(0, 0, 1901, 0, nullptr), "Cork", "Cooper", "Four"},
+  };
+  for (const Someone& p : people)
+    ASSERT_NO_FATAL_FAILURE(Write(p));
+  const uint16_t codes[] = {kFirst, kLast, kBirthDate, kBirthPlace, kOccupation, kNotes};
+  ListWriteText(REC_LAYOUT, TEXT_EXPORT_FIELDS_ITEM, reinterpret_cast<const char*>(codes),
+                static_cast<int32_t>(sizeof codes));
+  SettingsSetLong(FS_OFF_TEXT_EXPORT_MARKED, 0);
+  SettingsSetLong(FS_OFF_TEXT_EXPORT_COMMA, 1);
+  SettingsSetLong(FS_OFF_TEXT_EXPORT_QUOTES, 0);
+  SettingsSetShort(FS_OFF_TEXT_EXPORT_SORT, 4);
+  PathSpec out;
+  PathSplit(out, (folder + "/people.csv").c_str());
+  ASSERT_EQ(TextOutExportFile(out), TEXT_OUT_DONE);
+  Close();
+
+  // Calc's character set numbers: 76 UTF-8, 1 Windows-1252.
+  for (const char* set : {"76", "1"}) {
+    const std::string saved = folder + "/calc" + set;
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' timeout 180 soffice --headless --infilter='CSV:44,34,76,1' "
+                                "--convert-to 'csv:Text - txt - csv (StarCalc):44,34," +
+                                set + ",1' --outdir '" + saved + "' people.csv >calc.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    if (!std::filesystem::exists(saved + "/people.csv"))
+      GTEST_SKIP() << "LibreOffice Calc is not installed here (only soffice)";
+    ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(saved));
+    PathSpec in;
+    PathSplit(in, (saved + "/people.csv").c_str());
+    ASSERT_EQ(TextInReadFile(in, gTextImport), 0) << set;
+    ASSERT_EQ(gTextImport.recordCount, 3) << set;
+    TextInSetSkipped(gTextImport, 0, true);
+    const int16_t columns[] = {TextInCode(7, 30),
+                               TextInCode(7, 35),
+                               TextInCode(3, FIELD_BIRTH),
+                               TextInCode(4, FIELD_BIRTH),
+                               TextInCode(2, DEF_ID_OCCUPATION),
+                               TextInCode(6, DEF_ID_PERSON_NOTES)};
+    int32_t firstFamily = 0;
+    EXPECT_EQ(TextInImportRecords(gTextImport, columns, 6, false, &firstFamily), 2) << set;
+    for (int32_t id = 1; id <= 2; ++id)
+      EXPECT_EQ(Read(id), people[id - 1]) << "character set " << set << " person " << id;
+    TextInFree(gTextImport);
+    Close();
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenNewFamilyFile(folder + "/calc76")); // for the tear-down
 }
 
 } // namespace
