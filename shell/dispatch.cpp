@@ -11,7 +11,6 @@
 #include "ui/dialog_shell.h"
 
 #include <array>
-#include <string>
 
 int32_t gPersonWalk = 0;
 uint8_t gReportToWeb = 0;
@@ -131,10 +130,4 @@ int16_t CmdEndCode(intptr_t code) {
 
 void CmdBeep() {
   WinMessageBeep(0);
-}
-
-void CmdNotAvailable(const char* what) {
-  CmdBeep();
-  std::string text = std::string("The ") + what + " is not available yet.";
-  FrameSetStatusNotice(text.c_str());
 }

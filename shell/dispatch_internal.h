@@ -63,9 +63,6 @@ void CmdUseView(int32_t viewId);
 // an invalid code, so it becomes 1.
 int16_t CmdEndCode(intptr_t code);
 
-// A command whose feature is not part of this build yet: a beep and "The <what> is not
-// available yet." in the status bar.
-void CmdNotAvailable(const char* what);
 void CmdBeep();
 
 // Edit Family on the page its command names; then the card is refreshed.

@@ -115,6 +115,12 @@ TEST_F(FrameTest, StartUpAndShutDownRunInTheirOrderAndWriteThePreferences) {
   EXPECT_EQ(gAccel.size(), 36u);
   EXPECT_EQ(DlgShellGetServices().statusText, &FrameSetStatusNotice);
   EXPECT_EQ(DlgShellGetServices().showHelp, &HelpShowTopic); // Find Person's Help
+  // Every dialog of the program has its template and its logic once the program has started.
+  size_t rows = 0;
+  const DlgShellRow* row = DlgShellRows(&rows);
+  EXPECT_GT(rows, 80u);
+  for (size_t i = 0; i < rows; ++i)
+    EXPECT_TRUE(DlgShellAvailable(row[i].templateId)) << row[i].templateId;
   EXPECT_EQ(CloseAndRun(), 0);
   EXPECT_EQ(gFrameWnd, 0u);
   AppFinish();
