@@ -1,7 +1,7 @@
 // The text export: one line per person (everybody or the marked people, in a name-index
 // order) of the fields the user ticked, separated by tabs or commas, after a line of the
 // fields' titles, for spreadsheets and databases. The file is UTF-8 with its byte order mark
-// (spreadsheets and scripts then read the letters beyond ASCII without being told the set);
+// (readers that look for the mark take the letters beyond ASCII without being told the set);
 // a value holding a double quote, the separator or a line break is put in double quotes with
 // its quotes doubled, so that every reader of delimited text gets the cells back as they were.
 // The file is written beside its destination under a temporary name and put in place only
