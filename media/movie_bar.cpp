@@ -4,6 +4,7 @@
 #include "media/movie_bar.h"
 
 #include "media/players.h"
+#include "media/window_state.h"
 #include "platform/gdi.h"
 #include "platform/win.h"
 
@@ -38,10 +39,6 @@ struct SpeedSlider {
 };
 
 WinProc gSpeedButtonProc = nullptr;
-
-template <typename T> T* StateOf(WinHandle w) {
-  return reinterpret_cast<T*>(WinGetUserData(w));
-}
 
 int32_t Width(const WinRect& r) {
   return r.right - r.left;
@@ -381,22 +378,6 @@ LResult SliderDispatch(SpeedSlider& s, WinHandle w, uint32_t msg, WParam wp, LPa
   }
 }
 
-template <typename T, LResult (*Dispatch)(T&, WinHandle, uint32_t, WParam, LParam)>
-LResult StateProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  if (msg == WM_NCCREATE) {
-    WinSetUserData(w, reinterpret_cast<intptr_t>(std::make_unique<T>().release()));
-    return WinDefProc(w, msg, wp, lp);
-  }
-  T* s = StateOf<T>(w);
-  if (!s) return WinDefProc(w, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    WinSetUserData(w, 0);
-    std::unique_ptr<T> gone(s);
-    return WinDefProc(w, msg, wp, lp);
-  }
-  return Dispatch(*s, w, msg, wp, lp);
-}
-
 } // namespace
 
 int32_t MovieBarThumbLeft(int32_t trackLeft, int32_t trackWidth, int32_t value, int32_t minimum,
@@ -436,16 +417,16 @@ int16_t MovieBarSpeedIcon(int32_t speed) {
 }
 
 LResult MovieBarProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  return StateProc<MovieBar, BarDispatch>(w, msg, wp, lp);
+  return MediaStateProc<MovieBar, BarDispatch>(w, msg, wp, lp);
 }
 
 LResult SpeedSliderProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  return StateProc<SpeedSlider, SliderDispatch>(w, msg, wp, lp);
+  return MediaStateProc<SpeedSlider, SliderDispatch>(w, msg, wp, lp);
 }
 
 bool MovieBarGetShown(WinHandle bar, MovieBarShown& out) {
   if (WinGetClassName(bar) != MOVIE_BAR_CLASS) return false;
-  MovieBar* s = StateOf<MovieBar>(bar);
+  MovieBar* s = MediaStateOf<MovieBar>(bar);
   if (!s) return false;
   out = MovieBarShown{s->value,     s->minimum, s->maximum, s->playing, s->dragging,
                       s->speedIcon, s->track,   s->thumb,   s->slider};

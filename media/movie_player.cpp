@@ -8,6 +8,7 @@
 #include "media/movie_bar.h"
 #include "media/players.h"
 #include "media/players_internal.h"
+#include "media/window_state.h"
 #include "platform/clipboard.h"
 #include "platform/gdi.h"
 #include "platform/os_file.h"
@@ -45,7 +46,7 @@ struct AviPlayer {
 };
 
 AviPlayer* StateOf(WinHandle w) {
-  return reinterpret_cast<AviPlayer*>(WinGetUserData(w));
+  return MediaStateOf<AviPlayer>(w);
 }
 
 bool IsPlayer(WinHandle w) {
@@ -332,18 +333,7 @@ bool EndsWithAvi(const std::string& path) {
 } // namespace
 
 LResult MoviePlayerProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  if (msg == WM_NCCREATE) {
-    WinSetUserData(w, reinterpret_cast<intptr_t>(std::make_unique<AviPlayer>().release()));
-    return WinDefProc(w, msg, wp, lp);
-  }
-  AviPlayer* s = StateOf(w);
-  if (!s) return WinDefProc(w, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    WinSetUserData(w, 0);
-    std::unique_ptr<AviPlayer> gone(s);
-    return WinDefProc(w, msg, wp, lp);
-  }
-  return Dispatch(*s, w, msg, wp, lp);
+  return MediaStateProc<AviPlayer, Dispatch>(w, msg, wp, lp);
 }
 
 WinHandle MovieOpenPlayer(MemHandle item) {

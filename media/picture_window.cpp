@@ -7,6 +7,7 @@
 #include "core/item_block.h"
 #include "media/image_kit.h"
 #include "media/images_dialog.h"
+#include "media/window_state.h"
 #include "platform/gdi.h"
 #include "platform/os_file.h"
 #include "platform/win.h"
@@ -72,7 +73,7 @@ MemHandle CopyBlock(MemHandle h) {
 }
 
 PictureView* ViewOf(WinHandle w) {
-  return reinterpret_cast<PictureView*>(WinGetUserData(w));
+  return MediaStateOf<PictureView>(w);
 }
 
 int32_t Scaled(int32_t size, int32_t zoom) {
@@ -545,18 +546,7 @@ void PictureRegisterClass() {
 }
 
 LResult PictWndProc(WinHandle w, uint32_t msg, WParam wParam, LParam lParam) {
-  if (msg == WM_NCCREATE) {
-    WinSetUserData(w, reinterpret_cast<intptr_t>(std::make_unique<PictureView>().release()));
-    return WinDefProc(w, msg, wParam, lParam);
-  }
-  PictureView* s = ViewOf(w);
-  if (!s) return WinDefProc(w, msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    WinSetUserData(w, 0);
-    std::unique_ptr<PictureView> gone(s);
-    return WinDefProc(w, msg, wParam, lParam);
-  }
-  return Dispatch(*s, w, msg, wParam, lParam);
+  return MediaStateProc<PictureView, Dispatch>(w, msg, wParam, lParam);
 }
 
 WinHandle PictureOpenWindow(WinHandle owner, MemHandle item) {

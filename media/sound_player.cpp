@@ -5,6 +5,7 @@
 #include "media/image_items.h"
 #include "media/players.h"
 #include "media/players_internal.h"
+#include "media/window_state.h"
 #include "platform/gdi.h"
 #include "platform/os_file.h"
 #include "platform/win.h"
@@ -42,7 +43,7 @@ constexpr std::array<ButtonPlace, 5> kButtons = {{{55, SOUND_ID_STOP},
                                                   {163, SOUND_ID_FORWARD}}};
 
 SoundPlayer* StateOf(WinHandle w) {
-  return reinterpret_cast<SoundPlayer*>(WinGetUserData(w));
+  return MediaStateOf<SoundPlayer>(w);
 }
 
 void RepaintButtons(SoundPlayer& s) {
@@ -168,18 +169,7 @@ LResult Dispatch(SoundPlayer& s, WinHandle w, uint32_t msg, WParam wp, LParam lp
 } // namespace
 
 LResult SoundPlayerProc(WinHandle w, uint32_t msg, WParam wp, LParam lp) {
-  if (msg == WM_NCCREATE) {
-    WinSetUserData(w, reinterpret_cast<intptr_t>(std::make_unique<SoundPlayer>().release()));
-    return WinDefProc(w, msg, wp, lp);
-  }
-  SoundPlayer* s = StateOf(w);
-  if (!s) return WinDefProc(w, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    WinSetUserData(w, 0);
-    std::unique_ptr<SoundPlayer> gone(s);
-    return WinDefProc(w, msg, wp, lp);
-  }
-  return Dispatch(*s, w, msg, wp, lp);
+  return MediaStateProc<SoundPlayer, Dispatch>(w, msg, wp, lp);
 }
 
 WinHandle SoundOpenPlayer(MemHandle item) {
