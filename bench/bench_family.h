@@ -2,6 +2,8 @@
 // file of named people with three events each, linked into couples with children.
 #pragma once
 
+#include "core/family_file.h"
+#include "core/field_catalogue.h"
 #include "core/list.h"
 #include "core/path.h"
 #include "core/person_links.h"
@@ -75,6 +77,47 @@ inline void BenchLinkFamilies(const std::vector<int32_t>& ids, int32_t families)
     fams.push_back(FamilyNew(ids[static_cast<size_t>(2 * f)], ids[static_cast<size_t>(2 * f + 1)]));
   for (size_t i = static_cast<size_t>(2 * families); i < ids.size(); ++i)
     FamilyAddChild(fams[i % fams.size()], ids[i]);
+}
+
+// A new family file name.kfw with the default definitions in folder, opened as the program's
+// file with its buffers, settings and field catalogue ready and the writes held back.
+inline void BenchOpenNewFamilyFile(const std::string& folder, const char* name) {
+  PathSpec spec = BenchFileSpec(folder, name);
+  StoreNewFamilyFile(spec, 1);
+  StoreOpenFile(spec, 1);
+  gFamilyFilePath = spec;
+  RecBuffersAlloc();
+  StoreResetSettings();
+  FieldCatalogueBuild();
+  StoreSetWriteThrough(0);
+}
+
+// A couple and, below it, generations - 1 generations of `children` married children a
+// couple, named by turns; lines receives the number of couples. Answers the couple's family.
+inline int32_t BenchDescendantTree(int generations, int children, int32_t& lines) {
+  int32_t n = 0;
+  auto named = [&n](int16_t sex) {
+    const int32_t id = PersonNew(sex);
+    ++n;
+    BenchNamePerson(id, n % 2 ? "Anna" : "John", n % 3 ? "Smith" : "Jones");
+    return id;
+  };
+  const int32_t husband = named(1);
+  const int32_t root = FamilyNew(husband, named(2));
+  std::vector<int32_t> families{root};
+  lines = 1;
+  for (int g = 1; g < generations; ++g) {
+    std::vector<int32_t> next;
+    for (int32_t f : families)
+      for (int c = 0; c < children; ++c) {
+        const int32_t child = named(1);
+        FamilyAddChild(f, child);
+        next.push_back(FamilyNew(child, named(2)));
+        ++lines;
+      }
+    families = std::move(next);
+  }
+  return root;
 }
 
 // Creates the family file family.kfw in a new folder named from prefix, with the lists of

@@ -35,35 +35,6 @@ void RemoveFolder() {
   std::filesystem::remove_all(gFolder);
 }
 
-int32_t NamedPerson(int16_t sex, int32_t n) {
-  const int32_t id = PersonNew(sex);
-  BenchNamePerson(id, n % 2 ? "Anna" : "John", n % 3 ? "Smith" : "Jones");
-  return id;
-}
-
-// A couple and, below it, generations - 1 generations of married children; answers the
-// couple's family.
-int32_t Tree(int generations, int32_t& lines) {
-  int32_t n = 0;
-  const int32_t husband = NamedPerson(1, ++n);
-  const int32_t root = FamilyNew(husband, NamedPerson(2, ++n));
-  std::vector<int32_t> families{root};
-  lines = 1;
-  for (int g = 1; g < generations; ++g) {
-    std::vector<int32_t> next;
-    for (int32_t f : families)
-      for (int c = 0; c < kChildren; ++c) {
-        const int32_t child = NamedPerson(1, ++n);
-        FamilyAddChild(f, child);
-        const int32_t spouse = NamedPerson(2, ++n);
-        next.push_back(FamilyNew(child, spouse));
-        ++lines;
-      }
-    families = std::move(next);
-  }
-  return root;
-}
-
 int16_t Layout() {
   MemHandle layout = LayoutReadRecord(0);
   auto* l = static_cast<ReportLayout*>(MemLock(layout));
@@ -83,21 +54,14 @@ int16_t Layout() {
 void OpenBenchFile() {
   gFolder = BenchTempFolder("kw-family-history-bench");
   std::atexit(RemoveFolder);
-  PathSpec spec = BenchFileSpec(gFolder, "descendants");
-  StoreNewFamilyFile(spec, 1);
-  StoreOpenFile(spec, 1);
-  gFamilyFilePath = spec;
-  RecBuffersAlloc();
-  StoreResetSettings();
-  FieldCatalogueBuild();
-  StoreSetWriteThrough(0);
+  BenchOpenNewFamilyFile(gFolder, "descendants");
   // The icons the web pages link (the parent icon) come from the program folder.
   const std::string program = gFolder + "/Program";
   std::filesystem::create_directories(program);
   std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
   WebInstallGraphics();
-  gRoots[0] = Tree(6, gLines[0]);
-  gRoots[1] = Tree(7, gLines[1]);
+  gRoots[0] = BenchDescendantTree(6, kChildren, gLines[0]);
+  gRoots[1] = BenchDescendantTree(7, kChildren, gLines[1]);
   ReportJobTemplate t{};
   t.words[JOB_DESCEND_GENERATIONS] = 99;
   t.words[JOB_LAYOUT] = Layout();

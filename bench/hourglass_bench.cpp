@@ -73,14 +73,7 @@ int16_t Layout() {
 void OpenBenchFile() {
   gFolder = BenchTempFolder("kw-hourglass-bench");
   std::atexit(RemoveFolder);
-  PathSpec spec = BenchFileSpec(gFolder, "hourglass");
-  StoreNewFamilyFile(spec, 1);
-  StoreOpenFile(spec, 1);
-  gFamilyFilePath = spec;
-  RecBuffersAlloc();
-  StoreResetSettings();
-  FieldCatalogueBuild();
-  StoreSetWriteThrough(0);
+  BenchOpenNewFamilyFile(gFolder, "hourglass");
   gSource = NamedPerson(1);
   Ancestors(gSource, 10);
   const std::string program = gFolder + "/Prog";
