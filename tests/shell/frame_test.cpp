@@ -573,13 +573,13 @@ TEST_F(FrameTest, ANoticeInTheStatusBarGoesWithTheNextCommand) {
   Start(&p);
   DropStartCommand();
   char hint[FRAME_HINT_SIZE];
-  FrameSetStatusNotice("The copying of family files is not available yet.");
+  FrameSetStatusNotice("The new family file could not be made.");
   FrameGetStatusHint(hint);
-  EXPECT_STREQ(hint, "The copying of family files is not available yet.");
+  EXPECT_STREQ(hint, "The new family file could not be made.");
   WinSendMessage(gFrameWnd, WM_COMMAND, 555, 0); // a command that says nothing
   FrameGetStatusHint(hint);
   EXPECT_STREQ(hint, "");
-  FrameSetStatusNotice("The copying of family files is not available yet.");
+  FrameSetStatusNotice("The new family file could not be made.");
   FrameSetStatusHint("Husband");
   WinSendMessage(gFrameWnd, WM_COMMAND, 555, 0);
   FrameGetStatusHint(hint);
