@@ -2,7 +2,9 @@
 // its line ends, separator, quoting and character set, and the files refused with a message.
 #include "tests/exchange/text_import_fixture.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -156,6 +158,36 @@ TEST_F(TextInRead, ColumnsBeyondTheMostOfferedAreCounted) {
     line += "x\t";
   ASSERT_EQ(Read(line + "\r\n"), 0);
   EXPECT_EQ(gTextImport.largestFieldCount, TEXTIN_MAX_FIELDS);
+}
+
+// Whatever bytes a file holds (separators, quotes, line ends, broken UTF-8, NULs), reading it
+// either refuses it or gives records whose every field reads back within its bounds.
+TEST_F(TextInRead, AnyBytesReadWithoutHarm) {
+  const char alphabet[] = {'\t', '\r',   '\n',   '"',    ',',  'a',
+                           ' ',  '\xC3', '\xA9', '\xFF', '\0', '\x1A'};
+  std::mt19937 random(20261227);
+  int read = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(random() % 200, ' ');
+    for (char& c : bytes)
+      c = alphabet[random() % sizeof alphabet];
+    if (round % 3 == 0)
+      std::replace(bytes.begin(), bytes.end(), '\0', 'b'); // not refused as binary
+    const int16_t answer = Read(bytes, round % 2 ? "in.csv" : "in.txt");
+    if (answer == 0) {
+      ++read;
+      ASSERT_GE(gTextImport.largestFieldCount, 1) << round;
+      char field[40];
+      for (int32_t r = 0; r < gTextImport.recordCount; ++r)
+        for (int16_t c = 0; c <= gTextImport.largestFieldCount; ++c) {
+          const int16_t n = TextInGetField(gTextImport, r, c, field, 30);
+          ASSERT_GE(n, 0) << round;
+          ASSERT_LE(n, 30) << round;
+        }
+    }
+    TextInFree(gTextImport);
+  }
+  EXPECT_GT(read, 50); // most files are read, not refused
 }
 
 } // namespace
