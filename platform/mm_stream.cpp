@@ -119,15 +119,30 @@ int16_t ErrorKindOf(GstMessage* m) {
   return kind;
 }
 
+// "A general stream error": a thread that stopped says so, and now and then it reaches the
+// bus before the element that knows what is wrong with the file has spoken, or instead of it.
+bool IsVagueError(GstMessage* m) {
+  GError* e = nullptr;
+  gst_message_parse_error(m, &e, nullptr);
+  bool vague = e && e->domain == GST_STREAM_ERROR && e->code == GST_STREAM_ERROR_FAILED;
+  if (e) g_error_free(e);
+  return vague;
+}
+
 // Waits, at most wait, for the pipeline to finish its change of state: MM_OK, the kind of
 // the error it posted, or MM_ERR_TIMEOUT.
-int16_t WaitSettled(MmStream& s, GstClockTime wait) {
+// *vague is set when the error said only that streaming stopped.
+int16_t WaitSettled(MmStream& s, GstClockTime wait, bool* vague = nullptr) {
   // The other messages on the way (state changes, tags) are dropped as they are passed.
   GstMessage* m = gst_bus_timed_pop_filtered(
       s.bus, wait,
       static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
   if (!m) return MM_ERR_TIMEOUT;
-  int16_t result = GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR ? ErrorKindOf(m) : MM_OK;
+  int16_t result = MM_OK;
+  if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR) {
+    result = ErrorKindOf(m);
+    if (vague) *vague = IsVagueError(m);
+  }
   gst_message_unref(m);
   return result;
 }
@@ -259,27 +274,9 @@ bool SeekNs(MmStream& s, int64_t ns) {
   return WaitSettled(s, kSeekWait) == MM_OK;
 }
 
-} // namespace
-
-MmStreamPtr MmOpen(const char* path, uint32_t flags, int16_t* error) {
-  int16_t dummy = 0;
-  int16_t& err = error ? *error : dummy;
-  err = MM_OK;
-  struct stat st {};
-  if (!path || !path[0] || stat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
-      access(path, R_OK) != 0) {
-    err = MM_ERR_MISSING;
-    return nullptr;
-  }
-  // An empty file is no sound of any kind; the decoders would only say so in other words.
-  if (st.st_size == 0) {
-    err = MM_ERR_UNKNOWN;
-    return nullptr;
-  }
-  if (!InitOnce()) {
-    err = MM_ERR_NO_SYSTEM;
-    return nullptr;
-  }
+// Builds the decoders for path and waits for them to settle paused on its start.
+MmStreamPtr OpenPipeline(const char* path, uint32_t flags, int16_t& err, bool& vague) {
+  vague = false;
   MmStreamPtr s(new MmStream);
   ++gOpen;
   s->movie = (flags & MM_OPEN_MOVIE) != 0;
@@ -305,12 +302,41 @@ MmStreamPtr MmOpen(const char* path, uint32_t flags, int16_t* error) {
   g_free(uri);
   s->bus = gst_element_get_bus(s->pipeline);
   GstStateChangeReturn r = gst_element_set_state(s->pipeline, GST_STATE_PAUSED);
-  int16_t settled = WaitSettled(*s, kOpenWait);
+  int16_t settled = WaitSettled(*s, kOpenWait, &vague);
   if (r == GST_STATE_CHANGE_FAILURE && settled == MM_OK) settled = MM_ERR_DAMAGED;
   if (settled != MM_OK) {
     err = settled;
     return nullptr;
   }
+  return s;
+}
+
+} // namespace
+
+MmStreamPtr MmOpen(const char* path, uint32_t flags, int16_t* error) {
+  int16_t dummy = 0;
+  int16_t& err = error ? *error : dummy;
+  err = MM_OK;
+  struct stat st {};
+  if (!path || !path[0] || stat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
+      access(path, R_OK) != 0) {
+    err = MM_ERR_MISSING;
+    return nullptr;
+  }
+  // An empty file is no sound of any kind; the decoders would only say so in other words.
+  if (st.st_size == 0) {
+    err = MM_ERR_UNKNOWN;
+    return nullptr;
+  }
+  if (!InitOnce()) {
+    err = MM_ERR_NO_SYSTEM;
+    return nullptr;
+  }
+  // A vague answer is asked again once, of fresh decoders: which error comes first is a race
+  // between their threads, and the telling one nearly always wins the second time.
+  bool vague = false;
+  MmStreamPtr s = OpenPipeline(path, flags, err, vague);
+  if (!s && vague) s = OpenPipeline(path, flags, err, vague);
   return s;
 }
 
