@@ -501,9 +501,15 @@ TEST_F(CopyFileTest, ACopyKilledHalfWayLeavesTheOriginalAndNoHalfFileUnderTheTar
     if (kind != COPY_KIND_EXACT) {
       EXPECT_EQ(FileBytes(original), bytes);
     }
+    // The copies made whole before the kill are whole: a busy machine may let several finish
+    // before the temporary file is seen.
     if (fs::exists(target)) {
       FileContents copy = ReadCopy(target, kind != COPY_KIND_EXACT);
-      EXPECT_EQ(copy.lists[REC_PERSON], kind == COPY_KIND_COMPACT ? people : ListContents{});
+      ListContents expected = kind == COPY_KIND_CLONE ? ListContents{} : people;
+      if (kind == COPY_KIND_COMPACT)
+        for (auto& [number, held] : expected)
+          held.work = false; // a compact copy starts with no work marks
+      EXPECT_EQ(copy.lists[REC_PERSON], expected);
     }
     for (const std::string& name : FolderNames(folder))
       if (name.find(".part") != std::string::npos) fs::remove(folder + "/" + name);
