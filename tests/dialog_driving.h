@@ -7,6 +7,7 @@
 
 #include "platform/dlg.h"
 #include "platform/win.h"
+#include "ui/file_box.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,30 @@ inline void Inside(const char* caption, std::function<void(WinHandle)> fn) {
     if (!dlg || !WinIsVisible(dlg) || WinGetTextString(dlg) != caption) return Inside(caption, fn);
     fn(dlg);
   });
+}
+
+// Runs fn with whatever window is active when the queue reaches it.
+inline void OnActive(std::function<void(WinHandle)> fn) {
+  WinTestCall([fn] { fn(WinGetActive()); });
+}
+
+// Runs fn with the active window once it is shown and passes ready (a progress dialog, say,
+// may come and go first).
+inline void WhenActive(std::function<bool(WinHandle)> ready, std::function<void(WinHandle)> fn) {
+  WinTestCall([ready, fn] {
+    WinHandle w = WinGetActive();
+    if (w && WinIsVisible(w) && ready(w))
+      fn(w);
+    else
+      WhenActive(ready, fn);
+  });
+}
+
+// Types name into the active file box's name field and opens it.
+inline void ChooseFile(const char* name) {
+  OnActive([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
+  WinTestText(name);
+  WinTestKeyPress(VK_RETURN);
 }
 
 // Steps run one after the other inside the modal loops; each one's input comes before the

@@ -2,6 +2,7 @@
 // file, the dialog shows the header, counts and tags on its two tabs (screenshots saved), and
 // Import brings the people in; a file that is no GEDCOM file gives the message and no dialog.
 #include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/exchange/ged_import_fixture.h"
 
 #include "core/services/messages.h"
@@ -35,28 +36,8 @@ protected:
     DlgLogicRemoveAll();
     GedImportTest::TearDown();
   }
-  static void Then(std::function<void(WinHandle)> fn) {
-    WinTestCall([fn] { fn(WinGetActive()); });
-  }
-  // Runs fn once the active window is up and passes the test (the analysis' progress dialog
-  // comes and goes before the import dialog).
-  static void When(std::function<bool(WinHandle)> ready, std::function<void(WinHandle)> fn) {
-    WinTestCall([ready, fn] {
-      WinHandle w = WinGetActive();
-      if (w && WinIsVisible(w) && ready(w))
-        fn(w);
-      else
-        When(ready, fn);
-    });
-  }
   static bool IsImportDialog(WinHandle w) { return WinGetTextString(w) == "GEDCOM Import"; }
 
-  // Types the name into the file dialog and opens it.
-  static void ChooseFile(const char* name) {
-    Then([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
-    WinTestText(name);
-    WinTestKeyPress(VK_RETURN);
-  }
   static std::vector<std::string> Column(MemHandle list, int16_t part) {
     std::vector<std::string> out;
     for (int16_t r = 0; r < DynaListGetCount(list); ++r) {
@@ -78,7 +59,7 @@ TEST_F(GedImportDialog, ShowsTheFileAndImportsIt) {
   std::string fileShown;
   bool shotGeneral = false, shotTags = false;
   ChooseFile("family.ged");
-  When(IsImportDialog, [&](WinHandle dlg) {
+  WhenActive(IsImportDialog, [&](WinHandle dlg) {
     fileShown = DlgGetItemTextString(dlg, 101);
     MemHandle info = DynaListGetHandle(dlg, 104);
     labels = Column(info, 0);
@@ -86,7 +67,7 @@ TEST_F(GedImportDialog, ShowsTheFileAndImportsIt) {
     shotGeneral = WinSaveScreenshot(dlg, Artifacts() + "/ged_import_general.png");
     GatTabSetSel(DlgGetItem(dlg, 100), 1);
     WinSendMessage(dlg, WM_COMMAND, 100, 1);
-    Then([&](WinHandle dlg) {
+    OnActive([&](WinHandle dlg) {
       tags = Column(DynaListGetHandle(dlg, 105), 1);
       EXPECT_TRUE(WinIsVisible(DlgGetItem(dlg, 105)));
       EXPECT_FALSE(WinIsVisible(DlgGetItem(dlg, 104)));
@@ -114,11 +95,11 @@ TEST_F(GedImportDialog, AFileThatIsNoGedcomGivesTheMessageOnly) {
   MsgBoxTestReset(0); // the message dialog as the user sees it
   ChooseFile("notes.ged");
   std::string said;
-  When([](WinHandle w) { return WinGetTextString(w) == "Message"; },
-       [&](WinHandle box) {
-         said = DlgGetItemTextString(box, 100);
-         WinPostMessage(box, WM_COMMAND, IDOK, 0);
-       });
+  WhenActive([](WinHandle w) { return WinGetTextString(w) == "Message"; },
+             [&](WinHandle box) {
+               said = DlgGetItemTextString(box, 100);
+               WinPostMessage(box, WM_COMMAND, IDOK, 0);
+             });
   EXPECT_EQ(ShowGedcomImportDlg(), 0);
   EXPECT_EQ(MsgBoxLastShown(), 16);
   EXPECT_EQ(MsgBoxShownCount(), 1);

@@ -3,6 +3,7 @@
 // (screenshot saved), and Import merges them; Cancel changes nothing; a file that cannot be
 // opened beside this one gives its message and no dialog.
 #include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/exchange/family_merge_fixture.h"
 
 #include "core/services/messages.h"
@@ -42,31 +43,14 @@ protected:
     DlgLogicRemoveAll();
     FamilyMergeTest::TearDown();
   }
-  static void Then(std::function<void(WinHandle)> fn) {
-    WinTestCall([fn] { fn(WinGetActive()); });
-  }
-  static void When(std::function<bool(WinHandle)> ready, std::function<void(WinHandle)> fn) {
-    WinTestCall([ready, fn] {
-      WinHandle w = WinGetActive();
-      if (w && WinIsVisible(w) && ready(w))
-        fn(w);
-      else
-        When(ready, fn);
-    });
-  }
   static bool IsMergeDialog(WinHandle w) { return WinGetTextString(w) == "Import Family File"; }
-  static void ChooseFile(const char* name) {
-    Then([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
-    WinTestText(name);
-    WinTestKeyPress(VK_RETURN);
-  }
 };
 
 TEST_F(MergeDialog, ShowsBothFilesAndImportsTheMarkedPeople) {
   std::string explain, marked, everybody;
   bool shot = false, markedEnabled = false;
   ChooseFile("other.kfw");
-  When(IsMergeDialog, [&](WinHandle dlg) {
+  WhenActive(IsMergeDialog, [&](WinHandle dlg) {
     explain = DlgGetItemTextString(dlg, 100);
     marked = DlgGetItemTextString(dlg, 101);
     everybody = DlgGetItemTextString(dlg, 102);
@@ -92,7 +76,7 @@ TEST_F(MergeDialog, ShowsBothFilesAndImportsTheMarkedPeople) {
 TEST_F(MergeDialog, CancelChangesNothing) {
   auto before = Snapshot();
   ChooseFile("other.kfw");
-  When(IsMergeDialog, [](WinHandle dlg) { WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+  WhenActive(IsMergeDialog, [](WinHandle dlg) { WinPostMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
   EXPECT_EQ(ShowImportFamilyFileDlg(), 2);
   EXPECT_EQ(Snapshot(), before);
 }

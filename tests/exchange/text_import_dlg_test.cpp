@@ -3,6 +3,7 @@
 // (screenshot saved); records are left out one by one or, with Ctrl, all at once; Import
 // brings in the records kept with the fields the columns were given.
 #include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/exchange/text_import_fixture.h"
 #include "tests/platform/dlg_test_util.h"
 
@@ -39,31 +40,11 @@ protected:
     MsgBoxTestReset(1);
     TextImportTest::TearDown();
   }
-  static void Then(std::function<void(WinHandle)> fn) {
-    WinTestCall([fn] { fn(WinGetActive()); });
-  }
   static void WhenShown(std::function<void(WinHandle)> fn) {
-    WinTestCall([fn] {
-      WinHandle w = WinGetActive();
-      if (w && WinIsVisible(w) && WinGetTextString(w) == "Import Text File")
-        fn(w);
-      else
-        WhenShown(fn);
-    });
+    WhenActive([](WinHandle w) { return WinGetTextString(w) == "Import Text File"; }, fn);
   }
   static void WhenDefining(std::function<void(WinHandle)> fn) {
-    WinTestCall([fn] {
-      WinHandle w = WinGetActive();
-      if (w && WinIsVisible(w) && WinGetTextString(w).rfind("Define", 0) == 0)
-        fn(w);
-      else
-        WhenDefining(fn);
-    });
-  }
-  static void ChooseFile(const char* name) {
-    Then([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
-    WinTestText(name);
-    WinTestKeyPress(VK_RETURN);
+    WhenActive([](WinHandle w) { return WinGetTextString(w).rfind("Define", 0) == 0; }, fn);
   }
   static std::vector<std::string> Shown(WinHandle dlg) {
     MemHandle list = DynaListGetHandle(dlg, 100);
@@ -143,7 +124,7 @@ TEST_F(TextInDialog, CtrlLeavesOutEveryRecordAndNoFieldAtAllIsSaidBeforeImportin
   WhenShown([&](WinHandle dlg) {
     ShowRecord(dlg, 2);
     WinTestKey(VK_CONTROL, true);
-    Then([&](WinHandle dlg) {
+    OnActive([&](WinHandle dlg) {
       ClickImportThis(dlg, false);
       for (int32_t r = 0; r < 3; ++r)
         skipped.push_back(TextInIsSkipped(gTextImport, r));
@@ -151,7 +132,7 @@ TEST_F(TextInDialog, CtrlLeavesOutEveryRecordAndNoFieldAtAllIsSaidBeforeImportin
       for (int32_t r = 0; r < 3; ++r)
         included.push_back(!TextInIsSkipped(gTextImport, r));
       WinTestKey(VK_CONTROL, false);
-      Then([&](WinHandle dlg) {
+      OnActive([&](WinHandle dlg) {
         // Every column is still "Ignore": Import says so and the dialog stays.
         WinSendMessage(dlg, WM_COMMAND, IDOK, 0);
         messageOnImport = MsgBoxLastShown();

@@ -14,6 +14,7 @@
 #include "shell/card_elements.h"
 #include "shell/dispatch.h"
 #include "tests/artifacts.h"
+#include "tests/dialog_driving.h"
 #include "tests/exchange/legacy_fixture.h"
 #include "tests/test_util.h"
 #include "ui/ctl_basics.h"
@@ -54,14 +55,11 @@ protected:
     WinTestReset();
   }
 
-  static void Then(std::function<void(WinHandle)> fn) {
-    WinTestCall([fn] { fn(WinGetActive()); });
-  }
   // OK in the family list, then the new file's name typed into the save dialog.
   void ChooseAndName(const std::string& target) {
-    Then([](WinHandle box) { DlgSendItemMessage(box, IDOK, BM_CLICK, 0, 0); });
-    Then([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
-    Then([](WinHandle box) { DlgSendItemMessage(box, FILEBOX_NAME, EM_SETSEL, 0, -1); });
+    OnActive([](WinHandle box) { DlgSendItemMessage(box, IDOK, BM_CLICK, 0, 0); });
+    OnActive([](WinHandle box) { WinSetFocus(DlgGetItem(box, FILEBOX_NAME)); });
+    OnActive([](WinHandle box) { DlgSendItemMessage(box, FILEBOX_NAME, EM_SETSEL, 0, -1); });
     WinTestText(target);
     WinTestKeyPress(VK_RETURN);
   }
@@ -100,9 +98,9 @@ TEST_F(DispatchLegacyTest, ADamagedSetIsRefusedAndNoFamilyFileIsMade) {
   s.Write(folder + "/old");
   std::string target = folder + "/converted.kfw";
   MsgBoxTestReset(0); // the message waits for its OK, so that it can be looked at
-  Then([](WinHandle box) { DlgSendItemMessage(box, IDOK, BM_CLICK, 0, 0); });
+  OnActive([](WinHandle box) { DlgSendItemMessage(box, IDOK, BM_CLICK, 0, 0); });
   bool shot = false;
-  Then([&](WinHandle box) {
+  OnActive([&](WinHandle box) {
     shot = WinSaveScreenshot(box, Artifacts() + "/legacy_damaged_set.png");
     WinTestKeyPress(VK_RETURN);
   });
