@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,32 +98,25 @@ int16_t SaveSettingsIfChanged() {
 
 } // namespace
 
-CopyTarget::~CopyTarget() {
-  if (!placed_ && !temp_.empty() && OsPathExists(temp_)) OsFileDelete(temp_);
-}
-
 int16_t CopyTarget::Prepare(PathSpec& target, const PathSpec* source) {
-  final_ = ThroughLink(PathGetFullName(target));
-  if (NamesOpenFile(final_, source)) return MSG_COPY_IS_OPEN_FILE;
+  std::string final = ThroughLink(PathGetFullName(target));
+  if (NamesOpenFile(final, source)) return MSG_COPY_IS_OPEN_FILE;
   // A short name of our own, so that it fits the folder whatever the target's name is; the
   // leading dot keeps it out of the file dialogs.
-  std::string folder = fs::path(final_).parent_path().string();
-  temp_ = (folder.empty() ? "" : folder + "/") + ".kwcopy" + std::to_string(getpid()) + ".part";
-  if (PathSplit(tempSpec_, temp_.c_str()) != 0) {
-    temp_.clear();
-    return MSG_COPY_NOT_CREATED;
-  }
+  std::string folder = fs::path(final).parent_path().string();
+  std::string temp =
+      (folder.empty() ? "" : folder + "/") + ".kwcopy" + std::to_string(getpid()) + ".part";
+  if (PathSplit(tempSpec_, temp.c_str()) != 0) return MSG_COPY_NOT_CREATED;
+  out_.Name(std::move(final), std::move(temp));
   return 0;
 }
 
 int16_t CopyTarget::Place() {
   // A file replaced keeps who may read it: a private family file stays private.
   std::error_code ec;
-  fs::file_status was = fs::status(final_, ec);
-  if (!ec && fs::is_regular_file(was)) fs::permissions(temp_, was.permissions(), ec);
-  if (!OsFileRename(temp_, final_)) return MSG_COPY_NOT_CREATED;
-  placed_ = true;
-  return 0;
+  fs::file_status was = fs::status(out_.Target(), ec);
+  if (!ec && fs::is_regular_file(was)) fs::permissions(out_.Temp(), was.permissions(), ec);
+  return out_.Place() ? 0 : MSG_COPY_NOT_CREATED;
 }
 
 int16_t CopyWriteFailure() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/path.h"
+#include "exchange/pending_file.h"
 
 #include <cstdint>
 #include <string>
@@ -14,21 +15,18 @@ public:
   CopyTarget() = default;
   CopyTarget(const CopyTarget&) = delete;
   CopyTarget& operator=(const CopyTarget&) = delete;
-  ~CopyTarget();
 
   // 0, or MSG_COPY_IS_OPEN_FILE when the target names the current family file (or source,
   // when given), or MSG_COPY_NOT_CREATED when no temporary name fits the folder.
   int16_t Prepare(PathSpec& target, const PathSpec* source = nullptr);
   PathSpec& TempSpec() { return tempSpec_; }
-  const std::string& Temp() const { return temp_; }
+  const std::string& Temp() const { return out_.Temp(); }
   // The finished temporary file renamed over the target: 0 or MSG_COPY_NOT_CREATED.
   int16_t Place();
 
 private:
-  std::string final_;
-  std::string temp_;
+  PendingFile out_;
   PathSpec tempSpec_;
-  bool placed_ = false;
 };
 
 // The message code for a write that failed just now: 36 when the disk is full, else

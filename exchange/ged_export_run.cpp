@@ -7,10 +7,10 @@
 #include "core/services/progress.h"
 #include "core/settings_block.h"
 #include "exchange/charsets.h"
+#include "exchange/pending_file.h"
 
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -20,12 +20,10 @@ constexpr int16_t kTextScanning = 15;
 // file removed unless it was put in place, the conversion off, the progress dialog closed.
 struct RunScope {
   GedOutRun run;
-  std::string temp;
-  bool placed = false;
+  PendingFile out;
   RunScope() { gGedOutRun = &run; }
   ~RunScope() {
     if (run.file != OS_FILE_INVALID) OsFileClose(run.file);
-    if (!placed && !temp.empty()) OsFileDelete(temp);
     char off[2] = {};
     CharsetConvert(off, CHARSET_OFF);
     ProgressClose();
@@ -67,12 +65,9 @@ int16_t GedOutExportFile(const PathSpec& path) {
   PathSpec spec = path;
   const std::string target = PathGetFullName(spec);
   run.folder = spec.folder[0] ? spec.folder : ".";
-  scope.temp = target + ".part" + std::to_string(getpid());
-  run.file = OsFileOpen(scope.temp, OS_ACCESS_WRITE, OS_SHARE_NONE, OS_CREATE_ALWAYS);
-  if (run.file == OS_FILE_INVALID) {
-    scope.temp.clear(); // nothing was made: nothing to remove
-    return GED_OUT_NOT_CREATED;
-  }
+  scope.out.NameBeside(target);
+  run.file = scope.out.Create();
+  if (run.file == OS_FILE_INVALID) return GED_OUT_NOT_CREATED;
 
   ProgressOpen(kTextScanning, 0, 1);
   GedOutSelect();
@@ -88,7 +83,5 @@ int16_t GedOutExportFile(const PathSpec& path) {
   OsFileClose(run.file);
   run.file = OS_FILE_INVALID;
   if (run.status != GED_OUT_DONE) return run.status;
-  if (!OsFileRename(scope.temp, target)) return GED_OUT_NOT_CREATED;
-  scope.placed = true;
-  return GED_OUT_DONE;
+  return scope.out.Place() ? GED_OUT_DONE : GED_OUT_NOT_CREATED;
 }

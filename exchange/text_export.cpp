@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "core/str_fields.h"
 #include "editing/definitions.h"
+#include "exchange/pending_file.h"
 #include "platform/os_file.h"
 #include "tools/id_list.h"
 #include "tools/name_index.h"
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -90,14 +90,13 @@ bool IsBreak(char c) {
 
 // The run's file, buffer and outcome; everything is given back whatever happens.
 struct TextOutRun {
+  PendingFile out;
   OsFile file = OS_FILE_INVALID;
-  std::string temp, folder;
+  std::string folder;
   std::string buffer;
-  bool placed = false;
   int16_t status = TEXT_OUT_DONE;
   ~TextOutRun() {
     if (file != OS_FILE_INVALID) OsFileClose(file);
-    if (!placed && !temp.empty()) OsFileDelete(temp);
     ProgressClose();
   }
 };
@@ -269,12 +268,9 @@ int16_t TextOutExportFile(const PathSpec& path) {
   PathSpec spec = path;
   const std::string target = PathGetFullName(spec);
   run.folder = spec.folder[0] ? spec.folder : ".";
-  run.temp = target + ".part" + std::to_string(getpid());
-  run.file = OsFileOpen(run.temp, OS_ACCESS_WRITE, OS_SHARE_NONE, OS_CREATE_ALWAYS);
-  if (run.file == OS_FILE_INVALID) {
-    run.temp.clear(); // nothing was made: nothing to remove
-    return TEXT_OUT_NOT_CREATED;
-  }
+  run.out.NameBeside(target);
+  run.file = run.out.Create();
+  if (run.file == OS_FILE_INVALID) return TEXT_OUT_NOT_CREATED;
   std::vector<char> field(TEXT_EXPORT_FIELD_MAX + 1);
   MemOwned rec(MemAlloc(1000));
   if (!rec) return TEXT_OUT_NOT_CREATED;
@@ -301,7 +297,5 @@ int16_t TextOutExportFile(const PathSpec& path) {
   OsFileClose(run.file);
   run.file = OS_FILE_INVALID;
   if (run.status != TEXT_OUT_DONE) return run.status;
-  if (!OsFileRename(run.temp, target)) return TEXT_OUT_NOT_CREATED;
-  run.placed = true;
-  return TEXT_OUT_DONE;
+  return run.out.Place() ? TEXT_OUT_DONE : TEXT_OUT_NOT_CREATED;
 }
