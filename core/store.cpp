@@ -76,9 +76,9 @@ bool StoreIsListType(int16_t type) {
   return type >= 0x2000 && type <= 0x3FFF;
 }
 
-void StoreSetWriteThrough(int16_t on) {
+int16_t StoreSetWriteThrough(int16_t on) {
   gWriteThrough = on;
-  StoreSaveTables();
+  return StoreSaveTables();
 }
 
 // One write of all 7688 bytes, converted on a copy so memory stays in this machine's order.

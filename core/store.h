@@ -148,7 +148,8 @@ int16_t StoreWasRebuilt();
 // file ends before them or inside them (a file cut short); 0 for a whole file.
 int32_t StoreLostRecords();
 int32_t StoreGetFileSize();
-void StoreSetWriteThrough(int16_t on);
+// Answers what switching on writes: 0, or 1 when the header tables could not be written.
+int16_t StoreSetWriteThrough(int16_t on);
 // 0, or 1 when write-through is on and the header tables could not be written.
 int16_t StoreSaveTables();
 int16_t StoreSaveAll(); // 1 when an index or the tables could not be written

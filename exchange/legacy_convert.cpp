@@ -10,6 +10,7 @@
 #include "core/record_items.h"
 #include "core/record_tags.h"
 #include "core/store.h"
+#include "core/str_numbers.h"
 #include "core/tagged_record.h"
 #include "core/value_list.h"
 #include "editing/sources.h"
@@ -19,7 +20,6 @@
 #include "ui/progress.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -219,12 +219,6 @@ std::string ReadNote(FileHandle ndx, FileHandle ndb, int32_t note) {
   return text;
 }
 
-void AngleBrackets(std::string& text) {
-  text.push_back('\0');
-  MarkToAngleBrackets(text.data(), 1);
-  text.pop_back();
-}
-
 // Notes 1..999 become Free Form sources holding them as memos; 1001-1003 the user log, the
 // return address and the submitter.
 void ConvertNotes(Conversion& c, FileHandle ndx, FileHandle ndb) {
@@ -232,8 +226,9 @@ void ConvertNotes(Conversion& c, FileHandle ndx, FileHandle ndb) {
   for (int32_t n = 1; n <= LEGACY_MAX_NOTE; ++n) {
     if (LegacyReadNoteIndex(ndx, n) <= 0) continue;
     std::string text = ReadNote(ndx, ndb, n);
-    AngleBrackets(text);
+    MarkToAngleBrackets(text.data(), 1);
     int32_t memo = text.empty() ? 0 : ListWriteText(REC_TEXT, 0, text.c_str(), 0);
+    if (memo < 0) c.writeFailed = true;
     RecClear(gPersonRec2);
     RecSetShort(gPersonRec2, SOURCE_TAG_TYPE, SOURCE_TYPE_FREE_FORM);
     if (memo > 0) RecSetLong(gPersonRec2, SOURCE_TAG_MEMO, memo);
@@ -323,6 +318,7 @@ void ConvertPerson(Conversion& c, int32_t n, std::span<const uint8_t> rec, FileH
     std::string body = ReadNote(ndx, ndb, note);
     LegacyMarkersToCites(body);
     int32_t number = body.empty() ? 0 : ListWriteText(REC_TEXT, 0, body.c_str(), 0);
+    if (number < 0) c.writeFailed = true;
     MemOwned item(number > 0 ? ItemNew(1, 0) : 0);
     if (!item) continue;
     ItemSetPart(item.get(), 0, 2, &c.slots.notes[i]);
@@ -410,7 +406,7 @@ void ConvertPictures(int32_t familyId, const std::string& list) {
                           &placement.viewHeight, &placement.zoom, &placement.scrollX,
                           &placement.scrollY};
     for (size_t k = 0; k < 7; ++k)
-      *shorts[k] = f.size() > k + 3 ? static_cast<int16_t>(std::atoi(f[k + 3].c_str())) : 0;
+      *shorts[k] = f.size() > k + 3 ? StrToShort(f[k + 3].c_str()) : 0;
     int16_t kind = IMAGE_KIND_PICTURE;
     std::string caption = f.size() > 1 && !f[1].empty() ? f[1] : f[0];
     ItemSetPart(item.get(), IMAGE_PART_KIND, 2, &kind);
@@ -422,7 +418,7 @@ void ConvertPictures(int32_t familyId, const std::string& list) {
 }
 
 // The mailing address (up to four lines) and phone, on the family or on its only partner.
-void ConvertAddress(const FamilyLinks& f, std::span<const uint8_t> rec) {
+void ConvertAddress(Conversion& c, const FamilyLinks& f, std::span<const uint8_t> rec) {
   std::vector<std::string> lines = Fields(LegacyFieldText(kLegacyFamilyWidths, rec, F_ADDRESS));
   std::string phone = LegacyFieldText(kLegacyFamilyWidths, rec, F_PHONE);
   bool any = !phone.empty() || std::any_of(lines.begin(), lines.end(),
@@ -434,7 +430,7 @@ void ConvertAddress(const FamilyLinks& f, std::span<const uint8_t> rec) {
   for (size_t k = 0; k < lines.size() && k < 4; ++k)
     RecSetString(rec2, static_cast<int16_t>(TAG_MAIL_NAME + k), lines[k].data());
   RecSetString(rec2, static_cast<int16_t>(TAG_MAIL_NAME + 4), phone.data());
-  if (person) ListWriteRecord(REC_PERSON, gPersonRec);
+  if (person && ListWriteRecord(REC_PERSON, gPersonRec) != 0) c.writeFailed = true;
 }
 
 void ConvertFamily(Conversion& c, int32_t n, std::span<const uint8_t> rec, FileHandle ndx,
@@ -465,7 +461,7 @@ void ConvertFamily(Conversion& c, int32_t n, std::span<const uint8_t> rec, FileH
                       endCites.get());
     PutCouple(gFamilyRec, TAG_COUPLE_END, end, endDate, "", endCites.get());
   }
-  ConvertAddress(f, rec);
+  ConvertAddress(c, f, rec);
   int32_t pictures = LegacyFieldLong(kLegacyFamilyWidths, rec, F_PICTURES);
   if (pictures > 0) ConvertPictures(n, ReadNote(ndx, ndb, pictures));
   for (size_t k = 0; k < f.children.size(); ++k)
@@ -563,7 +559,7 @@ int16_t LegacyConvertFiles(const PathSpec& spec) {
       ListSetFlag(REC_PERSON, n, 0, 0);
       PersonEnsureFamily(n);
     }
-  StoreSetWriteThrough(1);
+  if (StoreSetWriteThrough(1) != 0) c.writeFailed = true;
   ProgressClose();
   BusySetCursor(0);
   return c.writeFailed ? int16_t{LEGACY_MSG_DISK_FULL} : result;

@@ -59,12 +59,6 @@ int32_t MarkerNumber(const std::string& text, size_t at, size_t& end) {
   return end > at + 1 && n >= 1 && n <= LEGACY_MAX_NOTE ? n : 0;
 }
 
-void AngleBrackets(std::string& text) {
-  text.push_back('\0');
-  MarkToAngleBrackets(text.data(), 1);
-  text.pop_back();
-}
-
 } // namespace
 
 std::string LegacyTextPiece(int16_t piece) {
@@ -172,9 +166,9 @@ int16_t LegacyConvertDate(const LegacyDate& date, DateEntry* out, MemHandle cita
   if (date.flags & 0x04) month = 0;
   if (date.flags & 0x08) year = 0;
   if (!year && !month && !day) return cited;
-  static constexpr int16_t kQualifiers[8] = {DATE_QUAL_NONE,    DATE_QUAL_BEFORE, DATE_QUAL_APPROX,
-                                             DATE_QUAL_AFTER,   DATE_QUAL_CIRCA,  DATE_QUAL_UNSURE,
-                                             DATE_QUAL_BETWEEN, DATE_QUAL_ABOUT};
+  static constexpr int16_t kQualifiers[8] = {DATE_QUAL_NONE,  DATE_QUAL_BEFORE, DATE_QUAL_APPROX,
+                                             DATE_QUAL_AFTER, DATE_QUAL_CIRCA,  DATE_QUAL_UNSURE,
+                                             DATE_QUAL_ABOUT, DATE_QUAL_BETWEEN};
   DateParts parts{};
   parts.bc = (date.flags & 0x01) ? 1 : 0;
   parts.year = year;
@@ -195,7 +189,7 @@ int16_t LegacyConvertDate(const LegacyDate& date, DateEntry* out, MemHandle cita
 }
 
 int32_t LegacyTakeMarkers(std::string& text, MemHandle citations) {
-  AngleBrackets(text);
+  MarkToAngleBrackets(text.data(), 1);
   size_t i = 0;
   while (i < text.size()) {
     if (static_cast<uint8_t>(text[i]) != LEGACY_MARKER) {
@@ -218,7 +212,7 @@ int32_t LegacyTakeMarkers(std::string& text, MemHandle citations) {
 }
 
 int32_t LegacyMarkersToCites(std::string& text) {
-  AngleBrackets(text);
+  MarkToAngleBrackets(text.data(), 1);
   size_t i = 0;
   while (i < text.size()) {
     if (static_cast<uint8_t>(text[i]) != LEGACY_MARKER) {

@@ -418,8 +418,8 @@ TEST_F(LegacyConvertTest, DatesTakeTheirQualifiersYearsAndSources) {
       {{day, 3 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_AFTER, 0},
       {{day, 4 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_CIRCA, 0},
       {{day, 5 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_UNSURE, 0},
-      {{day, 6 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_BETWEEN, 0},
-      {{day, 7 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_ABOUT, 0},
+      {{day, 6 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_ABOUT, 0},
+      {{day, 7 << 5, 0}, 1850, 7, 4, 0, DATE_QUAL_BETWEEN, 0},
       {{day, 0, 3}, 1850, 7, 4, 0, 0, 1},
       {{day, 0, 400}, 1850, 7, 4, 0, 0, 0}, // no such source
   };
@@ -603,6 +603,25 @@ TEST_F(LegacyConvertTest, AFullDiskIsReportedNotTakenForSuccess) {
   int16_t result = LegacyConvertFiles(spec);
   OsSimulateDiskFull(-1);
   EXPECT_EQ(result, LEGACY_MSG_DISK_FULL);
+  // Whichever write the disk fills at (a record, a note's text, an address added to a
+  // partner), the conversion says so; each try goes into a new family file.
+  auto fresh = [&](int n) {
+    StoreCloseFamilyFile();
+    PathSplit(familySpec, (folder + "/converted" + std::to_string(n) + ".kfw").c_str());
+    return StoreNewFamilyFile(familySpec, 1) == 0 && StoreOpenFamilyFile(familySpec) == 0;
+  };
+  ASSERT_TRUE(fresh(0));
+  const int64_t start = OsFileGetCallCounts().bytesWritten;
+  ASSERT_EQ(LegacyConvertFiles(spec), 0);
+  const int64_t written = OsFileGetCallCounts().bytesWritten - start;
+  for (int k = 1; k < 16; ++k) {
+    const int64_t at = written * k / 16;
+    ASSERT_TRUE(fresh(k));
+    OsSimulateDiskFull(at);
+    result = LegacyConvertFiles(spec);
+    OsSimulateDiskFull(-1);
+    EXPECT_EQ(result, LEGACY_MSG_DISK_FULL) << "full after " << at << " of " << written;
+  }
 }
 
 TEST_F(LegacyConvertTest, CompanionFilesAreFoundWhateverTheCaseOfTheirNames) {
