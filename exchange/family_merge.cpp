@@ -58,18 +58,26 @@ int32_t Last(int16_t type) {
   return last;
 }
 
-// A list of ids of a tag range (up to the first empty), mapped, packed from the first tag.
-void MapRange(MemHandle rec, int16_t first, int16_t count, MemHandle map) {
+// A list of ids of a tag range (up to the first empty), mapped, packed from the first tag;
+// the preferred index (prefTag) follows its family, or goes back to the first when that
+// family stayed behind.
+void MapRange(MemHandle rec, int16_t first, int16_t count, int16_t prefTag, MemHandle map) {
+  int16_t pref = 0, newPref = 0;
+  RecGetShort(rec, prefTag, &pref);
   std::vector<int32_t> ids;
   for (int16_t k = 0; k < count; ++k) {
     int32_t id = 0;
     RecGetLong(rec, static_cast<int16_t>(first + k), &id);
     if (id == 0) break;
-    if (int32_t mapped = MergeIdMapGet(map, id); mapped > 0) ids.push_back(mapped);
+    int32_t mapped = MergeIdMapGet(map, id);
+    if (mapped <= 0) continue;
+    if (k == pref) newPref = static_cast<int16_t>(ids.size());
+    ids.push_back(mapped);
   }
   RecDeleteTags(rec, first, static_cast<int16_t>(first + count));
   for (size_t i = 0; i < ids.size(); ++i)
     RecSetLong(rec, static_cast<int16_t>(first + i), ids[i]);
+  if (pref != 0 || newPref != 0) RecSetShort(rec, prefTag, newPref);
 }
 
 void MapCitationsField(Merge& m, MemHandle rec, int16_t tag) {
@@ -243,8 +251,8 @@ bool CopyPeople(Merge& m) {
 // ---- Steps 7 and 8: the links of the copies.
 bool LinkPerson(Merge& m, int32_t id, MemHandle rec) {
   if (ListReadRecord(REC_PERSON, rec, id) != 0) return false;
-  MapRange(rec, TAG_SPOUSES, LINK_MAX_SPOUSES, m.families);
-  MapRange(rec, TAG_PARENTS, LINK_MAX_PARENTS, m.families);
+  MapRange(rec, TAG_SPOUSES, LINK_MAX_SPOUSES, TAG_PREF_SPOUSE, m.families);
+  MapRange(rec, TAG_PARENTS, LINK_MAX_PARENTS, TAG_PREF_PARENTS, m.families);
   MapCitationsField(m, rec, TAG_CITATIONS);
   MapCitationsField(m, rec, TAG_NAME_CITATIONS);
   MapItems(rec, TAG_FACTS, REC_MAX_FACTS, [&](MemHandle item) {
@@ -281,7 +289,10 @@ bool LinkFamily(Merge& m, int32_t id, MemHandle rec) {
     RecGetLong(rec, static_cast<int16_t>(TAG_CHILDREN + k), &value);
     ChildLink link = static_cast<ChildLink>(value);
     if (link == 0) break;
-    if (!LinkChildPresent(link, k)) continue; // the couple had no children: not carried over
+    if (!LinkChildPresent(link, k)) { // the couple had none: that is kept as it was
+      children.push_back(link);
+      break;
+    }
     int16_t mark = 0, status = 0;
     LinkSplitChild(&link, &mark, &status);
     int32_t child = MergeIdMapGet(m.persons, static_cast<int32_t>(link));

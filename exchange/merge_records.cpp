@@ -65,7 +65,9 @@ MemHandle MergeReadOther(MemHandle current, MemHandle other, int16_t type, int32
   if (!rec || id < 1) return 0;
   StoreSwitchFile(other);
   int16_t swapped = StoreIsSwapped();
-  int16_t rc = ListReadRecord(type, rec.get(), id);
+  // Asking the other file for a record it lacks (a damaged citation) would grow its index,
+  // and closing it would write that into a file the user only imports from.
+  int16_t rc = ListRecordExists(type, id) ? ListReadRecord(type, rec.get(), id) : 1;
   StoreSwitchFile(current);
   if (rc != 0) return 0;
   if (swapped) {

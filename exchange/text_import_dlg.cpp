@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -58,11 +59,15 @@ int16_t Prepare() {
   return rc;
 }
 
-// A static whose template text is a format with one number.
+// The template's text with its "%ld" or "%d" replaced by the number (the text is never used
+// as a format).
 void FillCount(WinHandle hDlg, int16_t id, long value) {
-  std::string format = DlgGetItemTextString(hDlg, id);
-  char text[128];
-  std::snprintf(text, sizeof text, format.c_str(), value);
+  std::string text = DlgGetItemTextString(hDlg, id);
+  for (std::string_view token : {"%ld", "%d"})
+    if (size_t at = text.find(token); at != std::string::npos) {
+      text.replace(at, token.size(), std::to_string(value));
+      break;
+    }
   DlgSetItemText(hDlg, id, text);
 }
 

@@ -6,6 +6,8 @@
 #include "core/services/field_texts.h"
 #include "core/settings_block.h"
 
+#include <filesystem>
+
 namespace {
 
 const std::string kOpen(1, static_cast<char>(MARK_OPEN)), kClose(1, static_cast<char>(MARK_CLOSE));
@@ -211,6 +213,46 @@ TEST_F(FamilyMerge, MarkedPeopleBringTheirSpousesOnly) {
   EXPECT_EQ(c.wife, "Kari Olsdatter");
   EXPECT_TRUE(c.children.empty()) << "the child who stayed behind is not linked";
   EXPECT_EQ(Count(REC_FAMILY), 1);
+}
+
+// Nils comes along only as Lone's husband: his first marriage stays behind, so his preferred
+// family, the second, is now the first; Lone's couple had no children and keeps saying so.
+TEST_F(FamilyMerge, APreferredFamilyFollowsAndTheNoChildrenMarkStays) {
+  StoreSwitchFile(other);
+  int32_t f3 = FamilyNew(o.nils, o.lone);
+  Edit(o.nils, [](MemHandle rec) { RecSetShort(rec, TAG_PREF_SPOUSE, 1); });
+  ASSERT_EQ(ListReadRecord(REC_FAMILY, gFamilyRec, f3), 0);
+  RecSetLong(gFamilyRec, TAG_CHILDREN, static_cast<int32_t>(LINK_NO_CHILDREN));
+  ASSERT_EQ(ListWriteRecord(REC_FAMILY, gFamilyRec), 0);
+  StoreSwitchFile(current);
+  ASSERT_EQ(Merge(1), 1);
+  int32_t nils = Find("Nils Dahl"), lone = Find("Lone Vik");
+  ASSERT_GT(nils, 0);
+  int32_t family = Long(REC_PERSON, nils, TAG_SPOUSES);
+  EXPECT_EQ(Long(REC_PERSON, lone, TAG_SPOUSES), family);
+  EXPECT_EQ(Long(REC_PERSON, nils, TAG_SPOUSES + 1), 0) << "the first marriage stayed behind";
+  MemOwned rec(MemAlloc(512));
+  ASSERT_EQ(ListReadRecord(REC_PERSON, rec.get(), nils), 0);
+  int16_t pref = -1;
+  RecGetShort(rec.get(), TAG_PREF_SPOUSE, &pref);
+  EXPECT_EQ(pref, 0);
+  EXPECT_EQ(static_cast<uint32_t>(Long(REC_FAMILY, family, TAG_CHILDREN)), LINK_NO_CHILDREN);
+}
+
+// A citation of a source the other file lacks (a damaged file) is dropped, and the other
+// file is not made to grow room for it.
+TEST_F(FamilyMerge, ACitationOfAMissingSourceLeavesTheOtherFileAsItWas) {
+  StoreSwitchFile(other);
+  Edit(o.kari, [](MemHandle rec) { Cite(rec, TAG_CITATIONS, 900000, "lost"); });
+  StoreSwitchFile(current);
+  CloseOther();
+  const auto size = std::filesystem::file_size(folder + "/other.kfw");
+  OpenOther(otherSpec);
+  ASSERT_EQ(Merge(), 1);
+  CloseOther();
+  EXPECT_LT(std::filesystem::file_size(folder + "/other.kfw"), size + 64 * 1024);
+  for (const auto& [source, detail] : Cites(Find("Kari Olsdatter"), TAG_CITATIONS))
+    EXPECT_NE(detail, "lost");
 }
 
 TEST_F(FamilyMerge, WithoutSourcesCitationsAndMarksAreDropped) {
